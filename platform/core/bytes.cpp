@@ -1,0 +1,100 @@
+#include "platform/core/bytes.h"
+
+#include <limits>
+
+namespace bytes {
+
+std::string_view FieldView(std::string_view line, int p, int n) {
+  if (p < 1) p = 1;
+  if (n <= 0) return {};
+  const size_t start = static_cast<size_t>(p) - 1;
+  if (start >= line.size()) return {};
+  return line.substr(start, static_cast<size_t>(n));
+}
+
+namespace {
+bool ParseInt64(std::string_view s, int64_t lo, int64_t hi, int64_t& out) {
+  size_t i = 0;
+  while (i < s.size() && s[i] == ' ') ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    neg = s[i] == '-';
+    ++i;
+  }
+  if (i >= s.size()) return false;
+  // Accumulate as a negative number so that the lowest value fits.
+  int64_t v = 0;
+  for (; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c < '0' || c > '9') return false;
+    const int d = c - '0';
+    if (v < (std::numeric_limits<int64_t>::min() + d) / 10) return false;
+    v = v * 10 - d;
+  }
+  if (!neg) {
+    if (v == std::numeric_limits<int64_t>::min()) return false;
+    v = -v;
+  }
+  if (v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+int ToIntDef(std::string_view text, int def) {
+  int64_t v = 0;
+  if (!ParseInt64(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v)) return def;
+  return static_cast<int>(v);
+}
+
+int64_t ToInt64Def(std::string_view text, int64_t def) {
+  int64_t v = 0;
+  if (!ParseInt64(text, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), v)) return def;
+  return v;
+}
+
+bool IsInt(std::string_view text) {
+  int64_t v = 0;
+  return ParseInt64(text, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), v);
+}
+
+std::vector<std::string> SplitLines(std::string_view data) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  const size_t n = data.size();
+  size_t i = 0;
+  while (i < n) {
+    const char c = data[i];
+    if (c == '\r' || c == '\n') {
+      lines.emplace_back(data.substr(start, i - start));
+      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+      ++i;
+      start = i;
+    } else {
+      ++i;
+    }
+  }
+  if (start < n) lines.emplace_back(data.substr(start));
+  return lines;
+}
+
+std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
+  size_t total = 0;
+  for (const auto& l : lines) total += l.size() + 2;
+  std::string out;
+  out.reserve(total);
+  for (const auto& l : lines) {
+    out += l;
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string_view Trim(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+}  // namespace bytes

@@ -1,0 +1,45 @@
+#pragma once
+// Byte-line helpers. A log line is a std::string of raw bytes: one byte is
+// one character for every position, and nothing is converted until a text
+// is shown, printed or mailed (see cp1252.h).
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bytes {
+
+// Field [p,n]: the n characters of `line` from position p (counted from 1).
+// A field that reaches past the end is shortened, one that starts past it is
+// empty, a start below 1 counts as 1 and a negative length as 0.
+std::string_view FieldView(std::string_view line, int p, int n);
+inline std::string Field(std::string_view line, int p, int n) { return std::string(FieldView(line, p, n)); }
+
+// Character at position p (1-based), or 0 when p lies outside the line.
+inline char CharAt(std::string_view line, int p) {
+  return (p >= 1 && static_cast<size_t>(p) <= line.size()) ? line[static_cast<size_t>(p) - 1] : '\0';
+}
+
+// The program's one decimal conversion with default: optional leading
+// blanks, an optional sign, decimal digits and nothing after them, within
+// the signed 32-bit range. Anything else gives `def`.
+int ToIntDef(std::string_view text, int def);
+// Same rules for a 64-bit result.
+int64_t ToInt64Def(std::string_view text, int64_t def);
+// True when ToIntDef would accept the text.
+bool IsInt(std::string_view text);
+
+// The low 8 bits of a number, as the byte fields of the program keep it.
+inline uint8_t LowByte(int64_t v) { return static_cast<uint8_t>(static_cast<uint64_t>(v) & 0xFFu); }
+
+// Splits raw file data into lines. CR LF, LF or a lone CR ends a line; a
+// final line without an end is kept; NUL bytes are data.
+std::vector<std::string> SplitLines(std::string_view data);
+// Joins lines with CR LF after every line.
+std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+// Trims blanks and control characters (<= ' ') from both ends.
+std::string_view Trim(std::string_view s);
+
+}  // namespace bytes

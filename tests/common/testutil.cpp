@@ -1,0 +1,33 @@
+#include "tests/common/testutil.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace testutil {
+
+bool WriteFile(const QString& path, std::string_view data) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return f.write(data.data(), static_cast<qint64>(data.size())) == static_cast<qint64>(data.size());
+}
+
+std::string ReadFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray all = f.readAll();
+  return std::string(all.constData(), static_cast<size_t>(all.size()));
+}
+
+void Pump(int ms) {
+  QElapsedTimer t;
+  t.start();
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (ms > 0) QThread::msleep(1);
+  } while (t.elapsed() < ms);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace testutil

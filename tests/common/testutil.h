@@ -1,0 +1,24 @@
+#pragma once
+// Small helpers shared by the tests.
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+#include "platform/core/cp1252.h"
+
+namespace testutil {
+
+// Windows-1252 bytes of a UTF-8 literal, for building entry lines.
+inline std::string W(std::string_view utf8) { return cp1252::FromUtf8(utf8); }
+// UTF-8 of Windows-1252 bytes, for readable failure output.
+inline std::string U(std::string_view bytes) { return cp1252::ToUtf8(bytes); }
+
+// Writes bytes to a file; returns false on failure.
+bool WriteFile(const QString& path, std::string_view data);
+std::string ReadFile(const QString& path);
+
+// Runs the Qt event loop for the given time (events, timers, deferred calls).
+void Pump(int ms = 0);
+
+}  // namespace testutil

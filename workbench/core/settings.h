@@ -1,0 +1,67 @@
+#pragma once
+// ProgramSettings: the program's whole configuration, 49 text values under
+// the key "Software\Kaltoren\Ablaufchronistik\V1.0" (see SettingsStore).
+// Loaded once at start by LoadSettings; written by LoadSettings (first
+// start, damaged marker, upgrade, missing data folder) and by the settings
+// dialog's "OK".
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+struct ProgramSettings {
+  QString StoredVersion;               // "Version"
+  QString DataDirectory;               // "Pfad"
+  int64_t ReadOutLimitKb = 150;        // "Data 2"
+  int64_t ReadOutLimitBytes = 153600;  // "Data 2" x 1024
+  QString PortName;                    // "Port"; "-----" = no port
+  int32_t SystemInfoReadCount = 100;   // "Portdata"
+  int32_t MaxPrintPages = 5;           // "Pages"
+  QString ListColor;                   // "Color"
+  uint8_t FlatButtons = 0;             // "Flat"
+  uint8_t ShowWorkshopTab = 0;         // "Service" (47 = shown)
+  int32_t ReadOutSizeDelay = 100;      // "Zähler 1"
+  int32_t SystemInfoDelay = 10;        // "Zähler 2"
+  int32_t CommandDelay = 100;          // "Zähler 3"
+  uint8_t ShowServiceTab = 0;          // "System" (56 = shown)
+  uint8_t ShowEventNumber = 0;         // "Telegramm"
+  uint8_t ShowLogByteCount = 0;        // "Meldung 1"
+  uint8_t ShowSystemInfoReply = 0;     // "Meldung 2"
+  uint8_t OldestFirst = 0;             // "DSort"
+  uint8_t HidePreFaultStatus = 0;      // "Status"
+  uint8_t HideMonitorSwitching = 0;    // "UeSwitch"
+  uint8_t HideGreenWaveInputs = 0;     // "Syn"
+  uint8_t HideLampTestCardLogic = 0;   // "Sisi_1"
+  uint8_t HideLampTestGroupLogic = 0;  // "Sisi_2"
+  uint8_t HideLampTestSkippedChecks = 0;      // "Sisi_3"
+  uint8_t HideLampTestUncheckedMonitors = 0;  // "Sisi_4"
+  uint8_t HideTerminalEntries = 0;     // "Bedienterm"
+  uint8_t AskPrintLegend = 0;          // "Dr_1_Page"
+  uint8_t ExtendedTelegramView = 0;    // "Telegramminfo"
+  uint8_t ShowFaultyRecords = 0;       // "DatErr"
+  uint8_t DefaultFilterIndex = 1;      // "StörAnz"
+  uint8_t HideFailureStatus = 0;       // "StAus"
+  uint8_t ScreenSize = 2;              // "Screen"
+  uint8_t HideCardNumber = 0;          // "Karteninfo Sisi"
+  uint8_t MailSendType = 0;            // "Sendtype"
+  uint8_t MailClientType = 0;          // "Clientype"
+  uint8_t MailBodyType = 0;            // "Bodytype"
+  QString SenderName;                  // "Name"
+  QString SenderCompany;               // "Firma"
+  QString SenderPhone;                 // "Phone"
+  QString SenderFax;                   // "Fax"
+  QString SenderEmail;                 // "Email"
+  uint8_t MailProvider = 0;            // "Provider"
+  QString MailServer;                  // "Mailserver"
+  int32_t MailPort = 25;               // "Mailport"
+  QString MailUserId;                  // "Mailkennung"
+  QString ServiceMailAddress;          // "ServiceMail"
+  uint8_t MailAuth = 0;                // "Auth"
+  QString MailPassword;                // "Data" (stored as hex pairs)
+  int32_t MaskMailPassword = 0;        // "Data 1"
+};
+
+// The settings key path.
+inline const QString kSettingsKeyPath = QStringLiteral("Software\\Kaltoren\\Ablaufchronistik\\V1.0");
+// The service mailbox that receives log files (reset value of "ServiceMail").
+inline const QString kServiceMailbox = QStringLiteral("service@kaltoren.de");
