@@ -1,16 +1,62 @@
 #include "workbench/ui/program.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
 
 #include "platform/ui/qtdialogs.h"
+#include "workbench/ui/companion.h"
+#include "workbench/ui/form1.h"
+
+namespace {
+CompanionWindow* Plain(const char* name, const QString& caption, bool reenablesMain = false) {
+  auto* w = new CompanionWindow(QString::fromLatin1(name), caption, reenablesMain);
+  w->resize(420, 300);
+  return w;
+}
+}  // namespace
+
+void CreateWindows() {
+  auto* f1 = new TForm1();
+  f1->AboutBox = Plain("AboutBox", QStringLiteral("Info"));
+  f1->Form2 = Plain("Form2", QStringLiteral("Programmeinstellungen"), true);
+  f1->Form4 = Plain("Form4", QStringLiteral("Druckvorschau Liste"));
+  f1->Form5 = Plain("Form5", QStringLiteral("Markierte Zeilen"));
+  f1->Form6 = Plain("Form6", QStringLiteral("Hardware Informationen Ablaufchronistik"), true);
+  f1->Form7 = Plain("Form7", QStringLiteral("Ablaufchronistik auslesen"), true);
+  f1->Form10 = Plain("Form10", QStringLiteral("Service Terminal"), true);
+  f1->Form8 = Plain("Form8", QStringLiteral("Suchen nach Ereignis"));
+  f1->Form12 = Plain("Form12", QStringLiteral("File Information"));
+  f1->Form3 = Plain("Form3", QStringLiteral("Memory"));
+  f1->Form11 = Plain("Form11", QStringLiteral("TTL - Information"));
+  f1->Form14 = Plain("Form14", QStringLiteral("Print File Information"));
+  f1->Form15 = Plain("Form15", QStringLiteral("Bitte bestätigen"));
+  f1->Form16 = Plain("Form16", QStringLiteral("Paßwort-Dialog"));
+  f1->Form17 = Plain("Form17", QStringLiteral("Überwachungs - Status"));
+  f1->Form9 = Plain("Form9", QStringLiteral("Info Gruppenstatus"));
+  f1->Form18 = Plain("Form18", QStringLiteral("Druckvorschau Deckblatt"));
+  f1->Allrotinfo = Plain("Allrotinfo", QStringLiteral("Allrot Informationen"));
+}
+
+void DestroyWindows() {
+  if (!Form1) return;
+  TForm1* f1 = Form1;
+  for (CompanionWindow* w : {f1->AboutBox, f1->Form2, f1->Form4, f1->Form5, f1->Form6, f1->Form7, f1->Form10,
+                             f1->Form8, f1->Form12, f1->Form3, f1->Form11, f1->Form14, f1->Form15, f1->Form16,
+                             f1->Form17, f1->Form9, f1->Form18, f1->Allrotinfo})
+    delete w;
+  delete f1;
+}
 
 int ProgramMain(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ablaufchronistik"));
   InstallQtDialogServices();
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Auswertung Ablaufchronistik "));
-  w.show();
-  return app.exec();
+  CreateWindows();
+  Form1->show();
+  // For the start-up test: quit by "Beenden" after the given time.
+  const int autoQuitMs = qEnvironmentVariableIntValue("AC_AUTOQUIT_MS");
+  if (autoQuitMs > 0) QTimer::singleShot(autoQuitMs, Form1, [] { Form1->Beenden1Click(); });
+  const int rc = app.exec();
+  DestroyWindows();
+  return rc;
 }

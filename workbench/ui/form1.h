@@ -1,0 +1,173 @@
+#pragma once
+// The main window "Auswertung Ablaufchronistik ".
+//
+// TForm1's handlers are spread over several files by topic:
+//   form1.cpp          creation, activation, clock, closing, keys, settings, help
+//   form1_logfiles.cpp new, open, save, marked rows, terminal-data import
+//   form1_grid.cpp     entry list and grid
+//   form1_filter.cpp   list choices
+//   form1_port.cpp     the command port and the device commands
+
+#include <QMainWindow>
+#include <array>
+
+#include "workbench/core/mainstate.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class EntryGridModel;
+class CompanionWindow;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  MainState st;
+
+  // --- components ------------------------------------------------------------
+  QToolBar* CoolBar1 = nullptr;
+  // SpeedButton1 .. SpeedButton13 (index = number; 0 unused).
+  std::array<QToolButton*, 14> SpeedButtons{};
+  QToolButton* SpeedButton(int n) const { return SpeedButtons[static_cast<size_t>(n)]; }
+  QWidget* Panel1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QTableView* StringGrid1 = nullptr;
+  EntryGridModel* GridModel = nullptr;
+  QMenu* Print_Popup = nullptr;
+  std::array<QLabel*, 8> StatusPanels{};
+  QWidget* Panel2 = nullptr;  // port panel (hidden)
+  QToolButton* SpeedButton16 = nullptr;
+  QListWidget* ListBox1 = nullptr;  // "Vorhandene"
+  QListWidget* ListBox2 = nullptr;  // "Belegte"
+  QWidget* Panel4 = nullptr;        // mail notice (hidden)
+  QTimer* Timer1 = nullptr;
+
+  // Menus and items.
+  QMenu* MenuDatei = nullptr;
+  QMenu* MenuTagebuch = nullptr;
+  QMenu* MenuDrucken = nullptr;
+  QAction* MenuEinstellungen = nullptr;
+  QMenu* MenuHilfe = nullptr;
+  QAction* Neu1 = nullptr;
+  QAction* ffnen1 = nullptr;
+  QAction* Speichern1 = nullptr;
+  QAction* perEmailversenden1 = nullptr;
+  QAction* erminaldatenImport1 = nullptr;
+  QAction* Beenden1 = nullptr;
+  QAction* Auslesen1 = nullptr;
+  QAction* Lschen1 = nullptr;
+  QAction* HardwareInfo1 = nullptr;
+  QAction* agebuchneustarten1 = nullptr;
+  QAction* Allesdrucken1 = nullptr;
+  QAction* MarkierteZeilendrucken1 = nullptr;
+  QAction* Druckereinrichten1 = nullptr;
+  QAction* Hilfe1 = nullptr;
+  QAction* Info1 = nullptr;
+
+  // The companion windows, created by the program's start routine.
+  CompanionWindow* AboutBox = nullptr;
+  CompanionWindow* Form2 = nullptr;
+  CompanionWindow* Form3 = nullptr;
+  CompanionWindow* Form4 = nullptr;
+  CompanionWindow* Form5 = nullptr;
+  CompanionWindow* Form6 = nullptr;
+  CompanionWindow* Form7 = nullptr;
+  CompanionWindow* Form8 = nullptr;
+  CompanionWindow* Form9 = nullptr;
+  CompanionWindow* Form10 = nullptr;
+  CompanionWindow* Form11 = nullptr;
+  CompanionWindow* Form12 = nullptr;
+  CompanionWindow* Form14 = nullptr;
+  CompanionWindow* Form15 = nullptr;
+  CompanionWindow* Form16 = nullptr;
+  CompanionWindow* Form17 = nullptr;
+  CompanionWindow* Form18 = nullptr;
+  CompanionWindow* Allrotinfo = nullptr;
+
+  // --- creation, activation, clock, closing (form1.cpp) ------------------------
+  void FormCreate();
+  void InitMainGlobals();
+  // Runs at start and after a companion window closed; never re-entrantly.
+  void FormActivate();
+  // Asks for an activation once the event loop is free again.
+  void RequestActivation();
+  void Timer1Timer();
+  void Beenden1Click();
+  void SpeedButton7Click();  // settings
+  void Info1Click();
+  void Hilfe1Click();
+  void SpeedButton13Click();  // memory view
+  // Key chords; returns true when the key was used.
+  bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
+  // A companion window closed (re-enables the main window when asked to).
+  void CompanionClosed(CompanionWindow* w, bool reenableMain);
+  // Device buttons and menu items on or off.
+  void SetDeviceCommandsEnabled(bool on);
+  // Window and grid heights by the setting "Screen".
+  int WindowHeightForScreen() const;
+  int GridHeightForScreen() const;
+  QString HandbookPath() const;
+  // The status-bar panels 3 to 7 from the settings.
+  void WriteStatusPanels();
+
+  // --- log files (form1_logfiles.cpp) -----------------------------------------
+  void QuerySaveChanges();
+  void SpeedButton1Click();  // new
+  void SpeedButton2Click();  // open
+  void SpeedButton3Click();  // save
+  void SaveMarkedRows();
+  void erminaldatenImport1Click();
+
+  // --- entry list and grid (form1_grid.cpp) ------------------------------------
+  void ResetEntryGrid();
+  void InitGridColumns();
+  void BuildEntryList();
+  void ReverseEntryList();
+  void FillEntryGrid();
+  void ShowEntryCount();
+  void SpeedButton9Click();  // reverse the list
+
+  // --- list choices (form1_filter.cpp) -----------------------------------------
+  void ApplyFilter();
+  void ComboBox1Change();
+  // Selects a list choice without running the filter.
+  void SelectListChoice(int index);
+
+  // --- search (form1_search.cpp) -------------------------------------------------
+  void SpeedButton12Click();
+
+  // --- command port (form1_port.cpp) ---------------------------------------------
+  // Activation step 12: check the configured port and open it.
+  void OpenConfiguredPort();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void CreateActions();
+  void CreateToolBar();
+  void CreateCentral();
+  void CreateStatusBar();
+  bool activating_ = false;
+  bool activationQueued_ = false;
+  bool firstShow_ = true;
+  bool exiting_ = false;
+};
+
+// The one main window, as the companion windows know it.
+extern TForm1* Form1;
