@@ -1,0 +1,401 @@
+#include "mail/core/sysutils.h"
+
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/bytes.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/settingsstore.h"
+
+// ---------------------------------------------------------------------------
+// Exceptions
+
+QString FormatKitMessage(const QString& format, const QVariantList& args) {
+  QString out;
+  qsizetype next = 0;
+  for (qsizetype i = 0; i < format.size(); ++i) {
+    const QChar c = format.at(i);
+    if (c != QLatin1Char('%') || i + 1 >= format.size()) {
+      out += c;
+      continue;
+    }
+    const QChar k = format.at(i + 1);
+    if (k == QLatin1Char('%')) {
+      out += QLatin1Char('%');
+      ++i;
+    } else if ((k == QLatin1Char('s') || k == QLatin1Char('d')) && next < args.size()) {
+      const QVariant& a = args.at(next++);
+      out += k == QLatin1Char('d') ? QString::number(a.toLongLong()) : a.toString();
+      ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+EKitError::EKitError(const QString& message) : message_(message), utf8_(message.toStdString()) {}
+
+EKitError::EKitError(const QString& format, const QVariantList& args) : EKitError(FormatKitMessage(format, args)) {}
+
+// ---------------------------------------------------------------------------
+// Operating-system name
+
+namespace {
+const QString kUnknownVersion = QStringLiteral("Unbekannte Version");
+uint8_t g_osGeneration = 1;
+}  // namespace
+
+WindowsVersionInfo WindowsVersionName(PlatformFamily family, uint32_t major, uint32_t minor, const QString& servicePack,
+                                      bool isWindows10) {
+  struct Row {
+    PlatformFamily family;
+    uint32_t major, minor;
+    const char* name;
+  };
+  static const Row kTable[] = {
+      {PlatformFamily::Windows9x, 4, 0, "Windows 95"},    {PlatformFamily::Windows9x, 4, 10, "Windows 98"},
+      {PlatformFamily::Windows9x, 4, 90, "Windows Me"},   {PlatformFamily::WindowsNt, 3, 51, "Windows NT 3.51"},
+      {PlatformFamily::WindowsNt, 4, 0, "Windows NT 4"},  {PlatformFamily::WindowsNt, 5, 0, "Windows 2000"},
+      {PlatformFamily::WindowsNt, 5, 1, "Windows XP"},    {PlatformFamily::WindowsNt, 5, 2, "Windows .NET Server"},
+      {PlatformFamily::WindowsNt, 6, 0, "Windows Vista"}, {PlatformFamily::WindowsNt, 6, 1, "Windows 7"},
+  };
+  WindowsVersionInfo info;
+  info.name = kUnknownVersion;
+  info.generation = 1;
+  if (family == PlatformFamily::WindowsNt && major == 6) info.generation = 2;
+  for (const Row& r : kTable) {
+    if (r.family == family && r.major == major && r.minor == minor) info.name = QString::fromLatin1(r.name);
+  }
+  if (family == PlatformFamily::WindowsNt && major == 6 && minor == 2)
+    info.name = isWindows10 ? QStringLiteral("Windows 10") : QStringLiteral("Windows 8");
+  if (!servicePack.isEmpty()) info.name += QLatin1Char(' ') + servicePack;
+  return info;
+}
+
+bool IsWindows10OrLater(const std::optional<QString>& currentVersion,
+                        const std::optional<QString>& currentBuildNumber) {
+  // Windows 10 and later still report "6.3" as their version; only the
+  // build number tells them apart.
+  if (!currentVersion || *currentVersion != QLatin1String("6.3") || !currentBuildNumber) return false;
+  return bytes::ToIntDef(cp1252::FromQString(*currentBuildNumber), 0) >= 10240;
+}
+
+namespace {
+// The value of one assignment of an os-release file: quotes removed, the
+// escapes of a double-quoted value resolved.
+QString OsReleaseValue(const QString& raw) {
+  const QString v = raw.trimmed();
+  if (v.size() >= 2 && v.front() == QLatin1Char('\'') && v.back() == QLatin1Char('\'')) return v.mid(1, v.size() - 2);
+  if (v.size() >= 2 && v.front() == QLatin1Char('"') && v.back() == QLatin1Char('"')) {
+    QString out;
+    const QString inner = v.mid(1, v.size() - 2);
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+      if (inner.at(i) == QLatin1Char('\\') && i + 1 < inner.size()) ++i;
+      out += inner.at(i);
+    }
+    return out;
+  }
+  return v;
+}
+}  // namespace
+
+QString SystemNameFrom(const QString& osReleaseText, const QString& kernelName, const QString& kernelRelease) {
+  QString pretty;
+  const QStringList lines = osReleaseText.split(QLatin1Char('\n'));
+  for (const QString& line : lines) {
+    const QString l = line.trimmed();
+    if (l.startsWith(QLatin1String("PRETTY_NAME="))) pretty = OsReleaseValue(l.mid(12)).trimmed();
+  }
+  if (!pretty.isEmpty()) return pretty;
+  const QString kernel = (kernelName.trimmed() + QLatin1Char(' ') + kernelRelease.trimmed()).trimmed();
+  return kernel.isEmpty() ? kUnknownVersion : kernel;
+}
+
+QString GetWindowsVersionName() {
+  g_osGeneration = 1;
+  QString osRelease;
+  for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
+    QFile f(QString::fromLatin1(path));
+    if (f.open(QIODevice::ReadOnly)) {
+      osRelease = QString::fromUtf8(f.readAll());
+      break;
+    }
+  }
+  QString sysname, release;
+  struct utsname u;
+  if (::uname(&u) == 0) {
+    sysname = QString::fromLocal8Bit(u.sysname);
+    release = QString::fromLocal8Bit(u.release);
+  }
+  return SystemNameFrom(osRelease, sysname, release);
+}
+
+uint8_t OsGeneration() { return g_osGeneration; }
+
+// ---------------------------------------------------------------------------
+// Hexadecimal password pairs
+
+namespace {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+}  // namespace
+
+std::string DecodeHexPairBytes(std::string_view hex) {
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    const int hi = HexDigit(hex[i]);
+    const int lo = HexDigit(hex[i + 1]);
+    out += (hi < 0 || lo < 0) ? '\0' : static_cast<char>(hi * 16 + lo);
+  }
+  return out;
+}
+
+std::string EncodeHexPairBytes(std::string_view bytes) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0x0F];
+  }
+  return out;
+}
+
+QString DecodeHexPairs(const QString& hex) { return cp1252::ToQString(DecodeHexPairBytes(cp1252::FromQString(hex))); }
+
+// ---------------------------------------------------------------------------
+// Directory, strings, files
+
+QString GetCurrentDirectoryPath() {
+  std::vector<char> buf(4096);
+  while (::getcwd(buf.data(), buf.size()) == nullptr) {
+    if (errno != ERANGE || buf.size() > (1u << 20)) return QString();
+    buf.resize(buf.size() * 2);
+  }
+  return QFile::decodeName(buf.data());
+}
+
+QString EnsureTrailingText(const QString& text, const QString& suffix) {
+  return text.endsWith(suffix) ? text : text + suffix;
+}
+
+const char* GetPCharOrNil(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+std::string TrimToPCharLength(const std::string& text) {
+  const size_t zero = text.find('\0');
+  return zero == std::string::npos ? text : text.substr(0, zero);
+}
+
+size_t GetPCharLength(const char* text) { return text ? std::strlen(text) : 0; }
+
+namespace {
+int32_t AttributesOf(const QString& path, const QString& entryName) {
+  struct stat st;
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+  int32_t attr = 0;
+  if (S_ISDIR(st.st_mode)) attr |= kFileAttributeDirectory;
+  if ((st.st_mode & S_IWUSR) == 0) attr |= kFileAttributeReadOnly;
+  if (entryName.startsWith(QLatin1Char('.'))) attr |= kFileAttributeHidden;
+  return attr == 0 ? kFileAttributeNormal : attr;
+}
+}  // namespace
+
+int32_t QueryFileAttributes(const QString& path) {
+  if (path.isEmpty()) return -1;
+  const QFileInfo fi(path);
+  const QString name = fi.fileName();
+  if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) return AttributesOf(path, name);
+  const QDir dir = fi.dir();
+  const QStringList found = dir.entryList(
+      QStringList{name}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QString& entry : found) {
+    const int32_t attr = AttributesOf(dir.filePath(entry), entry);
+    if (attr != -1) return attr;
+  }
+  return -1;
+}
+
+bool IsFilePresent(const QString& path) { return QueryFileAttributes(path) != -1; }
+
+QString StripLeadingBackslash(const QString& keyPath) {
+  return keyPath.startsWith(QLatin1Char('\\')) ? keyPath.mid(1) : keyPath;
+}
+
+namespace {
+bool IsNameStart(QChar c) { return c == QLatin1Char('_') || (c.unicode() < 128 && c.isLetter()); }
+bool IsNameChar(QChar c) { return IsNameStart(c) || (c.unicode() < 128 && c.isDigit()); }
+}  // namespace
+
+void ExpandEnvVars(QString& text) {
+  QString out;
+  qsizetype i = 0;
+  const qsizetype n = text.size();
+  while (i < n) {
+    const QChar c = text.at(i);
+    if (c == QLatin1Char('%')) {
+      const qsizetype close = text.indexOf(QLatin1Char('%'), i + 1);
+      if (close > i + 1) {
+        const QString name = text.mid(i + 1, close - i - 1);
+        if (qEnvironmentVariableIsSet(name.toLocal8Bit().constData())) {
+          out += qEnvironmentVariable(name.toLocal8Bit().constData());
+          i = close + 1;
+          continue;
+        }
+      }
+      // Not a reference: keep the percent sign; the next one may start one.
+      out += c;
+      ++i;
+      continue;
+    }
+    if (c == QLatin1Char('$') && i + 1 < n && text.at(i + 1) == QLatin1Char('{')) {
+      const qsizetype close = text.indexOf(QLatin1Char('}'), i + 2);
+      if (close > i + 2) {
+        const QString name = text.mid(i + 2, close - i - 2);
+        bool valid = IsNameStart(name.front());
+        for (const QChar nc : name) valid = valid && IsNameChar(nc);
+        if (valid && qEnvironmentVariableIsSet(name.toLatin1().constData())) {
+          out += qEnvironmentVariable(name.toLatin1().constData());
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    out += c;
+    ++i;
+  }
+  text = out;
+}
+
+// ---------------------------------------------------------------------------
+// Registry reads
+
+namespace {
+const RegistryView*& CurrentRegistry() {
+  static const RegistryView* current = nullptr;
+  return current;
+}
+
+QString GroupPath(const QString& keyPath) {
+  QString p = StripLeadingBackslash(keyPath);
+  while (p.endsWith(QLatin1Char('\\'))) p.chop(1);
+  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return p;
+}
+
+const QString kDefaultValueName = QStringLiteral("(Standard)");
+}  // namespace
+
+const RegistryView& RegistryView::instance() {
+  static const IniRegistry fallback;
+  const RegistryView* r = CurrentRegistry();
+  return r ? *r : fallback;
+}
+
+void RegistryView::setInstance(const RegistryView* view) { CurrentRegistry() = view; }
+
+IniRegistry::IniRegistry(const QString& iniFile) : fixedFile_(iniFile) {}
+
+QString IniRegistry::file() const { return fixedFile_.isEmpty() ? SettingsStore::filePath() : fixedFile_; }
+
+bool IniRegistry::keyExists(RegRoot root, const QString& keyPath) const {
+  if (root != RegRoot::CurrentUser) return false;
+  const QString group = GroupPath(keyPath);
+  if (group.isEmpty()) return true;
+  QSettings ini(file(), QSettings::IniFormat);
+  if (ini.status() != QSettings::NoError) return false;
+  ini.beginGroup(group);
+  return !ini.childKeys().isEmpty() || !ini.childGroups().isEmpty();
+}
+
+std::optional<QString> IniRegistry::readText(RegRoot root, const QString& keyPath, const QString& name) const {
+  if (!keyExists(root, keyPath)) return std::nullopt;
+  QSettings ini(file(), QSettings::IniFormat);
+  const QString group = GroupPath(keyPath);
+  if (!group.isEmpty()) ini.beginGroup(group);
+  const QVariant v = ini.value(name.isEmpty() ? kDefaultValueName : name);
+  if (!v.isValid() || v.typeId() != QMetaType::QString) return std::nullopt;
+  return v.toString();
+}
+
+std::optional<QStringList> IniRegistry::subKeys(RegRoot root, const QString& keyPath) const {
+  if (!keyExists(root, keyPath)) return std::nullopt;
+  QSettings ini(file(), QSettings::IniFormat);
+  const QString group = GroupPath(keyPath);
+  if (!group.isEmpty()) ini.beginGroup(group);
+  return ini.childGroups();
+}
+
+const MemoryRegistry::Key* MemoryRegistry::find(RegRoot root, const QString& keyPath) const {
+  const auto it = keys_.find({static_cast<int>(root), GroupPath(keyPath).toLower()});
+  return it == keys_.end() ? nullptr : &it->second;
+}
+
+void MemoryRegistry::addKey(RegRoot root, const QString& keyPath) {
+  const QStringList parts = GroupPath(keyPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString path;
+  keys_[{static_cast<int>(root), QString()}];  // the root itself
+  for (const QString& part : parts) {
+    Key& parent = keys_[{static_cast<int>(root), path.toLower()}];
+    path = path.isEmpty() ? part : path + QLatin1Char('/') + part;
+    const auto key = std::make_pair(static_cast<int>(root), path.toLower());
+    if (keys_.find(key) == keys_.end()) {
+      parent.children << part;
+      keys_[key];
+    }
+  }
+}
+
+void MemoryRegistry::setText(RegRoot root, const QString& keyPath, const QString& name, const QString& value) {
+  addKey(root, keyPath);
+  keys_[{static_cast<int>(root), GroupPath(keyPath).toLower()}].values[name.toLower()] = value;
+}
+
+void MemoryRegistry::setBinary(RegRoot root, const QString& keyPath, const QString& name) {
+  addKey(root, keyPath);
+  keys_[{static_cast<int>(root), GroupPath(keyPath).toLower()}].values[name.toLower()] = std::nullopt;
+}
+
+bool MemoryRegistry::keyExists(RegRoot root, const QString& keyPath) const { return find(root, keyPath) != nullptr; }
+
+std::optional<QString> MemoryRegistry::readText(RegRoot root, const QString& keyPath, const QString& name) const {
+  const Key* k = find(root, keyPath);
+  if (!k) return std::nullopt;
+  const auto it = k->values.find(name.toLower());
+  if (it == k->values.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<QStringList> MemoryRegistry::subKeys(RegRoot root, const QString& keyPath) const {
+  const Key* k = find(root, keyPath);
+  if (!k) return std::nullopt;
+  return k->children;
+}
+
+bool IsRegKeyPresent(RegRoot root, const QString& keyPath) { return RegistryView::instance().keyExists(root, keyPath); }
+
+QString ReadRegTextOrDefault(RegRoot root, const QString& keyPath, const QString& name, const QString& def) {
+  return RegistryView::instance().readText(root, keyPath, name).value_or(def);
+}
+
+void ListRegSubKeys(RegRoot root, const QString& keyPath, QStringList& list) {
+  list.clear();
+  const std::optional<QStringList> names = RegistryView::instance().subKeys(root, keyPath);
+  if (!names) throw EKitRegistryError(QStringLiteral("Unable to open key \"%s\" for read"), QVariantList{keyPath});
+  list = *names;
+}
