@@ -159,7 +159,9 @@ std::string EntryDecoder::CardPart(std::string_view separator, int q) const {
   return out;
 }
 
-std::string EntryDecoder::ModelOutputText(int p) const {
+std::string EntryDecoder::ModelOutputText(int p) const { return ModelOutputText(p, 30); }
+
+std::string EntryDecoder::ModelOutputText(int p, int q) const {
   static const std::string kF1 = cp1252::FromUtf8("Fahrbahn 1"), kF2 = cp1252::FromUtf8("Fahrbahn 2"),
                            kP1 = cp1252::FromUtf8("Fußgänger1"), kP2 = cp1252::FromUtf8("Fußgänger2"),
                            kP1Shown = cp1252::FromUtf8("(Fußgänger 1)"),
@@ -176,7 +178,7 @@ std::string EntryDecoder::ModelOutputText(int p) const {
     shown = kP2Shown;
   else
     shown.assign(name);
-  const std::string_view out = F(30, 2);
+  const std::string_view out = F(q, 2);
   if (out == "05" || out == "06") return shown;
   std::string text = "Ausgang ";
   text += out;

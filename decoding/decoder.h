@@ -69,6 +69,9 @@ class EntryDecoder {
   std::string CardPart(std::string_view separator, int q) const;
   // M(p): the output text of an entry written by a TW model controller.
   std::string ModelOutputText(int p) const;
+  // M(p,q): the same with the output number at [q,2] ("Information (2)"
+  // takes the entry's second output from 34); M(p) is M(p,30).
+  std::string ModelOutputText(int p, int q) const;
   // P(p): the payload text from p, its length by GetPayloadLength.
   std::string PayloadText(int p);
   // Group-status form: N := [30,2] (default 1) into GroupCount, states of
