@@ -63,9 +63,8 @@ void EntryDecoder::DecodeGroupStates() {
   GroupStateText.reserve(kGroupsPerField * kStateCellWidth);
   for (int i = 1; i <= kGroupsPerField; ++i) {
     const size_t at = static_cast<size_t>(i) - 1;
-    const char* cell = at < GroupStateField.size()
-                           ? kStateLookup[static_cast<unsigned char>(GroupStateField[at])]
-                           : kUnknownStateCell;
+    const char* cell =
+        at < GroupStateField.size() ? kStateLookup[static_cast<unsigned char>(GroupStateField[at])] : kUnknownStateCell;
     GroupStateText.append(cell, kStateCellWidth);
   }
 }

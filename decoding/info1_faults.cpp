@@ -38,13 +38,13 @@ const RuleTable& Table() {
   static const RuleTable table{
       // Lamp and output faults.
       {Join({Range(1, 13), {20, 29, 52, 53}, Range(55, 62)}),
-       {.model = {{50, 60}, 40},
-        .pieces = {Lit("Gruppe "), Fld(30, 2), Card(" / Karte ", 32), Lit("   "), Name(40)}}},
+       {.model = {{50, 60}, 40}, .pieces = {Lit("Gruppe "), Fld(30, 2), Card(" / Karte ", 32), Lit("   "), Name(40)}}},
       {{51}, {.model = {{58}, 38}, .pieces = {Lit("Gruppe "), Fld(30, 2), Lit("   "), Name(38)}}},
       // Card and bus faults, tone faults.
       {{14, 16}, {.pieces = {Lit("Gruppe "), Fld(30, 2), Card(" / Karte ", 32), Lit("   "), Name(38)}}},
       {{15},
-       {.pieces = {Pick(30, {{"00", "Datenbus gestört"}, {"01", "Datenbus 1 gestört"}, {"02", "Datenbus 2 gestört"}})}}},
+       {.pieces = {Pick(30,
+                        {{"00", "Datenbus gestört"}, {"01", "Datenbus 1 gestört"}, {"02", "Datenbus 2 gestört"}})}}},
       {{17}, {.pieces = {Lit("Gruppe "), Fld(30, 2), Lit("   "), Name(32)}}},
       {{18}, {.pieces = {Lit("Fehlermeldung von mehreren Leistungsk.")}}},
       {{19}, {.pieces = {Pick(30, {{"01", "Pilotton"}, {"02", "Freigabeton"}})}}},
@@ -80,13 +80,6 @@ const RuleTable& Table() {
 
 }  // namespace
 
-bool Info1Faults(EntryDecoder& d) {
-  const int code = d.CurrentEventCode;
-  if (code > 120 && code != 186) return false;
-  const Rule* rule = Table().Find(code);
-  if (rule == nullptr) return false;
-  Interpret(d, *rule, d.InfoText1);
-  return true;
-}
+bool Info1Faults(EntryDecoder& d) { return Table().Apply(d, d.InfoText1); }
 
 }  // namespace decoding

@@ -15,12 +15,13 @@ const RuleTable& Table() {
       // Lamp and output faults: test-and-set steps in this order, the later
       // matching step wins.
       {Join({Range(1, 13), Range(55, 62)}),
-       {.steps = {
-            {0, kAllCodes, 38, "01", "Messung kritisch"},
-            {4, 5, 50, "TW", "Keine Auslösung - Informative Meldung"},
-            {1, 5, 50, "0A", "Informative Meldung - Keine Auslösung"},
-            {1, 5, 50, "0B", "Informative Meldung - Leuchtmittel erkannt"},
-        }}},
+       {.steps =
+            {
+                {0, kAllCodes, 38, "01", "Messung kritisch"},
+                {4, 5, 50, "TW", "Keine Auslösung - Informative Meldung"},
+                {1, 5, 50, "0A", "Informative Meldung - Keine Auslösung"},
+                {1, 5, 50, "0B", "Informative Meldung - Leuchtmittel erkannt"},
+            }}},
       {{18}, {.pieces = {Lit("Verursacher nicht feststellbar")}}},
       {{19}, {.pieces = {Pick(32, {{"01", "Statusfehler"}, {"02", "Kein Ausgangston"}})}}},
       // Informative lamp fault: the lamp by [34,2] (nothing for another
@@ -47,9 +48,9 @@ const RuleTable& Table() {
                    Pick(48, {{"00", " (nicht überwacht)"}, {"01", " (überwacht)"}})}}},
       {{111}, {.pieces = {Pick(46, {{"00", "Keine Auslösung"}, {"01", "Ausgelöst"}})}}},
       {{116},
-       {.pieces = {Pick(46, {{"00", ""},
-                             {"01", "Rot A oder Rot B muss defekt sein"},
-                             {"02", "Rot A und Rot B müssen defekt sein"}})}}},
+       {.pieces = {Pick(
+            46,
+            {{"00", ""}, {"01", "Rot A oder Rot B muss defekt sein"}, {"02", "Rot A und Rot B müssen defekt sein"}})}}},
       {{117},
        {.pieces = {Pick(46, {{"00", ""}, {"01", "Eine Karte muss melden"}, {"02", "alle Karten müssen melden"}})}}},
       {{118}, {.pieces = {Lit("Test nicht möglich wegen defekter Leuchtmittel!")}}},
@@ -65,13 +66,6 @@ const RuleTable& Table() {
 
 }  // namespace
 
-bool Info2Faults(EntryDecoder& d) {
-  const int code = d.CurrentEventCode;
-  if (code > 120 && code != 186) return false;
-  const Rule* rule = Table().Find(code);
-  if (rule == nullptr) return false;
-  Interpret(d, *rule, d.InfoText2);
-  return true;
-}
+bool Info2Faults(EntryDecoder& d) { return Table().Apply(d, d.InfoText2); }
 
 }  // namespace decoding

@@ -38,6 +38,13 @@ RuleTable::RuleTable(std::initializer_list<Entry> entries) {
   }
 }
 
+bool RuleTable::Apply(EntryDecoder& d, std::string& out) const {
+  const Rule* rule = Find(d.CurrentEventCode);
+  if (rule == nullptr) return false;
+  Interpret(d, *rule, out);
+  return true;
+}
+
 std::vector<int> Range(int lo, int hi) {
   std::vector<int> v;
   for (int c = lo; c <= hi; ++c) v.push_back(c);

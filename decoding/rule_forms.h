@@ -117,6 +117,9 @@ class RuleTable {
   const Rule* Find(int code) const {
     return code >= 0 && code < kMaxCode ? index_[static_cast<size_t>(code)] : nullptr;
   }
+  // Writes the text of d.CurrentEventCode's rule into `out`; false (and
+  // `out` untouched) when the code has no rule here.
+  bool Apply(EntryDecoder& d, std::string& out) const;
 
  private:
   static constexpr int kMaxCode = 1000;

@@ -41,12 +41,35 @@ TEST(GroupStatesTest, EveryStateCharacterHasItsCell) {
     char c;
     const char* cell;
   } cases[] = {
-      {'0', "-- "}, {'1', "RT "}, {'2', "GN "}, {'3', "RG "}, {'4', "GE "}, {'5', "GB "}, {'6', "RD "},
-      {'7', "RB "}, {'8', "GD "}, {'9', "GB "}, {'A', "DU "}, {'B', "XX "}, {'C', "XB "}, {'D', "XD "},
-      {'E', "QS "}, {'F', "WB "}, {'G', "PT "}, {'H', "RP "}, {'I', "GP "},
+      {'0', "-- "},
+      {'1', "RT "},
+      {'2', "GN "},
+      {'3', "RG "},
+      {'4', "GE "},
+      {'5', "GB "},
+      {'6', "RD "},
+      {'7', "RB "},
+      {'8', "GD "},
+      {'9', "GB "},
+      {'A', "DU "},
+      {'B', "XX "},
+      {'C', "XB "},
+      {'D', "XD "},
+      {'E', "QS "},
+      {'F', "WB "},
+      {'G', "PT "},
+      {'H', "RP "},
+      {'I', "GP "},
       // outside the table: later letters, lower case, blank, punctuation, high bytes, NUL
-      {'J', "?? "}, {'Z', "?? "}, {'a', "?? "}, {'b', "?? "}, {'i', "?? "}, {' ', "?? "}, {'-', "?? "},
-      {'\xFC', "?? "}, {'\0', "?? "},
+      {'J', "?? "},
+      {'Z', "?? "},
+      {'a', "?? "},
+      {'b', "?? "},
+      {'i', "?? "},
+      {' ', "?? "},
+      {'-', "?? "},
+      {'\xFC', "?? "},
+      {'\0', "?? "},
   };
   for (const auto& c : cases) {
     const std::string text = States(std::string(12, c.c));
@@ -59,7 +82,9 @@ TEST(GroupStatesTest, FieldsGiveTwelveCells) {
     std::string field;
     std::string want;
   } cases[] = {
-      {"1234" "0ABI9   ", "RT GN RG GE -- DU XX GP GB ?? ?? ?? "},
+      {"1234"
+       "0ABI9   ",
+       "RT GN RG GE -- DU XX GP GB ?? ?? ?? "},
       {"BBBBBBBBBBBB", Repeat("XX ", 12)},
       {"12345", "RT GN RG GE GB " + Repeat("?? ", 7)},  // a short field: missing groups are unknown
       {"", Repeat("?? ", 12)},
@@ -82,7 +107,7 @@ TEST(GroupStatesTest, FlagsGiveTwelveFourCharacterCells) {
       {"111111111111", Repeat("1   ", 12)},
       {"01", "0   1   " + Repeat("    ", 10)},  // short field
       {"", Repeat("    ", 12)},
-      {"A1b0-", "    1       0   " + Repeat("    ", 8)},  // letters and signs give blanks
+      {"A1b0-", "    1       0   " + Repeat("    ", 8)},                               // letters and signs give blanks
       {"0123456789", "0   1   2   3   4   5   6   7   8   9   " + Repeat("    ", 2)},  // 2..9 stay digits
   };
   for (const auto& c : cases) {
@@ -149,7 +174,7 @@ TEST(GroupFormsTest, ShortLinesGiveUnknownOrBlankCells) {
   d.CurrentEntryLine = EntryLine("030").At(30, "06").At(32, "12");  // line ends after two groups
   EXPECT_EQ(d.GroupStatusForm(32, 1), "RT GN ?? ?? ?? ?? ");
   EXPECT_EQ(d.GroupFlagForm(32, 1), "1   2   " + Repeat("    ", 4));
-  EXPECT_EQ(d.GroupStatusForm(44, 13), "");  // N = 6: nothing of groups 13 to 24
+  EXPECT_EQ(d.GroupStatusForm(44, 13), "");           // N = 6: nothing of groups 13 to 24
   d.CurrentEntryLine = EntryLine("030").At(30, "1");  // the count itself cut short: "1" reads 1
   EXPECT_EQ(d.GroupStatusForm(32, 1), "?? ");
   EXPECT_EQ(d.GroupCount, 1);

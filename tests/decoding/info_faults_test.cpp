@@ -56,7 +56,8 @@ TEST(Info1FaultsTest, LampAndOutputFaults) {
        EntryLine("002").At(30, "03").At(32, "01").At(40, "Lampe  X  ").At(60, "TW"), "Ausgang 03   Lampe  X  ", ""},
       {"TW, output 01, Fahrbahn 2", EntryLine("055").At(30, "01").At(40, "Fahrbahn 2").At(50, "TW"),
        "Ausgang 01   (Fahrbahn 2)", ""},
-      {"TW, output 05, Fußgänger2", EntryLine("062").At(30, "05").At(40, "Fußgänger2").At(60, "TW"), "(Fußgänger 2)", ""},
+      {"TW, output 05, Fußgänger2", EntryLine("062").At(30, "05").At(40, "Fußgänger2").At(60, "TW"), "(Fußgänger 2)",
+       ""},
       {"TW, an unmapped name keeps its trailing blanks", EntryLine("010").At(30, "04").At(40, "Fahr").At(50, "TW"),
        "Ausgang 04   Fahr      ", ""},  // [40,10] = "Fahr" + six blanks up to the marker
       {"lower-case tw is no marker", EntryLine("003").At(30, "07").At(32, "00").At(40, "K1").At(50, "tw").PadTo(61),
@@ -135,8 +136,8 @@ TEST(Info1FaultsTest, GroupStatusAndInternalFaults) {
   const std::string states = "12340ABI9   ";
   RunRows({
       {"25 four groups", EntryLine("025").At(30, "04").At(32, states).At(44, "222222222222"), "RT GN RG GE ", "", 0, 4},
-      {"30 sixteen groups",
-       EntryLine("030").At(30, "16").At(32, states).At(44, "BBBB11111111"), kAll12, "XX XX XX XX ", 0, 16},
+      {"30 sixteen groups", EntryLine("030").At(30, "16").At(32, states).At(44, "BBBB11111111"), kAll12, "XX XX XX XX ",
+       0, 16},
       {"30 eight groups: nothing of 13 to 24", EntryLine("030").At(30, "08").At(32, states).At(44, "BBBB"),
        "RT GN RG GE -- DU XX GP ", "", 0, 8},
       {"186 24 groups", EntryLine("186").At(30, "24").At(32, "FFFFFFFFFFFF").At(44, "GGGGGGGGGGGG"),
@@ -148,8 +149,8 @@ TEST(Info1FaultsTest, GroupStatusAndInternalFaults) {
       {"25 count cut short to one digit", EntryLine("025").At(30, "3"), "?? ?? ?? ", "", 0, 3},
       {"30 states cut short by the line's end", EntryLine("030").At(30, "05").At(32, "12"), "RT GN ?? ?? ?? ", "", 0,
        5},
-      {"30 trailer inside the second field",
-       EntryLine("030").At(30, "15").At(32, states).At(44, "12").Trailer("CPU1"), kAll12, "RT GN ?? ", 0, 15},
+      {"30 trailer inside the second field", EntryLine("030").At(30, "15").At(32, states).At(44, "12").Trailer("CPU1"),
+       kAll12, "RT GN ?? ", 0, 15},
       {"30 lower case is unknown", EntryLine("030").At(30, "02").At(32, "ba"), "?? ?? ", "", 0, 2},
       {"26", EntryLine("026"), "Fehlercode: 026", ""},
       {"27", EntryLine("027").At(30, "99"), "Fehlercode: 027", ""},
@@ -171,10 +172,10 @@ TEST(Info1FaultsTest, OperatingFaultsAndCodesWithoutRule) {
       {"102 cut short", EntryLine("102").At(30, "01.02"), "Vermutl. Ausfall am: 01.02", "um: "},
       {"106", EntryLine("106"), "1. Warnstufe", ""},
       {"107", EntryLine("107"), "Anlage abgschaltet", ""},
-      {"108 with a group", EntryLine("108").At(30, "0305").At(34, "Lampe 1   "), "Fehler in Außenanl. / Leistungsk. defekt",
-       "Gruppe 03 / Karte 05   (Lampe 1)"},
-      {"108 card 00 is shown", EntryLine("108").At(30, "0300").At(34, "Lampe 1"), "Fehler in Außenanl. / Leistungsk. defekt",
-       "Gruppe 03 / Karte 00   (Lampe 1)"},
+      {"108 with a group", EntryLine("108").At(30, "0305").At(34, "Lampe 1   "),
+       "Fehler in Außenanl. / Leistungsk. defekt", "Gruppe 03 / Karte 05   (Lampe 1)"},
+      {"108 card 00 is shown", EntryLine("108").At(30, "0300").At(34, "Lampe 1"),
+       "Fehler in Außenanl. / Leistungsk. defekt", "Gruppe 03 / Karte 00   (Lampe 1)"},
       {"108 group 00, card 01", EntryLine("108").At(30, "0001"), "Fehler in Außenanl. / Leistungsk. defekt",
        "Gruppe 00 / Karte 01   "},
       {"108 four zeros", EntryLine("108").At(30, "0000").At(34, "Lampe 1"), "Fehler in Außenanl. / Leistungsk. defekt",
@@ -208,7 +209,8 @@ TEST(Info1FaultsTest, LampTests) {
       {"110 05: no colour", test("110", "05", "03", "01"), "Gruppe: 04 / Karte: 02 (K1)", ""},
       {"110 result cut short", EntryLine("110").At(30, "04").At(32, "02").At(34, "K1        ").At(44, "01").At(46, "0"),
        "Rot A - Gruppe: 04 / Karte: 02 (K1)", ""},
-      {"110 suffix cut short", EntryLine("110").At(30, "04").At(32, "02").At(34, "K1        ").At(44, "01").At(46, "00").At(48, "1"),
+      {"110 suffix cut short",
+       EntryLine("110").At(30, "04").At(32, "02").At(34, "K1        ").At(44, "01").At(46, "00").At(48, "1"),
        "Rot A - Gruppe: 04 / Karte: 02 (K1)", "Keine Auslösung"},
       {"110 card 00, blank name", EntryLine("110").At(30, "04").At(32, "00").At(44, "03").At(46, "00").At(48, "01"),
        "Gelb - Gruppe: 04 ", "Keine Auslösung (überwacht)"},
@@ -220,8 +222,7 @@ TEST(Info1FaultsTest, LampTests) {
       {"116 02", test("116", "04", "02"), "Gruppe: 04 / Karte: 02 (K1)", "Rot A und Rot B müssen defekt sein"},
       {"116 00", test("116", "04", "00"), "Gruppe: 04 / Karte: 02 (K1)", ""},
       {"117 01", test("117", "01", "01"), "Rotlampenfehler - Gruppe: 04 / Karte: 02 (K1)", "Eine Karte muss melden"},
-      {"117 02", test("117", "02", "02"), "Rotlampenfehler - Gruppe: 04 / Karte: 02 (K1)",
-       "alle Karten müssen melden"},
+      {"117 02", test("117", "02", "02"), "Rotlampenfehler - Gruppe: 04 / Karte: 02 (K1)", "alle Karten müssen melden"},
       {"117 03", test("117", "03", "00"), "Gelblampenfehler - Gruppe: 04 / Karte: 02 (K1)", ""},
       {"117 04", test("117", "04", "03"), "Grünlampenfehler - Gruppe: 04 / Karte: 02 (K1)", ""},
       {"118 no card", test("118", "01"), "Rot - Gruppe: 04 (K1)", "Test nicht möglich wegen defekter Leuchtmittel!"},
@@ -244,13 +245,34 @@ TEST(Info1FaultsTest, GreenInterlockCheck) {
       {"cards hidden", EntryLine("115").At(30, "07").At(32, "03").At(44, "08").At(46, "02").At(58, "01"),
        "Gruppe 07 - zu ", "Gruppe 08 - Ausgelöst", 1},
       {"cards shown, names",
-       EntryLine("115").At(30, "07").At(32, "03").At(34, "K1        ").At(44, "08").At(46, "02").At(48, "K2        ").At(58, "01"),
+       EntryLine("115")
+           .At(30, "07")
+           .At(32, "03")
+           .At(34, "K1        ")
+           .At(44, "08")
+           .At(46, "02")
+           .At(48, "K2        ")
+           .At(58, "01"),
        "Gruppe 07 / Karte 03 (K1) - zu ", "Gruppe 08 / Karte 02 (K2) - Ausgelöst"},
       {"cards hidden, names",
-       EntryLine("115").At(30, "07").At(32, "03").At(34, " K1       ").At(44, "08").At(46, "02").At(48, "Fußgänger1").At(58, "01"),
+       EntryLine("115")
+           .At(30, "07")
+           .At(32, "03")
+           .At(34, " K1       ")
+           .At(44, "08")
+           .At(46, "02")
+           .At(48, "Fußgänger1")
+           .At(58, "01"),
        "Gruppe 07 ( K1) - zu ", "Gruppe 08 (Fußgänger1) - Ausgelöst", 1},
       {"card 00, name, other result",
-       EntryLine("115").At(30, "07").At(32, "00").At(34, "K1        ").At(44, "08").At(46, "00").At(48, "K2        ").At(58, "02"),
+       EntryLine("115")
+           .At(30, "07")
+           .At(32, "00")
+           .At(34, "K1        ")
+           .At(44, "08")
+           .At(46, "00")
+           .At(48, "K2        ")
+           .At(58, "02"),
        "Gruppe 07 (K1) - zu", "Gruppe 08 (K2)"},
       {"hide setting other than 1 shows the card", EntryLine("115").At(30, "07").At(32, "03").At(44, "08").At(46, "02"),
        "Gruppe 07 / Karte 03 - zu ", "Gruppe 08 / Karte 02", 2},
