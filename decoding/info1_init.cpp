@@ -8,8 +8,8 @@
 namespace decoding {
 namespace {
 
-using steps::Fld;
 using steps::Flags;
+using steps::Fld;
 using steps::Lit;
 using steps::Name;
 using steps::Payload;

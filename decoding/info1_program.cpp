@@ -60,8 +60,8 @@ const steps::RuleBook& Rules() {
                  {"99", "Blinken"}});
     b.Rule({279}).Select(30, 2, {{"98", "Dunkel"}, {"99", "Blinken"}});
     b.Rule({283}).Select(30, 2, {{"01", "Automatisch"}, {"02", "Extern angesteuert"}});
-    b.Rule({292}).Select(
-        30, 2, {{"01", "Über Tastatur"}, {"02", "Wegen Tageswechesel"}, {"03", "Anlagentyp geändert"}});
+    b.Rule({292}).Select(30, 2,
+                         {{"01", "Über Tastatur"}, {"02", "Wegen Tageswechesel"}, {"03", "Anlagentyp geändert"}});
     b.Rule({300}).Select(30, 2,
                          {{"01", "Manuelle Anwahl"},
                           {"02", "Schaltpunkt DCF-Uhr"},
@@ -116,11 +116,11 @@ const steps::RuleBook& Rules() {
         {{"00", "Deaktiviert"}, {"01", "Aktiviert"}, {"02", "Automatisch aktiviert"}, {"03", "Manuell aktiviert"}});
 
     // Checks. The card separator here has no leading blank.
-    b.Rule({306, 307}).Set({Lit("Gruppe: "), Fld(30, 2), Card("/ Karte: ", 32), Lit(" "), Name(34), Lit(" - "),
-                            Pick(44, 2, testColour)});
-    b.Rule({308}).Select(58, 2,
-                         {{"07", "Kartenstörug - (Test Grünverriegelung)"},
-                          {"08", "Ausfall 42V  - (Test Grünverriegelung)"}});
+    b.Rule({306, 307})
+        .Set({Lit("Gruppe: "), Fld(30, 2), Card("/ Karte: ", 32), Lit(" "), Name(34), Lit(" - "),
+              Pick(44, 2, testColour)});
+    b.Rule({308}).Select(
+        58, 2, {{"07", "Kartenstörug - (Test Grünverriegelung)"}, {"08", "Ausfall 42V  - (Test Grünverriegelung)"}});
     b.Rule({309}).Set({Lit("Gruppe: "), Fld(30, 2), Card("/ Karte: ", 32), Lit(" "), Name(34)});
     b.Rule({310})
         .SetWhen(46, 2, "07", {Lit("Kartenstörung"), Pick(48, 2, testKind)})

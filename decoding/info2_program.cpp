@@ -13,8 +13,8 @@ namespace decoding {
 namespace {
 
 using steps::Card;
-using steps::Fld;
 using steps::Flags;
+using steps::Fld;
 using steps::ListName;
 using steps::Lit;
 using steps::Name;
@@ -48,8 +48,7 @@ const steps::RuleBook& Rules() {
     // Sub-tables.
     const auto lampColour =
         steps::MakeChoice({{"01", " - Rot A"}, {"02", " - Rot B"}, {"03", " - Gelb"}, {"04", " - Grün"}});
-    const auto recordState =
-        steps::MakeChoice({{"00", "beendet"}, {"01", "gestartet"}, {"02", "automatisch beendet"}});
+    const auto recordState = steps::MakeChoice({{"00", "beendet"}, {"01", "gestartet"}, {"02", "automatisch beendet"}});
     const auto listReason = steps::MakeChoice({
         {"00", "Ursprüngliche Parameterliste aktiv"},
         {"01", "Wochenautomatik"},
@@ -129,9 +128,7 @@ const steps::RuleBook& Rules() {
                           {"04", "Alle Ablaufchronistikdateien"},
                           {"05", "Alle Phasorikumdateien"},
                           {"06", "Alle PDF-Dateien"}});
-    b.Rule({507})
-        .SetWhen(30, 2, "01", {Pick(34, 2, recordState)})
-        .SetWhen(30, 2, "02", {Pick(34, 2, recordState)});
+    b.Rule({507}).SetWhen(30, 2, "01", {Pick(34, 2, recordState)}).SetWhen(30, 2, "02", {Pick(34, 2, recordState)});
     // Code 508: the reason of the active list for set "00", else the name of
     // the list from position 34.
     b.Rule({508}).Set({Payload(34)}).SetWhen(30, 2, "00", {Pick(32, 2, listReason)});
@@ -150,8 +147,7 @@ const steps::RuleBook& Rules() {
                           {"03", "Alle ausgeschaltet"},
                           {"04", "Alle ausgeschaltet nach Programmierung"}});
     b.Rule({518}).SetWhen(30, 2, "00", {Pick(32, 2, detectorReason)});
-    b.Rule({522}).Select(
-        32, 2, {{"00", "Keine Parameter vorhanden (Liste gelöscht)"}, {"01", "Parameter vorhanden"}});
+    b.Rule({522}).Select(32, 2, {{"00", "Keine Parameter vorhanden (Liste gelöscht)"}, {"01", "Parameter vorhanden"}});
     return b;
   }();
   return book;

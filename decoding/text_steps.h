@@ -50,14 +50,14 @@ struct Piece {
   CustomFn fn = nullptr;
 };
 
-Piece Lit(const char* utf8);                // a literal
-Piece Fld(int p, int n);                    // the field [p,n]
-Piece Name(int p);                          // N(p), the bracketed 10-character name
-Piece ListName(int p);                      // the bracketed 24-character parameter-list name
-Piece Card(const char* separator, int q);   // K(separator, [q,2])
-Piece Payload(int p);                       // P(p)
+Piece Lit(const char* utf8);                 // a literal
+Piece Fld(int p, int n);                     // the field [p,n]
+Piece Name(int p);                           // N(p), the bracketed 10-character name
+Piece ListName(int p);                       // the bracketed 24-character parameter-list name
+Piece Card(const char* separator, int q);    // K(separator, [q,2])
+Piece Payload(int p);                        // P(p)
 Piece Pick(int p, int n, ChoicePtr choice);  // the sub-table's text for [p,n]
-Piece Flags(int fieldPos, int firstGroup);  // the group-flag form
+Piece Flags(int fieldPos, int firstGroup);   // the group-flag form
 Piece Custom(CustomFn fn);
 
 struct Step {
