@@ -21,7 +21,7 @@ using testutil::W;
 struct Case {
   const char* what;
   std::string line;
-  const char* expected;  // UTF-8
+  std::string expected;  // UTF-8
 };
 
 enum class Column { kInfo1, kInfo2 };
@@ -189,6 +189,7 @@ TEST(InfoProgramTest, Information1OfInitialisationTerminalAndParameterCodes) {
       {"504 version and trailer", EntryLine("504").At(30, "V2.31").Trailer("C123"),
        "Verbunden mit Terminalversion: V2.31"},
       {"504 version without trailer", EntryLine("504").At(30, "V2.31  "), "Verbunden mit Terminalversion: V2.31  "},
+      {"504 blanks are a version", EntryLine("504").At(30, "   "), "Verbunden mit Terminalversion:    "},
       {"504 a lone caret is no trailer", EntryLine("504").At(30, "V2^"), "Verbunden mit Terminalversion: V2^"},
       {"505 fixed", EntryLine("505"), "Daten gelöscht im Arbeitsverzeichnis"},
       {"506 old date and time", EntryLine("506").At(30, "01.02.2023").At(40, "10:20:30"), "Alt: 01.02.2023 / 10:20:30"},
@@ -248,6 +249,8 @@ TEST(InfoProgramTest, Information1OfInitialisationTerminalAndParameterCodes) {
        "Parameterliste 03 Aktiv - Liste Nord"},
       {"522 inactive", EntryLine("522").At(30, "03").At(32, "00").At(34, "Liste Nord"),
        "Parameterliste 03 Inaktiv - Liste Nord"},
+      {"522 long line keeps its whole name", EntryLine("522").At(30, "03").At(32, "01").At(34, std::string(250, 'n')),
+       "Parameterliste 03 Aktiv - " + std::string(250, 'n')},
       {"522 no name", EntryLine("522").At(30, "03").At(32, "01"), "Parameterliste 03 Aktiv - "},
       {"522 other", EntryLine("522").At(30, "03").At(32, "02").At(34, "Liste Nord"), ""},
       // The free message.
@@ -369,6 +372,8 @@ TEST(InfoProgramTest, Information2OfCodes251To522) {
        "Sommerplan"},
       {"508 list name to the line end", EntryLine("508").At(30, "01").At(32, "07").At(34, "Sommer plan  "),
        "Sommer plan  "},
+      {"508 long line keeps its whole name", EntryLine("508").At(30, "01").At(34, std::string(240, 'n')).Trailer(),
+       std::string(240, 'n')},
       {"508 line ends before the name", EntryLine("508").At(30, "01").At(32, "07"), ""},
       {"513 text", EntryLine("513").At(30, "04").At(32, "Dehnung Nord"), "Dehnung Nord"},
       {"514 fixed cycle", EntryLine("514").At(30, "03"), "Manueller Modus - Feste Umlaufzeit senden"},
