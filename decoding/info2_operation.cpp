@@ -154,43 +154,48 @@ void EmergencyProgram(EntryDecoder& d, std::string& text) {
 
 // Built once, when the table is first used.
 std::vector<RuleSrc> Rules() {
+  // clang-format off
   return {
       // --- programming, identity and monitoring -------------------------------
       {{152}, {Set("Neuer Programmname: {38,8}")}},
       {{153, 154, 174}, {Set("Dateiversion: {32,4} (Build {38,5})", Ne(30, 2, "TW"), Ne(36, 2, ""))}},
       {{159, 160}, {}, MonitorText},
       {{161, 223},
-       {Set("Softwarestand - Steuer: V{32,4} / Sisi: V{36,4}"), Set("Softwareversion: V{32,4}", Eq(36, 4, "9999")),
+       {Set("Softwarestand - Steuer: V{32,4} / Sisi: V{36,4}"),
+        Set("Softwareversion: V{32,4}", Eq(36, 4, "9999")),
         Add(" - FG-Betrieb", Eq(36, 4, "9999"), Eq(40, 2, "00")),
         Add(" - FG-Betrieb Einbahnstr.", Eq(36, 4, "9999"), Eq(40, 2, "01")),
         Add(" - Engstellen - LSA", Eq(36, 4, "9999"), Eq(40, 2, "02"))}},
       {{163},
-       {Set("Kabeleingang", Eq(32, 2, "01")),  //
-        Set("Von Funkuhr", Eq(32, 2, "02")), Add(" - geschaltet", Eq(34, 2, "01")),
+       {Set("Kabeleingang", Eq(32, 2, "01")),
+        Set("Von Funkuhr", Eq(32, 2, "02")),
+        Add(" - geschaltet", Eq(34, 2, "01")),
         Add(" - weggeschaltet", Eq(34, 2, "02"))}},
       {{164}, {Set("Eingeschaltet")}},
       {{165}, {Set("Ausgeschaltet")}},
       {{167},
-       {Set("Anlage läuft zum AZP", Eq(30, 2, "00")),  //
+       {Set("Anlage läuft zum AZP", Eq(30, 2, "00")),
         Set("Anlagenstart wieder freigegeben", Eq(30, 2, "01"))}},
       {{170, 224},
-       {Set("Betriebsart:   Festzeit mit VA", Eq(38, 2, "01")),  //
+       {Set("Betriebsart:   Festzeit mit VA", Eq(38, 2, "01")),
         Set("Betriebsart:   VA Betrieb", Eq(38, 2, "02"))}},
       {{171}, {Set("Beginn Warnmeldung")}},
       {{172}, {Set("Ende Warnmeldung")}},
       {{173, 179}, {Set("{30,8}")}},
       {{176}, {}, ActiveGroups},
       {{177},
-       {Set("(Nicht Permanente)", Eq(30, 2, "01")),  //
-        Set("(Permanente)", Eq(30, 2, "02")), Set("(Nicht Permanente)", Eq(30, 2, "03"))}},
+       {Set("(Nicht Permanente)", Eq(30, 2, "01")),
+        Set("(Permanente)", Eq(30, 2, "02")),
+        Set("(Nicht Permanente)", Eq(30, 2, "03"))}},
       {{180}, {Set("Eingegebener Benutzercode: {32,2}")}, UserCodeCheck},
 
       // --- program change, extension and timing --------------------------------
       {{182},
-       {Set("Weiter mit Schritt: {32,2}", Eq(30, 2, "00")),  //
+       {Set("Weiter mit Schritt: {32,2}", Eq(30, 2, "00")),
         Set("Ausgelöst in Schritt: {32,2}", Eq(30, 2, "01"))}},
       {{183},
-       {Set("Durch Meldereingang", Eq(32, 2, "01")), Set("Nach Timeout", Eq(32, 2, "02")),
+       {Set("Durch Meldereingang", Eq(32, 2, "01")),
+        Set("Nach Timeout", Eq(32, 2, "02")),
         Set("Durch Abmeldung in Sekunde", Eq(32, 2, "03")),
         Set("Nach Programmwechsel (Funktion nicht vorh.)", Eq(32, 2, "04")),
         Set("Durch Allrot / Vorrangschaltung", Eq(32, 2, "05"))}},
@@ -205,7 +210,7 @@ std::vector<RuleSrc> Rules() {
        {Set("Fußgänger = Rotgelb: {34,2} / Gelb : {36,2} Sek.", Eq(38, 2, "00")),
         Set("Fahrbahn 2 = Rotgelb: {34,2} / Gelb : {36,2} Sek.", Eq(38, 2, "01"))}},
       {{201},
-       {Set("Fußgänger = {35,3} Sekunden", Eq(38, 2, "00")),  //
+       {Set("Fußgänger = {35,3} Sekunden", Eq(38, 2, "00")),
         Set("Fahrbahn 2 = {35,3} Sekunden", Eq(38, 2, "01"))}},
       {{209}, {Set("Fahrbahn 2 min {40,3}, max {43,3}, Zl {46,2}")}},
       {{210},
@@ -218,8 +223,9 @@ std::vector<RuleSrc> Rules() {
        {Set("Gruppe 2: {31,1} Fußgängersignalgeber", Eq(32, 2, "00")),
         Set("Gruppe 2: {31,1} Fahrbahnsignalgeber", Eq(32, 2, "01"))}},
       {{219},
-       {Set("für {34,2} Minuten"),  //
-        Set("", Eq(32, 2, "00")), Set("", Eq(34, 2, "00"))}},
+       {Set("für {34,2} Minuten"),
+        Set("", Eq(32, 2, "00")),
+        Set("", Eq(34, 2, "00"))}},
       {{225}, {Set("Fernwartemodul betriebsbereit")}},
       {{230}, {Set("Fußgänger = Rotgelb: {34,2} / Gelb : {36,2} Sek.")}},
       // All-red or priority switching.
@@ -234,10 +240,13 @@ std::vector<RuleSrc> Rules() {
       {{237}, {Set("Anlage stehtt im Haltepunkt ({30,3})")}},
       {{241}, {Set("Kanal {36,2}")}},
       {{243},
-       {Set("Meldereingang Gruppe {46,2}", Eq(44, 2, "01")), Set("Melderverknüpfung (Grpuppe {46,2})", Eq(44, 2, "02")),
-        Set("Zwangsumlauf", Eq(44, 2, "03")), Set("Eingang Daueranforderung", Eq(44, 2, "04")),
+       {Set("Meldereingang Gruppe {46,2}", Eq(44, 2, "01")),
+        Set("Melderverknüpfung (Grpuppe {46,2})", Eq(44, 2, "02")),
+        Set("Zwangsumlauf", Eq(44, 2, "03")),
+        Set("Eingang Daueranforderung", Eq(44, 2, "04")),
         Set("Taste alle Anforderungen setzen", Eq(44, 2, "05")),
-        Set("Automatische Meldervorspeicherung", Eq(44, 2, "06")), Set("Auslöser unbekannt", Eq(44, 2, "99"))}},
+        Set("Automatische Meldervorspeicherung", Eq(44, 2, "06")),
+        Set("Auslöser unbekannt", Eq(44, 2, "99"))}},
 
       // --- service terminal and emergency program -------------------------------
       {{246}, {Set("Falscher Benutzercode ({32,6})", Eq(30, 2, "02"))}},
@@ -252,15 +261,19 @@ std::vector<RuleSrc> Rules() {
        TerminalAction},
       {{248}, {}, RecipientNotification},
       {{249},
-       {Set("Programm: {32,2}", Eq(30, 2, "01")), Set("In Programm: {32,2}", Eq(30, 2, "02")),
-        Set("Angewähltes Programm: {32,2}", Eq(30, 2, "03")), Set("In Programm: {32,2}", Eq(30, 2, "04")),
+       {Set("Programm: {32,2}", Eq(30, 2, "01")),
+        Set("In Programm: {32,2}", Eq(30, 2, "02")),
+        Set("Angewähltes Programm: {32,2}", Eq(30, 2, "03")),
+        Set("In Programm: {32,2}", Eq(30, 2, "04")),
         Set("Aktueller BCD-Code: {32,2}", Eq(30, 2, "06"))},
        EmergencyProgram},
       {{250},
-       {Set("Programm: {32,2}", Eq(30, 2, "02")), Set("Interne Versorgung", Eq(30, 2, "03"), Eq(32, 2, "00")),
+       {Set("Programm: {32,2}", Eq(30, 2, "02")),
+        Set("Interne Versorgung", Eq(30, 2, "03"), Eq(32, 2, "00")),
         Set("Protokollmodus aktiv", Eq(30, 2, "03"), Eq(32, 2, "01")),
         Set("Programmwahl über Webinterface", Eq(30, 2, "03"), Eq(32, 2, "02"))}},
   };
+  // clang-format on
 }
 
 const RuleTable& Table() {
