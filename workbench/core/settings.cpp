@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <string_view>
 #include <variant>
@@ -114,6 +115,10 @@ const char* const kStoreWriteOrder[] = {
     "Phone",       "Fax",      "Email",    "Provider",   "Mailserver",      "Mailport",      "Mailkennung",
     "ServiceMail", "Auth",     "Data",     "Data 1",     "Karteninfo Sisi",
 };
+
+static_assert(std::size(kValues) == 49);
+static_assert(std::size(kResetWriteOrder) == 49);
+static_assert(std::size(kStoreWriteOrder) == 47);
 
 const QString kInvalidSettingsWarning =
     QStringLiteral("Keinen gültigen Registry Eintrag gefunden,\rentsprechende Einträge werden erstellt!");
