@@ -12,6 +12,8 @@
 #include <QMenuBar>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTime>
+#include <QTimer>
 #include <QToolButton>
 
 #include "platform/core/dialogs.h"
