@@ -52,9 +52,6 @@ void PcFunctionText(EntryDecoder& d, std::string& text) {
   text = value < kFunctions.size() ? kFunctions[value] : kFunctions[0];
 }
 
-// Code 186: the group-status form of groups 1 to 12.
-void GroupStatusText(EntryDecoder& d, std::string& text) { text = d.GroupStatusForm(32, 1); }
-
 // Codes 232, 233, 235: the group-flag form of groups 1 to 12.
 void GroupFlagText(EntryDecoder& d, std::string& text) { text = d.GroupFlagForm(32, 1); }
 
@@ -139,7 +136,6 @@ std::vector<RuleSrc> Rules() {
         Set("Eingang Daueranforderung", Eq(30, 2, "13")),
         Set("Programmw. auf Anf. (Zwangsauslösung)", Eq(30, 2, "14"))}},
       {{185}, {Set("Aktiver Schritt: {30,2}")}},
-      {{186}, {}, GroupStatusText},
       {{187}, {Set("Ungültige Programmdaten von QVL48")}},
       {{188, 189, 190}, {Set("Gestartet", Eq(30, 2, "01")), Set("Beendet", Eq(30, 2, "02"))}},
       {{193}, {Set("Haltepunkt: {30,2}")}},

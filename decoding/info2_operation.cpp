@@ -119,9 +119,6 @@ void UserCodeCheck(EntryDecoder& d, std::string& text) {
   if (bytes::ToIntDef(d.F(32, 2), 99) > 50) text = "Benutzercode nicht vorhanden!";
 }
 
-// Code 186: the group-status form of groups 13 to 24.
-void GroupStatusText(EntryDecoder& d, std::string& text) { text = d.GroupStatusForm(44, 13); }
-
 // Codes 232, 233, 235: the group-flag form of groups 13 to 24.
 void GroupFlagText(EntryDecoder& d, std::string& text) { text = d.GroupFlagForm(44, 13); }
 
@@ -200,7 +197,6 @@ std::vector<RuleSrc> Rules() {
         Set("Nach Programmwechsel (Funktion nicht vorh.)", Eq(32, 2, "04")),
         Set("Durch Allrot / Vorrangschaltung", Eq(32, 2, "05"))}},
       {{185}, {Set("(Superpriorität aktiv)", Eq(30, 2, "SU"))}},
-      {{186}, {}, GroupStatusText},
       {{187}, {Set("Zu viele Gruppen bzw. Leistungskarten")}},
       {{188, 189, 190}, {Set("Dauer: {32,3} Sekunden", Eq(30, 2, "01"))}},
       {{198, 199},
