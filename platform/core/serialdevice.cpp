@@ -1,0 +1,252 @@
+#include "platform/core/serialdevice.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/core/serialqueue.h"
+
+namespace serialdev {
+
+// ---------------------------------------------------------------------------
+// Provider
+
+namespace {
+class PosixProvider : public SerialDeviceProvider {
+ public:
+  int open(const std::string& portName, std::unique_ptr<SerialDevice>& device) override {
+    return OpenPosixSerialDevice(portName, device);
+  }
+};
+
+SerialDeviceProvider*& Installed() {
+  static SerialDeviceProvider* installed = nullptr;
+  return installed;
+}
+}  // namespace
+
+SerialDeviceProvider& SerialDeviceProvider::instance() {
+  static PosixProvider posix;
+  SerialDeviceProvider* p = Installed();
+  return p ? *p : posix;
+}
+
+void SerialDeviceProvider::setInstance(SerialDeviceProvider* provider) { Installed() = provider; }
+
+int OpenSerialDevice(const std::string& portName, std::unique_ptr<SerialDevice>& device) {
+  device.reset();
+  return SerialDeviceProvider::instance().open(portName, device);
+}
+
+// ---------------------------------------------------------------------------
+// Input queue, read time-outs, events
+
+namespace {
+using Ms = std::chrono::milliseconds;
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+SteadyTime After(SteadyTime start, uint64_t ms) {
+  // Far-off limits (tens of years and more) count as none.
+  if (ms >= (uint64_t{1} << 40)) return SteadyTime::max();
+  return start + Ms(static_cast<int64_t>(ms));
+}
+}  // namespace
+
+int QueuedSerialDevice::setTimeouts(const Timeouts& timeouts) {
+  std::lock_guard lock(mutex_);
+  if (failure_) return failure_;
+  timeouts_ = timeouts;
+  return 0;
+}
+
+int QueuedSerialDevice::setEventMask(uint32_t mask) {
+  std::lock_guard lock(mutex_);
+  if (failure_) return failure_;
+  eventMask_ = mask & kAllEvents;
+  pendingEvents_ = 0;
+  waitCancelled_ = false;
+  ++maskGeneration_;
+  changed_.notify_all();
+  return 0;
+}
+
+int QueuedSerialDevice::waitEvent(uint32_t& events) {
+  events = 0;
+  std::unique_lock lock(mutex_);
+  if (eventMask_ == 0) return EINVAL;
+  const uint64_t generation = maskGeneration_;
+  changed_.wait(lock, [&] {
+    return failure_ || waitCancelled_ || generation != maskGeneration_ || eventPendingLocked();
+  });
+  if (waitCancelled_) return ECANCELED;
+  if (failure_) return failure_;
+  if (generation != maskGeneration_) return 0;
+  events = pendingEvents_ & eventMask_;
+  pendingEvents_ &= ~events;
+  return 0;
+}
+
+void QueuedSerialDevice::cancelWait() {
+  std::lock_guard lock(mutex_);
+  waitCancelled_ = true;
+  changed_.notify_all();
+}
+
+int QueuedSerialDevice::read(char* buffer, size_t count, size_t& got) {
+  got = 0;
+  const Clock::time_point start = Clock::now();
+  std::unique_lock lock(mutex_);
+  if (failure_) return failure_;
+  const Timeouts t = timeouts_;
+  const uint64_t abortGeneration = rxAbortGeneration_;
+
+  auto take = [&] {
+    const size_t n = std::min(count - got, queue_.size());
+    std::copy_n(queue_.begin(), n, buffer + got);
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    if (queue_.size() * 5 < capacity_ * 4) eightyFull_ = false;
+    got += n;
+    return n;
+  };
+
+  if (count == 0) return 0;
+  constexpr uint32_t kMax = Timeouts::kNoInterval;
+  if (t.readInterval == kMax && t.readTotalMultiplier == 0 && t.readTotalConstant == 0) {
+    take();  // return at once with what is there
+    return 0;
+  }
+  bool returnOnFirst = false;
+  Clock::time_point totalEnd = Clock::time_point::max();
+  if (t.readInterval == kMax && t.readTotalMultiplier == kMax && t.readTotalConstant != 0 &&
+      t.readTotalConstant != kMax) {
+    returnOnFirst = true;
+    totalEnd = After(start, t.readTotalConstant);
+  } else if (t.readTotalMultiplier != 0 || t.readTotalConstant != 0) {
+    totalEnd = After(start, uint64_t{t.readTotalMultiplier} * count + t.readTotalConstant);
+  }
+  const bool useInterval = !returnOnFirst && t.readInterval != 0 && t.readInterval != kMax;
+  Clock::time_point intervalEnd = Clock::time_point::max();
+
+  for (;;) {
+    if (rxAbortGeneration_ != abortGeneration) return ECANCELED;
+    if (failure_) return failure_;
+    if (take() > 0 && useInterval) intervalEnd = After(Clock::now(), t.readInterval);
+    if (got == count || (returnOnFirst && got > 0)) return 0;
+    const Clock::time_point end = std::min(totalEnd, intervalEnd);
+    if (end == Clock::time_point::max()) {
+      changed_.wait(lock);
+    } else {
+      if (Clock::now() >= end) return 0;
+      changed_.wait_until(lock, end);
+    }
+  }
+}
+
+void QueuedSerialDevice::deliver(const char* data, size_t size) {
+  std::lock_guard lock(mutex_);
+  uint32_t events = 0;
+  size_t added = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (c == '\0' && discardNull_) continue;
+    if (queue_.size() >= capacity_) {
+      errors_ |= kErrRxOver;
+      events |= kEvErr;
+      continue;
+    }
+    queue_.push_back(c);
+    ++added;
+    if (c == eventChar_) events |= kEvRxFlag;
+  }
+  if (added > 0) events |= kEvRxChar;
+  if (!eightyFull_ && queue_.size() * 5 >= capacity_ * 4) {
+    eightyFull_ = true;
+    events |= kEvRx80Full;
+  }
+  pendingEvents_ |= events & eventMask_;
+  changed_.notify_all();
+}
+
+void QueuedSerialDevice::addErrors(uint32_t errors) {
+  if (errors == 0) return;
+  std::lock_guard lock(mutex_);
+  errors_ |= errors;
+  pendingEvents_ |= kEvErr & eventMask_;
+  changed_.notify_all();
+}
+
+void QueuedSerialDevice::raiseEvents(uint32_t events) {
+  std::lock_guard lock(mutex_);
+  pendingEvents_ |= events & eventMask_;
+  changed_.notify_all();
+}
+
+void QueuedSerialDevice::fail(int error) {
+  std::lock_guard lock(mutex_);
+  if (!failure_) failure_ = error ? error : EIO;
+  changed_.notify_all();
+}
+
+int QueuedSerialDevice::failure() const {
+  std::lock_guard lock(mutex_);
+  return failure_;
+}
+
+void QueuedSerialDevice::noteLineState(const LineState& state) {
+  std::lock_guard lock(mutex_);
+  discardNull_ = state.discardNull;
+  eventChar_ = state.eventChar;
+}
+
+void QueuedSerialDevice::growQueue(int32_t inputSize) {
+  std::lock_guard lock(mutex_);
+  if (inputSize > 0) capacity_ = std::max(capacity_, static_cast<size_t>(inputSize));
+}
+
+void QueuedSerialDevice::purgeQueue(uint32_t flags) {
+  std::lock_guard lock(mutex_);
+  if (flags & kPurgeRxClear) {
+    queue_.clear();
+    eightyFull_ = false;
+  }
+  if (flags & kPurgeRxAbort) ++rxAbortGeneration_;
+  if (flags & kPurgeTxAbort) ++txAbortGeneration_;
+  changed_.notify_all();
+}
+
+void QueuedSerialDevice::takeStatus(CommStatus& status) {
+  std::lock_guard lock(mutex_);
+  status.errors = errors_;
+  status.inQueue = static_cast<uint32_t>(queue_.size());
+  errors_ = 0;
+}
+
+Timeouts QueuedSerialDevice::timeouts() const {
+  std::lock_guard lock(mutex_);
+  return timeouts_;
+}
+
+uint32_t QueuedSerialDevice::eventMask() const {
+  std::lock_guard lock(mutex_);
+  return eventMask_;
+}
+
+uint64_t QueuedSerialDevice::txAbortGeneration() const {
+  std::lock_guard lock(mutex_);
+  return txAbortGeneration_;
+}
+
+QueuedSerialDevice::Clock::time_point QueuedSerialDevice::writeDeadline(Clock::time_point start, size_t count) const {
+  const Timeouts t = timeouts();
+  if (t.writeTotalMultiplier == 0 && t.writeTotalConstant == 0) return Clock::time_point::max();
+  return After(start, uint64_t{t.writeTotalMultiplier} * count + t.writeTotalConstant);
+}
+
+void QueuedSerialDevice::wakeAll() {
+  std::lock_guard lock(mutex_);
+  ++rxAbortGeneration_;
+  ++txAbortGeneration_;
+  waitCancelled_ = true;
+  changed_.notify_all();
+}
+
+}  // namespace serialdev

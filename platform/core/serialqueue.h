@@ -1,0 +1,79 @@
+#pragma once
+// Common part of the serial devices: the input queue that received bytes
+// are moved into, the read time-outs, the line errors, the event mask and
+// the event wait. A device implementation feeds it (deliver, addErrors,
+// raiseEvents, fail) and adds the calls that touch the real line.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+
+#include "platform/core/serialdevice.h"
+
+namespace serialdev {
+
+class QueuedSerialDevice : public SerialDevice {
+ public:
+  // The queue holds at least this many bytes; a larger input size grows
+  // it, a smaller one never shrinks it (bytes already queued are kept).
+  static constexpr size_t kMinQueueCapacity = 4096;
+
+  int setTimeouts(const Timeouts& timeouts) override;
+  int setEventMask(uint32_t mask) override;
+  int waitEvent(uint32_t& events) override;
+  void cancelWait() override;
+  int read(char* buffer, size_t count, size_t& got) override;
+
+ protected:
+  using Clock = std::chrono::steady_clock;
+
+  // Received bytes: zero bytes are dropped when the line state says so;
+  // bytes beyond the queue capacity are dropped and kErrRxOver recorded.
+  void deliver(const char* data, size_t size);
+  // Records line errors (kEvErr) and raises events.
+  void addErrors(uint32_t errors);
+  void raiseEvents(uint32_t events);
+  // The device has failed for good (unplugged, hung up): every waiting and
+  // later read, write and wait ends with `error`.
+  void fail(int error);
+  int failure() const;
+
+  // Parts of the calls that the implementations share.
+  void noteLineState(const LineState& state);
+  void growQueue(int32_t inputSize);
+  void purgeQueue(uint32_t flags);  // clear and abort flags; wakes readers
+  void takeStatus(CommStatus& status);
+  Timeouts timeouts() const;
+  uint32_t eventMask() const;
+  uint64_t txAbortGeneration() const;
+  // The moment a write of `count` bytes started at `start` must end, or
+  // Clock::time_point::max() when writes have no limit.
+  Clock::time_point writeDeadline(Clock::time_point start, size_t count) const;
+  // Wakes everything that waits (used when the device is being closed).
+  void wakeAll();
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;  // bytes, errors, events, purge, failure
+
+ private:
+  bool eventPendingLocked() const { return (pendingEvents_ & eventMask_) != 0; }
+
+  std::deque<char> queue_;
+  size_t capacity_ = kMinQueueCapacity;
+  bool eightyFull_ = false;
+  uint32_t errors_ = 0;
+  int failure_ = 0;
+  Timeouts timeouts_;
+  bool discardNull_ = false;
+  char eventChar_ = 0;
+  uint32_t eventMask_ = 0;
+  uint32_t pendingEvents_ = 0;
+  uint64_t maskGeneration_ = 0;
+  bool waitCancelled_ = false;
+  uint64_t rxAbortGeneration_ = 0;
+  uint64_t txAbortGeneration_ = 0;
+};
+
+}  // namespace serialdev

@@ -1,0 +1,565 @@
+#include "serialport/core/serport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+
+#include "platform/core/serialdevice.h"
+
+namespace {
+
+const char* const kErrorTexts[] = {
+    "Unable to open com port",
+    "WriteFile function failed",
+    "ReadFile function failed",
+    "Invalid Async parameter",
+    "PurgeComm function failed",
+    "Unable to get async status",
+    "SetCommState function failed",
+    "SetCommTimeouts failed",
+    "SetupComm function failed",
+    "ClearCommError function failed",
+    "GetCommModemStatus function failed",
+    "EscapeCommFunction function failed",
+    "TransmitCommChar function failed",
+    "Cannot set property while connected",
+    "EnumPorts function failed",
+    "Failed to store settings",
+    "Failed to load settings",
+    "Link (un)registration failed",
+    "Cannot change led state if SerPort is selected",
+    "Cannot wait for event if event thread is created",
+    "WaitForEvent method failed",
+    "A component is linked to OnRxBuf event",
+    "Registry error",
+};
+constexpr int32_t kErrorCount = static_cast<int32_t>(sizeof kErrorTexts / sizeof kErrorTexts[0]);
+
+std::string MessageOf(int32_t code, int32_t winErrorCode, bool withError) {
+  std::string text = ESerPort::Text(code);
+  if (withError) text += " (win error code: " + std::to_string(winErrorCode) + ")";
+  return text;
+}
+
+[[noreturn]] void Raise(int32_t code, int error) { throw ESerPort(code, static_cast<int32_t>(error)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+int32_t BaudRateValue(TBaudRate rate) {
+  static const int32_t kRates[] = {0,     110,   300,   600,   1200,   2400,   4800,   9600,
+                                   14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+  const int i = static_cast<int>(rate);
+  return i >= 0 && i < 16 ? kRates[i] : 0;
+}
+
+ESerPort::ESerPort(int32_t code) : std::runtime_error(MessageOf(code, -1, false)), code_(code), winErrorCode_(-1) {}
+
+ESerPort::ESerPort(int32_t code, int32_t winErrorCode)
+    : std::runtime_error(MessageOf(code, winErrorCode, true)), code_(code), winErrorCode_(winErrorCode) {}
+
+std::string ESerPort::Text(int32_t code) {
+  return code >= 1 && code <= kErrorCount ? kErrorTexts[code - 1] : std::string();
+}
+
+// ---------------------------------------------------------------------------
+// Option objects
+
+void TSerTimeouts::Assign(const TSerTimeouts& s) {
+  readInterval_ = s.readInterval_;
+  readTotalMultiplier_ = s.readTotalMultiplier_;
+  readTotalConstant_ = s.readTotalConstant_;
+  writeTotalMultiplier_ = s.writeTotalMultiplier_;
+  writeTotalConstant_ = s.writeTotalConstant_;
+}
+
+void TSerTimeouts::Change(int32_t& field, int32_t value) {
+  if (field == value) return;
+  field = value;
+  if (port_) port_->ApplyTimeouts();
+}
+
+void TSerTimeouts::SetReadInterval(int32_t v) { Change(readInterval_, v); }
+void TSerTimeouts::SetReadTotalMultiplier(int32_t v) { Change(readTotalMultiplier_, v); }
+void TSerTimeouts::SetReadTotalConstant(int32_t v) { Change(readTotalConstant_, v); }
+void TSerTimeouts::SetWriteTotalMultiplier(int32_t v) { Change(writeTotalMultiplier_, v); }
+void TSerTimeouts::SetWriteTotalConstant(int32_t v) { Change(writeTotalConstant_, v); }
+
+void TSerFlowControl::Assign(const TSerFlowControl& s) {
+  outCTSFlow_ = s.outCTSFlow_;
+  outDSRFlow_ = s.outDSRFlow_;
+  controlDTR_ = s.controlDTR_;
+  controlRTS_ = s.controlRTS_;
+  xonXoffOut_ = s.xonXoffOut_;
+  xonXoffIn_ = s.xonXoffIn_;
+  dsrSensitivity_ = s.dsrSensitivity_;
+  txContinueOnXoff_ = s.txContinueOnXoff_;
+  xonChar_ = s.xonChar_;
+  xoffChar_ = s.xoffChar_;
+}
+
+template <typename T>
+void TSerFlowControl::Change(T& field, T value) {
+  if (field == value) return;
+  field = value;
+  if (port_) port_->ApplyDCB();
+}
+
+TFlowControl TSerFlowControl::FlowControl() const {
+  if (controlRTS_ == rtsHandshake && outCTSFlow_ && !xonXoffIn_ && !xonXoffOut_) return fcHardware;
+  if (controlRTS_ == rtsDisable && !outCTSFlow_ && xonXoffIn_ && xonXoffOut_) return fcSoftware;
+  if (controlRTS_ == rtsDisable && !outCTSFlow_ && !xonXoffIn_ && !xonXoffOut_) return fcNone;
+  return fcCustom;
+}
+
+void TSerFlowControl::SetFlowControl(TFlowControl value) {
+  if (value != fcCustom) {
+    controlRTS_ = rtsDisable;
+    outCTSFlow_ = false;
+    xonXoffIn_ = false;
+    xonXoffOut_ = false;
+    if (value == fcHardware) {
+      controlRTS_ = rtsHandshake;
+      outCTSFlow_ = true;
+    } else if (value == fcSoftware) {
+      xonXoffIn_ = true;
+      xonXoffOut_ = true;
+    }
+  }
+  if (port_) port_->ApplyDCB();
+}
+
+void TSerFlowControl::SetOutCTSFlow(bool v) { Change(outCTSFlow_, v); }
+void TSerFlowControl::SetOutDSRFlow(bool v) { Change(outDSRFlow_, v); }
+void TSerFlowControl::SetControlDTR(TDTRFlowControl v) { Change(controlDTR_, v); }
+void TSerFlowControl::SetControlRTS(TRTSFlowControl v) { Change(controlRTS_, v); }
+void TSerFlowControl::SetXonXoffOut(bool v) { Change(xonXoffOut_, v); }
+void TSerFlowControl::SetXonXoffIn(bool v) { Change(xonXoffIn_, v); }
+void TSerFlowControl::SetDSRSensitivity(bool v) { Change(dsrSensitivity_, v); }
+void TSerFlowControl::SetTxContinueOnXoff(bool v) { Change(txContinueOnXoff_, v); }
+void TSerFlowControl::SetXonChar(char v) { Change(xonChar_, v); }
+void TSerFlowControl::SetXoffChar(char v) { Change(xoffChar_, v); }
+
+void TSerParity::Assign(const TSerParity& s) {
+  bits_ = s.bits_;
+  check_ = s.check_;
+  replace_ = s.replace_;
+  replaceChar_ = s.replaceChar_;
+}
+
+template <typename T>
+void TSerParity::Change(T& field, T value) {
+  if (field == value) return;
+  field = value;
+  if (port_) port_->ApplyDCB();
+}
+
+void TSerParity::SetBits(TParityBits v) { Change(bits_, v); }
+void TSerParity::SetCheck(bool v) { Change(check_, v); }
+void TSerParity::SetReplace(bool v) { Change(replace_, v); }
+void TSerParity::SetReplaceChar(char v) { Change(replaceChar_, v); }
+
+void TSerBuffer::Assign(const TSerBuffer& s) {
+  inputSize_ = s.inputSize_;
+  outputSize_ = s.outputSize_;
+}
+
+void TSerBuffer::Change(int32_t& field, int32_t value) {
+  if (field == value) return;  // compared before an odd size is lowered
+  field = (value > 0 && value % 2 == 1) ? value - 1 : value;
+  if (port_) port_->ApplyBuffer();
+}
+
+void TSerBuffer::SetInputSize(int32_t v) { Change(inputSize_, v); }
+void TSerBuffer::SetOutputSize(int32_t v) { Change(outputSize_, v); }
+
+// ---------------------------------------------------------------------------
+// Port: construction, properties
+
+TCustomSerPort::TCustomSerPort() = default;
+
+TCustomSerPort::~TCustomSerPort() {
+  try {
+    Close();
+  } catch (...) {
+    // Close has released the device; a handler's failure has no one to go to.
+  }
+}
+
+void TCustomSerPort::SetConnected(bool value) {
+  if (value == connected_) return;
+  if (value)
+    Open();
+  else
+    Close();
+}
+
+void TCustomSerPort::SetBaudRate(TBaudRate v) {
+  if (baudRate_ == v) return;
+  baudRate_ = v;
+  ApplyDCB();
+}
+
+void TCustomSerPort::SetCustomBaudRate(int32_t v) {
+  if (customBaudRate_ == v) return;
+  customBaudRate_ = v;
+  ApplyDCB();
+}
+
+void TCustomSerPort::SetPort(const std::string& v) {
+  if (port_ == v) return;
+  port_ = v;
+  if (connected_) {
+    Close();
+    Open();
+  }
+}
+
+void TCustomSerPort::SetStopBits(TStopBits v) {
+  if (stopBits_ == v) return;
+  stopBits_ = v;
+  ApplyDCB();
+}
+
+void TCustomSerPort::SetDataBits(TDataBits v) {
+  if (dataBits_ == v) return;
+  dataBits_ = v;
+  ApplyDCB();
+}
+
+void TCustomSerPort::SetDiscardNull(bool v) {
+  if (discardNull_ == v) return;
+  discardNull_ = v;
+  ApplyDCB();
+}
+
+void TCustomSerPort::SetEventChar(char v) {
+  if (eventChar_ == v) return;
+  eventChar_ = v;
+  ApplyDCB();
+}
+
+void TCustomSerPort::SetEvents(TSerEvents v) { events_ = v; }
+
+void TCustomSerPort::SetBuffer(const TSerBuffer& v) {
+  buffer_.Assign(v);
+  ApplyBuffer();
+}
+
+void TCustomSerPort::SetParity(const TSerParity& v) {
+  parity_.Assign(v);
+  ApplyDCB();
+}
+
+void TCustomSerPort::SetTimeouts(const TSerTimeouts& v) {
+  timeouts_.Assign(v);
+  ApplyTimeouts();
+}
+
+void TCustomSerPort::SetFlowControl(const TSerFlowControl& v) {
+  flowControl_.Assign(v);
+  ApplyDCB();
+}
+
+void TCustomSerPort::SetSyncMethod(TSyncMethod v) {
+  if (syncMethod_ == v) return;
+  if (connected_) throw ESerPort(serport_error::kSetWhileConnected);
+  syncMethod_ = v;
+}
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+void TCustomSerPort::Open() {
+  if (connected_) return;
+  DoBeforeOpen();
+  CreateHandle();
+  connected_ = true;
+  try {
+    SetupSerPort();
+  } catch (...) {
+    DestroyHandle();
+    connected_ = false;
+    throw;
+  }
+  CreateEventThread();
+  NotifyLinks(&TSerLink::OnConn, true);
+  DoAfterOpen();
+  CallCTSChange();
+  CallDSRChange();
+  CallRLSDChange();
+}
+
+void TCustomSerPort::Close() {
+  if (!connected_) return;
+  // Whatever a handler, a link or the device does, the device is released:
+  // with an unplugged adapter every call fails, and the port must still
+  // close so that it can be opened again.
+  std::exception_ptr failure;
+  auto run = [&failure](auto&& step) {
+    try {
+      step();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  };
+  run([&] { NotifyLinks(&TSerLink::OnCTSChange, false); });
+  run([&] { NotifyLinks(&TSerLink::OnDSRChange, false); });
+  run([&] { NotifyLinks(&TSerLink::OnRLSDChange, false); });
+  run([&] { DoCTSChange(false); });
+  run([&] { DoDSRChange(false); });
+  run([&] { DoRLSDChange(false); });
+  run([&] { DoBeforeClose(); });
+  try {
+    AbortAllAsync();
+  } catch (const ESerPort&) {
+    // The device is closed below in any case.
+  }
+  DestroyEventThread();
+  DestroyHandle();
+  connected_ = false;
+  run([&] { NotifyLinks(&TSerLink::OnConn, false); });
+  run([&] { DoAfterClose(); });
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TCustomSerPort::CreateHandle() {
+  std::unique_ptr<serialdev::SerialDevice> device;
+  if (int e = serialdev::OpenSerialDevice(port_, device)) Raise(serport_error::kOpenFailed, e);
+  device_ = std::move(device);
+}
+
+void TCustomSerPort::DestroyHandle() { device_.reset(); }
+
+void TCustomSerPort::SetupSerPort() {
+  ApplyBuffer();
+  ApplyDCB();
+  ApplyTimeouts();
+}
+
+void TCustomSerPort::CreateEventThread() {
+  // The event thread is not part of this unit yet: no line events are
+  // waited for, and ThreadCreated stays false.
+}
+
+void TCustomSerPort::DestroyEventThread() { eventThread_.reset(); }
+
+// ---------------------------------------------------------------------------
+// Configuration
+
+void TCustomSerPort::ApplyDCB() {
+  if (!connected_ || !device_) return;
+  serialdev::LineState s;
+  s.baudRate = baudRate_ == brCustom ? customBaudRate_ : BaudRateValue(baudRate_);
+  s.binary = true;
+  s.parityCheck = parity_.Check();
+  s.outCtsFlow = flowControl_.OutCTSFlow();
+  s.outDsrFlow = flowControl_.OutDSRFlow();
+  s.dtrControl = static_cast<serialdev::DtrControl>(flowControl_.ControlDTR());
+  s.dsrSensitivity = flowControl_.DSRSensitivity();
+  s.txContinueOnXoff = flowControl_.TxContinueOnXoff();
+  s.outX = flowControl_.XonXoffOut();
+  s.inX = flowControl_.XonXoffIn();
+  s.errorCharEnabled = parity_.Check() && parity_.Replace();
+  s.errorChar = s.errorCharEnabled ? parity_.ReplaceChar() : '\0';
+  s.discardNull = discardNull_;
+  s.rtsControl = static_cast<serialdev::RtsControl>(flowControl_.ControlRTS());
+  s.abortOnError = false;
+  s.xonLimit = static_cast<uint16_t>(buffer_.InputSize() / 4);
+  s.xoffLimit = static_cast<uint16_t>(buffer_.InputSize() / 4);
+  s.byteSize = static_cast<uint8_t>(5 + static_cast<int>(dataBits_));
+  s.parity = static_cast<serialdev::Parity>(parity_.Bits());
+  s.stopBits = static_cast<serialdev::StopBits>(stopBits_);
+  s.xonChar = flowControl_.XonChar();
+  s.xoffChar = flowControl_.XoffChar();
+  s.eventChar = eventChar_;
+  if (int e = device_->setLineState(s)) Raise(serport_error::kSetStateFailed, e);
+}
+
+void TCustomSerPort::ApplyTimeouts() {
+  if (!connected_ || !device_) return;
+  serialdev::Timeouts t;  // passed on bit for bit: -1 is the largest value
+  t.readInterval = static_cast<uint32_t>(timeouts_.ReadInterval());
+  t.readTotalMultiplier = static_cast<uint32_t>(timeouts_.ReadTotalMultiplier());
+  t.readTotalConstant = static_cast<uint32_t>(timeouts_.ReadTotalConstant());
+  t.writeTotalMultiplier = static_cast<uint32_t>(timeouts_.WriteTotalMultiplier());
+  t.writeTotalConstant = static_cast<uint32_t>(timeouts_.WriteTotalConstant());
+  if (int e = device_->setTimeouts(t)) Raise(serport_error::kSetTimeoutsFailed, e);
+}
+
+void TCustomSerPort::ApplyBuffer() {
+  if (!connected_ || !device_) return;
+  if (int e = device_->setQueueSizes(buffer_.InputSize(), buffer_.OutputSize())) Raise(serport_error::kSetupFailed, e);
+}
+
+// ---------------------------------------------------------------------------
+// Status and purge
+
+int32_t TCustomSerPort::InputCount() {
+  if (!device_) Raise(serport_error::kClearErrorFailed, EBADF);
+  serialdev::CommStatus status;
+  if (int e = device_->clearError(status)) Raise(serport_error::kClearErrorFailed, e);
+  return static_cast<int32_t>(status.inQueue);
+}
+
+TSerErrors TCustomSerPort::LastErrors() {
+  if (!device_) Raise(serport_error::kClearErrorFailed, EBADF);
+  serialdev::CommStatus status;
+  if (int e = device_->clearError(status)) Raise(serport_error::kClearErrorFailed, e);
+  TSerErrors errors;
+  const uint32_t bits = status.errors;
+  if (bits & serialdev::kErrFrame) errors.Include(erFrame);
+  if ((bits & serialdev::kErrRxParity) && parity_.Check()) errors.Include(erParity);
+  if (bits & serialdev::kErrOverrun) errors.Include(erOverrun);
+  if (bits & serialdev::kErrBreak) errors.Include(erBreak);
+  if (bits & serialdev::kErrIO) errors.Include(erIO);
+  if (bits & serialdev::kErrMode) errors.Include(erMode);
+  if (bits & serialdev::kErrRxOver) errors.Include(erRxOver);
+  if (bits & serialdev::kErrTxFull) errors.Include(erTxFull);
+  return errors;
+}
+
+TSerModemLines TCustomSerPort::Signals() {
+  if (!device_) Raise(serport_error::kModemStatusFailed, EBADF);
+  uint32_t lines = 0;
+  if (int e = device_->modemStatus(lines)) Raise(serport_error::kModemStatusFailed, e);
+  TSerModemLines result;
+  if (lines & serialdev::kModemCts) result.Include(mlCTS);
+  if (lines & serialdev::kModemDsr) result.Include(mlDSR);
+  if (lines & serialdev::kModemRing) result.Include(mlRing);
+  if (lines & serialdev::kModemRlsd) result.Include(mlRLSD);
+  return result;
+}
+
+void TCustomSerPort::ClearBuffer(bool input, bool output) {
+  if (!device_) Raise(serport_error::kPurgeFailed, EBADF);
+  uint32_t flags = 0;
+  if (input) flags |= serialdev::kPurgeRxClear;
+  if (output) flags |= serialdev::kPurgeTxClear;
+  if (int e = device_->purge(flags)) Raise(serport_error::kPurgeFailed, e);
+}
+
+void TCustomSerPort::AbortAllAsync() {
+  if (!device_) Raise(serport_error::kPurgeFailed, EBADF);
+  if (int e = device_->purge(serialdev::kPurgeTxAbort | serialdev::kPurgeRxAbort)) Raise(serport_error::kPurgeFailed, e);
+}
+
+// ---------------------------------------------------------------------------
+// Reads and writes
+
+int32_t TCustomSerPort::Write(const void* buffer, int32_t count) {
+  if (!device_) Raise(serport_error::kWriteFailed, EBADF);
+  if (count < 0 || (count > 0 && !buffer)) Raise(serport_error::kWriteFailed, EINVAL);
+  const char* bytes = static_cast<const char*>(buffer);
+  NotifyLinks(&TSerLink::OnTx, true);
+  size_t written = 0;
+  if (int e = device_->write(bytes, static_cast<size_t>(count), written)) Raise(serport_error::kWriteFailed, e);
+  if (count > 0) NotifyLinks(&TSerLink::OnTxBuf, bytes, count);
+  return static_cast<int32_t>(written);
+}
+
+int32_t TCustomSerPort::WriteStr(const std::string& str) {
+  if (str.empty()) return 0;
+  return Write(str.data(), static_cast<int32_t>(std::min<size_t>(str.size(), INT32_MAX)));
+}
+
+int32_t TCustomSerPort::Read(void* buffer, int32_t count) {
+  if (!device_) Raise(serport_error::kReadFailed, EBADF);
+  if (count < 0 || (count > 0 && !buffer)) Raise(serport_error::kReadFailed, EINVAL);
+  size_t got = 0;
+  if (int e = device_->read(static_cast<char*>(buffer), static_cast<size_t>(count), got))
+    Raise(serport_error::kReadFailed, e);
+  if (InputCount() == 0) NotifyLinks(&TSerLink::OnRx, false);
+  return static_cast<int32_t>(got);
+}
+
+int32_t TCustomSerPort::ReadStr(std::string& str, int32_t count) {
+  str.clear();
+  if (count < 1) return 0;
+  str.resize(static_cast<size_t>(count));
+  try {
+    const int32_t got = Read(str.data(), count);
+    str.resize(static_cast<size_t>(got));
+    return got;
+  } catch (...) {
+    str.clear();
+    throw;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Links and notifications
+
+void TCustomSerPort::RegisterLink(TSerLink* link) {
+  if (!link || std::find(links_.begin(), links_.end(), link) != links_.end())
+    throw ESerPort(serport_error::kLinkRegistration);
+  links_.push_back(link);
+  hasReceiveLink_ = std::any_of(links_.begin(), links_.end(), [](TSerLink* l) { return bool(l->OnRxBuf); });
+}
+
+void TCustomSerPort::UnRegisterLink(TSerLink* link) {
+  auto it = std::find(links_.begin(), links_.end(), link);
+  if (!link || it == links_.end()) throw ESerPort(serport_error::kLinkRegistration);
+  links_.erase(it);
+  hasReceiveLink_ = std::any_of(links_.begin(), links_.end(), [](TSerLink* l) { return bool(l->OnRxBuf); });
+}
+
+void TCustomSerPort::ReportSignal(TSerModemLine line, TSerSignalEvent TSerLink::*slot,
+                                  void (TCustomSerPort::*handler)(bool)) {
+  const bool on = Signals().Contains(line);
+  NotifyLinks(slot, on);
+  (this->*handler)(on);
+}
+
+void TCustomSerPort::CallCTSChange() { ReportSignal(mlCTS, &TSerLink::OnCTSChange, &TCustomSerPort::DoCTSChange); }
+void TCustomSerPort::CallDSRChange() { ReportSignal(mlDSR, &TSerLink::OnDSRChange, &TCustomSerPort::DoDSRChange); }
+void TCustomSerPort::CallRLSDChange() {
+  ReportSignal(mlRLSD, &TSerLink::OnRLSDChange, &TCustomSerPort::DoRLSDChange);
+}
+
+void TCustomSerPort::DoAfterClose() {
+  if (OnAfterClose) OnAfterClose(*this);
+}
+void TCustomSerPort::DoAfterOpen() {
+  if (OnAfterOpen) OnAfterOpen(*this);
+}
+void TCustomSerPort::DoBeforeClose() {
+  if (OnBeforeClose) OnBeforeClose(*this);
+}
+void TCustomSerPort::DoBeforeOpen() {
+  if (OnBeforeOpen) OnBeforeOpen(*this);
+}
+void TCustomSerPort::DoRxChar(int32_t count) {
+  if (OnRxChar) OnRxChar(*this, count);
+}
+void TCustomSerPort::DoRxBuf(const char* buffer, int32_t count) {
+  if (OnRxBuf) OnRxBuf(*this, buffer, count);
+}
+void TCustomSerPort::DoTxEmpty() {
+  if (OnTxEmpty) OnTxEmpty(*this);
+}
+void TCustomSerPort::DoBreak() {
+  if (OnBreak) OnBreak(*this);
+}
+void TCustomSerPort::DoRing() {
+  if (OnRing) OnRing(*this);
+}
+void TCustomSerPort::DoRxFlag() {
+  if (OnRxFlag) OnRxFlag(*this);
+}
+void TCustomSerPort::DoCTSChange(bool onOff) {
+  if (OnCTSChange) OnCTSChange(*this, onOff);
+}
+void TCustomSerPort::DoDSRChange(bool onOff) {
+  if (OnDSRChange) OnDSRChange(*this, onOff);
+}
+void TCustomSerPort::DoError(TSerErrors errors) {
+  if (OnError) OnError(*this, errors);
+}
+void TCustomSerPort::DoRLSDChange(bool onOff) {
+  if (OnRLSDChange) OnRLSDChange(*this, onOff);
+}
+void TCustomSerPort::DoRx80Full() {
+  if (OnRx80Full) OnRx80Full(*this);
+}

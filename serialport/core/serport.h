@@ -1,0 +1,532 @@
+#pragma once
+// TSerPort: one serial port of the system. It opens the device exclusively,
+// configures it from its properties, exchanges raw bytes with it through
+// blocking reads and writes, purges its queues, reports its line state and
+// raises ESerPort on every failure. Four owned option objects hold the
+// time-outs, the flow control, the parity and the queue sizes.
+//
+// Setting a property to its current value does nothing; a new value is
+// stored and, on an open port, pushed to the device at once (a new `Port`
+// closes the port and opens it again on the new device).
+//
+// The port also keeps the registered links (TSerLink) and the event
+// handlers. The event thread, which waits for line events while the port is
+// open and hands them to the user-interface thread, plugs in through
+// CreateEventThread/DestroyEventThread; until then no line events are
+// dispatched, but the notifications of opening, closing, reading and
+// writing already reach links and handlers.
+//
+// All calls are made from one thread (the user-interface thread); a
+// blocking read or write holds it until the device completes.
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/dialogs.h"
+
+namespace serialdev {
+class SerialDevice;
+}
+
+// ---------------------------------------------------------------------------
+// Enumerations (the order matters: stored settings convert by position)
+
+enum TBaudRate {
+  brCustom,
+  br110,
+  br300,
+  br600,
+  br1200,
+  br2400,
+  br4800,
+  br9600,
+  br14400,
+  br19200,
+  br38400,
+  br56000,
+  br57600,
+  br115200,
+  br128000,
+  br256000,
+};
+// The rate in bit/s that a value stands for; brCustom gives 0 (the port
+// uses its CustomBaudRate).
+int32_t BaudRateValue(TBaudRate rate);
+
+enum TStopBits { sbOneStopBit, sbOne5StopBits, sbTwoStopBits };
+enum TDataBits { dbFive, dbSix, dbSeven, dbEight };
+enum TParityBits { prNone, prOdd, prEven, prMark, prSpace };
+enum TDTRFlowControl { dtrDisable, dtrEnable, dtrHandshake };
+enum TRTSFlowControl { rtsDisable, rtsEnable, rtsHandshake, rtsToggle };
+enum TFlowControl { fcHardware, fcSoftware, fcNone, fcCustom };
+enum TSerEvent { evRxChar, evTxEmpty, evRxFlag, evRing, evBreak, evCTS, evDSR, evError, evRLSD, evRx80Full };
+enum TSyncMethod { smThreadSync, smWindowSync, smNone };
+enum TSerError { erFrame, erParity, erOverrun, erBreak, erIO, erMode, erRxOver, erTxFull };
+enum TSerModemLine { mlCTS, mlDSR, mlRing, mlRLSD };
+enum TStoredProp { sgBasic, sgFlowControl, sgBuffer, sgTimeouts, sgParity, sgOthers };
+enum TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
+
+// A set of enumeration values with Count elements.
+template <typename E, int Count>
+class TEnumSet {
+ public:
+  constexpr TEnumSet() = default;
+  constexpr TEnumSet(std::initializer_list<E> values) {
+    for (E v : values) Include(v);
+  }
+  static constexpr TEnumSet All() {
+    TEnumSet s;
+    s.bits_ = (1u << Count) - 1;
+    return s;
+  }
+  static constexpr TEnumSet FromBits(uint32_t bits) {
+    TEnumSet s;
+    s.bits_ = bits & ((1u << Count) - 1);
+    return s;
+  }
+  constexpr bool Contains(E v) const { return (bits_ >> static_cast<int>(v)) & 1u; }
+  constexpr void Include(E v) { bits_ |= 1u << static_cast<int>(v); }
+  constexpr void Exclude(E v) { bits_ &= ~(1u << static_cast<int>(v)); }
+  constexpr bool Empty() const { return bits_ == 0; }
+  constexpr uint32_t Bits() const { return bits_; }
+  constexpr bool operator==(const TEnumSet&) const = default;
+
+ private:
+  uint32_t bits_ = 0;
+};
+
+using TSerEvents = TEnumSet<TSerEvent, 10>;
+using TSerErrors = TEnumSet<TSerError, 8>;
+using TSerModemLines = TEnumSet<TSerModemLine, 4>;
+using TStoredProps = TEnumSet<TStoredProp, 6>;
+
+// ---------------------------------------------------------------------------
+// ESerPort
+
+// Codes of ESerPort.
+namespace serport_error {
+constexpr int32_t kOpenFailed = 1;
+constexpr int32_t kWriteFailed = 2;
+constexpr int32_t kReadFailed = 3;
+constexpr int32_t kInvalidAsync = 4;
+constexpr int32_t kPurgeFailed = 5;
+constexpr int32_t kAsyncStatus = 6;
+constexpr int32_t kSetStateFailed = 7;
+constexpr int32_t kSetTimeoutsFailed = 8;
+constexpr int32_t kSetupFailed = 9;
+constexpr int32_t kClearErrorFailed = 10;
+constexpr int32_t kModemStatusFailed = 11;
+constexpr int32_t kEscapeFailed = 12;
+constexpr int32_t kTransmitFailed = 13;
+constexpr int32_t kSetWhileConnected = 14;
+constexpr int32_t kEnumPortsFailed = 15;
+constexpr int32_t kStoreFailed = 16;
+constexpr int32_t kLoadFailed = 17;
+constexpr int32_t kLinkRegistration = 18;
+constexpr int32_t kLedState = 19;
+constexpr int32_t kEventThreadExists = 20;
+constexpr int32_t kWaitForEventFailed = 21;
+constexpr int32_t kRxBufLinked = 22;
+constexpr int32_t kRegistryError = 23;
+}  // namespace serport_error
+
+// The one exception of the serial-port library: a code (1 to 23) and the
+// system's error number (errno; -1 when it carries none). The message is the
+// code's text, followed by " (win error code: N)" when it carries one.
+class ESerPort : public std::runtime_error {
+ public:
+  explicit ESerPort(int32_t code);
+  ESerPort(int32_t code, int32_t winErrorCode);
+
+  int32_t Code() const { return code_; }
+  int32_t WinErrorCode() const { return winErrorCode_; }
+
+  // The fixed English text of a code ("" for an unknown code).
+  static std::string Text(int32_t code);
+
+ private:
+  int32_t code_;
+  int32_t winErrorCode_;
+};
+
+// Runs `action` where Qt has called in (a slot, a timer, an event handler):
+// a port failure does not leave the frame; its message goes to the error
+// box, as the toolkit's default handler would show it. Returns false when
+// the action failed.
+template <typename F>
+bool GuardSerPort(F&& action, QWidget* parent = nullptr) {
+  try {
+    action();
+    return true;
+  } catch (const ESerPort& e) {
+    ReportException(e, parent);
+    return false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Option objects. Each belongs to a port, which it tells of every change;
+// one made on its own (no port) only stores values, for example to assign
+// them to a port in one step.
+
+class TCustomSerPort;
+
+class TSerTimeouts {
+ public:
+  explicit TSerTimeouts(TCustomSerPort* port = nullptr) : port_(port) {}
+  TSerTimeouts(const TSerTimeouts&) = delete;
+  TSerTimeouts& operator=(const TSerTimeouts&) = delete;
+
+  // Copies every field; tells the port nothing.
+  void Assign(const TSerTimeouts& source);
+  TCustomSerPort* SerPort() const { return port_; }
+
+  // Milliseconds; -1 is the largest value (for ReadInterval: no interval
+  // limit, and with both read totals 0: a read returns at once).
+  int32_t ReadInterval() const { return readInterval_; }
+  int32_t ReadTotalMultiplier() const { return readTotalMultiplier_; }
+  int32_t ReadTotalConstant() const { return readTotalConstant_; }
+  int32_t WriteTotalMultiplier() const { return writeTotalMultiplier_; }
+  int32_t WriteTotalConstant() const { return writeTotalConstant_; }
+  void SetReadInterval(int32_t value);
+  void SetReadTotalMultiplier(int32_t value);
+  void SetReadTotalConstant(int32_t value);
+  void SetWriteTotalMultiplier(int32_t value);
+  void SetWriteTotalConstant(int32_t value);
+
+ private:
+  void Change(int32_t& field, int32_t value);
+  TCustomSerPort* const port_;
+  int32_t readInterval_ = -1;
+  int32_t readTotalMultiplier_ = 0;
+  int32_t readTotalConstant_ = 0;
+  int32_t writeTotalMultiplier_ = 100;
+  int32_t writeTotalConstant_ = 1000;
+};
+
+class TSerFlowControl {
+ public:
+  explicit TSerFlowControl(TCustomSerPort* port = nullptr) : port_(port) {}
+  TSerFlowControl(const TSerFlowControl&) = delete;
+  TSerFlowControl& operator=(const TSerFlowControl&) = delete;
+
+  void Assign(const TSerFlowControl& source);
+  TCustomSerPort* SerPort() const { return port_; }
+
+  // The preset the fields match (fcCustom when none). Writing fcHardware,
+  // fcSoftware or fcNone sets ControlRTS, OutCTSFlow and both Xon/Xoff
+  // flags to the preset; fcCustom changes nothing. Every write reconfigures
+  // the port.
+  TFlowControl FlowControl() const;
+  void SetFlowControl(TFlowControl value);
+
+  bool OutCTSFlow() const { return outCTSFlow_; }
+  bool OutDSRFlow() const { return outDSRFlow_; }
+  TDTRFlowControl ControlDTR() const { return controlDTR_; }
+  TRTSFlowControl ControlRTS() const { return controlRTS_; }
+  bool XonXoffOut() const { return xonXoffOut_; }
+  bool XonXoffIn() const { return xonXoffIn_; }
+  bool DSRSensitivity() const { return dsrSensitivity_; }
+  bool TxContinueOnXoff() const { return txContinueOnXoff_; }
+  char XonChar() const { return xonChar_; }
+  char XoffChar() const { return xoffChar_; }
+  void SetOutCTSFlow(bool value);
+  void SetOutDSRFlow(bool value);
+  void SetControlDTR(TDTRFlowControl value);
+  void SetControlRTS(TRTSFlowControl value);
+  void SetXonXoffOut(bool value);
+  void SetXonXoffIn(bool value);
+  void SetDSRSensitivity(bool value);
+  void SetTxContinueOnXoff(bool value);
+  void SetXonChar(char value);
+  void SetXoffChar(char value);
+
+ private:
+  template <typename T>
+  void Change(T& field, T value);
+  TCustomSerPort* const port_;
+  bool outCTSFlow_ = false;
+  bool outDSRFlow_ = false;
+  TDTRFlowControl controlDTR_ = dtrDisable;
+  TRTSFlowControl controlRTS_ = rtsDisable;
+  bool xonXoffOut_ = false;
+  bool xonXoffIn_ = false;
+  bool dsrSensitivity_ = false;
+  bool txContinueOnXoff_ = false;
+  char xonChar_ = 17;
+  char xoffChar_ = 19;
+};
+
+class TSerParity {
+ public:
+  explicit TSerParity(TCustomSerPort* port = nullptr) : port_(port) {}
+  TSerParity(const TSerParity&) = delete;
+  TSerParity& operator=(const TSerParity&) = delete;
+
+  void Assign(const TSerParity& source);
+  TCustomSerPort* SerPort() const { return port_; }
+
+  TParityBits Bits() const { return bits_; }
+  bool Check() const { return check_; }      // check received parity, report parity errors
+  bool Replace() const { return replace_; }  // with Check: bytes with a parity error become ReplaceChar
+  char ReplaceChar() const { return replaceChar_; }
+  void SetBits(TParityBits value);
+  void SetCheck(bool value);
+  void SetReplace(bool value);
+  void SetReplaceChar(char value);
+
+ private:
+  template <typename T>
+  void Change(T& field, T value);
+  TCustomSerPort* const port_;
+  TParityBits bits_ = prNone;
+  bool check_ = false;
+  bool replace_ = false;
+  char replaceChar_ = 0;
+};
+
+class TSerBuffer {
+ public:
+  explicit TSerBuffer(TCustomSerPort* port = nullptr) : port_(port) {}
+  TSerBuffer(const TSerBuffer&) = delete;
+  TSerBuffer& operator=(const TSerBuffer&) = delete;
+
+  void Assign(const TSerBuffer& source);
+  TCustomSerPort* SerPort() const { return port_; }
+
+  // Bytes. A positive odd size is stored one less (1025 becomes 1024).
+  int32_t InputSize() const { return inputSize_; }
+  int32_t OutputSize() const { return outputSize_; }
+  void SetInputSize(int32_t value);
+  void SetOutputSize(int32_t value);
+
+ private:
+  void Change(int32_t& field, int32_t value);
+  TCustomSerPort* const port_;
+  int32_t inputSize_ = 1024;
+  int32_t outputSize_ = 1024;
+};
+
+// ---------------------------------------------------------------------------
+// Links and events
+
+using TNotifyEvent = std::function<void(TCustomSerPort& sender)>;
+using TRxCharEvent = std::function<void(TCustomSerPort& sender, int32_t count)>;
+using TRxBufEvent = std::function<void(TCustomSerPort& sender, const char* buffer, int32_t count)>;
+using TSerSignalEvent = std::function<void(TCustomSerPort& sender, bool onOff)>;
+using TSerErrorEvent = std::function<void(TCustomSerPort& sender, TSerErrors errors)>;
+
+// A set of notification slots through which another component attaches
+// itself to a port. It has no behaviour of its own: its owner fills the
+// slots, registers it, and unregisters it before freeing it. The sender is
+// always the port.
+class TSerLink {
+ public:
+  TSerSignalEvent OnConn;   // opened (true) or closed (false)
+  TRxBufEvent OnRxBuf;      // received bytes handed over
+  TRxBufEvent OnTxBuf;      // a write has completed: the bytes written
+  TNotifyEvent OnTxEmpty;   // the output queue ran empty
+  TNotifyEvent OnRxFlag;    // the event character arrived
+  TSerSignalEvent OnCTSChange;
+  TSerSignalEvent OnDSRChange;
+  TSerSignalEvent OnRLSDChange;
+  TNotifyEvent OnRing;
+  TSerSignalEvent OnTx;  // a write has started (true); the output queue ran empty (false)
+  TSerSignalEvent OnRx;  // bytes are waiting (true); a read left the input queue empty (false)
+};
+
+// What the port keeps of its event thread: destroying it stops the thread
+// and waits for its end.
+class SerEventThreadBase {
+ public:
+  virtual ~SerEventThreadBase() = default;
+};
+
+// ---------------------------------------------------------------------------
+// The port
+
+class TCustomSerPort {
+ public:
+  TCustomSerPort();
+  // Closes the port (never throws).
+  virtual ~TCustomSerPort();
+  TCustomSerPort(const TCustomSerPort&) = delete;
+  TCustomSerPort& operator=(const TCustomSerPort&) = delete;
+
+  // --- properties
+  bool Connected() const { return connected_; }
+  void SetConnected(bool value);  // true: Open, false: Close
+  TBaudRate BaudRate() const { return baudRate_; }
+  void SetBaudRate(TBaudRate value);
+  int32_t CustomBaudRate() const { return customBaudRate_; }  // used when BaudRate is brCustom
+  void SetCustomBaudRate(int32_t value);
+  // Device name below /dev, such as "ttyUSB0" or "pts/3"; compared exactly.
+  const std::string& Port() const { return port_; }
+  void SetPort(const std::string& value);
+  TStopBits StopBits() const { return stopBits_; }
+  void SetStopBits(TStopBits value);
+  TDataBits DataBits() const { return dataBits_; }
+  void SetDataBits(TDataBits value);
+  bool DiscardNull() const { return discardNull_; }
+  void SetDiscardNull(bool value);
+  char EventChar() const { return eventChar_; }
+  void SetEventChar(char value);
+  // Events the event thread waits for; a change takes effect at the next Open.
+  TSerEvents Events() const { return events_; }
+  void SetEvents(TSerEvents value);
+  TSerBuffer& Buffer() { return buffer_; }
+  const TSerBuffer& Buffer() const { return buffer_; }
+  void SetBuffer(const TSerBuffer& value);
+  TSerParity& Parity() { return parity_; }
+  const TSerParity& Parity() const { return parity_; }
+  void SetParity(const TSerParity& value);
+  TSerTimeouts& Timeouts() { return timeouts_; }
+  const TSerTimeouts& Timeouts() const { return timeouts_; }
+  void SetTimeouts(const TSerTimeouts& value);
+  TSerFlowControl& FlowControl() { return flowControl_; }
+  const TSerFlowControl& FlowControl() const { return flowControl_; }
+  void SetFlowControl(const TSerFlowControl& value);
+  // How line events reach the handlers; only settable while closed (code 14).
+  TSyncMethod SyncMethod() const { return syncMethod_; }
+  void SetSyncMethod(TSyncMethod value);
+  TThreadPriority EventThreadPriority() const { return eventThreadPriority_; }
+  TStoredProps StoredProps() const { return storedProps_; }
+  void SetStoredProps(TStoredProps value) { storedProps_ = value; }
+
+  // --- operations
+  // Opens the device and configures it; failure: code 1 (open), 7, 8 or 9
+  // (configuration; the device is closed again). Open on an open port does
+  // nothing.
+  void Open();
+  // Always completes and releases the device, also when the device has
+  // vanished and every call on it fails. An exception of a handler or link
+  // passes on after the port is closed.
+  void Close();
+
+  void ApplyDCB();       // line state to the open device (code 7)
+  void ApplyTimeouts();  // time-outs to the open device (code 8)
+  void ApplyBuffer();    // queue sizes to the open device (code 9)
+
+  int32_t InputCount();       // bytes waiting (code 10)
+  TSerModemLines Signals();   // input lines that are on (code 11)
+  TSerErrors LastErrors();    // line errors since the last query, which clears them (code 10)
+  void ClearBuffer(bool input, bool output);  // purge (code 5)
+  void AbortAllAsync();  // ends reads and writes in progress (code 5)
+
+  // Blocking write; returns the count written (fewer when the write
+  // time-outs run out). Failure: code 2.
+  int32_t Write(const void* buffer, int32_t count);
+  int32_t WriteStr(const std::string& str);  // an empty string sends nothing and returns 0
+  // Blocking read; ends when `count` bytes have arrived or the read
+  // time-outs have run out (no failure; fewer bytes, or none). Failure
+  // (device gone, port closed): code 3.
+  int32_t Read(void* buffer, int32_t count);
+  // Reads up to `count` bytes into `str`, which ends exactly as long as the
+  // count read (empty on failure); a count below 1 reads nothing.
+  int32_t ReadStr(std::string& str, int32_t count);
+
+  // Links, in registration order; a link registered twice, or unregistered
+  // while not registered, raises code 18.
+  void RegisterLink(TSerLink* link);
+  void UnRegisterLink(TSerLink* link);
+  const std::vector<TSerLink*>& Links() const { return links_; }
+  bool HasReceiveLink() const { return hasReceiveLink_; }
+  bool ThreadCreated() const { return eventThread_ != nullptr; }
+
+  // Line state reports: read Signals, tell the links, then the handler.
+  void CallCTSChange();
+  void CallDSRChange();
+  void CallRLSDChange();
+
+  // --- event handlers (the sender is this port)
+  TNotifyEvent OnAfterOpen;
+  TNotifyEvent OnAfterClose;
+  TNotifyEvent OnBeforeOpen;
+  TNotifyEvent OnBeforeClose;
+  TRxCharEvent OnRxChar;
+  TRxBufEvent OnRxBuf;
+  TNotifyEvent OnTxEmpty;
+  TNotifyEvent OnBreak;
+  TNotifyEvent OnRing;
+  TSerSignalEvent OnCTSChange;
+  TSerSignalEvent OnDSRChange;
+  TSerSignalEvent OnRLSDChange;
+  TNotifyEvent OnRxFlag;
+  TSerErrorEvent OnError;
+  TNotifyEvent OnRx80Full;
+
+ protected:
+  // Steps of Open and Close.
+  virtual void CreateHandle();
+  virtual void DestroyHandle();
+  virtual void SetupSerPort();
+  // Starts the event thread when Events is not empty; stops it (and waits
+  // for its end) at closing. Must not throw while stopping.
+  virtual void CreateEventThread();
+  virtual void DestroyEventThread();
+
+  // Each calls the handler of the same name when it is assigned.
+  virtual void DoAfterClose();
+  virtual void DoAfterOpen();
+  virtual void DoBeforeClose();
+  virtual void DoBeforeOpen();
+  virtual void DoRxChar(int32_t count);
+  virtual void DoRxBuf(const char* buffer, int32_t count);
+  virtual void DoTxEmpty();
+  virtual void DoBreak();
+  virtual void DoRing();
+  virtual void DoRxFlag();
+  virtual void DoCTSChange(bool onOff);
+  virtual void DoDSRChange(bool onOff);
+  virtual void DoError(TSerErrors errors);
+  virtual void DoRLSDChange(bool onOff);
+  virtual void DoRx80Full();
+
+  // The open device (null while closed), for the event thread.
+  serialdev::SerialDevice* Device() const { return device_.get(); }
+  // Calls `slot` of every registered link that has it filled, in order.
+  template <typename Slot, typename... Args>
+  void NotifyLinks(Slot TSerLink::*slot, Args... args);
+  std::unique_ptr<SerEventThreadBase> eventThread_;
+
+ private:
+  void ReportSignal(TSerModemLine line, TSerSignalEvent TSerLink::*slot, void (TCustomSerPort::*handler)(bool));
+
+  std::unique_ptr<serialdev::SerialDevice> device_;
+  std::vector<TSerLink*> links_;
+  TThreadPriority eventThreadPriority_ = tpNormal;
+  bool hasReceiveLink_ = false;
+  bool connected_ = false;
+  TBaudRate baudRate_ = br9600;
+  int32_t customBaudRate_ = 9600;
+  std::string port_ = "COM1";
+  TStopBits stopBits_ = sbOneStopBit;
+  TDataBits dataBits_ = dbEight;
+  bool discardNull_ = false;
+  char eventChar_ = 0;
+  TSerEvents events_ = TSerEvents::All();
+  TSerParity parity_{this};
+  TSerFlowControl flowControl_{this};
+  TSerTimeouts timeouts_{this};
+  TSerBuffer buffer_{this};
+  TSyncMethod syncMethod_ = smThreadSync;
+  TStoredProps storedProps_{sgBasic};
+};
+
+class TSerPort : public TCustomSerPort {
+ public:
+  TSerPort() = default;
+};
+
+template <typename Slot, typename... Args>
+void TCustomSerPort::NotifyLinks(Slot TSerLink::*slot, Args... args) {
+  const std::vector<TSerLink*> links = links_;  // a slot may unregister its link
+  for (TSerLink* link : links) {
+    if (link->*slot) (link->*slot)(*this, args...);
+  }
+}
