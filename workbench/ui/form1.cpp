@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -421,6 +422,11 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (firstShow_) {
     firstShow_ = false;
+    // The window starts centred on the screen.
+    if (QScreen* screen = this->screen()) {
+      const QRect area = screen->availableGeometry();
+      move(area.center() - QPoint(kClientWidth / 2, WindowHeightForScreen() / 2));
+    }
     RequestActivation();
   }
 }
