@@ -1,0 +1,418 @@
+// The POSIX serial device over pseudo-terminal pairs, and the time-out and
+// event machinery it shares with the scripted stand-in.
+#include "platform/core/serialdevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "platform/core/serialdevice_scripted.h"
+#include "platform/core/ttyline.h"
+#include "tests/common/ptypair.h"
+
+using namespace serialdev;
+using testutil::PtyPair;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr uint32_t kMax = Timeouts::kNoInterval;
+// Time limits: a read never ends before its limit; after it, shared CI
+// machines get generous slack.
+constexpr int64_t kSlackMs = 400;
+
+int64_t MsSince(Clock::time_point t) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
+}
+
+std::unique_ptr<SerialDevice> OpenPty(const PtyPair& pty) {
+  std::unique_ptr<SerialDevice> device;
+  EXPECT_EQ(OpenPosixSerialDevice(pty.portName(), device), 0);
+  return device;
+}
+
+// Waits until the device has queued `count` bytes.
+bool WaitQueued(SerialDevice& device, uint32_t count) {
+  const auto end = Clock::now() + std::chrono::seconds(2);
+  CommStatus status;
+  while (Clock::now() < end) {
+    if (device.clearError(status) != 0) return false;
+    if (status.inQueue >= count) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+TEST(SerialDevicePosix, OpenRefusesWhatIsNoFreeTerminal) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  std::unique_ptr<SerialDevice> first = OpenPty(pty);
+  ASSERT_TRUE(first);
+
+  struct Case {
+    std::string name;
+    int error;
+  };
+  const Case cases[] = {
+      {pty.portName(), EBUSY},    // held open by the first device
+      {"ttyDoesNotExist9", ENOENT},
+      {"null", ENOTTY},  // a device, but no terminal
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<SerialDevice> device;
+    EXPECT_EQ(OpenPosixSerialDevice(c.name, device), c.error) << c.name;
+    EXPECT_FALSE(device) << c.name;
+  }
+  first.reset();
+  std::unique_ptr<SerialDevice> again;
+  EXPECT_EQ(OpenPosixSerialDevice(pty.portName(), again), 0) << "closing releases the lock";
+}
+
+TEST(SerialDevicePosix, LineStateReachesTheTerminal) {
+  struct Case {
+    int32_t baud;
+    uint8_t byteSize;
+    Parity parity;
+    StopBits stopBits;
+    bool cts, outX, inX, check;
+    bool twoStop;
+  };
+  const Case cases[] = {
+      {115200, 8, Parity::None, StopBits::One, false, false, false, false, false},
+      {250000, 7, Parity::Even, StopBits::Two, true, false, false, true, true},
+      {1200, 5, Parity::Odd, StopBits::OneAndHalf, false, true, true, false, true},
+      {31250, 6, Parity::Mark, StopBits::One, false, true, false, false, false},
+      {9600, 8, Parity::Space, StopBits::One, false, false, true, true, false},
+  };
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  auto device = OpenPty(pty);
+  ASSERT_TRUE(device);
+  for (const Case& c : cases) {
+    LineState s;
+    s.baudRate = c.baud;
+    s.byteSize = c.byteSize;
+    s.parity = c.parity;
+    s.stopBits = c.stopBits;
+    s.outCtsFlow = c.cts;
+    s.outX = c.outX;
+    s.inX = c.inX;
+    s.parityCheck = c.check;
+    s.xonChar = 'Q';
+    s.xoffChar = 'S';
+    s.dtrControl = DtrControl::Enable;  // a pseudo-terminal has no lines: not a failure
+    s.rtsControl = RtsControl::Enable;
+    ASSERT_EQ(device->setLineState(s), 0) << c.baud;
+    tty::Line line;
+    ASSERT_EQ(tty::Read(pty.masterFd(), line), 0);
+    EXPECT_EQ(line.baud, static_cast<uint32_t>(c.baud));
+    // The pseudo-terminal driver keeps 8 data bits and no parity whatever
+    // it is told; a real port takes them as set.
+    EXPECT_EQ(line.dataBits, 8);
+    EXPECT_EQ(line.parity, tty::ParityMode::None);
+    EXPECT_EQ(line.twoStopBits, c.twoStop) << c.baud;
+    EXPECT_EQ(line.ctsFlow, c.cts);
+    EXPECT_EQ(line.xonOut, c.outX);
+    EXPECT_EQ(line.xonIn, c.inX);
+    EXPECT_EQ(line.parityCheck, c.check);
+    EXPECT_EQ(line.xonChar, 'Q');
+    EXPECT_EQ(line.xoffChar, 'S');
+    EXPECT_TRUE(line.raw);
+    EXPECT_TRUE(line.ignoreModemLines);
+  }
+  for (int32_t bad : {0, -9600}) {
+    LineState s;
+    s.baudRate = bad;
+    EXPECT_EQ(device->setLineState(s), EINVAL) << bad;
+  }
+  LineState s;
+  s.byteSize = 9;
+  EXPECT_EQ(device->setLineState(s), EINVAL);
+
+  uint32_t lines = 99;
+  EXPECT_EQ(device->modemStatus(lines), 0);
+  EXPECT_EQ(lines, 0u) << "no modem lines on a pseudo-terminal";
+}
+
+TEST(SerialDevicePosix, WriteReachesTheOtherEnd) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  auto device = OpenPty(pty);
+  ASSERT_TRUE(device);
+  const std::string bytes("at+sysinfo\r\n\0\xff\x1b", 15);
+  size_t written = 0;
+  ASSERT_EQ(device->write(bytes.data(), bytes.size(), written), 0);
+  EXPECT_EQ(written, bytes.size());
+  EXPECT_EQ(pty.receive(bytes.size(), 2000), bytes) << "raw bytes, nothing translated";
+}
+
+TEST(SerialDevicePosix, WriteEndsAtItsTimeLimit) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  auto device = OpenPty(pty);
+  ASSERT_TRUE(device);
+  Timeouts t;
+  t.writeTotalConstant = 100;
+  ASSERT_EQ(device->setTimeouts(t), 0);
+  // The other end never reads, so the queues fill up.
+  const std::string big(1 << 20, 'x');
+  size_t written = 0;
+  const auto start = Clock::now();
+  ASSERT_EQ(device->write(big.data(), big.size(), written), 0) << "a time-out is no failure";
+  const int64_t ms = MsSince(start);
+  EXPECT_LT(written, big.size());
+  EXPECT_GE(ms, 100);
+  EXPECT_LT(ms, 100 + kSlackMs);
+}
+
+// Read time-outs over a real pseudo-terminal.
+TEST(SerialDevicePosix, ReadTimeouts) {
+  struct Case {
+    const char* what;
+    Timeouts timeouts;
+    size_t count;
+    std::string before;  // sent before the read starts
+    std::string during;  // sent 30 ms after the read started
+    size_t expected;
+    int64_t minMs;
+    int64_t maxMs;  // before slack
+  };
+  const Case cases[] = {
+      {"command port, reply complete", {kMax, 1, 0, 0, 0}, 100, std::string(100, 'a'), "", 100, 0, 50},
+      {"command port, nothing comes", {kMax, 1, 0, 0, 0}, 100, "", "", 0, 100, 100},
+      {"command port, short reply", {kMax, 1, 0, 0, 0}, 100, "OK\r\n\n", "", 5, 100, 100},
+      {"command port, reply arrives later", {kMax, 1, 0, 0, 0}, 100, "", "R.Kaltoren\r\n\n", 13, 100, 100},
+      {"read-out port, byte waiting", {1, 0, 200, 0, 0}, 1, "x", "", 1, 0, 50},
+      {"read-out port, nothing comes", {1, 0, 200, 0, 0}, 1, "", "", 0, 200, 200},
+      {"read-out port, byte comes", {1, 0, 200, 0, 0}, 1, "", "y", 1, 30, 80},
+      {"return at once", {kMax, 0, 0, 0, 0}, 10, "abc", "", 3, 0, 50},
+      {"return at once, empty", {kMax, 0, 0, 0, 0}, 10, "", "", 0, 0, 50},
+      {"first bytes or constant", {kMax, kMax, 150, 0, 0}, 10, "", "zz", 2, 30, 80},
+      {"first bytes or constant, none", {kMax, kMax, 150, 0, 0}, 10, "", "", 0, 150, 150},
+      {"interval after the first byte", {20, 0, 0, 0, 0}, 10, "abc", "", 3, 20, 20},
+  };
+  for (const Case& c : cases) {
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    auto device = OpenPty(pty);
+    ASSERT_TRUE(device);
+    ASSERT_EQ(device->setTimeouts(c.timeouts), 0);
+    if (!c.before.empty()) {
+      ASSERT_TRUE(pty.send(c.before));
+      ASSERT_TRUE(WaitQueued(*device, static_cast<uint32_t>(c.before.size()))) << c.what;
+    }
+    std::thread sender;
+    if (!c.during.empty()) {
+      sender = std::thread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        pty.send(c.during);
+      });
+    }
+    std::string buffer(c.count, '\0');
+    size_t got = 99;
+    const auto start = Clock::now();
+    const int error = device->read(buffer.data(), c.count, got);
+    const int64_t ms = MsSince(start);
+    if (sender.joinable()) sender.join();
+    EXPECT_EQ(error, 0) << c.what;
+    EXPECT_EQ(got, c.expected) << c.what;
+    EXPECT_EQ(buffer.substr(0, got), (c.before + c.during).substr(0, got)) << c.what;
+    EXPECT_GE(ms, c.minMs) << c.what;
+    EXPECT_LT(ms, c.maxMs + kSlackMs) << c.what;
+  }
+}
+
+TEST(SerialDevicePosix, PurgeDropsReceivedBytesAndAbortsReads) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  auto device = OpenPty(pty);
+  ASSERT_TRUE(device);
+  ASSERT_TRUE(pty.send("stale reply\r\n\n"));
+  ASSERT_TRUE(WaitQueued(*device, 14));
+  ASSERT_EQ(device->purge(kPurgeRxClear | kPurgeTxClear), 0);
+  CommStatus status;
+  ASSERT_EQ(device->clearError(status), 0);
+  EXPECT_EQ(status.inQueue, 0u);
+  ASSERT_EQ(device->setTimeouts({kMax, 0, 0, 0, 0}), 0);
+  char c;
+  size_t got = 9;
+  EXPECT_EQ(device->read(&c, 1, got), 0);
+  EXPECT_EQ(got, 0u);
+
+  // A read without time limits ends when aborted from another thread.
+  ASSERT_EQ(device->setTimeouts({0, 0, 0, 0, 0}), 0);
+  std::thread aborter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    device->purge(kPurgeRxAbort);
+  });
+  const auto start = Clock::now();
+  EXPECT_EQ(device->read(&c, 1, got), ECANCELED);
+  aborter.join();
+  EXPECT_LT(MsSince(start), 50 + kSlackMs);
+}
+
+TEST(SerialDevicePosix, ArrivalsRaiseOneEventEach) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  auto device = OpenPty(pty);
+  ASSERT_TRUE(device);
+  LineState s;
+  s.eventChar = '\x03';
+  ASSERT_EQ(device->setLineState(s), 0);
+  uint32_t events = 0;
+  EXPECT_EQ(device->waitEvent(events), EINVAL) << "empty mask";
+  ASSERT_EQ(device->setEventMask(kEvRxChar | kEvRxFlag), 0);
+
+  ASSERT_TRUE(pty.send("abc"));
+  ASSERT_EQ(device->waitEvent(events), 0);
+  EXPECT_EQ(events, kEvRxChar);
+  ASSERT_TRUE(pty.send("\x03"));
+  ASSERT_EQ(device->waitEvent(events), 0);
+  EXPECT_EQ(events, kEvRxChar | kEvRxFlag);
+
+  // Nothing more arrived: the next wait blocks until cancelled, and stays
+  // cancelled until the mask is set again.
+  std::thread canceller([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    device->cancelWait();
+  });
+  const auto start = Clock::now();
+  EXPECT_EQ(device->waitEvent(events), ECANCELED);
+  canceller.join();
+  EXPECT_GE(MsSince(start), 40);
+  EXPECT_EQ(device->waitEvent(events), ECANCELED);
+  ASSERT_EQ(device->setEventMask(kEvRxChar), 0);
+  ASSERT_TRUE(pty.send("d"));
+  ASSERT_EQ(device->waitEvent(events), 0);
+  EXPECT_EQ(events, kEvRxChar);
+}
+
+TEST(SerialDevicePosix, OtherSideClosingEndsAReadWithAnError) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  auto device = OpenPty(pty);
+  ASSERT_TRUE(device);
+  ASSERT_EQ(device->setTimeouts({0, 0, 5000, 0, 0}), 0);
+  ASSERT_EQ(device->setEventMask(kEvRxChar), 0);
+  std::thread unplug([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    pty.closeMaster();
+  });
+  char buffer[100];
+  size_t got = 0;
+  const auto start = Clock::now();
+  EXPECT_EQ(device->read(buffer, sizeof buffer, got), EIO);
+  unplug.join();
+  EXPECT_LT(MsSince(start), 50 + kSlackMs) << "no waiting for the time-out";
+
+  // Every later call fails the same way; closing still works.
+  CommStatus status;
+  uint32_t events = 0;
+  size_t written = 0;
+  EXPECT_EQ(device->clearError(status), EIO);
+  EXPECT_EQ(device->purge(kPurgeRxClear), EIO);
+  EXPECT_EQ(device->waitEvent(events), EIO);
+  EXPECT_EQ(device->write("at\r\n", 4, written), EIO);
+  EXPECT_EQ(device->read(buffer, 1, got), EIO);
+  device.reset();
+}
+
+// The stand-in shares the time-outs and the queue with the real device.
+TEST(SerialDeviceScripted, RecordsSettingsAndPlaysTheLine) {
+  ScriptedSerialPorts ports;
+  ScriptedPort& port = ports.add("ttyS7");
+  std::unique_ptr<SerialDevice> device;
+  EXPECT_EQ(OpenSerialDevice("ttyS8", device), ENOENT);
+  ASSERT_EQ(OpenSerialDevice("ttyS7", device), 0);
+  std::unique_ptr<SerialDevice> second;
+  EXPECT_EQ(OpenSerialDevice("ttyS7", second), EBUSY);
+  EXPECT_TRUE(port.isOpen());
+
+  LineState s;
+  s.baudRate = 115200;
+  s.parity = Parity::Even;
+  ASSERT_EQ(device->setLineState(s), 0);
+  EXPECT_EQ(port.lineState(), s);
+  const Timeouts t{1, 0, 200, 100, 1000};
+  ASSERT_EQ(device->setTimeouts(t), 0);
+  EXPECT_EQ(port.timeouts(), t);
+  ASSERT_EQ(device->setQueueSizes(2048, 512), 0);
+  EXPECT_EQ(port.inputSize(), 2048);
+  EXPECT_EQ(port.outputSize(), 512);
+
+  port.receive("hello");
+  port.raiseLineErrors(kErrFrame | kErrOverrun);
+  CommStatus status;
+  ASSERT_EQ(device->clearError(status), 0);
+  EXPECT_EQ(status.inQueue, 5u);
+  EXPECT_EQ(status.errors, kErrFrame | kErrOverrun);
+  ASSERT_EQ(device->clearError(status), 0);
+  EXPECT_EQ(status.errors, 0u) << "reading the errors clears them";
+
+  port.setModemLines(kModemCts | kModemRlsd);
+  uint32_t lines = 0;
+  ASSERT_EQ(device->modemStatus(lines), 0);
+  EXPECT_EQ(lines, kModemCts | kModemRlsd);
+
+  char buffer[8];
+  size_t got = 0;
+  const auto start = Clock::now();
+  ASSERT_EQ(device->read(buffer, 8, got), 0);
+  EXPECT_EQ(std::string(buffer, got), "hello");
+  EXPECT_GE(MsSince(start), 1) << "the interval limit runs after the last byte";
+
+  size_t written = 0;
+  ASSERT_EQ(device->write("at\r\n", 4, written), 0);
+  EXPECT_EQ(port.written(), "at\r\n");
+  ASSERT_EQ(device->purge(kPurgeRxClear | kPurgeTxClear), 0);
+  EXPECT_EQ(port.purges(), std::vector<uint32_t>{kPurgeRxClear | kPurgeTxClear});
+
+  port.failCall(DeviceCall::Write, EPIPE);
+  EXPECT_EQ(device->write("x", 1, written), EPIPE);
+  port.failCall(DeviceCall::Write, 0);
+  EXPECT_EQ(device->write("x", 1, written), 0);
+
+  port.vanish();
+  EXPECT_EQ(device->read(buffer, 1, got), EIO);
+  device.reset();
+  EXPECT_FALSE(port.isOpen());
+  EXPECT_EQ(port.calls().back(), DeviceCall::Close);
+  EXPECT_EQ(OpenSerialDevice("ttyS7", device), ENOENT) << "a vanished device cannot be opened";
+  port.restore();
+  EXPECT_EQ(OpenSerialDevice("ttyS7", device), 0);
+  EXPECT_EQ(port.openCount(), 2);
+}
+
+TEST(SerialDeviceScripted, ModemLineChangesRaiseTheirEvents) {
+  ScriptedSerialPorts ports;
+  ScriptedPort& port = ports.add("ttyS0");
+  std::unique_ptr<SerialDevice> device;
+  ASSERT_EQ(OpenSerialDevice("ttyS0", device), 0);
+  ASSERT_EQ(device->setEventMask(kAllEvents), 0);
+  struct Case {
+    uint32_t lines;
+    uint32_t events;
+  };
+  const Case cases[] = {
+      {kModemCts, kEvCts},
+      {kModemCts | kModemDsr, kEvDsr},
+      {kModemDsr | kModemRlsd, kEvCts | kEvRlsd},
+      {kModemDsr | kModemRlsd | kModemRing, kEvRing},
+      {kModemDsr | kModemRlsd, 0},  // ring going off is no event
+  };
+  for (const Case& c : cases) {
+    port.setModemLines(c.lines);
+    if (c.events == 0) continue;
+    uint32_t events = 0;
+    ASSERT_EQ(device->waitEvent(events), 0);
+    EXPECT_EQ(events, c.events) << c.lines;
+  }
+  port.raiseLineErrors(kErrBreak);
+  uint32_t events = 0;
+  ASSERT_EQ(device->waitEvent(events), 0);
+  EXPECT_EQ(events, kEvErr);
+}
+
+}  // namespace
