@@ -74,6 +74,9 @@ struct MainState {
   // 0 after a grid reset; after the list builder the number of listed
   // entries plus 1; after a list choice or a save the number listed.
   int32_t EntryCount = 0;
+  // The lines that the last list build hid for "Syn", "Status", "StAus" and
+  // "Bedienterm".
+  int32_t HiddenEntryCount = 0;
 
   ProgramSettings Settings;
   LineLists Lines;

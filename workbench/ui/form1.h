@@ -47,6 +47,7 @@ class TForm1 : public QMainWindow {
   QTableView* StringGrid1 = nullptr;
   EntryGridModel* GridModel = nullptr;
   QMenu* Print_Popup = nullptr;
+  QAction* Markierungspeichern1 = nullptr;  // pop-up item "Markierte Zeilen speichern"
   std::array<QLabel*, 8> StatusPanels{};
   QWidget* Panel2 = nullptr;  // port panel (hidden)
   QToolButton* SpeedButton16 = nullptr;
@@ -139,6 +140,10 @@ class TForm1 : public QMainWindow {
   void FillEntryGrid();
   void ShowEntryCount();
   void SpeedButton9Click();  // reverse the list
+  // The grid's cell-selection rule (grid row r is model row r - 1): with
+  // entries listed whole rows can be marked, also as a range; otherwise the
+  // selection stays on column 1 of row 1 and the new cell is refused.
+  void StringGrid1SelectCell(int col, int row, bool& canSelect);
 
   // --- list choices (form1_filter.cpp) -----------------------------------------
   void ApplyFilter();

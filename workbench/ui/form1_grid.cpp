@@ -1,17 +1,160 @@
 // The entry list and the grid.
+#include <QAction>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+
+#include "platform/core/dialogs.h"
+#include "workbench/core/entrygridmodel.h"
+#include "workbench/core/entrylist.h"
+#include "workbench/core/logfile.h"
 #include "workbench/ui/form1.h"
 
-#include <QLabel>
+namespace {
+
+const QColor kCream(0xFF, 0xFB, 0xF0);
+
+// The grid's model with the fixed number column drawn in cream.
+class Form1GridModel : public EntryGridModel {
+ public:
+  using EntryGridModel::EntryGridModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::BackgroundRole && index.isValid() && index.column() == 0) return kCream;
+    return EntryGridModel::data(index, role);
+  }
+};
+
+// True while the program itself moves the grid's current cell; the
+// selection rule answers only the user's moves.
+bool g_movingCell = false;
+
+// Moves the current cell to (column, grid row 1) without asking the
+// selection rule.
+void MoveToTopRow(TForm1* f, int column) {
+  QTableView* grid = f->StringGrid1;
+  QAbstractItemModel* model = grid->model();
+  if (!model || model->rowCount() == 0) return;
+  g_movingCell = true;
+  grid->setCurrentIndex(model->index(0, column));
+  g_movingCell = false;
+}
+
+// Row marking on (whole rows, also ranges) or off (one cell).
+void SetRowMarking(TForm1* f, bool on) {
+  QTableView* grid = f->StringGrid1;
+  grid->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  grid->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+// Off, and the selection becomes the single cell of column 1, row 1.
+void SingleCellAtTop(TForm1* f) {
+  SetRowMarking(f, false);
+  f->StringGrid1->clearSelection();
+  MoveToTopRow(f, 1);
+}
+
+// Model, header, selection rule and pop-up menu; done once.
+void SetUpGrid(TForm1* f) {
+  if (f->GridModel) return;
+  QTableView* grid = f->StringGrid1;
+  f->GridModel = new Form1GridModel(&f->st.Lines.EntryLines, f);
+  grid->setModel(f->GridModel);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSortingEnabled(false);
+  grid->setTabKeyNavigation(false);
+  QHeaderView* header = grid->horizontalHeader();
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header->setHighlightSections(false);
+  header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #FFFBF0; }"));
+  SetRowMarking(f, false);
+
+  QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, f,
+                   [f](const QModelIndex& current, const QModelIndex&) {
+                     if (g_movingCell || !current.isValid()) return;
+                     bool canSelect = true;
+                     f->StringGrid1SelectCell(current.column(), current.row() + 1, canSelect);
+                   });
+  QObject::connect(grid, &QWidget::customContextMenuRequested, f,
+                   [f](const QPoint& pos) { f->Print_Popup->popup(f->StringGrid1->viewport()->mapToGlobal(pos)); });
+  f->Markierungspeichern1 = f->Print_Popup->addAction(QStringLiteral("Markierte Zeilen speichern"));
+  QObject::connect(f->Markierungspeichern1, &QAction::triggered, f, [f] { f->SaveMarkedRows(); });
+}
+
+}  // namespace
+
+void TForm1::StringGrid1SelectCell(int col, int row, bool& canSelect) {
+  if (st.EntryCount > 0) {
+    SetRowMarking(this, true);
+    canSelect = true;
+    return;
+  }
+  canSelect = false;
+  if (col == 1 && row == 1 && StringGrid1->selectionMode() == QAbstractItemView::SingleSelection) return;
+  SingleCellAtTop(this);
+}
 
 void TForm1::ResetEntryGrid() {
+  SetUpGrid(this);
   st.EntryCount = 0;
+  GridModel->ShowEmptyRows(EntryGridModel::kEmptyRows);
+  InitGridColumns();
   StatusPanels[2]->setText(QStringLiteral("0 Einträge"));
   st.CurrentFileTitle.clear();
-  setWindowTitle(QStringLiteral("Auswertung Ablaufchronistik "));
+  setWindowTitle(logfile::CaptionWithoutFile());
+  SingleCellAtTop(this);
 }
-void TForm1::InitGridColumns() {}
-void TForm1::BuildEntryList() {}
-void TForm1::ReverseEntryList() {}
-void TForm1::FillEntryGrid() {}
-void TForm1::ShowEntryCount() {}
-void TForm1::SpeedButton9Click() {}
+
+void TForm1::InitGridColumns() {
+  SetUpGrid(this);
+  const int column = std::max(StringGrid1->currentIndex().column(), 1);
+  // Data cells empty, the row numbers stay.
+  GridModel->ShowEmptyRows(GridModel->rowCount());
+  const auto& widths = EntryGridModel::ColumnWidths();
+  for (int c = 0; c < EntryGridModel::kColumns; ++c) StringGrid1->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+  SetRowMarking(this, false);
+  MoveToTopRow(this, column);
+}
+
+void TForm1::BuildEntryList() {
+  st.HiddenEntryCount = entrylist::BuildEntryList(st.Lines.RawLines, st.EntryCount, st.Settings, st.Lines.EntryLines);
+  st.EntryCount = static_cast<int32_t>(st.Lines.EntryLines.size()) + 1;
+  SelectListChoice(st.Settings.DefaultFilterIndex);
+}
+
+void TForm1::ReverseEntryList() { entrylist::ReverseLines(st.Lines.EntryLines); }
+
+void TForm1::FillEntryGrid() {
+  SetUpGrid(this);
+  size_t n = st.Lines.EntryLines.size();
+  if (n > static_cast<size_t>(entrylist::kMaxGridRows)) {
+    ShowMessage(MsgKind::Warning, QStringLiteral("Zu viele Daten, es werden maximal 100000 Einträge angezeigt!"));
+    n = entrylist::kMaxGridRows;
+  }
+  QCoreApplication::processEvents();
+  GridModel->ShowLines(static_cast<int>(n), st.Settings.ShowFaultyRecords == 0, st.Decoder.HideCardNumber);
+  // Back to the top.
+  MoveToTopRow(this, 2);
+  MoveToTopRow(this, 1);
+  StringGrid1->scrollToTop();
+  if (st.EntryCount > 0) SetRowMarking(this, true);
+}
+
+void TForm1::ShowEntryCount() {
+  StatusPanels[2]->setText(
+      entrylist::EntryCountText(static_cast<int64_t>(st.Lines.EntryLines.size()), st.HiddenEntryCount));
+}
+
+void TForm1::SpeedButton9Click() {
+  if (st.EntryCount <= 0) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht sortiert werden!"));
+    return;
+  }
+  QCoreApplication::processEvents();
+  ReverseEntryList();
+  InitGridColumns();
+  FillEntryGrid();
+}

@@ -1,0 +1,135 @@
+// The grid model: headers, empty rows, rows decoded when shown.
+#include "workbench/core/entrygridmodel.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/cp1252.h"
+#include "tests/common/testutil.h"
+#include "tests/decoding/line_builder.h"
+
+namespace {
+
+using testutil::EntryLine;
+using testutil::U;
+
+TEST(EntryGridModelTest, HeadersAndWidths) {
+  EntryGridModel m(nullptr);
+  const QString blanks(26, QLatin1Char(' '));
+  const QStringList expected = {"Nr.",
+                                "  Datum",
+                                "  Uhrzeit",
+                                blanks + "Ereignis",
+                                "Prg.",
+                                " Tu",
+                                "Sek.",
+                                blanks + "Information (1)",
+                                blanks + "Information (2)"};
+  ASSERT_EQ(m.columnCount(), 9);
+  for (int c = 0; c < 9; ++c) EXPECT_EQ(m.headerData(c, Qt::Horizontal).toString(), expected[c]) << c;
+  EXPECT_EQ(std::vector<int>(EntryGridModel::ColumnWidths().begin(), EntryGridModel::ColumnWidths().end()),
+            (std::vector<int>{35, 60, 50, 200, 22, 23, 25, 286, 286}));
+}
+
+TEST(EntryGridModelTest, EmptyRowsShowOnlyTheirNumbers) {
+  const LineList lines = {EntryLine("102").str()};
+  EntryGridModel m(&lines);
+  m.ShowEmptyRows(EntryGridModel::kEmptyRows);
+  ASSERT_EQ(m.rowCount(), 50);
+  EXPECT_FALSE(m.showsLines());
+  for (int r : {0, 49}) {
+    EXPECT_EQ(m.data(m.index(r, 0)).toString(), QString::number(r + 1));
+    for (int c = 1; c < 9; ++c) EXPECT_EQ(m.data(m.index(r, c)).toString(), QString()) << r << "," << c;
+  }
+  EXPECT_EQ(m.decodedRowCount(), 0);
+}
+
+// Lines whose texts depend on the decoders' state within a row (group
+// counts, payload lengths, trailers) in a mixed order.
+LineList MixedLines() {
+  return {
+      EntryLine("025").At(30, "04").At(32, "123456789ABC").str(),
+      EntryLine("186").At(30, "16").At(32, "0123456789AB").str(),
+      EntryLine("176").At(30, "08").At(32, "111122223333").str(),
+      EntryLine("030").At(30, "xx").str(),
+      EntryLine("191").At(30, "017").str(),
+      EntryLine("508").At(30, "0001Parameterliste").Trailer("V4.2").str(),
+      EntryLine("247").At(30, "000Servicename").PadTo(80).str(),
+      EntryLine("102").str(),
+      EntryLine("abc").str(),
+      "102 defect",
+      std::string(EntryLine("115").At(30, "Kreuzung  ").str()) + testutil::W("äöü"),
+  };
+}
+
+TEST(EntryGridModelTest, ShownRowsEqualAFullFillInAnyOrder) {
+  const LineList lines = MixedLines();
+  // The texts of a full fill: every row once, top to bottom.
+  std::vector<entrylist::RowTexts> full(lines.size());
+  decoding::EntryDecoder fill;
+  for (size_t r = 0; r < lines.size(); ++r)
+    entrylist::DecodeRow(fill, lines[r], static_cast<int>(r) + 1, true, full[r]);
+
+  EntryGridModel m(&lines);
+  m.ShowLines(static_cast<int>(lines.size()), true, 0);
+  EXPECT_EQ(m.decodedRowCount(), 0) << "a fill decodes nothing";
+  ASSERT_EQ(m.rowCount(), static_cast<int>(lines.size()));
+  // Bottom to top, then every other row: the order of painting must not matter.
+  std::vector<int> order;
+  for (int r = static_cast<int>(lines.size()) - 1; r >= 0; --r) order.push_back(r);
+  for (int r = 0; r < static_cast<int>(lines.size()); r += 2) order.push_back(r);
+  for (int r : order)
+    for (int c = 0; c < 9; ++c) {
+      EXPECT_EQ(m.data(m.index(r, c)).toString(),
+                cp1252::ToQString(full[static_cast<size_t>(r)][static_cast<size_t>(c)]))
+          << "row " << r << " column " << c << " line " << U(lines[static_cast<size_t>(r)]);
+      EXPECT_EQ(m.CellBytes(r, c), full[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+    }
+}
+
+TEST(EntryGridModelTest, NineCellsOfARowDecodeOnce) {
+  const LineList lines = MixedLines();
+  EntryGridModel m(&lines);
+  m.ShowLines(3, true, 0);
+  for (int c = 0; c < 9; ++c) m.data(m.index(1, c));
+  EXPECT_EQ(m.decodedRowCount(), 1);
+  for (int c = 0; c < 9; ++c) m.data(m.index(2, c));
+  for (int c = 0; c < 9; ++c) m.data(m.index(2, c));
+  EXPECT_EQ(m.decodedRowCount(), 2);
+  m.data(m.index(1, 3));
+  EXPECT_EQ(m.decodedRowCount(), 3);
+}
+
+TEST(EntryGridModelTest, LayoutCheckFollowsTheFill) {
+  const LineList lines = {"10212.03.2024"};
+  EntryGridModel m(&lines);
+  m.ShowLines(1, true, 0);
+  EXPECT_EQ(m.data(m.index(0, 3)).toString(), QStringLiteral("Defekter Datensatz!"));
+  EXPECT_EQ(m.data(m.index(0, 1)).toString(), QStringLiteral(" "));
+  m.ShowLines(1, false, 0);
+  EXPECT_EQ(m.data(m.index(0, 3)).toString(), QStringLiteral("Netzausfall"));
+  EXPECT_EQ(m.data(m.index(0, 1)).toString(), QStringLiteral("12.03.2024"));
+}
+
+TEST(EntryGridModelTest, RowsPastTheListAreEmpty) {
+  LineList lines = {EntryLine("102").str(), EntryLine("104").str()};
+  EntryGridModel m(&lines);
+  m.ShowLines(2, true, 0);
+  lines.pop_back();  // the list shrank after the fill
+  EXPECT_EQ(m.data(m.index(1, 0)).toString(), QStringLiteral("2"));
+  EXPECT_EQ(m.data(m.index(1, 3)).toString(), QString());
+  EXPECT_EQ(m.CellBytes(1, 3), "");
+  EXPECT_EQ(m.data(m.index(0, 3)).toString(), QStringLiteral("Netzausfall"));
+  EXPECT_FALSE(m.data(m.index(5, 3)).isValid());
+  EXPECT_EQ(m.CellBytes(-1, 3), "");
+}
+
+TEST(EntryGridModelTest, NumberColumnIsNotSelectable) {
+  const LineList lines = {EntryLine("102").str()};
+  EntryGridModel m(&lines);
+  m.ShowLines(1, true, 0);
+  EXPECT_FALSE(m.flags(m.index(0, 0)).testFlag(Qt::ItemIsSelectable));
+  EXPECT_TRUE(m.flags(m.index(0, 3)).testFlag(Qt::ItemIsSelectable));
+  EXPECT_FALSE(m.flags(m.index(0, 3)).testFlag(Qt::ItemIsEditable));
+}
+
+}  // namespace

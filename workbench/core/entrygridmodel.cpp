@@ -1,0 +1,91 @@
+#include "workbench/core/entrygridmodel.h"
+
+#include "platform/core/cp1252.h"
+
+EntryGridModel::EntryGridModel(const LineList* lines, QObject* parent) : QAbstractTableModel(parent), lines_(lines) {}
+
+const std::array<QString, EntryGridModel::kColumns>& EntryGridModel::ColumnHeaders() {
+  static const std::array<QString, kColumns> headers = {
+      QStringLiteral("Nr."),
+      QStringLiteral("  Datum"),
+      QStringLiteral("  Uhrzeit"),
+      QString(26, QLatin1Char(' ')) + QStringLiteral("Ereignis"),
+      QStringLiteral("Prg."),
+      QStringLiteral(" Tu"),
+      QStringLiteral("Sek."),
+      QString(26, QLatin1Char(' ')) + QStringLiteral("Information (1)"),
+      QString(26, QLatin1Char(' ')) + QStringLiteral("Information (2)"),
+  };
+  return headers;
+}
+
+const std::array<int, EntryGridModel::kColumns>& EntryGridModel::ColumnWidths() {
+  static const std::array<int, kColumns> widths = {35, 60, 50, 200, 22, 23, 25, 286, 286};
+  return widths;
+}
+
+void EntryGridModel::ShowEmptyRows(int rows) {
+  beginResetModel();
+  rows_ = std::max(rows, 0);
+  showsLines_ = false;
+  cachedRow_ = -1;
+  endResetModel();
+}
+
+void EntryGridModel::ShowLines(int rows, bool checkLayout, uint8_t hideCardNumber) {
+  beginResetModel();
+  rows_ = std::max(rows, 0);
+  showsLines_ = true;
+  checkLayout_ = checkLayout;
+  decoder_.HideCardNumber = hideCardNumber;
+  cachedRow_ = -1;
+  endResetModel();
+}
+
+bool EntryGridModel::Decode(int row) const {
+  if (!showsLines_ || row < 0 || row >= rows_ || !lines_ || static_cast<size_t>(row) >= lines_->size()) return false;
+  if (row == cachedRow_) return true;
+  entrylist::DecodeRow(decoder_, (*lines_)[static_cast<size_t>(row)], row + 1, checkLayout_, cachedBytes_);
+  for (int c = 0; c < kColumns; ++c)
+    cachedTexts_[static_cast<size_t>(c)] = cp1252::ToQString(cachedBytes_[static_cast<size_t>(c)]);
+  cachedRow_ = row;
+  ++decodedRows_;
+  return true;
+}
+
+std::string EntryGridModel::CellBytes(int row, int column) const {
+  if (row < 0 || row >= rows_ || column < 0 || column >= kColumns) return {};
+  if (column == 0) return std::to_string(row + 1);
+  if (!Decode(row)) return {};
+  return cachedBytes_[static_cast<size_t>(column)];
+}
+
+int EntryGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int EntryGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumns; }
+
+QVariant EntryGridModel::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid()) return {};
+  const int row = index.row();
+  const int column = index.column();
+  if (row < 0 || row >= rows_ || column < 0 || column >= kColumns) return {};
+  if (column == 0) return QString::number(row + 1);
+  if (!Decode(row)) return QString();
+  return cachedTexts_[static_cast<size_t>(column)];
+}
+
+QVariant EntryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return {};
+  if (orientation == Qt::Horizontal) {
+    if (section < 0 || section >= kColumns) return {};
+    return ColumnHeaders()[static_cast<size_t>(section)];
+  }
+  return QString::number(section + 1);
+}
+
+Qt::ItemFlags EntryGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  // The number column is fixed: it is never part of a marking.
+  if (index.column() == 0) return Qt::ItemIsEnabled;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}

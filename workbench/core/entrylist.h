@@ -1,0 +1,52 @@
+#pragma once
+// The entry list: which lines of the log are listed (newest first, the
+// header and the entries hidden by the settings dropped), the layout check
+// of a listed line, the texts of one grid row and the entry-count text.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "decoding/decoder.h"
+#include "workbench/core/mainstate.h"
+#include "workbench/core/settings.h"
+
+namespace entrylist {
+
+// The grid shows at most this many rows.
+inline constexpr int kMaxGridRows = 100000;
+
+// Fills `out` from the first `rawCount` lines of `raw`, last line first.
+// Drops every line whose first three characters are "997" and those that
+// the settings "Syn", "Status", "StAus", "UeSwitch", "Sisi_1" to "Sisi_4"
+// and "Bedienterm" hide; returns how many were dropped for "Syn", "Status",
+// "StAus" and "Bedienterm" (each line counted once).
+int32_t BuildEntryList(const LineList& raw, int64_t rawCount, const ProgramSettings& settings, LineList& out);
+
+// Reverses the order of the lines.
+void ReverseLines(LineList& lines);
+
+// The layout check of a listed line: "." at 6 and 9, ":" at 16 and 19, and
+// the joined digits of the date, of the time and of program, "Tu" and
+// second each a decimal number not above 99999999.
+bool PassesLayoutCheck(std::string_view line);
+
+// The event code the grid decodes a line with: [1,3] as a number (9999 when
+// it is none), 9998 when `checkLayout` is set and the line fails the check.
+int32_t GridEventCode(std::string_view line, bool checkLayout);
+
+// The nine texts of a grid row (Windows-1252), column 0 the row number
+// (counted from 1).
+using RowTexts = std::array<std::string, 9>;
+
+// Decodes one row as the grid fill does: code, layout check, the fields of
+// the line and the three decoders in their order; a row with a marker code
+// shows only its number and the event name, every other cell a blank.
+void DecodeRow(decoding::EntryDecoder& decoder, std::string_view line, int row, bool checkLayout, RowTexts& out);
+
+// "N Einträge", or "N Einträge + H ausgebl." when H lines were hidden.
+QString EntryCountText(int64_t listed, int32_t hidden);
+
+}  // namespace entrylist
