@@ -31,6 +31,7 @@
 #include "platform/core/dialogs.h"
 #include "workbench/core/categories.h"
 #include "workbench/ui/companion.h"
+#include "workbench/ui/form8.h"
 
 TForm1* Form1 = nullptr;
 
@@ -472,6 +473,15 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   }
   if (key == Qt::Key_D && only(Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) {
     if (!st.CurrentFileTitle.isEmpty()) Form12->ShowModal();
+    return true;
+  }
+  // While the search box is open, Enter and Esc belong to it.
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && st.SearchActive == 1) {
+    if (auto* box = qobject_cast<TForm8*>(Form8)) box->PressSearch();
+    return true;
+  }
+  if (key == Qt::Key_Escape && st.SearchActive == 1) {
+    if (auto* box = qobject_cast<TForm8*>(Form8)) box->Button2Click();
     return true;
   }
   return false;

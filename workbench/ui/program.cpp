@@ -6,6 +6,7 @@
 #include "platform/ui/qtdialogs.h"
 #include "workbench/ui/companion.h"
 #include "workbench/ui/form1.h"
+#include "workbench/ui/form8.h"
 
 namespace {
 CompanionWindow* Plain(const char* name, const QString& caption, bool reenablesMain = false) {
@@ -24,7 +25,7 @@ void CreateWindows() {
   f1->Form6 = Plain("Form6", QStringLiteral("Hardware Informationen Ablaufchronistik"), true);
   f1->Form7 = Plain("Form7", QStringLiteral("Ablaufchronistik auslesen"), true);
   f1->Form10 = Plain("Form10", QStringLiteral("Service Terminal"), true);
-  f1->Form8 = Plain("Form8", QStringLiteral("Suchen nach Ereignis"));
+  f1->Form8 = new TForm8();
   f1->Form12 = Plain("Form12", QStringLiteral("File Information"));
   f1->Form3 = Plain("Form3", QStringLiteral("Memory"));
   f1->Form11 = Plain("Form11", QStringLiteral("TTL - Information"));

@@ -1,0 +1,442 @@
+// The "Filter:" box and the search box on the main window: a user's choice
+// narrows the list newest first, the fallback to the whole list, the
+// re-apply on activation; opening, stepping through and closing a search.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolButton>
+#include <functional>
+
+#include "platform/core/dialogs.h"
+#include "platform/core/settingsstore.h"
+#include "tests/common/testutil.h"
+#include "tests/decoding/line_builder.h"
+#include "workbench/core/entrygridmodel.h"
+#include "workbench/ui/form1.h"
+#include "workbench/ui/form8.h"
+#include "workbench/ui/program.h"
+
+namespace {
+
+using testutil::EntryLineBuilder;
+using testutil::Pump;
+using testutil::U;
+using testutil::W;
+
+const std::string kHeader = "997KVM-File - Do not Edit!   04.00123400000012.03.202410:20:30";
+
+std::string Line(const char* code, const char* time) {
+  return EntryLineBuilder(code, "12.03.2024", time, "01", "000", "000").PadTo(40).str();
+}
+
+class FilterSearchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile::remove(SettingsStore::filePath());
+    CreateWindows();
+    ASSERT_NE(Form1, nullptr);
+    f = Form1;
+    box = qobject_cast<TForm8*>(f->Form8);
+    ASSERT_NE(box, nullptr);
+    f->st.Settings.DefaultFilterIndex = 0;
+    f->st.Settings.HideMonitorSwitching = 0;  // on after a reset
+    dialogs.shown.clear();
+  }
+  void TearDown() override {
+    DestroyWindows();
+    Pump();
+  }
+
+  // Adopts a log as opening a file does: list newest first, grid filled.
+  void Load(const LineList& raw) {
+    f->st.Lines.RawLines = raw;
+    f->st.EntryCount = static_cast<int32_t>(raw.size());
+    f->BuildEntryList();
+    f->ShowEntryCount();
+    f->FillEntryGrid();
+    dialogs.shown.clear();
+  }
+  // The file-order positions (1 = first entry) of the listed lines.
+  std::vector<int> Listed() const {
+    std::vector<int> out;
+    for (const auto& l : f->st.Lines.EntryLines)
+      for (size_t i = 1; i < f->st.Lines.RawLines.size(); ++i)
+        if (f->st.Lines.RawLines[i] == l) out.push_back(static_cast<int>(i));
+    return out;
+  }
+  // The user picks a choice in the drop-down list.
+  void Pick(int index) {
+    f->ComboBox1->setCurrentIndex(index);
+    emit f->ComboBox1->activated(index);
+  }
+  static void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+  }
+  QModelIndex Current() const { return f->StringGrid1->currentIndex(); }
+  // Types a new text and presses Enter in the text field.
+  void SearchNew(const QString& text) {
+    box->Edit1->setText(text);
+    Key(box->Edit1, Qt::Key_Return);
+  }
+  // Enter in the main window's grid: the next step.
+  void SearchOn() { Key(f->StringGrid1, Qt::Key_Return); }
+
+  TForm1* f = nullptr;
+  TForm8* box = nullptr;
+  ScriptedDialogs dialogs;
+};
+
+// Entries in file order: 1 "101", 2 "026", 3 "163", 4 "159", 5 "001", 6 "251", 7 "026", 8 "700".
+LineList FilterLog() {
+  return {kHeader,
+          Line("101", "08:00:01"),
+          Line("026", "08:00:02"),
+          Line("163", "08:00:03"),
+          Line("159", "08:00:04"),
+          Line("001", "08:00:05"),
+          Line("251", "08:00:06"),
+          Line("026", "08:00:07"),
+          Line("700", "08:00:08")};
+}
+
+TEST_F(FilterSearchTest, AUsersChoiceListsItsEntriesNewestFirst) {
+  const struct {
+    int choice;
+    uint8_t oldestFirst;
+    std::vector<int> listed;
+  } cases[] = {
+      {4, 0, {5}}, {1, 0, {7, 5, 2, 1}}, {1, 1, {7, 5, 2, 1}},  // newest first also with "DSort" 1
+      {3, 1, {6}}, {17, 0, {8}},         {0, 1, {7, 6, 5, 4, 3, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    f->st.Settings.OldestFirst = c.oldestFirst;
+    Load(FilterLog());
+    Pick(c.choice);
+    EXPECT_EQ(Listed(), c.listed) << "choice " << c.choice;
+    EXPECT_EQ(f->st.EntryCount, static_cast<int>(c.listed.size()));
+    EXPECT_EQ(f->GridModel->rowCount(), static_cast<int>(c.listed.size()));
+    EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("%1 Einträge").arg(c.listed.size()));
+    EXPECT_EQ(f->ComboBox1->currentIndex(), c.choice);
+    EXPECT_TRUE(dialogs.shown.empty()) << "choice " << c.choice;
+    // Row 1 shows the newest listed entry.
+    EXPECT_EQ(f->GridModel->CellBytes(0, 2), f->st.Lines.RawLines[static_cast<size_t>(c.listed[0])].substr(13, 8));
+  }
+}
+
+TEST_F(FilterSearchTest, AChoiceTheProgramMakesDoesNotFilter) {
+  Load(FilterLog());
+  const LineList before = f->st.Lines.EntryLines;
+  f->SelectListChoice(4);
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 4);
+  f->ComboBox1->setCurrentIndex(5);
+  EXPECT_EQ(f->st.Lines.EntryLines, before);
+  EXPECT_EQ(f->st.EntryCount, 9);
+  for (int outside : {-1, 18, 200}) {
+    f->SelectListChoice(outside);
+    EXPECT_EQ(f->ComboBox1->currentIndex(), -1) << outside;
+  }
+}
+
+TEST_F(FilterSearchTest, AnEmptyChoiceFallsBackToTheWholeList) {
+  f->st.Settings.HideMonitorSwitching = 1;  // "UeSwitch": choice 9 lists nothing
+  f->st.Settings.HideGreenWaveInputs = 1;
+  Load(FilterLog());
+  f->st.HiddenEntryCount = 1;
+  Pick(9);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
+  EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Kein Eintrag gefunden für:\r\r\"Überwachungen schalten\"\r\r"
+                                                  "Alle Ereignisse werden angezeigt !"));
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(f->ComboBox1->currentText(), QStringLiteral("Gesamtliste (alle Einträge)"));
+  // The whole list without 163, 159 and the code above 650, newest first.
+  EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 2, 1}));
+  EXPECT_EQ(f->st.EntryCount, 5);
+  // The hidden count of the last list build still shows.
+  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
+}
+
+TEST_F(FilterSearchTest, WhenTheWholeListIsEmptyTooTheGridShowsNoRow) {
+  Load({kHeader, Line("700", "08:00:00"), Line("999", "08:00:01")});
+  ASSERT_EQ(f->GridModel->rowCount(), 2);
+  Pick(4);
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Kein Eintrag gefunden für:\r\r\"Defekte Lampen\"\r\r"
+                                                        "Alle Ereignisse werden angezeigt !")});
+  EXPECT_TRUE(f->st.Lines.EntryLines.empty());
+  EXPECT_EQ(f->st.EntryCount, 0);
+  EXPECT_EQ(f->GridModel->rowCount(), 0);
+  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
+}
+
+TEST_F(FilterSearchTest, AChoiceOnAnEmptyListIsRefused) {
+  f->st.Settings.DefaultFilterIndex = 3;
+  Pick(6);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Leere Liste kann nicht sortiert werden!"));
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 3);
+  EXPECT_EQ(f->st.EntryCount, 0);
+  EXPECT_TRUE(f->st.Lines.EntryLines.empty());
+}
+
+TEST_F(FilterSearchTest, ADefaultChoiceOutsideTheListSelectsNothingAndFiltersTheWholeList) {
+  f->st.Settings.DefaultFilterIndex = 20;
+  f->FormActivate();
+  EXPECT_EQ(f->ComboBox1->currentIndex(), -1);
+  // Opening a log with such a default: nothing selected, then the filter
+  // takes the whole list without a message.
+  Load(FilterLog());
+  EXPECT_EQ(f->ComboBox1->currentIndex(), -1);
+  f->ApplyFilter();
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(FilterSearchTest, ActivationAppliesTheCurrentChoiceAgainWhileRequested) {
+  Load(FilterLog());
+  f->SelectListChoice(1);
+  f->st.RefilterPending = 0;
+  f->FormActivate();
+  EXPECT_EQ(f->st.Lines.EntryLines.size(), 8u);  // not filtered
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);    // entries listed: item 0, no rebuild
+
+  f->SelectListChoice(1);
+  f->st.Settings.HidePreFaultStatus = 1;
+  f->st.RefilterPending = 1;
+  f->FormActivate();
+  EXPECT_EQ(Listed(), (std::vector<int>{7, 5, 2, 1}));
+  EXPECT_EQ(f->st.EntryCount, 4);
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
+  // Still requested: the next activation applies item 0.
+  f->FormActivate();
+  EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(f->st.RefilterPending, 1);
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Search
+
+// Grid rows (newest first): 1 "Rot A defekt", 2 "Störung Intern",
+// 3 "Störung quittiert", 4 "Störung Intern", 5 "Störung Extern".
+LineList SearchLog() {
+  return {kHeader,
+          Line("101", "08:00:01"),
+          Line("026", "08:00:02"),
+          Line("251", "08:00:03"),
+          Line("026", "08:00:04"),
+          Line("001", "08:00:05")};
+}
+
+class SearchTest : public FilterSearchTest {
+ protected:
+  void SetUp() override {
+    FilterSearchTest::SetUp();
+    Load(SearchLog());
+    ASSERT_EQ(U(f->GridModel->CellBytes(0, 3)), "Rot A defekt");
+    ASSERT_EQ(U(f->GridModel->CellBytes(1, 3)), "Störung Intern");
+  }
+  std::vector<QWidget*> Locked() const {
+    std::vector<QWidget*> out;
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 11, 12}) out.push_back(f->SpeedButton(n));
+    out.push_back(f->ComboBox1);
+    return out;
+  }
+  std::vector<QAction*> LockedMenus() const {
+    return {f->MenuDatei->menuAction(), f->MenuTagebuch->menuAction(), f->MenuEinstellungen};
+  }
+  void ExpectNotFound(const char* what) {
+    ASSERT_EQ(dialogs.shown.size(), 1u) << what;
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Plain) << what;
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Suchbegriff nicht gefunden!")) << what;
+    EXPECT_TRUE(box->Edit1->text().isEmpty()) << what;
+    EXPECT_EQ(box->Button1->text(), QStringLiteral("Suchen")) << what;
+    EXPECT_FALSE(box->Button1->isEnabled()) << what;
+    dialogs.shown.clear();
+  }
+};
+
+TEST_F(FilterSearchTest, SearchingAnEmptyListIsRefused) {
+  f->SpeedButton12Click();
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Suchen in leerer Liste nicht möglich!")});
+  EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Error);
+  EXPECT_FALSE(box->isVisible());
+  EXPECT_EQ(f->st.SearchActive, 0);
+  EXPECT_TRUE(f->SpeedButton(12)->isEnabled());
+  EXPECT_TRUE(f->ComboBox1->isEnabled());
+}
+
+TEST_F(SearchTest, OpeningLocksTheListCommandsAndStartsAFreshSearch) {
+  box->RadioButton2->setChecked(true);
+  box->Edit1->setText(QStringLiteral("alt"));
+  box->Button1->setText(QStringLiteral("Weitersuchen"));
+  f->FormKeyDown(Qt::Key_F, Qt::ControlModifier);  // Ctrl+F runs the search button
+  EXPECT_EQ(f->st.SearchActive, 1);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Suchen nach Ereignis"));
+  EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(box->isModal());
+  EXPECT_TRUE(box->Edit1->text().isEmpty());
+  EXPECT_EQ(box->Button1->text(), QStringLiteral("Suchen"));
+  EXPECT_FALSE(box->Button1->isEnabled());
+  EXPECT_TRUE(box->RadioButton1->isChecked());
+  for (QWidget* w : Locked()) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+  for (QAction* a : LockedMenus()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+  // Printing, reversing, the other menus and the grid stay usable.
+  for (int n : {6, 9}) EXPECT_TRUE(f->SpeedButton(n)->isEnabled()) << n;
+  EXPECT_TRUE(f->MenuDrucken->menuAction()->isEnabled());
+  EXPECT_TRUE(f->MenuHilfe->menuAction()->isEnabled());
+  EXPECT_TRUE(f->StringGrid1->isEnabled());
+  EXPECT_TRUE(f->isEnabled());
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(SearchTest, OneCharacterCannotBeSearched) {
+  f->SpeedButton12Click();
+  box->Edit1->setText(QStringLiteral("s"));
+  EXPECT_FALSE(box->Button1->isEnabled());
+  Key(box->Edit1, Qt::Key_Return);
+  Key(f->StringGrid1, Qt::Key_Return);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(Current().row(), 0);
+  EXPECT_EQ(box->Edit1->text(), QStringLiteral("s"));
+  box->Edit1->setText(QStringLiteral("st"));
+  EXPECT_TRUE(box->Button1->isEnabled());
+}
+
+TEST_F(SearchTest, StepsThroughTheHitsDownwardsWithoutWrapping) {
+  f->SpeedButton12Click();
+  SearchNew(QStringLiteral("stör"));  // capital S folded
+  EXPECT_EQ(Current().row(), 1);
+  EXPECT_EQ(Current().column(), 3);
+  EXPECT_EQ(box->Button1->text(), QStringLiteral("Weitersuchen"));  // row 1 had none
+  EXPECT_EQ(f->StringGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_TRUE(f->StringGrid1->selectionModel()->isRowSelected(1, QModelIndex()));
+  for (int row : {2, 3, 4}) {
+    SearchOn();
+    EXPECT_EQ(Current().row(), row);
+    EXPECT_EQ(Current().column(), 3);
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+  SearchOn();
+  ExpectNotFound("after the last hit");
+  EXPECT_EQ(Current().row(), 4);
+
+  // A new text starts at the top again, and finds row 1.
+  SearchNew(QStringLiteral("ROT a"));
+  EXPECT_EQ(Current().row(), 0);
+  EXPECT_EQ(box->Button1->text(), QStringLiteral("Suchen"));
+  SearchOn();
+  ExpectNotFound("no second hit");
+
+  // Continuing from a lower row never looks above it.
+  SearchNew(QStringLiteral("intern"));
+  EXPECT_EQ(Current().row(), 1);
+  f->StringGrid1->setCurrentIndex(f->GridModel->index(2, 1));
+  box->Edit1->setText(QStringLiteral("rot a"));  // typed while the box is inactive
+  SearchOn();
+  ExpectNotFound("no wrap");
+}
+
+TEST_F(SearchTest, UmlautsAreNotFolded) {
+  f->SpeedButton12Click();
+  SearchNew(QStringLiteral("sTÖr"));
+  ExpectNotFound("capital umlaut");
+  EXPECT_EQ(Current().row(), 0);
+}
+
+TEST_F(SearchTest, EventOnlyOrTheWholeList) {
+  // A text that stands in "Information (1)" and in no event name.
+  std::string info;
+  for (int r = 0; r < 5 && info.empty(); ++r) info = f->GridModel->CellBytes(r, 7);
+  ASSERT_GE(info.size(), 2u);
+  const QString text = QString::fromStdString(U(info));
+  for (int r = 0; r < 5; ++r) ASSERT_EQ(f->GridModel->CellBytes(r, 3).find(info), std::string::npos);
+
+  f->SpeedButton12Click();
+  SearchNew(text);
+  ExpectNotFound("event only");
+  box->RadioButton2->setChecked(true);
+  SearchNew(text);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(Current().column(), 7);
+  EXPECT_EQ(f->GridModel->CellBytes(Current().row(), 7), info);
+
+  // The whole list also finds dates and times.
+  SearchNew(QStringLiteral("08:00:03"));
+  EXPECT_EQ(Current().row(), 2);
+  EXPECT_EQ(Current().column(), 2);
+}
+
+TEST_F(SearchTest, LeavingTheTextFieldRestartsActivatingTheBoxDoesNot) {
+  const struct {
+    Qt::FocusReason reason;
+    uint8_t restart;
+  } cases[] = {
+      {Qt::MouseFocusReason, 1},
+      {Qt::TabFocusReason, 1},
+      {Qt::OtherFocusReason, 1},
+      {Qt::ActiveWindowFocusReason, 0},  // another window became active
+  };
+  for (const auto& c : cases) {
+    box->RestartPending = 0;
+    QFocusEvent out(QEvent::FocusOut, c.reason);
+    QApplication::sendEvent(box->Edit1, &out);
+    EXPECT_EQ(box->RestartPending, c.restart) << c.reason;
+  }
+  box->RestartPending = 1;
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(box, &activate);
+  EXPECT_EQ(box->RestartPending, 0);
+}
+
+TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {
+  const struct {
+    const char* how;
+    std::function<void(FilterSearchTest*)> close;
+  } cases[] = {
+      {"Esc in the main window", [](FilterSearchTest*) { Key(Form1->StringGrid1, Qt::Key_Escape); }},
+      {"Esc in the box", [](FilterSearchTest*) { Key(qobject_cast<TForm8*>(Form1->Form8)->Edit1, Qt::Key_Escape); }},
+      {"Abbrechen", [](FilterSearchTest*) { qobject_cast<TForm8*>(Form1->Form8)->Button2->click(); }},
+      {"close box", [](FilterSearchTest*) { Form1->Form8->close(); }},
+  };
+  for (const auto& c : cases) {
+    f->SpeedButton(9)->setEnabled(false);
+    f->SpeedButton12Click();
+    box->RadioButton2->setChecked(true);
+    SearchNew(QStringLiteral("quittiert"));
+    ASSERT_EQ(Current().row(), 2) << c.how;
+    c.close(this);
+    EXPECT_FALSE(box->isVisible()) << c.how;
+    EXPECT_EQ(f->st.SearchActive, 0) << c.how;
+    EXPECT_EQ(Current().row(), 0) << c.how;
+    EXPECT_EQ(Current().column(), 1) << c.how;
+    for (QWidget* w : Locked()) EXPECT_TRUE(w->isEnabled()) << c.how << " " << w->objectName().toStdString();
+    for (QAction* a : LockedMenus()) EXPECT_TRUE(a->isEnabled()) << c.how << " " << a->text().toStdString();
+    EXPECT_TRUE(f->SpeedButton(9)->isEnabled()) << c.how;
+    // Whole rows can be marked again.
+    EXPECT_EQ(f->StringGrid1->selectionBehavior(), QAbstractItemView::SelectRows) << c.how;
+    Pump();
+  }
+  // With the box closed, Enter and Esc in the main window do nothing.
+  EXPECT_FALSE(f->FormKeyDown(Qt::Key_Return, Qt::NoModifier));
+  EXPECT_FALSE(f->FormKeyDown(Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+}  // namespace
