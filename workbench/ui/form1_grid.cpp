@@ -66,7 +66,12 @@ void SetUpGrid(TForm1* f) {
   grid->setSortingEnabled(false);
   grid->setTabKeyNavigation(false);
   QHeaderView* header = grid->horizontalHeader();
+  header->setMinimumSectionSize(1);
   header->setSectionResizeMode(QHeaderView::Fixed);
+  QHeaderView* rows = grid->verticalHeader();
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultSectionSize(15);
+  rows->setSectionResizeMode(QHeaderView::Fixed);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setHighlightSections(false);
   header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #FFFBF0; }"));

@@ -1,0 +1,240 @@
+// The entry grid of the main window: reset, columns, texts, layout check,
+// row limit, order and the selection rule.
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+#include "tests/workbench/ui/log_fixture.h"
+#include "workbench/core/entrygridmodel.h"
+
+namespace {
+
+using logtest::CrLf;
+using logtest::Entries;
+using logtest::Header;
+using testutil::EntryLine;
+
+class GridTest : public logtest::MainWindowFixture {
+ public:
+  QModelIndex Current() const { return f->StringGrid1->currentIndex(); }
+  // The user moves to a cell (grid row = model row + 1).
+  void ClickCell(int row, int column) { f->StringGrid1->setCurrentIndex(f->StringGrid1->model()->index(row, column)); }
+};
+
+TEST_F(GridTest, ResetShowsFiftyEmptyNumberedRows) {
+  QAbstractItemModel* m = f->StringGrid1->model();
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(m, f->GridModel);
+  EXPECT_EQ(m->rowCount(), 50);
+  EXPECT_EQ(m->columnCount(), 9);
+  for (int r : {0, 1, 49}) {
+    EXPECT_EQ(Cell(r, 0), QString::number(r + 1));
+    for (int c = 1; c < 9; ++c) EXPECT_EQ(Cell(r, c), QString());
+  }
+  const QString blanks(26, QLatin1Char(' '));
+  const QStringList headers = {"Nr.",
+                               "  Datum",
+                               "  Uhrzeit",
+                               blanks + "Ereignis",
+                               "Prg.",
+                               " Tu",
+                               "Sek.",
+                               blanks + "Information (1)",
+                               blanks + "Information (2)"};
+  const int widths[] = {35, 60, 50, 200, 22, 23, 25, 286, 286};
+  for (int c = 0; c < 9; ++c) {
+    EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), headers[c]);
+    EXPECT_EQ(f->StringGrid1->columnWidth(c), widths[c]) << c;
+  }
+  EXPECT_EQ(f->StringGrid1->verticalHeader()->defaultSectionSize(), 15);
+  EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xFB, 0xF0));
+  EXPECT_EQ(f->st.EntryCount, 0);
+  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(Current().row(), 0);
+  EXPECT_EQ(Current().column(), 1);
+  EXPECT_EQ(f->StringGrid1->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+TEST_F(GridTest, TextsOfASmallLog) {
+  OpenSample();
+  // Newest first: the last entry of the file is row 1.
+  const struct {
+    const char* date;
+    const char* time;
+    const char* event;
+    const char* prg;
+    const char* tu;
+    const char* sec;
+  } rows[] = {
+      {"04.03.2024", "11:11:11", "Rot A defekt", " 01", "001", "002"},
+      {"03.03.2024", "10:00:00", "Anlage über AZP abgeschaltet", " 03", "000", "042"},  // 191: second from 30
+      {"02.03.2024", "09:10:11", "Störung quittiert", " 02", "045", "012"},
+      {"01.03.2024", "08:05:00", "Neustart nach Netzausfall", " 01", "000", "000"},
+      {"01.03.2024", "08:00:00", "Netzausfall", " 01", "000", "000"},
+  };
+  ASSERT_EQ(f->StringGrid1->model()->rowCount(), 5);
+  for (int r = 0; r < 5; ++r) {
+    SCOPED_TRACE(r);
+    const auto& e = rows[r];
+    EXPECT_EQ(Cell(r, 0), QString::number(r + 1));
+    EXPECT_EQ(Cell(r, 1), QString::fromUtf8(e.date));
+    EXPECT_EQ(Cell(r, 2), QString::fromUtf8(e.time));
+    EXPECT_EQ(Cell(r, 3), QString::fromUtf8(e.event));
+    EXPECT_EQ(Cell(r, 4), QString::fromUtf8(e.prg));
+    EXPECT_EQ(Cell(r, 5), QString::fromUtf8(e.tu));
+    EXPECT_EQ(Cell(r, 6), QString::fromUtf8(e.sec));
+    // The information columns are the decoders' texts of the line.
+    decoding::EntryDecoder d;
+    const std::string& line = f->st.Lines.EntryLines[static_cast<size_t>(r)];
+    d.DecodeRow(line, decoding::EventCodeOf(line));
+    EXPECT_EQ(Cell(r, 7), cp1252::ToQString(d.InfoText1));
+    EXPECT_EQ(Cell(r, 8), cp1252::ToQString(d.InfoText2));
+  }
+  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("5 Einträge"));
+  EXPECT_EQ(Current().row(), 0);
+  EXPECT_EQ(Current().column(), 1);
+}
+
+TEST_F(GridTest, LayoutCheckAndDatErr) {
+  const std::string bad = "10212.03.2024 10:20";  // no separators where the time should be
+  const LineList log = {Header(), Entries()[0], bad, EntryLine("x01").str()};
+  const QString path = Write(QStringLiteral("bad.kvm"), CrLf(log));
+  const struct {
+    uint8_t datErr;
+    QStringList badRow;  // columns 1 to 6 of the bad line's row
+  } cases[] = {
+      {0, {" ", " ", "Defekter Datensatz!", " ", " ", " "}},
+      {1, {"12.03.2024", " 10:20", "Netzausfall", " ", "", ""}},
+  };
+  decoding::EntryDecoder d;
+  d.DecodeRow(bad, 102);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.datErr);
+    f->st.Settings.ShowFaultyRecords = c.datErr;
+    Open(path);
+    ASSERT_EQ(f->StringGrid1->model()->rowCount(), 3);
+    // Row 1: the code is no number, whatever "DatErr" says.
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("Fehlercode Ereignis fehlerhaft!"));
+    for (int col : {1, 2, 4, 5, 6, 7, 8}) EXPECT_EQ(Cell(0, col), QStringLiteral(" ")) << col;
+    // Row 2: the short line.
+    for (int col = 1; col <= 6; ++col) EXPECT_EQ(Cell(1, col), c.badRow[col - 1]) << col;
+    EXPECT_EQ(Cell(1, 7), c.datErr == 0 ? QStringLiteral(" ") : cp1252::ToQString(d.InfoText1));
+    EXPECT_EQ(Cell(1, 8), c.datErr == 0 ? QStringLiteral(" ") : cp1252::ToQString(d.InfoText2));
+    // Row 3: a good line.
+    EXPECT_EQ(Cell(2, 3), QStringLiteral("Netzausfall"));
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("01.03.2024"));
+  }
+}
+
+TEST_F(GridTest, AtMostOneHundredThousandRows) {
+  const struct {
+    size_t lines;
+    int rows;
+    bool warns;
+  } cases[] = {{100000, 100000, false}, {100001, 100000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    dialogs.shown.clear();
+    f->st.Lines.EntryLines.assign(c.lines, Entries()[0]);
+    f->st.Lines.EntryLines.back() = Entries()[2];
+    f->st.EntryCount = static_cast<int32_t>(c.lines);
+    f->FillEntryGrid();
+    EXPECT_EQ(f->StringGrid1->model()->rowCount(), c.rows);
+    if (c.warns) {
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Warning);
+      EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+      EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Zu viele Daten, es werden maximal 100000 Einträge angezeigt!"));
+    } else {
+      EXPECT_TRUE(dialogs.shown.empty());
+    }
+    // The first lines are shown.
+    EXPECT_EQ(Cell(c.rows - 1, 0), QString::number(c.rows));
+    EXPECT_EQ(Cell(c.rows - 1, 3),
+              c.lines == 100000 ? QStringLiteral("Störung quittiert") : QStringLiteral("Netzausfall"));
+    f->ShowEntryCount();
+    EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("%1 Einträge").arg(c.lines));
+  }
+}
+
+TEST_F(GridTest, ReverseButtonTurnsTheList) {
+  OpenSample();
+  const QString panel5 = f->StatusPanels[5]->text();
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("04.03.2024"));
+  f->SpeedButton9Click();
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("01.03.2024")) << "the last row is now the first";
+  EXPECT_EQ(Cell(4, 1), QStringLiteral("04.03.2024"));
+  EXPECT_EQ(f->st.Lines.EntryLines.front(), Entries().front());
+  EXPECT_EQ(f->StatusPanels[5]->text(), panel5);
+  EXPECT_TRUE(dialogs.shown.empty());
+  f->SpeedButton(9)->click();
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("04.03.2024"));
+}
+
+TEST_F(GridTest, OldestFirstSettingOrdersTheList) {
+  const struct {
+    uint8_t dsort;
+    const char* firstDate;
+  } cases[] = {{0, "04.03.2024"}, {1, "01.03.2024"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dsort);
+    f->st.Settings.OldestFirst = c.dsort;
+    OpenSample();
+    EXPECT_EQ(Cell(0, 1), QString::fromLatin1(c.firstDate));
+    // The import follows the same setting.
+    LineList capture;
+    for (const auto& e : Entries()) capture.push_back("|" + e + "|");
+    Import(Write(QStringLiteral("c.txt"), CrLf(capture)));
+    EXPECT_EQ(Cell(0, 1), QString::fromLatin1(c.firstDate));
+    f->st.DataUnsaved = 0;
+  }
+}
+
+TEST_F(GridTest, WithoutEntriesTheSelectionStaysAtTheTop) {
+  ClickCell(5, 3);
+  EXPECT_EQ(Current().row(), 0);
+  EXPECT_EQ(Current().column(), 1);
+  EXPECT_EQ(f->StringGrid1->selectionBehavior(), QAbstractItemView::SelectItems);
+  EXPECT_EQ(f->StringGrid1->selectionMode(), QAbstractItemView::SingleSelection);
+  bool canSelect = true;
+  f->StringGrid1SelectCell(4, 7, canSelect);
+  EXPECT_FALSE(canSelect);
+}
+
+TEST_F(GridTest, WithEntriesWholeRowsAndRangesCanBeMarked) {
+  OpenSample();
+  EXPECT_EQ(f->StringGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(f->StringGrid1->selectionMode(), QAbstractItemView::ExtendedSelection);
+  ClickCell(3, 4);
+  EXPECT_EQ(Current().row(), 3);
+  bool canSelect = false;
+  f->StringGrid1SelectCell(4, 2, canSelect);
+  EXPECT_TRUE(canSelect);
+  // After "Neu" the rule is back to one cell.
+  f->SpeedButton1Click();
+  ClickCell(2, 2);
+  EXPECT_EQ(Current().row(), 0);
+  EXPECT_EQ(Current().column(), 1);
+}
+
+TEST_F(GridTest, HeaderOnlyLogListsNothing) {
+  Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
+  EXPECT_EQ(f->st.EntryCount, 0);
+  ClickCell(4, 4);
+  EXPECT_EQ(Current().row(), 0);
+  dialogs.shown.clear();
+  f->SpeedButton9Click();
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Leere Liste kann nicht sortiert werden!")});
+}
+
+TEST_F(GridTest, FillDecodesOnlyWhatIsShown) {
+  f->st.Lines.EntryLines.assign(50000, Entries()[0]);
+  f->st.EntryCount = 50000;
+  const int64_t before = f->GridModel->decodedRowCount();
+  f->FillEntryGrid();
+  EXPECT_LT(f->GridModel->decodedRowCount() - before, 1000);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#pragma once
+// The main window with scripted message boxes and file dialogs, a temporary
+// data folder and a small log to open.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/core/dialogs.h"
+#include "platform/core/filedialogs.h"
+#include "platform/core/settingsstore.h"
+#include "tests/common/testutil.h"
+#include "tests/decoding/line_builder.h"
+#include "workbench/ui/form1.h"
+#include "workbench/ui/program.h"
+
+namespace logtest {
+
+// A header as the read-out writes it: log type "1", every field at its width.
+inline std::string Header() {
+  return std::string("997KVM-File - Do not Edit!   0") + "4.00" + "1234" + "V2.1.7" + "12.03.2024" + "10:20:30" +
+         "FL00000042" + "0000131072" + "0000065536" + "0000032768" + "REF0000007" + "1";
+}
+
+// The entries of the sample log in device order (oldest first).
+inline LineList Entries() {
+  using testutil::EntryLineBuilder;
+  return {
+      EntryLineBuilder("102", "01.03.2024", "08:00:00", "01", "000", "000").str(),
+      EntryLineBuilder("104", "01.03.2024", "08:05:00", "01", "000", "000").str(),
+      EntryLineBuilder("251", "02.03.2024", "09:10:11", "02", "045", "012").str(),
+      EntryLineBuilder("191", "03.03.2024", "10:00:00", "03", "000", "007").At(30, "042").str(),
+      EntryLineBuilder("001", "04.03.2024", "11:11:11", "01", "001", "002").str(),
+  };
+}
+
+// Lines joined with CR LF after each.
+inline std::string CrLf(const LineList& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+inline LineList SampleLog() {
+  LineList log = {Header()};
+  for (const auto& e : Entries()) log.push_back(e);
+  return log;
+}
+
+class MainWindowFixture : public ::testing::Test {
+ public:
+  void SetUp() override {
+    QFile::remove(SettingsStore::filePath());
+    CreateWindows();
+    ASSERT_NE(Form1, nullptr);
+    f = Form1;
+    f->st.Settings.DataDirectory = dir.path();
+    f->st.Settings.DefaultFilterIndex = 0;  // no list choice after loading
+    dialogs.shown.clear();
+  }
+  void TearDown() override { DestroyWindows(); }
+
+  QString PathOf(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  // Writes `data` to a file in the data folder and returns its path.
+  QString Write(const QString& name, std::string_view data) const {
+    const QString p = PathOf(name);
+    EXPECT_TRUE(testutil::WriteFile(p, data));
+    return p;
+  }
+  // "Öffnen" with the given file chosen.
+  void Open(const QString& path) {
+    files.answer(path);
+    f->SpeedButton2Click();
+  }
+  // "Speichern" with the given file chosen (empty: dialog cancelled).
+  void Save(const QString& path) {
+    files.answer(path);
+    f->SpeedButton3Click();
+  }
+  void Import(const QString& path) {
+    files.answer(path);
+    f->erminaldatenImport1Click();
+  }
+  void OpenSample() {
+    Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
+    ASSERT_EQ(f->st.Lines.EntryLines.size(), Entries().size());
+    dialogs.shown.clear();
+  }
+  // The text of a grid cell (model row = grid row - 1).
+  QString Cell(int row, int column) const {
+    QAbstractItemModel* m = f->StringGrid1->model();
+    return m->data(m->index(row, column)).toString();
+  }
+
+  ScriptedDialogs dialogs;
+  ScriptedFileDialogs files;
+  QTemporaryDir dir;
+  TForm1* f = nullptr;
+};
+
+}  // namespace logtest

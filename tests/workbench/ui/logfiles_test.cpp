@@ -1,0 +1,511 @@
+// Opening, saving, marked rows, the terminal-data import and the
+// unsaved-data question of the main window.
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QTableView>
+#include <functional>
+
+#include "tests/workbench/ui/log_fixture.h"
+#include "workbench/core/logfile.h"
+
+namespace {
+
+using logtest::CrLf;
+using logtest::Entries;
+using logtest::Header;
+using logtest::SampleLog;
+using testutil::ReadFile;
+using testutil::W;
+
+class LogFilesTest : public logtest::MainWindowFixture {
+ public:
+  // Imports a terminal capture of the sample entries, one delimiter at each
+  // end of a line; the data then count as unsaved.
+  void ImportSample() {
+    LineList capture;
+    for (const auto& e : Entries()) capture.push_back("\x02" + e + "\x03");
+    Import(Write(QStringLiteral("capture.txt"), CrLf(capture)));
+    ASSERT_EQ(f->st.DataUnsaved, 1);
+    dialogs.shown.clear();
+  }
+};
+
+TEST_F(LogFilesTest, OpenThenSaveKeepsEveryByte) {
+  const std::string data = CrLf({
+      Header(),
+      Entries()[0] + "   ",                    // trailing blanks
+      Entries()[1] + W(" Ä Ö Ü ß äöü €"),      // Windows-1252 letters
+      Entries()[2] + std::string(" a\0b", 4),  // a NUL byte
+      Header(),                                // a second header line
+      Entries()[4],
+  });
+  const QString in = Write(QStringLiteral("Kreuzung 7.kvm"), data);
+  Open(in);
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_EQ(files.requests[0].kind, FileDialogRequest::Open);
+  EXPECT_EQ(files.requests[0].filter, QStringLiteral("Tagebuch Daten (*.kvm)"));
+  EXPECT_EQ(files.requests[0].directory, dir.path());
+  EXPECT_EQ(f->st.Lines.RawLines.size(), 6u);
+  // The second header line is not listed.
+  EXPECT_EQ(f->st.Lines.EntryLines.size(), 4u);
+  EXPECT_EQ(f->st.EntryCount, 5);
+  EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("Kreuzung 7"));
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - Kreuzung 7"));
+  EXPECT_EQ(f->st.CurrentFilePath, QFileInfo(in).absoluteFilePath());
+  EXPECT_EQ(f->st.CurrentFileSize, static_cast<int64_t>(data.size()));
+  EXPECT_EQ(f->st.LoadedHeaderCode, "997");
+  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("4 Einträge"));
+
+  const QString out = PathOf(QStringLiteral("Kopie.kvm"));
+  Save(out);
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+  EXPECT_EQ(ReadFile(out), data);
+  ASSERT_EQ(files.requests.size(), 2u);
+  const FileDialogRequest& r = files.requests[1];
+  EXPECT_EQ(r.kind, FileDialogRequest::Save);
+  EXPECT_EQ(r.filter, QStringLiteral("Tagebuch (*.kvm)"));
+  EXPECT_EQ(r.defaultSuffix, QStringLiteral("kvm"));
+  EXPECT_EQ(r.fileName, QStringLiteral("Unbenannt"));
+  EXPECT_EQ(r.directory, dir.path());
+  EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("Kopie"));
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - Kopie"));
+  EXPECT_EQ(f->st.CurrentFilePath, QFileInfo(out).absoluteFilePath());
+  EXPECT_EQ(f->st.CurrentFileSize, static_cast<int64_t>(data.size()));
+  EXPECT_EQ(f->st.EntryCount, 4) << "a save counts the listed lines";
+}
+
+TEST_F(LogFilesTest, HeaderFieldsGoToTheDeviceFields) {
+  f->st.Device.UserLogSize = 4096;
+  OpenSample();
+  const DeviceFields& d = f->st.Device;
+  EXPECT_EQ(d.FileSoftwareVersion, "4.00");
+  EXPECT_EQ(d.DeviceSerial, "1234");
+  EXPECT_EQ(d.FirmwareVersion, "V2.1.7");
+  EXPECT_EQ(d.ReadOutDate, "12.03.2024");
+  EXPECT_EQ(d.ReadOutTime, "10:20:30");
+  EXPECT_EQ(d.FlashSerial, "FL00000042");
+  EXPECT_EQ(d.MemorySizeText, "0000131072");
+  EXPECT_EQ(d.UserLogSizeText, "0000065536");
+  EXPECT_EQ(d.MasterLogSizeText, "0000032768");
+  EXPECT_EQ(d.FlashReference, "REF0000007");
+  EXPECT_EQ(f->st.CurrentLogType, "1");
+  EXPECT_EQ(d.UserLogSize, 4096);
+}
+
+TEST_F(LogFilesTest, LfOnlyFileIsSavedWithCrLf) {
+  std::string lf;
+  for (const auto& l : SampleLog()) lf += l + "\n";
+  Open(Write(QStringLiteral("lf.kvm"), lf));
+  const QString out = PathOf(QStringLiteral("crlf.kvm"));
+  Save(out);
+  EXPECT_EQ(ReadFile(out), CrLf(SampleLog()));
+}
+
+TEST_F(LogFilesTest, SaveWritesEveryRawLineWhateverTheListShows) {
+  f->st.Settings.HideGreenWaveInputs = 1;  // "Syn"
+  LineList log = SampleLog();
+  log.push_back(testutil::EntryLine("163").str());
+  const std::string data = CrLf(log);
+  Open(Write(QStringLiteral("syn.kvm"), data));
+  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
+  f->SpeedButton9Click();  // list order reversed
+  const QString out = PathOf(QStringLiteral("all.kvm"));
+  Save(out);
+  EXPECT_EQ(ReadFile(out), data);
+}
+
+TEST_F(LogFilesTest, ImportThenSaveGivesTheImportHeader) {
+  f->st.Device.DeviceSerial = "9876";
+  OpenSample();
+  const QString titleBefore = f->st.CurrentFileTitle;
+  const QString pathBefore = f->st.CurrentFilePath;
+  ImportSample();
+  ASSERT_EQ(files.requests.size(), 2u);
+  EXPECT_EQ(files.requests[1].kind, FileDialogRequest::Open);
+  EXPECT_EQ(files.requests[1].filter, QStringLiteral("Text Dateien (*.txt)"));
+  EXPECT_EQ(files.requests[1].defaultSuffix, QStringLiteral("txt"));
+  EXPECT_EQ(files.requests[1].directory, dir.path());
+  EXPECT_EQ(f->st.Lines.RawLines[0], logfile::ImportHeader());
+  EXPECT_EQ(f->st.CurrentLogType, "3");
+  EXPECT_EQ(f->st.EntryCount, 6);
+  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("5 Einträge"));
+  // Caption, file and device fields stay.
+  EXPECT_EQ(f->st.CurrentFileTitle, titleBefore);
+  EXPECT_EQ(f->st.CurrentFilePath, pathBefore);
+  EXPECT_EQ(f->st.Device.DeviceSerial, "1234");
+
+  const QString out = PathOf(QStringLiteral("import.kvm"));
+  Save(out);
+  LineList expected = {logfile::ImportHeader()};
+  for (const auto& e : Entries()) expected.push_back(e);
+  EXPECT_EQ(ReadFile(out), CrLf(expected));
+  EXPECT_EQ(f->st.DataUnsaved, 0);
+}
+
+TEST_F(LogFilesTest, ImportOfOneLineGivesOneEntry) {
+  Import(Write(QStringLiteral("one.txt"), "|" + Entries()[0] + "|"));
+  ASSERT_EQ(f->st.Lines.RawLines.size(), 2u);
+  EXPECT_EQ(f->st.Lines.RawLines[1], Entries()[0]);
+  EXPECT_EQ(f->st.Lines.EntryLines, LineList{Entries()[0]});
+}
+
+// Opening files that are no usable log, each after a log was open.
+enum What { File, Missing, Folder };
+
+TEST_F(LogFilesTest, OpenFailures) {
+  const QString kInvalid = QStringLiteral("Die geladene Datei ist keine\rgültige Ablaufchronistik Datei!");
+  const struct {
+    const char* name;
+    std::string data;  // written unless the case names a missing file or a folder
+    What what;
+    MsgKind kind;
+    QString text;  // empty: checked by prefix below
+    bool keepsOldLog;
+    size_t rawLines;
+  } cases[] = {
+      {"missing.kvm", "", Missing, MsgKind::Error, QStringLiteral("Gewählte Datei nicht vorhanden!"), true, 0},
+      {"folder.kvm", "", Folder, MsgKind::Error, QString(), true, 0},
+      {"empty.kvm", "", File, MsgKind::Error, kInvalid, false, 0},
+      {"other.kvm", "998KVM-File\r\n" + Entries()[0] + "\r\n", File, MsgKind::Error, kInvalid, false, 0},
+      {"short.kvm", "99\r\n", File, MsgKind::Error, kInvalid, false, 0},
+      {"header.kvm", Header() + "\r\n", File, MsgKind::Information, QStringLiteral("Keine Tagebuchdaten gefunden!"),
+       false, 1},
+      {"headers.kvm", CrLf({Header(), Header()}), File, MsgKind::Information,
+       QStringLiteral("Keine Tagebuchdaten gefunden!"), false, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSample();
+    const LineList raw = f->st.Lines.RawLines;
+    const LineList listed = f->st.Lines.EntryLines;
+    const QString path = PathOf(QString::fromLatin1(c.name));
+    if (c.what == File) Write(QString::fromLatin1(c.name), c.data);
+    if (c.what == Folder) {
+      ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromLatin1(c.name)));
+    }
+    Open(path);
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, c.kind);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+    if (c.text.isEmpty())
+      EXPECT_TRUE(dialogs.shown[0].text.startsWith(
+          QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden:\r").arg(QDir::toNativeSeparators(path))))
+          << dialogs.shown[0].text.toStdString();
+    else
+      EXPECT_EQ(dialogs.shown[0].text, c.text);
+    if (c.keepsOldLog) {
+      EXPECT_EQ(f->st.Lines.RawLines, raw);
+      EXPECT_EQ(f->st.Lines.EntryLines, listed);
+      EXPECT_EQ(f->st.EntryCount, 6);
+      EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
+      EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
+    } else {
+      EXPECT_EQ(f->st.Lines.RawLines.size(), c.rawLines);
+      EXPECT_TRUE(f->st.Lines.EntryLines.empty());
+      EXPECT_EQ(f->st.EntryCount, 0);
+      EXPECT_EQ(f->StringGrid1->model()->rowCount(), 50);
+      EXPECT_EQ(Cell(0, 3), QString());
+      // Nothing to save: no empty file is written and called saved.
+      dialogs.shown.clear();
+      const size_t requests = files.requests.size();
+      f->SpeedButton3Click();
+      EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Leere Liste kann nicht gespeichert werden!")});
+      EXPECT_EQ(files.requests.size(), requests);
+    }
+    f->st.Lines.RawLines.clear();
+    f->st.Lines.EntryLines.clear();
+    f->ResetEntryGrid();
+    dialogs.shown.clear();
+  }
+}
+
+TEST_F(LogFilesTest, HeaderWithoutEntriesStillTakesTheHeaderFields) {
+  Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
+  EXPECT_EQ(f->st.Device.FirmwareVersion, "V2.1.7");
+  EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("h"));
+  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("0 Einträge"));
+}
+
+// Commands on an empty list, and the messages they give.
+TEST_F(LogFilesTest, EmptyListMessages) {
+  const struct {
+    const char* what;
+    std::function<void(LogFilesTest*)> run;
+    MsgKind kind;
+    const char* text;
+  } cases[] = {
+      {"save", [](LogFilesTest* t) { t->f->SpeedButton3Click(); }, MsgKind::Error,
+       "Leere Liste kann nicht gespeichert werden!"},
+      {"marked rows", [](LogFilesTest* t) { t->f->SaveMarkedRows(); }, MsgKind::Error,
+       "Keine Daten zum Speichern vorhanden!"},
+      {"reverse", [](LogFilesTest* t) { t->f->SpeedButton9Click(); }, MsgKind::Error,
+       "Leere Liste kann nicht sortiert werden!"},
+      {"empty import", [](LogFilesTest* t) { t->Import(t->Write("empty.txt", "")); }, MsgKind::Information,
+       "Keine güligen Daten vorhanden!"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs.shown.clear();
+    c.run(this);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, c.kind);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8(c.text)) << dialogs.shown[0].text.toStdString();
+    EXPECT_TRUE(f->st.Lines.RawLines.empty());
+    EXPECT_EQ(f->st.DataUnsaved, 0);
+  }
+  // Only the import asked for a file.
+  ASSERT_EQ(files.requests.size(), 1u);
+  EXPECT_EQ(files.requests[0].filter, QStringLiteral("Text Dateien (*.txt)"));
+}
+
+TEST_F(LogFilesTest, EmptyImportLeavesTheLogAsItWas) {
+  OpenSample();
+  const LineList raw = f->st.Lines.RawLines;
+  Import(Write(QStringLiteral("empty.txt"), ""));
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Keine güligen Daten vorhanden!")});
+  EXPECT_EQ(f->st.Lines.RawLines, raw);
+  EXPECT_EQ(f->st.DataUnsaved, 0);
+}
+
+TEST_F(LogFilesTest, FailedSaveChangesNothing) {
+  OpenSample();
+  f->st.DataUnsaved = 1;
+  const int64_t size = f->st.CurrentFileSize;
+  const QString target = PathOf(QStringLiteral("no such folder/x.kvm"));
+  Save(target);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+  const QString prefix =
+      QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden:\r").arg(QDir::toNativeSeparators(target));
+  EXPECT_TRUE(dialogs.shown[0].text.startsWith(prefix)) << dialogs.shown[0].text.toStdString();
+  EXPECT_GT(dialogs.shown[0].text.size(), prefix.size()) << "the reason follows";
+  EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
+  EXPECT_EQ(f->st.CurrentFilePath, PathOf(QStringLiteral("sample.kvm")));
+  EXPECT_EQ(f->st.CurrentFileSize, size);
+  EXPECT_EQ(f->st.DataUnsaved, 1);
+  EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(LogFilesTest, SaveOverAnExistingFileReplacesIt) {
+  OpenSample();
+  const QString target = Write(QStringLiteral("old.kvm"), "old contents that are longer than nothing");
+  Save(target);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(ReadFile(target), CrLf(SampleLog()));
+  // No temporary file is left behind.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(LogFilesTest, CancelledSaveDialogWritesNothing) {
+  OpenSample();
+  f->st.DataUnsaved = 1;
+  Save(QString());
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(f->st.DataUnsaved, 1);
+  EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
+}
+
+// The unsaved-data question before "Neu", with each answer.
+TEST_F(LogFilesTest, UnsavedDataQuestion) {
+  enum Save { NoSave, Saved, Cancelled, Fails };
+  const struct {
+    const char* name;
+    MsgResult answer;
+    Save save;
+    bool proceeds;
+    uint8_t unsavedAfter;
+  } cases[] = {
+      {"Abbrechen", MsgResult::Cancel, NoSave, false, 1},
+      {"Nein", MsgResult::No, NoSave, true, 0},
+      {"Ja, saved", MsgResult::Yes, Saved, true, 0},
+      {"Ja, save dialog cancelled", MsgResult::Yes, Cancelled, false, 1},
+      {"Ja, save failed", MsgResult::Yes, Fails, false, 1},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ImportSample();
+    const LineList raw = f->st.Lines.RawLines;
+    const QString target =
+        c.save == Fails ? PathOf(QStringLiteral("missing/x.kvm")) : PathOf(QStringLiteral("saved%1.kvm").arg(++n));
+    if (c.save == Saved || c.save == Fails) files.answer(target);
+    dialogs.answer(c.answer);
+    f->SpeedButton1Click();
+    ASSERT_GE(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"));
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(dialogs.shown.size(), c.save == Fails ? 2u : 1u);
+    EXPECT_EQ(f->st.ProceedAllowed, c.proceeds ? 1 : 0);
+    EXPECT_EQ(f->st.DataUnsaved, c.unsavedAfter);
+    EXPECT_EQ(f->st.Lines.RawLines.empty(), c.proceeds) << "Neu clears the log only when it goes on";
+    if (!c.proceeds) {
+      EXPECT_EQ(f->st.Lines.RawLines, raw);
+    }
+    EXPECT_EQ(QFileInfo::exists(target), c.save == Saved);
+    if (c.save == Saved) {
+      EXPECT_EQ(ReadFile(target), CrLf(raw));
+    }
+    // Leave nothing unsaved for the next case.
+    f->st.DataUnsaved = 0;
+    f->SpeedButton1Click();
+  }
+}
+
+TEST_F(LogFilesTest, NoQuestionWhenNothingIsUnsaved) {
+  OpenSample();
+  f->SpeedButton1Click();
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(f->st.ProceedAllowed, 1);
+}
+
+TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {
+  for (auto run : {&TForm1::SpeedButton2Click, &TForm1::erminaldatenImport1Click}) {
+    ImportSample();
+    const LineList raw = f->st.Lines.RawLines;
+    const size_t requests = files.requests.size();
+    dialogs.answer(MsgResult::Cancel);
+    (f->*run)();
+    EXPECT_EQ(files.requests.size(), requests) << "no file dialog";
+    EXPECT_EQ(f->st.Lines.RawLines, raw);
+    EXPECT_EQ(f->st.DataUnsaved, 1);
+    f->st.DataUnsaved = 0;
+  }
+}
+
+TEST_F(LogFilesTest, NewClearsTheLogAndTheDeviceFields) {
+  OpenSample();
+  f->st.Settings.DefaultFilterIndex = 3;
+  f->SpeedButton1Click();
+  EXPECT_TRUE(f->st.Lines.RawLines.empty());
+  EXPECT_TRUE(f->st.Lines.EntryLines.empty());
+  EXPECT_EQ(f->st.EntryCount, 0);
+  EXPECT_EQ(f->StringGrid1->model()->rowCount(), 50);
+  EXPECT_EQ(Cell(0, 3), QString());
+  EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik "));
+  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 3);
+  EXPECT_TRUE(f->st.CurrentFilePath.isEmpty());
+  EXPECT_TRUE(f->st.CurrentFileTitle.isEmpty());
+  EXPECT_EQ(f->st.CurrentFileSize, 0);
+  const DeviceFields& d = f->st.Device;
+  for (const std::string* s :
+       {&d.FirmwareVersion, &d.MemorySizeText, &d.DeviceSerial, &d.FlashSerial, &d.UserLogSizeText,
+        &d.MasterLogSizeText, &d.FlashReference, &d.ReadOutDate, &d.ReadOutTime})
+    EXPECT_TRUE(s->empty()) << *s;
+  // These stay.
+  EXPECT_EQ(d.FileSoftwareVersion, "4.00");
+  EXPECT_EQ(f->st.CurrentLogType, "1");
+}
+
+TEST_F(LogFilesTest, OpenDoesNotChangeTheUnsavedFlagAndSelectsTheDefaultChoice) {
+  f->st.Settings.DefaultFilterIndex = 4;  // "Defekte Lampen"
+  Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 4);
+  // The lamp fault is listed whatever the choice has narrowed.
+  EXPECT_NE(std::find(f->st.Lines.EntryLines.begin(), f->st.Lines.EntryLines.end(), Entries()[4]),
+            f->st.Lines.EntryLines.end());
+  EXPECT_EQ(f->st.DataUnsaved, 0);
+}
+
+class MarkedRowsTest : public LogFilesTest {
+ public:
+  void SetUp() override {
+    LogFilesTest::SetUp();
+    OpenSample();
+    sizeBefore = f->st.CurrentFileSize;
+  }
+  QItemSelectionModel* Selection() const { return f->StringGrid1->selectionModel(); }
+  // Marks rows as a drag over them does; `add` keeps the earlier marking
+  // (as with Ctrl held).
+  void Mark(int top, int bottom, bool add = false) {
+    QAbstractItemModel* m = f->StringGrid1->model();
+    Selection()->select(
+        QItemSelection(m->index(top, 1), m->index(bottom, 8)),
+        (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows);
+  }
+  // The file holds the header and these listed lines, in this order.
+  std::string Expected(std::initializer_list<size_t> rows) const {
+    LineList lines = {Header()};
+    for (size_t r : rows) lines.push_back(f->st.Lines.EntryLines[r]);
+    return CrLf(lines);
+  }
+  int64_t sizeBefore = 0;
+};
+
+TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
+  const struct {
+    const char* name;
+    std::function<void(MarkedRowsTest*)> mark;
+    std::initializer_list<size_t> rows;
+  } cases[] = {
+      {"range", [](MarkedRowsTest* t) { t->Mark(1, 3); }, {1, 2, 3}},
+      {"two rows",
+       [](MarkedRowsTest* t) {
+         t->Mark(4, 4);
+         t->Mark(0, 0, true);
+       },
+       {0, 4}},
+      {"no range: the current row",
+       [](MarkedRowsTest* t) {
+         t->Selection()->clearSelection();
+         t->Selection()->setCurrentIndex(t->f->StringGrid1->model()->index(3, 2), QItemSelectionModel::NoUpdate);
+       },
+       {3}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.shown.clear();
+    c.mark(this);
+    const std::string expected = Expected(c.rows);
+    const QString target = PathOf(QStringLiteral("marked%1.kvm").arg(++n));
+    files.answer(target);
+    f->Markierungspeichern1->trigger();
+    EXPECT_EQ(ReadFile(target), expected);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Markierter Bereich wurde gespeichert!"));
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
+    EXPECT_EQ(f->st.CurrentFileSize, static_cast<int64_t>(expected.size()));
+    // File, caption and the unsaved flag stay.
+    EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
+    EXPECT_EQ(f->st.CurrentFilePath, PathOf(QStringLiteral("sample.kvm")));
+    EXPECT_EQ(f->st.EntryCount, 5);
+    // The marking ended at the top.
+    EXPECT_EQ(f->StringGrid1->currentIndex().row(), 0);
+    EXPECT_EQ(f->StringGrid1->currentIndex().column(), 1);
+    EXPECT_LE(Selection()->selectedRows(1).size(), 1);
+  }
+  EXPECT_EQ(files.requests.back().filter, QStringLiteral("Tagebuch (*.kvm)"));
+  EXPECT_EQ(files.requests.back().fileName, QStringLiteral("Unbenannt"));
+}
+
+TEST_F(MarkedRowsTest, FailedWriteShowsTheErrorOnly) {
+  Mark(0, 1);
+  const QString target = PathOf(QStringLiteral("missing/marked.kvm"));
+  files.answer(target);
+  f->SaveMarkedRows();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("konnte nicht gespeichert werden")));
+  EXPECT_EQ(f->st.CurrentFileSize, sizeBefore);
+  EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(MarkedRowsTest, PopupMenuOffersTheCommand) {
+  bool found = false;
+  for (QAction* a : f->Print_Popup->actions()) found |= a->text() == QStringLiteral("Markierte Zeilen speichern");
+  EXPECT_TRUE(found);
+}
+
+}  // namespace
