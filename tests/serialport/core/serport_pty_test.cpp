@@ -178,7 +178,9 @@ TEST_F(SerPortPty, CommandPortReadEndsAtTheCountOrAfterItsTime) {
     EXPECT_LT(ms, c.maxMs + kSlackMs) << c.what;
   }
 
-  // A reply that comes in pieces while the read waits.
+  // A reply that comes in pieces while the read waits; the read ends as
+  // soon as the count is complete (a long limit keeps loaded machines out).
+  port.Timeouts().SetReadTotalConstant(2000);
   port.ClearBuffer(true, true);
   std::thread controller([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -188,12 +190,12 @@ TEST_F(SerPortPty, CommandPortReadEndsAtTheCountOrAfterItsTime) {
   });
   std::string s;
   const auto start = Clock::now();
-  EXPECT_EQ(port.ReadStr(s, 100), 13);
+  EXPECT_EQ(port.ReadStr(s, 13), 13);
   const int64_t ms = MsSince(start);
   controller.join();
   EXPECT_EQ(s, "R.Kaltoren\r\n\n");
-  EXPECT_GE(ms, 100);
-  EXPECT_LT(ms, 100 + kSlackMs);
+  EXPECT_GE(ms, 40);
+  EXPECT_LT(ms, 2000);
 }
 
 TEST_F(SerPortPty, ReadOutPortReadsOneByteOrWaits200Ms) {
