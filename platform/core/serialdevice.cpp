@@ -74,9 +74,8 @@ int QueuedSerialDevice::waitEvent(uint32_t& events) {
   std::unique_lock lock(mutex_);
   if (eventMask_ == 0) return EINVAL;
   const uint64_t generation = maskGeneration_;
-  changed_.wait(lock, [&] {
-    return failure_ || waitCancelled_ || generation != maskGeneration_ || eventPendingLocked();
-  });
+  changed_.wait(lock,
+                [&] { return failure_ || waitCancelled_ || generation != maskGeneration_ || eventPendingLocked(); });
   if (waitCancelled_) return ECANCELED;
   if (failure_) return failure_;
   if (generation != maskGeneration_) return 0;

@@ -99,8 +99,8 @@ constexpr uint32_t kModemRing = 1u << 2;
 constexpr uint32_t kModemRlsd = 1u << 3;
 
 // Line events for setEventMask/waitEvent.
-constexpr uint32_t kEvRxChar = 0x0001;  // bytes arrived (once per arrival)
-constexpr uint32_t kEvRxFlag = 0x0002;  // the event character arrived
+constexpr uint32_t kEvRxChar = 0x0001;   // bytes arrived (once per arrival)
+constexpr uint32_t kEvRxFlag = 0x0002;   // the event character arrived
 constexpr uint32_t kEvTxEmpty = 0x0004;  // the last byte written has left
 constexpr uint32_t kEvCts = 0x0008;
 constexpr uint32_t kEvDsr = 0x0010;

@@ -38,8 +38,8 @@ int Apply(int fd, const Line& line) {
   if (int e = Get(fd, t)) return e;
   SetRawFlags(t);
 
-  t.c_cflag &= ~static_cast<tcflag_t>(CBAUD | (CBAUD << IBSHIFT) | CSIZE | CSTOPB | PARENB | PARODD | CMSPAR |
-                                      CRTSCTS | CLOCAL | HUPCL);
+  t.c_cflag &= ~static_cast<tcflag_t>(CBAUD | (CBAUD << IBSHIFT) | CSIZE | CSTOPB | PARENB | PARODD | CMSPAR | CRTSCTS |
+                                      CLOCAL | HUPCL);
   t.c_cflag |= BOTHER | (BOTHER << IBSHIFT);
   t.c_ispeed = line.baud;
   t.c_ospeed = line.baud;
@@ -47,11 +47,20 @@ int Apply(int fd, const Line& line) {
   t.c_cflag |= kSizes[line.dataBits - 5];
   if (line.twoStopBits) t.c_cflag |= CSTOPB;
   switch (line.parity) {
-    case ParityMode::None: break;
-    case ParityMode::Odd: t.c_cflag |= PARENB | PARODD; break;
-    case ParityMode::Even: t.c_cflag |= PARENB; break;
-    case ParityMode::Mark: t.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case ParityMode::Space: t.c_cflag |= PARENB | CMSPAR; break;
+    case ParityMode::None:
+      break;
+    case ParityMode::Odd:
+      t.c_cflag |= PARENB | PARODD;
+      break;
+    case ParityMode::Even:
+      t.c_cflag |= PARENB;
+      break;
+    case ParityMode::Mark:
+      t.c_cflag |= PARENB | CMSPAR | PARODD;
+      break;
+    case ParityMode::Space:
+      t.c_cflag |= PARENB | CMSPAR;
+      break;
   }
   if (line.ctsFlow) t.c_cflag |= CRTSCTS;
   if (line.ignoreModemLines) t.c_cflag |= CLOCAL;
@@ -71,10 +80,18 @@ int Read(int fd, Line& line) {
   if (int e = Get(fd, t)) return e;
   line.baud = t.c_ospeed;
   switch (t.c_cflag & CSIZE) {
-    case CS5: line.dataBits = 5; break;
-    case CS6: line.dataBits = 6; break;
-    case CS7: line.dataBits = 7; break;
-    default: line.dataBits = 8; break;
+    case CS5:
+      line.dataBits = 5;
+      break;
+    case CS6:
+      line.dataBits = 6;
+      break;
+    case CS7:
+      line.dataBits = 7;
+      break;
+    default:
+      line.dataBits = 8;
+      break;
   }
   if (!(t.c_cflag & PARENB)) {
     line.parity = ParityMode::None;

@@ -48,7 +48,7 @@ std::string MessageOf(int32_t code, int32_t winErrorCode, bool withError) {
 // ---------------------------------------------------------------------------
 
 int32_t BaudRateValue(TBaudRate rate) {
-  static const int32_t kRates[] = {0,     110,   300,   600,   1200,   2400,   4800,   9600,
+  static const int32_t kRates[] = {0,     110,   300,   600,   1200,  2400,   4800,   9600,
                                    14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
   const int i = static_cast<int>(rate);
   return i >= 0 && i < 16 ? kRates[i] : 0;
@@ -442,7 +442,8 @@ void TCustomSerPort::ClearBuffer(bool input, bool output) {
 
 void TCustomSerPort::AbortAllAsync() {
   if (!device_) Raise(serport_error::kPurgeFailed, EBADF);
-  if (int e = device_->purge(serialdev::kPurgeTxAbort | serialdev::kPurgeRxAbort)) Raise(serport_error::kPurgeFailed, e);
+  if (int e = device_->purge(serialdev::kPurgeTxAbort | serialdev::kPurgeRxAbort))
+    Raise(serport_error::kPurgeFailed, e);
 }
 
 // ---------------------------------------------------------------------------
@@ -514,9 +515,7 @@ void TCustomSerPort::ReportSignal(TSerModemLine line, TSerSignalEvent TSerLink::
 
 void TCustomSerPort::CallCTSChange() { ReportSignal(mlCTS, &TSerLink::OnCTSChange, &TCustomSerPort::DoCTSChange); }
 void TCustomSerPort::CallDSRChange() { ReportSignal(mlDSR, &TSerLink::OnDSRChange, &TCustomSerPort::DoDSRChange); }
-void TCustomSerPort::CallRLSDChange() {
-  ReportSignal(mlRLSD, &TSerLink::OnRLSDChange, &TCustomSerPort::DoRLSDChange);
-}
+void TCustomSerPort::CallRLSDChange() { ReportSignal(mlRLSD, &TSerLink::OnRLSDChange, &TCustomSerPort::DoRLSDChange); }
 
 void TCustomSerPort::DoAfterClose() {
   if (OnAfterClose) OnAfterClose(*this);

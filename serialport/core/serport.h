@@ -327,11 +327,11 @@ using TSerErrorEvent = std::function<void(TCustomSerPort& sender, TSerErrors err
 // always the port.
 class TSerLink {
  public:
-  TSerSignalEvent OnConn;   // opened (true) or closed (false)
-  TRxBufEvent OnRxBuf;      // received bytes handed over
-  TRxBufEvent OnTxBuf;      // a write has completed: the bytes written
-  TNotifyEvent OnTxEmpty;   // the output queue ran empty
-  TNotifyEvent OnRxFlag;    // the event character arrived
+  TSerSignalEvent OnConn;  // opened (true) or closed (false)
+  TRxBufEvent OnRxBuf;     // received bytes handed over
+  TRxBufEvent OnTxBuf;     // a write has completed: the bytes written
+  TNotifyEvent OnTxEmpty;  // the output queue ran empty
+  TNotifyEvent OnRxFlag;   // the event character arrived
   TSerSignalEvent OnCTSChange;
   TSerSignalEvent OnDSRChange;
   TSerSignalEvent OnRLSDChange;
@@ -412,11 +412,11 @@ class TCustomSerPort {
   void ApplyTimeouts();  // time-outs to the open device (code 8)
   void ApplyBuffer();    // queue sizes to the open device (code 9)
 
-  int32_t InputCount();       // bytes waiting (code 10)
-  TSerModemLines Signals();   // input lines that are on (code 11)
-  TSerErrors LastErrors();    // line errors since the last query, which clears them (code 10)
+  int32_t InputCount();                       // bytes waiting (code 10)
+  TSerModemLines Signals();                   // input lines that are on (code 11)
+  TSerErrors LastErrors();                    // line errors since the last query, which clears them (code 10)
   void ClearBuffer(bool input, bool output);  // purge (code 5)
-  void AbortAllAsync();  // ends reads and writes in progress (code 5)
+  void AbortAllAsync();                       // ends reads and writes in progress (code 5)
 
   // Blocking write; returns the count written (fewer when the write
   // time-outs run out). Failure: code 2.

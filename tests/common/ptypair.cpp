@@ -65,9 +65,12 @@ std::string PtyPair::receive(size_t count, int timeoutMs) {
     }
     const size_t want = std::min(sizeof buffer, count - out.size());
     const ssize_t n = ::read(master_, buffer, want);
-    if (n > 0) out.append(buffer, static_cast<size_t>(n));
-    else if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-    else break;
+    if (n > 0)
+      out.append(buffer, static_cast<size_t>(n));
+    else if (n < 0 && (errno == EAGAIN || errno == EINTR))
+      continue;
+    else
+      break;
   }
   return out;
 }

@@ -56,7 +56,7 @@ TEST(SerialDevicePosix, OpenRefusesWhatIsNoFreeTerminal) {
     int error;
   };
   const Case cases[] = {
-      {pty.portName(), EBUSY},    // held open by the first device
+      {pty.portName(), EBUSY},  // held open by the first device
       {"ttyDoesNotExist9", ENOENT},
       {"null", ENOTTY},  // a device, but no terminal
   };

@@ -201,7 +201,9 @@ TEST_F(SerPortPty, CommandPortReadEndsAtTheCountOrAfterItsTime) {
 TEST_F(SerPortPty, ReadOutPortReadsOneByteOrWaits200Ms) {
   ReadOutPortSettings(port);
   port.Open();
-  ASSERT_TRUE(pty.send("\x02" "001\x03"));
+  ASSERT_TRUE(
+      pty.send("\x02"
+               "001\x03"));
   ASSERT_TRUE(WaitInput(port, 5));
   std::string got;
   for (int i = 0; i < 5; ++i) {
@@ -211,7 +213,9 @@ TEST_F(SerPortPty, ReadOutPortReadsOneByteOrWaits200Ms) {
     EXPECT_LT(MsSince(start), 50 + kSlackMs);
     got += byte;
   }
-  EXPECT_EQ(got, "\x02" "001\x03");
+  EXPECT_EQ(got,
+            "\x02"
+            "001\x03");
 
   char byte = 'x';
   auto start = Clock::now();

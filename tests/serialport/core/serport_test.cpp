@@ -120,8 +120,8 @@ TEST(SerPortDefaults, NewPortAndOptionObjects) {
   EXPECT_EQ(port.Parity().SerPort(), &port);
   EXPECT_EQ(TSerTimeouts().SerPort(), nullptr);
 
-  const int32_t rates[] = {0, 110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200,
-                           128000, 256000};
+  const int32_t rates[] = {0,     110,   300,   600,   1200,  2400,   4800,   9600,
+                           14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
   for (int i = brCustom; i <= br256000; ++i) EXPECT_EQ(BaudRateValue(static_cast<TBaudRate>(i)), rates[i]);
 }
 
@@ -181,12 +181,14 @@ TEST_F(SerPortTest, SettingsReachTheLineState) {
        [](const LineState& s) { return s.parity == serialdev::Parity::Mark && !s.parityCheck; }},
       {"space parity", [](TSerPort& p) { p.Parity().SetBits(prSpace); },
        [](const LineState& s) { return s.parity == serialdev::Parity::Space; }},
-      {"replace without check", [](TSerPort& p) {
+      {"replace without check",
+       [](TSerPort& p) {
          p.Parity().SetReplace(true);
          p.Parity().SetReplaceChar('?');
        },
        [](const LineState& s) { return !s.parityCheck && !s.errorCharEnabled && s.errorChar == 0; }},
-      {"check and replace", [](TSerPort& p) {
+      {"check and replace",
+       [](TSerPort& p) {
          p.Parity().SetCheck(true);
          p.Parity().SetReplace(true);
          p.Parity().SetReplaceChar('?');
@@ -252,8 +254,8 @@ TEST_F(SerPortTest, EqualValuesDoNothingNewValuesApplyOnce) {
   const Case cases[] = {
       {"BaudRate", [](TSerPort& p) { p.SetBaudRate(br9600); }, [](TSerPort& p) { p.SetBaudRate(br57600); },
        DeviceCall::SetLineState},
-      {"CustomBaudRate", [](TSerPort& p) { p.SetCustomBaudRate(9600); },
-       [](TSerPort& p) { p.SetCustomBaudRate(1000); }, DeviceCall::SetLineState},
+      {"CustomBaudRate", [](TSerPort& p) { p.SetCustomBaudRate(9600); }, [](TSerPort& p) { p.SetCustomBaudRate(1000); },
+       DeviceCall::SetLineState},
       {"DataBits", [](TSerPort& p) { p.SetDataBits(dbEight); }, [](TSerPort& p) { p.SetDataBits(dbSix); },
        DeviceCall::SetLineState},
       {"Parity.Bits", [](TSerPort& p) { p.Parity().SetBits(prNone); }, [](TSerPort& p) { p.Parity().SetBits(prOdd); },
@@ -413,7 +415,7 @@ TEST_F(SerPortTest, NewPortNameReopensWithAllNotifications) {
   EXPECT_TRUE(port.Connected());
   EXPECT_FALSE(line.isOpen());
   EXPECT_TRUE(ports.port("ttyS1").isOpen());
-  const std::vector<std::string> expected = {"before open ttyS0", "after open ttyS0", "before close ttyS1",
+  const std::vector<std::string> expected = {"before open ttyS0", "after open ttyS0",  "before close ttyS1",
                                              "after close ttyS1", "before open ttyS1", "after open ttyS1"};
   EXPECT_EQ(seen, expected);
 
@@ -461,8 +463,7 @@ TEST_F(SerPortTest, EveryDeviceFailureRaisesItsCode) {
       {"line state", DeviceCall::SetLineState, EIO, 7, false, [](TSerPort& p) { p.SetBaudRate(br115200); }, true},
       {"time-outs", DeviceCall::SetTimeouts, EIO, 8, false, [](TSerPort& p) { p.Timeouts().SetReadTotalConstant(5); },
        true},
-      {"queue sizes", DeviceCall::SetQueueSizes, EIO, 9, false, [](TSerPort& p) { p.Buffer().SetOutputSize(4); },
-       true},
+      {"queue sizes", DeviceCall::SetQueueSizes, EIO, 9, false, [](TSerPort& p) { p.Buffer().SetOutputSize(4); }, true},
       {"purge", DeviceCall::Purge, EIO, 5, false, [](TSerPort& p) { p.ClearBuffer(true, true); }, true},
       {"abort", DeviceCall::Purge, EIO, 5, false, [](TSerPort& p) { p.AbortAllAsync(); }, true},
       {"input count", DeviceCall::ClearError, EIO, 10, false, [](TSerPort& p) { p.InputCount(); }, true},
@@ -607,7 +608,7 @@ TEST_F(SerPortTest, LinksHearOpeningClosingReadsAndWrites) {
 
   line.setModemLines(kModemCts | kModemRlsd);
   port.Open();
-  const std::vector<std::string> opening = {"conn on",      "after open", "link cts on", "cts on",
+  const std::vector<std::string> opening = {"conn on",      "after open", "link cts on",  "cts on",
                                             "link dsr off", "dsr off",    "link rlsd on", "rlsd on"};
   EXPECT_EQ(seen, opening);
 
@@ -615,14 +616,14 @@ TEST_F(SerPortTest, LinksHearOpeningClosingReadsAndWrites) {
   port.WriteStr("at\r\n");
   line.receive("OK\r\n\n");
   std::string s;
-  port.ReadStr(s, 2);  // leaves bytes waiting
+  port.ReadStr(s, 2);   // leaves bytes waiting
   port.ReadStr(s, 10);  // empties the queue
   const std::vector<std::string> io = {"tx on", "txbuf at\r\n", "rx off"};
   EXPECT_EQ(seen, io);
 
   seen.clear();
   port.Close();
-  const std::vector<std::string> closing = {"link cts off", "link dsr off", "link rlsd off", "cts off", "dsr off",
+  const std::vector<std::string> closing = {"link cts off", "link dsr off", "link rlsd off", "cts off",    "dsr off",
                                             "rlsd off",     "before close", "conn off",      "after close"};
   EXPECT_EQ(seen, closing) << "lines reported off whatever they are";
 
