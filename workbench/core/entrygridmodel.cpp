@@ -2,6 +2,21 @@
 
 #include "platform/core/cp1252.h"
 
+namespace {
+
+// Windows-1252 bytes into a text whose storage is reused when nobody else
+// holds it.
+void AssignText(QString& text, std::string_view bytes) {
+  text.resize(static_cast<qsizetype>(bytes.size()));
+  QChar* d = text.data();
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    *d++ = QChar(b < 0x80 ? static_cast<char16_t>(b) : cp1252::ToUnicode(b));
+  }
+}
+
+}  // namespace
+
 EntryGridModel::EntryGridModel(const LineList* lines, QObject* parent) : QAbstractTableModel(parent), lines_(lines) {}
 
 const std::array<QString, EntryGridModel::kColumns>& EntryGridModel::ColumnHeaders() {
@@ -46,8 +61,7 @@ bool EntryGridModel::Decode(int row) const {
   if (!showsLines_ || row < 0 || row >= rows_ || !lines_ || static_cast<size_t>(row) >= lines_->size()) return false;
   if (row == cachedRow_) return true;
   entrylist::DecodeRow(decoder_, (*lines_)[static_cast<size_t>(row)], row + 1, checkLayout_, cachedBytes_);
-  for (int c = 0; c < kColumns; ++c)
-    cachedTexts_[static_cast<size_t>(c)] = cp1252::ToQString(cachedBytes_[static_cast<size_t>(c)]);
+  for (size_t c = 0; c < cachedTexts_.size(); ++c) AssignText(cachedTexts_[c], cachedBytes_[c]);
   cachedRow_ = row;
   ++decodedRows_;
   return true;

@@ -35,8 +35,17 @@ bool AnySuppression(const ProgramSettings& s) {
          s.HideLampTestSkippedChecks == 1 || s.HideLampTestUncheckedMonitors == 1 || s.HideTerminalEntries == 1;
 }
 
-// A joined digit run of the layout check: a number not above 99999999.
-bool SmallNumber(const std::string& joined) { return bytes::ToInt64Def(joined, 100000000) <= 99999999; }
+// A joined digit run of the layout check: a number not above 99999999 (a
+// text that is no number counts as 100000000).
+bool SmallNumber(std::string_view line, std::initializer_list<std::pair<int, int>> parts) {
+  char joined[16];
+  size_t n = 0;
+  for (const auto& [p, len] : parts) {
+    const std::string_view f = bytes::FieldView(line, p, len);
+    for (char c : f) joined[n++] = c;
+  }
+  return bytes::ToInt64Def(std::string_view(joined, n), 100000000) <= 99999999;
+}
 
 }  // namespace
 
@@ -65,13 +74,8 @@ void ReverseLines(LineList& lines) { std::reverse(lines.begin(), lines.end()); }
 bool PassesLayoutCheck(std::string_view line) {
   const auto at = [line](int p) { return bytes::CharAt(line, p); };
   if (line.size() < 19 || at(6) != '.' || at(9) != '.' || at(16) != ':' || at(19) != ':') return false;
-  const auto join = [line](std::initializer_list<std::pair<int, int>> parts) {
-    std::string s;
-    for (const auto& [p, n] : parts) s += bytes::FieldView(line, p, n);
-    return s;
-  };
-  return SmallNumber(join({{4, 2}, {7, 2}, {10, 4}})) && SmallNumber(join({{14, 2}, {17, 2}, {20, 2}})) &&
-         SmallNumber(join({{22, 2}, {24, 3}, {27, 3}}));
+  return SmallNumber(line, {{4, 2}, {7, 2}, {10, 4}}) && SmallNumber(line, {{14, 2}, {17, 2}, {20, 2}}) &&
+         SmallNumber(line, {{22, 2}, {24, 3}, {27, 3}});
 }
 
 int32_t GridEventCode(std::string_view line, bool checkLayout) {
@@ -84,17 +88,18 @@ void DecodeRow(decoding::EntryDecoder& decoder, std::string_view line, int row, 
   out[0] = std::to_string(row);
   decoder.DecodeRow(line, code);
   if (code == decoding::kCodeNotANumber || code == decoding::kCodeBadLayout) {
-    for (size_t c = 1; c < out.size(); ++c) out[c] = " ";
+    for (size_t c = 1; c < out.size(); ++c) out[c].assign(1, ' ');
     out[3] = decoder.EventText;
     return;
   }
-  const auto cut = [line](int p, int n) { return std::string(bytes::FieldView(line, p, n)); };
-  out[1] = cut(4, 10);
-  out[2] = cut(14, 8);
+  const auto cut = [line](std::string& cell, int p, int n) { cell.assign(bytes::FieldView(line, p, n)); };
+  cut(out[1], 4, 10);
+  cut(out[2], 14, 8);
   out[3] = decoder.EventText;
-  out[4] = " " + cut(22, 2);
-  out[5] = cut(24, 3);
-  out[6] = code == 191 ? cut(30, 3) : cut(27, 3);
+  out[4].assign(1, ' ');
+  out[4].append(bytes::FieldView(line, 22, 2));
+  cut(out[5], 24, 3);
+  cut(out[6], code == 191 ? 30 : 27, 3);
   out[7] = decoder.InfoText1;
   out[8] = decoder.InfoText2;
 }
