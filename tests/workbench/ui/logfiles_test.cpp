@@ -369,12 +369,14 @@ TEST_F(LogFilesTest, NoQuestionWhenNothingIsUnsaved) {
 }
 
 TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {
-  for (auto run : {&TForm1::SpeedButton2Click, &TForm1::erminaldatenImport1Click}) {
+  const std::function<void(TForm1*)> commands[] = {[](TForm1* w) { w->SpeedButton2Click(); },
+                                                   [](TForm1* w) { w->erminaldatenImport1Click(); }};
+  for (const auto& run : commands) {
     ImportSample();
     const LineList raw = f->st.Lines.RawLines;
     const size_t requests = files.requests.size();
     dialogs.answer(MsgResult::Cancel);
-    (f->*run)();
+    run(f);
     EXPECT_EQ(files.requests.size(), requests) << "no file dialog";
     EXPECT_EQ(f->st.Lines.RawLines, raw);
     EXPECT_EQ(f->st.DataUnsaved, 1);
