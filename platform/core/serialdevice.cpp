@@ -76,7 +76,7 @@ int QueuedSerialDevice::waitEvent(uint32_t& events) {
   const uint64_t generation = maskGeneration_;
   changed_.wait(lock,
                 [&] { return failure_ || waitCancelled_ || generation != maskGeneration_ || eventPendingLocked(); });
-  if (waitCancelled_) return ECANCELED;
+  if (waitCancelled_ || closing_) return ECANCELED;
   if (failure_) return failure_;
   if (generation != maskGeneration_) return 0;
   events = pendingEvents_ & eventMask_;
@@ -94,6 +94,7 @@ int QueuedSerialDevice::read(char* buffer, size_t count, size_t& got) {
   got = 0;
   const Clock::time_point start = Clock::now();
   std::unique_lock lock(mutex_);
+  if (closing_) return ECANCELED;
   if (failure_) return failure_;
   const Timeouts t = timeouts_;
   const uint64_t abortGeneration = rxAbortGeneration_;
@@ -126,7 +127,7 @@ int QueuedSerialDevice::read(char* buffer, size_t count, size_t& got) {
   Clock::time_point intervalEnd = Clock::time_point::max();
 
   for (;;) {
-    if (rxAbortGeneration_ != abortGeneration) return ECANCELED;
+    if (rxAbortGeneration_ != abortGeneration || closing_) return ECANCELED;
     if (failure_) return failure_;
     if (take() > 0 && useInterval) intervalEnd = After(Clock::now(), t.readInterval);
     if (got == count || (returnOnFirst && got > 0)) return 0;
@@ -240,8 +241,14 @@ QueuedSerialDevice::Clock::time_point QueuedSerialDevice::writeDeadline(Clock::t
   return After(start, uint64_t{t.writeTotalMultiplier} * count + t.writeTotalConstant);
 }
 
+bool QueuedSerialDevice::closing() const {
+  std::lock_guard lock(mutex_);
+  return closing_;
+}
+
 void QueuedSerialDevice::wakeAll() {
   std::lock_guard lock(mutex_);
+  closing_ = true;
   ++rxAbortGeneration_;
   ++txAbortGeneration_;
   waitCancelled_ = true;

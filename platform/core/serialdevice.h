@@ -147,6 +147,9 @@ class SerialDevice {
   // the read times out, which is no failure).
   virtual int read(char* buffer, size_t count, size_t& got) = 0;
   virtual int write(const char* buffer, size_t count, size_t& written) = 0;
+  // Ends every read, write and wait in progress and every later one
+  // (ECANCELED); cannot fail. Used when the device is about to be closed.
+  virtual void cancelAll() = 0;
 };
 
 // Opens devices by port name. The POSIX provider is used unless another

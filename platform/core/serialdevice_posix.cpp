@@ -60,6 +60,11 @@ class PosixSerialDevice final : public QueuedSerialDevice {
     ::close(writerWake_);
   }
 
+  void cancelAll() override {
+    wakeAll();
+    SignalFd(writerWake_);
+  }
+
   int setLineState(const LineState& s) override {
     if (int e = failure()) return e;
     if (s.baudRate <= 0 || s.byteSize < 5 || s.byteSize > 8) return EINVAL;
@@ -125,6 +130,7 @@ class PosixSerialDevice final : public QueuedSerialDevice {
 
   int write(const char* buffer, size_t count, size_t& written) override {
     written = 0;
+    if (closing()) return ECANCELED;
     if (int e = failure()) return e;
     const Clock::time_point deadline = writeDeadline(Clock::now(), count);
     const uint64_t abortGeneration = txAbortGeneration();
@@ -150,7 +156,7 @@ class PosixSerialDevice final : public QueuedSerialDevice {
       pollfd fds[2] = {{fd_, POLLOUT, 0}, {writerWake_, POLLIN, 0}};
       if (poll(fds, 2, timeout) < 0 && errno != EINTR) return errno;
       if (fds[1].revents & POLLIN) DrainFd(writerWake_);
-      if (txAbortGeneration() != abortGeneration) return ECANCELED;
+      if (txAbortGeneration() != abortGeneration || closing()) return ECANCELED;
       if (int e = failure()) return e;
       if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) {
         fail(EIO);

@@ -99,6 +99,7 @@ class ScriptedSerialDevice final : public QueuedSerialDevice {
   int write(const char* buffer, size_t count, size_t& written) override {
     written = 0;
     if (int e = port_.enter(DeviceCall::Write)) return e;
+    if (closing()) return ECANCELED;
     {
       std::lock_guard lock(port_.mutex_);
       port_.written_.append(buffer, count);

@@ -25,6 +25,7 @@ class QueuedSerialDevice : public SerialDevice {
   int waitEvent(uint32_t& events) override;
   void cancelWait() override;
   int read(char* buffer, size_t count, size_t& got) override;
+  void cancelAll() override { wakeAll(); }
 
  protected:
   using Clock = std::chrono::steady_clock;
@@ -51,8 +52,10 @@ class QueuedSerialDevice : public SerialDevice {
   // The moment a write of `count` bytes started at `start` must end, or
   // Clock::time_point::max() when writes have no limit.
   Clock::time_point writeDeadline(Clock::time_point start, size_t count) const;
-  // Wakes everything that waits (used when the device is being closed).
+  // Ends everything that waits, and makes every later read, write and wait
+  // end at once (ECANCELED): the device is being closed.
   void wakeAll();
+  bool closing() const;
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;  // bytes, errors, events, purge, failure
@@ -72,6 +75,7 @@ class QueuedSerialDevice : public SerialDevice {
   uint32_t pendingEvents_ = 0;
   uint64_t maskGeneration_ = 0;
   bool waitCancelled_ = false;
+  bool closing_ = false;
   uint64_t rxAbortGeneration_ = 0;
   uint64_t txAbortGeneration_ = 0;
 };

@@ -316,6 +316,8 @@ void TCustomSerPort::Close() {
   } catch (const ESerPort&) {
     // The device is closed below in any case.
   }
+  if (device_) device_->cancelAll();  // ends whatever the abort could not reach
+  EndPendingAsync();
   DestroyEventThread();
   DestroyHandle();
   connected_ = false;
@@ -487,6 +489,111 @@ int32_t TCustomSerPort::ReadStr(std::string& str, int32_t count) {
     str.clear();
     throw;
   }
+}
+
+// ---------------------------------------------------------------------------
+// Overlapped reads and writes
+
+struct TAsync {
+  enum Kind { kNone, kWrite, kRead };
+  Kind kind = kNone;
+  std::string data;  // private copy of the bytes being written
+  std::thread worker;
+  int error = 0;
+  size_t transferred = 0;
+  TCustomSerPort* port = nullptr;  // while started and not waited for
+};
+
+void InitAsync(TAsync*& async) { async = new TAsync; }
+
+void DoneAsync(TAsync*& async) {
+  if (!async) return;
+  if (async->worker.joinable()) async->worker.join();
+  if (async->port) async->port->ForgetAsync(async);  // freed without its wait
+  delete async;
+  async = nullptr;
+}
+
+void TCustomSerPort::ForgetAsync(TAsync* async) {
+  pendingAsync_.erase(std::remove(pendingAsync_.begin(), pendingAsync_.end(), async), pendingAsync_.end());
+  async->port = nullptr;
+}
+
+void TCustomSerPort::StartAsync(TAsync* async, bool write, char* readBuffer, size_t count) {
+  async->error = 0;
+  async->transferred = 0;
+  serialdev::SerialDevice* device = device_.get();
+  if (write) {
+    async->worker = std::thread(
+        [device, async, count] { async->error = device->write(async->data.data(), count, async->transferred); });
+  } else {
+    async->worker = std::thread(
+        [device, async, readBuffer, count] { async->error = device->read(readBuffer, count, async->transferred); });
+  }
+  async->port = this;
+  pendingAsync_.push_back(async);
+}
+
+void TCustomSerPort::EndPendingAsync() {
+  for (TAsync* async : pendingAsync_) {
+    if (async->worker.joinable()) async->worker.join();
+    async->port = nullptr;
+  }
+  pendingAsync_.clear();
+}
+
+int32_t TCustomSerPort::WriteAsync(const void* buffer, int32_t count, TAsync* async) {
+  if (!async) throw ESerPort(serport_error::kInvalidAsync);
+  if (async->worker.joinable()) WaitForAsync(async);  // a record runs one operation at a time
+  async->kind = TAsync::kWrite;
+  async->data.clear();
+  if (!device_) Raise(serport_error::kWriteFailed, EBADF);
+  if (count < 0 || (count > 0 && !buffer)) Raise(serport_error::kWriteFailed, EINVAL);
+  async->data.assign(static_cast<const char*>(buffer), static_cast<size_t>(count));
+  StartAsync(async, true, nullptr, static_cast<size_t>(count));
+  NotifyLinks(&TSerLink::OnTx, true);
+  return 0;
+}
+
+int32_t TCustomSerPort::WriteStrAsync(const std::string& str, TAsync* async) {
+  if (str.empty()) return 0;
+  return WriteAsync(str.data(), static_cast<int32_t>(std::min<size_t>(str.size(), INT32_MAX)), async);
+}
+
+int32_t TCustomSerPort::ReadAsync(void* buffer, int32_t count, TAsync* async) {
+  if (!async) throw ESerPort(serport_error::kInvalidAsync);
+  if (async->worker.joinable()) WaitForAsync(async);
+  async->kind = TAsync::kRead;
+  async->data.clear();
+  if (!device_) Raise(serport_error::kReadFailed, EBADF);
+  if (count < 0 || (count > 0 && !buffer)) Raise(serport_error::kReadFailed, EINVAL);
+  StartAsync(async, false, static_cast<char*>(buffer), static_cast<size_t>(count));
+  return 0;
+}
+
+int32_t TCustomSerPort::ReadStrAsync(std::string& str, int32_t count, TAsync* async) {
+  if (!async) throw ESerPort(serport_error::kInvalidAsync);
+  str.assign(static_cast<size_t>(std::max(count, 0)), '\0');
+  if (count < 1) return 0;
+  return ReadAsync(str.data(), count, async);
+}
+
+int32_t TCustomSerPort::WaitForAsync(TAsync* async) {
+  if (!async) throw ESerPort(serport_error::kInvalidAsync);
+  if (async->worker.joinable()) async->worker.join();
+  if (async->port) async->port->ForgetAsync(async);
+  if (async->error) {
+    const int error = async->error;
+    async->error = 0;
+    Raise(async->kind == TAsync::kWrite ? serport_error::kWriteFailed : serport_error::kReadFailed, error);
+  }
+  if (async->kind == TAsync::kRead && InputCount() == 0) {
+    NotifyLinks(&TSerLink::OnRx, false);
+  } else if (!async->data.empty()) {
+    NotifyLinks(&TSerLink::OnTxBuf, static_cast<const char*>(async->data.data()),
+                static_cast<int32_t>(async->data.size()));
+  }
+  return static_cast<int32_t>(async->transferred);
 }
 
 // ---------------------------------------------------------------------------

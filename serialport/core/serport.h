@@ -25,6 +25,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/dialogs.h"
@@ -340,6 +341,16 @@ class TSerLink {
   TSerSignalEvent OnRx;  // bytes are waiting (true); a read left the input queue empty (false)
 };
 
+// One overlapped read or write: made by InitAsync, started by one of the
+// port's ...Async operations, waited for by WaitForAsync, freed by
+// DoneAsync. The bytes of a read go to the caller's buffer, which must live
+// until the wait.
+struct TAsync;
+void InitAsync(TAsync*& async);
+// Waits for an operation still running, frees the record and empties the
+// reference.
+void DoneAsync(TAsync*& async);
+
 // What the port keeps of its event thread: destroying it stops the thread
 // and waits for its end.
 class SerEventThreadBase {
@@ -430,6 +441,19 @@ class TCustomSerPort {
   // count read (empty on failure); a count below 1 reads nothing.
   int32_t ReadStr(std::string& str, int32_t count);
 
+  // Overlapped forms: start the operation on a record made by InitAsync
+  // and return at once (with 0); WaitForAsync waits for it and returns the
+  // count transferred. No record: code 4. A failure to start or of the
+  // operation: code 2 (write) or 3 (read). Closing the port ends every
+  // operation still running.
+  int32_t WriteAsync(const void* buffer, int32_t count, TAsync* async);
+  int32_t WriteStrAsync(const std::string& str, TAsync* async);  // empty: starts nothing
+  int32_t ReadAsync(void* buffer, int32_t count, TAsync* async);
+  // Sets `str` to `count` bytes and reads into it; a count below 1 starts
+  // nothing.
+  int32_t ReadStrAsync(std::string& str, int32_t count, TAsync* async);
+  int32_t WaitForAsync(TAsync* async);
+
   // Links, in registration order; a link registered twice, or unregistered
   // while not registered, raises code 18.
   void RegisterLink(TSerLink* link);
@@ -495,10 +519,15 @@ class TCustomSerPort {
   std::unique_ptr<SerEventThreadBase> eventThread_;
 
  private:
+  friend void DoneAsync(TAsync*& async);
+  void StartAsync(TAsync* async, bool write, char* readBuffer, size_t count);
+  void ForgetAsync(TAsync* async);
+  void EndPendingAsync();
   void ReportSignal(TSerModemLine line, TSerSignalEvent TSerLink::*slot, void (TCustomSerPort::*handler)(bool));
 
   std::unique_ptr<serialdev::SerialDevice> device_;
   std::vector<TSerLink*> links_;
+  std::vector<TAsync*> pendingAsync_;  // started and not yet waited for
   TThreadPriority eventThreadPriority_ = tpNormal;
   bool hasReceiveLink_ = false;
   bool connected_ = false;

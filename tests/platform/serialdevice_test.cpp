@@ -251,6 +251,19 @@ TEST(SerialDevicePosix, PurgeDropsReceivedBytesAndAbortsReads) {
   EXPECT_EQ(device->read(&c, 1, got), ECANCELED);
   aborter.join();
   EXPECT_LT(MsSince(start), 50 + kSlackMs);
+  // An abort ends only what runs: the next read waits again.
+  ASSERT_TRUE(pty.send("n"));
+  EXPECT_EQ(device->read(&c, 1, got), 0);
+  EXPECT_EQ(got, 1u);
+
+  // Before closing, everything running and everything later ends at once.
+  ASSERT_EQ(device->setEventMask(kEvRxChar), 0);
+  device->cancelAll();
+  uint32_t events = 0;
+  size_t written = 0;
+  EXPECT_EQ(device->read(&c, 1, got), ECANCELED);
+  EXPECT_EQ(device->write("x", 1, written), ECANCELED);
+  EXPECT_EQ(device->waitEvent(events), ECANCELED);
 }
 
 TEST(SerialDevicePosix, ArrivalsRaiseOneEventEach) {

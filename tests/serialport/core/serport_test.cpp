@@ -637,6 +637,65 @@ TEST_F(SerPortTest, LinksHearOpeningClosingReadsAndWrites) {
   EXPECT_FALSE(port.HasReceiveLink());
 }
 
+TEST_F(SerPortTest, OverlappedReadsAndWrites) {
+  std::vector<std::string> seen;
+  TSerLink link;
+  link.OnTx = [&](TCustomSerPort&, bool on) { seen.push_back(on ? "tx on" : "tx off"); };
+  link.OnRx = [&](TCustomSerPort&, bool on) { seen.push_back(on ? "rx on" : "rx off"); };
+  link.OnTxBuf = [&](TCustomSerPort&, const char* b, int32_t n) { seen.push_back("txbuf " + std::string(b, n)); };
+  port.RegisterLink(&link);
+
+  TAsync* async = nullptr;
+  ExpectSerPortError([&] { port.WriteAsync("x", 1, async); }, serport_error::kInvalidAsync, -1, "no record");
+  ExpectSerPortError([&] { port.WaitForAsync(async); }, serport_error::kInvalidAsync, -1, "no record");
+  InitAsync(async);
+  ASSERT_NE(async, nullptr);
+  ExpectSerPortError([&] { port.ReadAsync(nullptr, 0, async); }, 3, EBADF, "closed port");
+
+  port.Open();
+  port.Timeouts().SetReadInterval(0);  // reads wait without a limit
+  std::string buffer;
+  EXPECT_EQ(port.ReadStrAsync(buffer, 5, async), 0);
+  EXPECT_EQ(buffer.size(), 5u);
+  line.receive("abcdefg");
+  EXPECT_EQ(port.WaitForAsync(async), 5);
+  EXPECT_EQ(buffer, "abcde");
+  EXPECT_TRUE(seen.empty()) << "two bytes still wait: no rx off";
+  EXPECT_EQ(port.ReadStrAsync(buffer, 2, async), 0);
+  EXPECT_EQ(port.WaitForAsync(async), 2);
+  EXPECT_EQ(buffer, "fg");
+
+  EXPECT_EQ(port.WriteStrAsync("at+reset\r\n", async), 0);
+  EXPECT_EQ(port.WaitForAsync(async), 10);
+  EXPECT_EQ(line.written(), "at+reset\r\n");
+  EXPECT_EQ(port.WriteStrAsync("", async), 0);
+  EXPECT_EQ(port.ReadStrAsync(buffer, 0, async), 0);
+  EXPECT_EQ(buffer, "");
+  const std::vector<std::string> expected = {"rx off", "tx on", "txbuf at+reset\r\n"};
+  EXPECT_EQ(seen, expected);
+
+  line.failCall(DeviceCall::Write, EIO);
+  EXPECT_EQ(port.WriteStrAsync("x", async), 0);
+  ExpectSerPortError([&] { port.WaitForAsync(async); }, 2, EIO, "failed write");
+  line.failCall(DeviceCall::Write, 0);
+
+  // A read still waiting when the port closes ends; its wait reports it.
+  char byte;
+  EXPECT_EQ(port.ReadAsync(&byte, 1, async), 0);
+  port.Close();
+  ExpectSerPortError([&] { port.WaitForAsync(async); }, 3, ECANCELED, "closed while reading");
+
+  // Freeing a record whose operation still runs waits for it.
+  port.Open();
+  port.Timeouts().SetReadInterval(0);
+  EXPECT_EQ(port.ReadAsync(&byte, 1, async), 0);
+  line.receive("z");
+  DoneAsync(async);
+  EXPECT_EQ(async, nullptr);
+  EXPECT_EQ(port.InputCount(), 0);
+  port.UnRegisterLink(&link);
+}
+
 // Closing must never leave the device held: with an unplugged adapter every
 // call fails, and the port still closes and can be opened again.
 TEST_F(SerPortTest, CloseReleasesAVanishedDevice) {
