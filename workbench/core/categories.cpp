@@ -208,12 +208,19 @@ int FilterEntries(const LineList& raw, int choice, const ProgramSettings& s, Lin
     return 0;
   }
   const ChoiceCodeSet set(choice, ViewSettingsOf(s));
-  size_t count = 0;
-  for (size_t i = 1; i < raw.size(); ++i) count += set.contains(ChoiceCodeOf(raw[i])) ? 1 : 0;
-  // Assigning into the lines already there reuses their storage.
-  entries.resize(count);
+  // One pass; assigning into the lines already there reuses their storage.
   size_t n = 0;
-  for (size_t i = 1; i < raw.size() && n < count; ++i)
-    if (set.contains(ChoiceCodeOf(raw[i]))) entries[n++].assign(raw[i]);
-  return static_cast<int>(count);
+  const size_t had = entries.size();
+  for (size_t i = 1; i < raw.size(); ++i) {
+    if (!set.contains(ChoiceCodeOf(raw[i]))) continue;
+    if (n < had) {
+      entries[n].assign(raw[i]);
+    } else {
+      if (entries.size() == entries.capacity()) entries.reserve(raw.size() - 1);
+      entries.push_back(raw[i]);
+    }
+    ++n;
+  }
+  entries.resize(n);
+  return static_cast<int>(n);
 }

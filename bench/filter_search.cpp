@@ -1,0 +1,161 @@
+// List choices and search on large logs:
+//  - each of the 18 list choices on 1,000,000 entries, as the filter alone
+//    (filter and newest-first order, into an empty list) and through the
+//    main window (filter, order, grid fill, count text, coming from a short
+//    list of another choice); target under 50 ms per choice;
+//  - a search that finds nothing in 100,000 grid rows, in the event column
+//    and in the whole list, over the grid's model and through the search
+//    box; target under 0.5 s.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <string>
+
+#include "platform/core/dialogs.h"
+#include "platform/core/settingsstore.h"
+#include "workbench/core/categories.h"
+#include "workbench/core/entrygridmodel.h"
+#include "workbench/core/entrylist.h"
+#include "workbench/core/gridsearch.h"
+#include "workbench/ui/form1.h"
+#include "workbench/ui/form8.h"
+#include "workbench/ui/program.h"
+
+namespace {
+
+// A log of `n` entries with codes spread over 0 to 699, information fields
+// with group names and numbers, and some CPU-version trailers.
+LineList MakeLog(int n) {
+  LineList raw;
+  raw.reserve(static_cast<size_t>(n) + 1);
+  raw.push_back("997KVM-File - Do not Edit!   04.00123400000012.03.202410:20:30");
+  uint32_t seed = 12345;
+  char head[64];
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int code = static_cast<int>((seed >> 8) % 700);
+    const int sec = i % 60;
+    const int min = (i / 60) % 60;
+    const int hour = (i / 3600) % 24;
+    std::snprintf(head, sizeof head, "%03d12.03.2024%02d:%02d:%02d%02d%03d%03d", code, hour, min, sec, i % 16 + 1,
+                  i % 100, sec);
+    std::string line(head);
+    line += "0512Gruppe K3 Fu\xdfg\xe4nger 2 0000000000";
+    if (i % 3 == 0) line += "^V4.2^";
+    raw.push_back(std::move(line));
+  }
+  return raw;
+}
+
+const LineList& Log(int n) {
+  static LineList million = MakeLog(1000000);
+  static LineList small = MakeLog(100000);
+  return n == 1000000 ? million : small;
+}
+
+void BM_FilterEntries(benchmark::State& state) {
+  const int choice = static_cast<int>(state.range(0));
+  const LineList& raw = Log(1000000);
+  ProgramSettings settings;
+  LineList entries;
+  int listed = 0;
+  for (auto _ : state) {
+    // The list before held other lines: nothing to reuse.
+    state.PauseTiming();
+    LineList().swap(entries);
+    state.ResumeTiming();
+    listed = FilterEntries(raw, choice, settings, entries);
+    entrylist::ReverseLines(entries);
+    benchmark::DoNotOptimize(entries.data());
+  }
+  state.counters["listed"] = listed;
+}
+BENCHMARK(BM_FilterEntries)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
+
+// The main window, created once for the window-level figures.
+TForm1* Window() {
+  static bool made = false;
+  if (!made) {
+    CreateWindows();
+    made = true;
+  }
+  return Form1;
+}
+
+void LoadIntoWindow(TForm1* f, const LineList& raw) {
+  f->st.Lines.RawLines = raw;
+  f->st.EntryCount = static_cast<int32_t>(raw.size());
+  f->BuildEntryList();
+  f->FillEntryGrid();
+}
+
+void BM_ApplyFilterInWindow(benchmark::State& state) {
+  ScriptedDialogs dialogs;  // answers the row-limit warning
+  TForm1* f = Window();
+  f->st.Settings.HideMonitorSwitching = 0;
+  LoadIntoWindow(f, Log(1000000));
+  const int choice = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    // Coming from another choice: from a short list of other lines.
+    state.PauseTiming();
+    f->ComboBox1->setCurrentIndex(choice == 15 ? 16 : 15);
+    f->ComboBox1Change();
+    state.ResumeTiming();
+    f->ComboBox1->setCurrentIndex(choice);
+    f->ComboBox1Change();
+  }
+  state.counters["listed"] = f->st.EntryCount;
+}
+BENCHMARK(BM_ApplyFilterInWindow)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
+
+void BM_SearchNothingInModel(benchmark::State& state) {
+  const bool eventOnly = state.range(0) == 1;
+  const LineList& lines = Log(100000);
+  LineList entries(lines.begin() + 1, lines.end());
+  EntryGridModel model(&entries);
+  model.ShowLines(static_cast<int>(entries.size()), true, 0);
+  const std::string text = *gridsearch::PrepareSearchText(QStringLiteral("nirgendwo"));
+  for (auto _ : state) {
+    const gridsearch::Hit hit = gridsearch::ScanRows(model, 0, 1, eventOnly, text);
+    benchmark::DoNotOptimize(hit);
+  }
+  state.SetLabel(eventOnly ? "Nur in Ereignis" : "In ganzer Liste");
+}
+BENCHMARK(BM_SearchNothingInModel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SearchNothingInWindow(benchmark::State& state) {
+  ScriptedDialogs dialogs;  // answers "Suchbegriff nicht gefunden!"
+  TForm1* f = Window();
+  LoadIntoWindow(f, Log(100000));
+  auto* box = qobject_cast<TForm8*>(f->Form8);
+  f->SpeedButton12Click();
+  (state.range(0) == 1 ? box->RadioButton1 : box->RadioButton2)->setChecked(true);
+  for (auto _ : state) {
+    box->Edit1->setText(QStringLiteral("nirgendwo"));
+    box->Edit1Exit();  // a new text: from the top
+    box->Button1Click();
+  }
+  box->Button2Click();
+  state.SetLabel(state.range(0) == 1 ? "Nur in Ereignis" : "In ganzer Liste");
+}
+BENCHMARK(BM_SearchNothingInWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The settings go to a folder of their own, not the user's.
+  QTemporaryDir configDir;
+  SettingsStore::setBaseDirectory(configDir.path());
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  DestroyWindows();
+  return 0;
+}
