@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <exception>
+#include <thread>
 
 #include "platform/core/serialdevice.h"
 
