@@ -35,6 +35,13 @@ void MoveGridCell(TForm1* f, int row, int column) {
   f->StringGrid1->setCurrentIndex(model->index(row, column));
 }
 
+// Brings the main window to the front (not while it is closing).
+void ShowMainWindow(TForm1* f) {
+  if (!f->isVisible()) return;
+  f->raise();
+  f->activateWindow();
+}
+
 }  // namespace
 
 TForm8::TForm8(QWidget* parent)
@@ -163,7 +170,7 @@ bool TForm8::FormKeyDown(int key) {
 void TForm8::Button2Click() {
   if (Form1) {
     Form1->st.SearchActive = 0;
-    Form1->show();
+    ShowMainWindow(Form1);
   }
   close();
 }
@@ -181,7 +188,7 @@ void TForm8::FormClose() {
   MoveGridCell(f, 0, 2);
   MoveGridCell(f, 0, 1);
   SetSearchLockedCommandsEnabled(*f, true);
-  f->show();
+  ShowMainWindow(f);
 }
 
 bool TForm8::event(QEvent* e) {
