@@ -89,6 +89,8 @@ QVariant EntryGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant EntryGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // Header texts start at the left edge, so that their leading blanks place them.
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) {
     if (section < 0 || section >= kColumns) return {};

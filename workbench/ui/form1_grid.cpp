@@ -74,7 +74,17 @@ void SetUpGrid(TForm1* f) {
   rows->setSectionResizeMode(QHeaderView::Fixed);
   header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   header->setHighlightSections(false);
-  header->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: #FFFBF0; }"));
+  // Fixed cells in cream.
+  QPalette headerColors = header->palette();
+  headerColors.setColor(QPalette::Button, kCream);
+  headerColors.setColor(QPalette::Window, kCream);
+  header->setPalette(headerColors);
+  // Small type, and texts cut at the cell's edge as in a text grid.
+  QFont font = grid->font();
+  font.setPointSize(8);
+  grid->setFont(font);
+  header->setFont(font);
+  grid->setTextElideMode(Qt::ElideNone);
   SetRowMarking(f, false);
 
   QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, f,
