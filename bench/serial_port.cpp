@@ -93,16 +93,19 @@ void BM_IdleOpenPortCpu(benchmark::State& state) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }
+  auto idleSecond = [] {
+    const double before = CpuSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return (CpuSeconds() - before) * 1000.0;
+  };
+  const double baselineMs = idleSecond();  // the process without an open port
   TSerPort port;
   ReadOutSettings(port, pty.name);
   port.Open();
   double cpuMs = 0;
-  for (auto _ : state) {
-    const double before = CpuSeconds();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    cpuMs = (CpuSeconds() - before) * 1000.0;
-  }
+  for (auto _ : state) cpuMs = idleSecond();
   state.counters["cpu_ms_per_idle_s"] = cpuMs;
+  state.counters["cpu_ms_per_idle_s_no_port"] = baselineMs;
   port.Close();
 }
 BENCHMARK(BM_IdleOpenPortCpu)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
