@@ -16,6 +16,7 @@ class PosixProvider : public SerialDeviceProvider {
   int open(const std::string& portName, std::unique_ptr<SerialDevice>& device) override {
     return OpenPosixSerialDevice(portName, device);
   }
+  bool exists(const std::string& portName) override { return PosixSerialDeviceExists(portName); }
 };
 
 SerialDeviceProvider*& Installed() {
@@ -36,6 +37,8 @@ int OpenSerialDevice(const std::string& portName, std::unique_ptr<SerialDevice>&
   device.reset();
   return SerialDeviceProvider::instance().open(portName, device);
 }
+
+bool SerialDeviceExists(const std::string& portName) { return SerialDeviceProvider::instance().exists(portName); }
 
 // ---------------------------------------------------------------------------
 // Input queue, read time-outs, events

@@ -158,6 +158,9 @@ class SerialDeviceProvider {
  public:
   virtual ~SerialDeviceProvider() = default;
   virtual int open(const std::string& portName, std::unique_ptr<SerialDevice>& device) = 0;
+  // True when a serial device of that name is installed, whether or not
+  // someone holds it open.
+  virtual bool exists(const std::string& portName) = 0;
 
   static SerialDeviceProvider& instance();
   static void setInstance(SerialDeviceProvider* provider);
@@ -169,7 +172,11 @@ class SerialDeviceProvider {
 // or ENOTTY.
 int OpenSerialDevice(const std::string& portName, std::unique_ptr<SerialDevice>& device);
 
+// The port-exists probe through the installed provider.
+bool SerialDeviceExists(const std::string& portName);
+
 // The POSIX device directly: "/dev/" + portName.
 int OpenPosixSerialDevice(const std::string& portName, std::unique_ptr<SerialDevice>& device);
+bool PosixSerialDeviceExists(const std::string& portName);
 
 }  // namespace serialdev

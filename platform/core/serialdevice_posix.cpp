@@ -8,6 +8,7 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -288,6 +289,19 @@ int OpenPosixSerialDevice(const std::string& portName, std::unique_ptr<SerialDev
   }
   device = std::make_unique<PosixSerialDevice>(fd, readerWake, writerWake);
   return 0;
+}
+
+bool PosixSerialDeviceExists(const std::string& portName) {
+  const std::string path = "/dev/" + portName;
+  struct stat st {};
+  if (portName.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  // A character device that is a terminal; one held exclusively by someone
+  // else refuses the open, but it is there.
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == EBUSY || errno == EACCES || errno == EPERM;
+  const bool terminal = isatty(fd);
+  ::close(fd);
+  return terminal;
 }
 
 }  // namespace serialdev

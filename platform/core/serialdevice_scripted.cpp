@@ -257,6 +257,13 @@ ScriptedPort& ScriptedSerialPorts::port(const std::string& name) {
   return *it->second;
 }
 
+bool ScriptedSerialPorts::exists(const std::string& portName) {
+  auto it = ports_.find(portName);
+  if (it == ports_.end()) return false;
+  std::lock_guard lock(it->second->mutex_);
+  return it->second->vanished_ == 0;
+}
+
 int ScriptedSerialPorts::open(const std::string& portName, std::unique_ptr<SerialDevice>& device) {
   device.reset();
   auto it = ports_.find(portName);  // names compare exactly

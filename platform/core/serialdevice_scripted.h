@@ -99,6 +99,8 @@ class ScriptedSerialPorts : public SerialDeviceProvider {
   ScriptedPort& port(const std::string& name);  // added earlier
 
   int open(const std::string& portName, std::unique_ptr<SerialDevice>& device) override;
+  // Added and not vanished.
+  bool exists(const std::string& portName) override;
 
  private:
   SerialDeviceProvider* previous_;

@@ -65,7 +65,12 @@ TEST(SerialDevicePosix, OpenRefusesWhatIsNoFreeTerminal) {
     EXPECT_EQ(OpenPosixSerialDevice(c.name, device), c.error) << c.name;
     EXPECT_FALSE(device) << c.name;
   }
+  EXPECT_TRUE(PosixSerialDeviceExists(pty.portName())) << "also while held open";
+  EXPECT_FALSE(PosixSerialDeviceExists("ttyDoesNotExist9"));
+  EXPECT_FALSE(PosixSerialDeviceExists("null"));
+  EXPECT_FALSE(PosixSerialDeviceExists(""));
   first.reset();
+  EXPECT_TRUE(SerialDeviceExists(pty.portName())) << "through the POSIX provider";
   std::unique_ptr<SerialDevice> again;
   EXPECT_EQ(OpenPosixSerialDevice(pty.portName(), again), 0) << "closing releases the lock";
 }
@@ -337,6 +342,8 @@ TEST(SerialDeviceScripted, RecordsSettingsAndPlaysTheLine) {
   ScriptedSerialPorts ports;
   ScriptedPort& port = ports.add("ttyS7");
   std::unique_ptr<SerialDevice> device;
+  EXPECT_TRUE(SerialDeviceExists("ttyS7"));
+  EXPECT_FALSE(SerialDeviceExists("ttyS8"));
   EXPECT_EQ(OpenSerialDevice("ttyS8", device), ENOENT);
   ASSERT_EQ(OpenSerialDevice("ttyS7", device), 0);
   std::unique_ptr<SerialDevice> second;
@@ -393,6 +400,7 @@ TEST(SerialDeviceScripted, RecordsSettingsAndPlaysTheLine) {
   EXPECT_FALSE(port.isOpen());
   EXPECT_EQ(port.calls().back(), DeviceCall::Close);
   EXPECT_EQ(OpenSerialDevice("ttyS7", device), ENOENT) << "a vanished device cannot be opened";
+  EXPECT_FALSE(SerialDeviceExists("ttyS7"));
   port.restore();
   EXPECT_EQ(OpenSerialDevice("ttyS7", device), 0);
   EXPECT_EQ(port.openCount(), 2);
