@@ -265,5 +265,5 @@ void TForm1::erminaldatenImport1Click() {
   }
   st.DataUnsaved = 1;
   ShowEntryCount();
-  st.CurrentLogType = "3";
+  st.CurrentLogType.assign(1, '3');
 }
