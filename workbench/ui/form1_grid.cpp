@@ -101,14 +101,13 @@ void SetUpGrid(TForm1* f) {
 
 }  // namespace
 
-void TForm1::StringGrid1SelectCell(int col, int row, bool& canSelect) {
+void TForm1::StringGrid1SelectCell(int /*col*/, int /*row*/, bool& canSelect) {
   if (st.EntryCount > 0) {
     SetRowMarking(this, true);
     canSelect = true;
     return;
   }
   canSelect = false;
-  if (col == 1 && row == 1 && StringGrid1->selectionMode() == QAbstractItemView::SingleSelection) return;
   SingleCellAtTop(this);
 }
 
