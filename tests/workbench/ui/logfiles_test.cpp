@@ -224,6 +224,15 @@ TEST_F(LogFilesTest, OpenFailures) {
   }
 }
 
+TEST_F(LogFilesTest, AnyLineZeroStartingWith997IsALog) {
+  Open(Write(QStringLiteral("short.kvm"), CrLf({"997", Entries()[0]})));
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+  EXPECT_EQ(f->st.Lines.EntryLines, LineList{Entries()[0]});
+  // The header fields are cut from what is there.
+  EXPECT_EQ(f->st.Device.DeviceSerial, "");
+  EXPECT_EQ(f->st.CurrentLogType, "");
+}
+
 TEST_F(LogFilesTest, HeaderWithoutEntriesStillTakesTheHeaderFields) {
   Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
   EXPECT_EQ(f->st.Device.FirmwareVersion, "V2.1.7");
