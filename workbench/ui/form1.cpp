@@ -29,6 +29,8 @@
 
 #include "mail/core/sysutils.h"
 #include "platform/core/dialogs.h"
+#include "serialport/core/serport.h"
+#include "serialport/ui/sercombobox.h"
 #include "workbench/core/categories.h"
 #include "workbench/ui/companion.h"
 #include "workbench/ui/form8.h"
@@ -72,6 +74,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateActions();
   CreateToolBar();
   CreateCentral();
+  CreatePortComponents();
   CreateStatusBar();
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
@@ -83,6 +86,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
 TForm1::~TForm1() {
   qApp->removeEventFilter(this);
+  DestroyPortComponents();
   if (Form1 == this) Form1 = nullptr;
 }
 
@@ -291,6 +295,9 @@ void TForm1::FormCreate() {
   SettingsLoadContext ctx;
   ctx.programVersion = st.ProgramVersion;
   ctx.currentDirectory = st.StartDirectory;
+  ctx.selectFirstPort = [this] {
+    if (SerComboBox1->count() > 0) SerComboBox1->SetItemIndex(0);
+  };
   LoadSettings(st.Settings, ctx);
   st.Decoder.HideCardNumber = st.Settings.HideCardNumber;
   StatusPanels[3]->setText(st.Settings.PortName);
@@ -439,8 +446,9 @@ void TForm1::CompanionClosed(CompanionWindow*, bool reenableMain) {
 }
 
 void TForm1::SpeedButton7Click() {
-  // The port is closed and the busy ports scanned by the port code; then
-  // the settings dialog is shown and the main window waits for it.
+  // The dialog sees which ports are busy; the next activation reopens ours.
+  GuardSerPort([this] { SerPort1->Close(); }, this);
+  ScanBusySerPorts();
   setEnabled(false);
   Form2->show();
   Form2->raise();

@@ -26,6 +26,8 @@ class QToolButton;
 class QWidget;
 class EntryGridModel;
 class CompanionWindow;
+class TSerComboBox;
+class TSerPort;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -55,6 +57,13 @@ class TForm1 : public QMainWindow {
   QListWidget* ListBox2 = nullptr;  // "Belegte"
   QWidget* Panel4 = nullptr;        // mail notice (hidden)
   QTimer* Timer1 = nullptr;
+  // The command port: 115200 baud, 8 data bits, no parity, 1 stop bit, no
+  // flow control, DTR and RTS off, all line events, 1 ms read time per byte.
+  TSerPort* SerPort1 = nullptr;
+  // The port box on the port panel, bound to SerPort1.
+  TSerComboBox* SerComboBox1 = nullptr;
+  // 1 when the configured port was not busy at the last scan.
+  uint8_t ConfiguredPortFree = 0;
 
   // Menus and items.
   QMenu* MenuDatei = nullptr;
@@ -155,8 +164,13 @@ class TForm1 : public QMainWindow {
   void SpeedButton12Click();
 
   // --- command port (form1_port.cpp) ---------------------------------------------
-  // Activation step 12: check the configured port and open it.
+  // The port box selects the configured port; then, unless the port is open
+  // or none is chosen, the port is checked (installed, free) and opened.
   void OpenConfiguredPort();
+  // Lists the installed ports ("Vorhandene") and the busy ones ("Belegte")
+  // and sets ConfiguredPortFree.
+  void ScanBusySerPorts();
+  void SpeedButton16Click();  // "COM Ports ?"
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -168,6 +182,8 @@ class TForm1 : public QMainWindow {
   void CreateToolBar();
   void CreateCentral();
   void CreateStatusBar();
+  void CreatePortComponents();  // SerPort1 and SerComboBox1 (form1_port.cpp)
+  void DestroyPortComponents();
   bool activating_ = false;
   bool activationQueued_ = false;
   bool firstShow_ = true;

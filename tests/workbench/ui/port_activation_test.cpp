@@ -1,0 +1,303 @@
+// The main window's command port: the port box, the checks of the
+// activation (installed, free) and opening, the busy-port lists and the
+// settings command, which closes the port until the next activation.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
+
+#include "platform/core/dialogs.h"
+#include "platform/core/serialdevice.h"
+#include "platform/core/serialdevice_scripted.h"
+#include "platform/core/settingsstore.h"
+#include "serialport/core/portlist.h"
+#include "serialport/core/serport.h"
+#include "serialport/ui/sercombobox.h"
+#include "tests/common/ptypair.h"
+#include "tests/common/testutil.h"
+#include "workbench/ui/companion.h"
+#include "workbench/ui/form1.h"
+#include "workbench/ui/program.h"
+
+namespace {
+
+const QString kNoPortFound = QStringLiteral("Keine Schnittstelle gefunden!");
+const QString kPortMissing = QStringLiteral("Gewählte Schnittstelle nicht vorhanden,\rStandardwerte gesetzt!");
+const QString kPortBusy = QStringLiteral(
+    "Die gewählte Schnittstelle wird bereits von einer anderen Anwendung belegt,\rbitte andere Schnittstelle "
+    "auswählen!");
+
+QStringList ListTexts(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+  return out;
+}
+
+// The main window over an installed-port list that the test sets; one
+// pseudo-terminal is installed as the "free" port and sorts first.
+class PortActivationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.ok());
+    QFile::remove(SettingsStore::filePath());
+    CreateWindows();
+    ASSERT_NE(Form1, nullptr);
+    dialogs.shown.clear();  // the first-start warning
+    Form1->st.Settings.CommandDelay = 0;
+  }
+  void TearDown() override { DestroyWindows(); }
+
+  QString PtyName() const { return QString::fromStdString(pty.portName()); }
+  // Activates with the setting "Port" and returns the texts shown.
+  QStringList ActivateWith(const QString& portName) {
+    Form1->st.Settings.PortName = portName;
+    dialogs.shown.clear();
+    Form1->FormActivate();
+    return dialogs.texts();
+  }
+  bool DeviceCommandsEnabled() const {
+    bool all = true, any = false;
+    for (int n : {4, 5, 11}) {
+      all = all && Form1->SpeedButton(n)->isEnabled();
+      any = any || Form1->SpeedButton(n)->isEnabled();
+    }
+    for (QAction* a : {Form1->Auslesen1, Form1->Lschen1, Form1->agebuchneustarten1, Form1->HardwareInfo1}) {
+      all = all && a->isEnabled();
+      any = any || a->isEnabled();
+    }
+    EXPECT_EQ(all, any) << "device commands only partly enabled";
+    return all;
+  }
+  QString Panel3() const { return Form1->StatusPanels[3]->text(); }
+  void ExpectOnlyErrorBoxes() const {
+    for (const auto& s : dialogs.shown) {
+      EXPECT_EQ(s.kind, MsgKind::Error) << s.text.toStdString();
+      EXPECT_EQ(s.buttons, MsgButtons::Ok) << s.text.toStdString();
+    }
+  }
+
+  testutil::PtyPair pty;
+  std::vector<std::string> installed{pty.portName(), "ttyZ9"};
+  ScopedSerPortLister lister{[this] { return installed; }};
+  ScriptedDialogs dialogs;
+};
+
+TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
+  const TSerPort& p = *Form1->SerPort1;
+  EXPECT_EQ(p.BaudRate(), br115200);
+  EXPECT_EQ(p.DataBits(), dbEight);
+  EXPECT_EQ(p.Parity().Bits(), prNone);
+  EXPECT_EQ(p.StopBits(), sbOneStopBit);
+  EXPECT_EQ(p.FlowControl().FlowControl(), fcNone);
+  EXPECT_FALSE(p.FlowControl().OutDSRFlow());
+  EXPECT_EQ(p.FlowControl().ControlDTR(), dtrDisable);
+  EXPECT_EQ(p.FlowControl().ControlRTS(), rtsDisable);
+  EXPECT_EQ(p.Events(), TSerEvents::All());
+  EXPECT_EQ(p.Timeouts().ReadTotalMultiplier(), 1);
+  EXPECT_EQ(p.Timeouts().ReadInterval(), -1);
+  EXPECT_EQ(p.Timeouts().ReadTotalConstant(), 0);
+  EXPECT_FALSE(p.Connected());
+  // The port box lists the installed ports, bound to the port, choices only
+  // pending.
+  EXPECT_EQ(Form1->SerComboBox1->SerPort(), Form1->SerPort1);
+  EXPECT_EQ(Form1->SerComboBox1->SerProperty(), cpPort);
+  EXPECT_FALSE(Form1->SerComboBox1->AutoApply());
+  EXPECT_EQ(Form1->SerComboBox1->count(), 2);
+  EXPECT_EQ(Form1->SerComboBox1->ItemIndex(), 0);
+  EXPECT_EQ(Form1->SerComboBox1->parentWidget(), Form1->Panel2);
+}
+
+TEST_F(PortActivationTest, NoPortChosenLeavesThePortAloneAndSaysNothing) {
+  EXPECT_TRUE(ActivateWith(QStringLiteral("-----")).isEmpty());
+  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(DeviceCommandsEnabled());
+  EXPECT_EQ(Panel3(), QStringLiteral("-----"));
+}
+
+TEST_F(PortActivationTest, AFreePortIsOpened) {
+  Form1->SetDeviceCommandsEnabled(false);
+  EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
+  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_EQ(Form1->SerPort1->Port(), pty.portName());
+  EXPECT_TRUE(DeviceCommandsEnabled());
+  EXPECT_EQ(Panel3(), PtyName());
+  EXPECT_EQ(Form1->SerComboBox1->Text(), PtyName());
+  EXPECT_EQ(Form1->ConfiguredPortFree, 1);
+  EXPECT_EQ(ListTexts(Form1->ListBox2), QStringList{"ttyZ9"});  // listed, but no device opens
+  EXPECT_EQ(ListTexts(Form1->ListBox1), (QStringList{PtyName(), "ttyZ9"}));
+  // The port talks to the other end.
+  EXPECT_EQ(Form1->SerPort1->WriteStr("at\r\n"), 4);
+  EXPECT_EQ(pty.receive(4, 2000), "at\r\n");
+  // Open at the next activation: nothing is checked again, commands keep
+  // their state.
+  Form1->SetDeviceCommandsEnabled(false);
+  installed.clear();
+  EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
+  EXPECT_FALSE(DeviceCommandsEnabled());
+  EXPECT_TRUE(Form1->SerPort1->Connected());
+}
+
+TEST_F(PortActivationTest, APortNameInOtherLetterCaseCountsAsInstalled) {
+  const QString upper = PtyName().toUpper();
+  EXPECT_TRUE(ActivateWith(upper).isEmpty());
+  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_EQ(Form1->SerPort1->Port(), pty.portName());  // the device by its installed name
+  EXPECT_EQ(Form1->st.Settings.PortName, upper);
+  EXPECT_EQ(Panel3(), upper);
+  EXPECT_EQ(Form1->SerComboBox1->Text(), PtyName());
+}
+
+TEST_F(PortActivationTest, NoInstalledPortIsReported) {
+  installed.clear();
+  DestroyWindows();
+  CreateWindows();
+  Form1->st.Settings.CommandDelay = 0;
+  Form1->SetDeviceCommandsEnabled(true);
+  EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
+  ExpectOnlyErrorBoxes();
+  EXPECT_EQ(Panel3(), QStringLiteral("-----"));
+  EXPECT_FALSE(DeviceCommandsEnabled());
+  EXPECT_FALSE(Form1->SerPort1->Connected());
+  // Again at every activation while the cause lasts.
+  EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
+}
+
+TEST_F(PortActivationTest, APortListThatCannotBeReadMeansNoPort) {
+  ScopedSerPortLister broken([]() -> std::vector<std::string> { throw ESerPort(23, 2); });
+  DestroyWindows();
+  CreateWindows();
+  Form1->st.Settings.CommandDelay = 0;
+  EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
+  EXPECT_EQ(Form1->SerComboBox1->count(), 0);
+}
+
+TEST_F(PortActivationTest, AMissingPortFallsBackToTheFirstInstalledOne) {
+  EXPECT_EQ(ActivateWith(QStringLiteral("ttyUSB7")), QStringList{kPortMissing});
+  ExpectOnlyErrorBoxes();
+  // The first installed port for this run; the stored setting is not touched.
+  EXPECT_EQ(Form1->st.Settings.PortName, PtyName());
+  EXPECT_EQ(SettingsStore(kSettingsKeyPath).readString(QStringLiteral("Port")), QStringLiteral("-----"));
+  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_EQ(Form1->SerPort1->Port(), pty.portName());
+  EXPECT_EQ(Panel3(), PtyName());
+  EXPECT_EQ(Form1->SerComboBox1->Text(), PtyName());
+  EXPECT_TRUE(DeviceCommandsEnabled());
+}
+
+TEST_F(PortActivationTest, AMissingPortSelectsTheFirstPortInTheSettingsDialogToo) {
+  auto* dialogBox = new TSerComboBox(Form1->Form2);
+  dialogBox->setObjectName(QStringLiteral("SerComboBox1"));
+  dialogBox->SetSerProperty(cpPort);
+  dialogBox->SetItemIndex(1);
+  ActivateWith(QStringLiteral("ttyUSB7"));
+  EXPECT_EQ(dialogBox->ItemIndex(), 0);
+}
+
+TEST_F(PortActivationTest, APortHeldByAnotherProgramIsReportedBusy) {
+  std::unique_ptr<serialdev::SerialDevice> holder;
+  ASSERT_EQ(serialdev::OpenSerialDevice(pty.portName(), holder), 0);
+  Form1->SetDeviceCommandsEnabled(true);
+  EXPECT_EQ(ActivateWith(PtyName()), QStringList{kPortBusy});
+  ExpectOnlyErrorBoxes();
+  EXPECT_EQ(Panel3(), QStringLiteral("-----"));
+  EXPECT_FALSE(DeviceCommandsEnabled());
+  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_EQ(Form1->ConfiguredPortFree, 0);
+  EXPECT_EQ(ListTexts(Form1->ListBox2), (QStringList{PtyName(), "ttyZ9"}));  // ttyZ9 has no device at all
+  EXPECT_EQ(ListTexts(Form1->ListBox1), (QStringList{PtyName(), "ttyZ9"}));
+  // The other program lets go: the next activation opens the port.
+  holder.reset();
+  EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
+  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(DeviceCommandsEnabled());
+}
+
+TEST_F(PortActivationTest, AMissingPortThatIsReplacedByABusyOneGivesBothMessages) {
+  std::unique_ptr<serialdev::SerialDevice> holder;
+  ASSERT_EQ(serialdev::OpenSerialDevice(pty.portName(), holder), 0);
+  EXPECT_EQ(ActivateWith(QStringLiteral("ttyUSB7")), (QStringList{kPortMissing, kPortBusy}));
+  EXPECT_EQ(Panel3(), QStringLiteral("-----"));
+}
+
+TEST_F(PortActivationTest, TheSettingsCommandClosesThePortUntilTheNextActivation) {
+  Form1->st.Settings.PortName = PtyName();
+  Form1->show();
+  testutil::Pump(50);  // the first activation opens the port
+  ASSERT_TRUE(Form1->SerPort1->Connected());
+  Form1->SpeedButton7Click();
+  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(Form1->Form2->isVisible());
+  // The scan ran after the port was closed: our own port is not busy.
+  EXPECT_TRUE(ListTexts(Form1->ListBox2).filter(PtyName()).isEmpty());
+  EXPECT_EQ(Form1->ConfiguredPortFree, 1);
+  Form1->Form2->close();
+  testutil::Pump(50);
+  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_EQ(Panel3(), PtyName());
+}
+
+TEST_F(PortActivationTest, TheScanButtonListsBusyAndInstalledPorts) {
+  ActivateWith(PtyName());
+  ASSERT_TRUE(Form1->SerPort1->Connected());
+  Form1->SpeedButton16->click();  // our own open port counts as busy
+  EXPECT_EQ(ListTexts(Form1->ListBox2), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(ListTexts(Form1->ListBox1), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(Form1->ConfiguredPortFree, 0);
+}
+
+// Over the scripted device: what the open does to the device, and a free
+// port that fails when it is configured.
+class ScriptedPortActivationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile::remove(SettingsStore::filePath());
+    CreateWindows();
+    dialogs.shown.clear();
+    Form1->st.Settings.CommandDelay = 0;
+  }
+  void TearDown() override { DestroyWindows(); }
+
+  serialdev::ScriptedSerialPorts devices;
+  serialdev::ScriptedPort& com = devices.add("ttyS4");
+  ScopedSerPortLister lister{[] { return std::vector<std::string>{"ttyS4"}; }};
+  ScriptedDialogs dialogs;
+};
+
+TEST_F(ScriptedPortActivationTest, OpeningConfiguresTheDeviceAndPurgesBothQueues) {
+  Form1->st.Settings.PortName = QStringLiteral("ttyS4");
+  Form1->st.Settings.CommandDelay = 5;
+  Form1->FormActivate();
+  EXPECT_TRUE(dialogs.shown.empty());
+  ASSERT_TRUE(com.isOpen());
+  const serialdev::LineState line = com.lineState();
+  EXPECT_EQ(line.baudRate, 115200);
+  EXPECT_EQ(line.byteSize, 8);
+  EXPECT_EQ(line.parity, serialdev::Parity::None);
+  EXPECT_EQ(line.stopBits, serialdev::StopBits::One);
+  EXPECT_EQ(line.dtrControl, serialdev::DtrControl::Disable);
+  EXPECT_EQ(line.rtsControl, serialdev::RtsControl::Disable);
+  EXPECT_FALSE(line.outCtsFlow || line.outDsrFlow || line.outX || line.inX);
+  EXPECT_EQ(com.timeouts().readTotalMultiplier, 1u);
+  const std::vector<uint32_t> purges = com.purges();
+  ASSERT_FALSE(purges.empty());
+  EXPECT_EQ(purges.back(), serialdev::kPurgeRxClear | serialdev::kPurgeTxClear);
+}
+
+TEST_F(ScriptedPortActivationTest, AFreePortThatCannotBeConfiguredShowsTheError) {
+  com.failCall(serialdev::DeviceCall::SetLineState, EIO);
+  Form1->SetDeviceCommandsEnabled(true);
+  Form1->st.Settings.PortName = QStringLiteral("ttyS4");
+  Form1->FormActivate();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("SetCommState function failed (win error code: %1)").arg(EIO));
+  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(com.isOpen());
+  EXPECT_EQ(Form1->StatusPanels[3]->text(), QStringLiteral("-----"));
+  for (int n : {4, 5, 11}) EXPECT_FALSE(Form1->SpeedButton(n)->isEnabled()) << n;
+}
+
+}  // namespace
