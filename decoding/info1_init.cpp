@@ -3,57 +3,31 @@
 // and lists, extension times, detector inputs and simulation, and the free
 // message entry. Codes 449 and 450 leave the text empty.
 #include "decoding/decoder.h"
-#include "decoding/text_steps.h"
+#include "decoding/row_rules.h"
 
 namespace decoding {
 namespace {
 
-using steps::Flags;
-using steps::Fld;
-using steps::Lit;
-using steps::Name;
-using steps::Payload;
-using steps::Pick;
+using rowrules::ChoiceSrc;
+using rowrules::Eq;
+using rowrules::Ne;
+using rowrules::RuleSrc;
+using rowrules::RuleTable;
+using rowrules::Set;
 
 // Code 504: the terminal version that the service terminal reported, from
 // position 30 up to the trailer.
-void TerminalVersion(EntryDecoder& d, std::string& out) {
-  out += "Verbunden mit Terminalversion: ";
+void TerminalVersion(EntryDecoder& d, std::string& text) {
+  text += "Verbunden mit Terminalversion: ";
   const std::string version = d.PayloadText(30);
-  out += version.empty() ? std::string_view("Unbekannt") : std::string_view(version);
+  text += version.empty() ? std::string_view("Unbekannt") : std::string_view(version);
 }
 
-// Code 514: the extension time [34,3] of the parameter list [32,2]. The
-// steps run in order and a later match replaces the text: "FFF" in mode
-// "02" always ends as "999 Sekunden ... Tu >999", list "00" included.
-void ExtensionTime(EntryDecoder& d, std::string& out) {
-  const std::string_view mode = d.F(30, 2);
-  const std::string_view list = d.F(32, 2);
-  const std::string_view seconds = d.F(34, 3);
-  if (list == "00") {
-    out.assign(seconds);
-    out += " Sekunden";
-  }
-  if (mode == "02") {
-    if (list != "00") {
-      out.assign(seconds);
-      out += " Sekunden (Parameterliste ";
-      out += list;
-      out += ")";
-    }
-    if (seconds == "FFF") {
-      out.assign("999 Sekunden (Parameterliste ");
-      out += list;
-      out += ") Tu >999";
-    }
-  }
-}
-
-const steps::RuleBook& Rules() {
-  static const steps::RuleBook book = [] {
-    // Sub-tables.
-    const auto printKind = steps::MakeChoice({
-        {"00", "Sollplan Phasen"},
+// Built once, when the table is first used.
+std::vector<ChoiceSrc> SubTables() {
+  return {
+      {"print",
+       {{"00", "Sollplan Phasen"},
         {"01", "Störbericht"},
         {"02", "Verriegelungsmatrix"},
         {"03", "Zwischenzeitmatrix"},
@@ -70,10 +44,9 @@ const steps::RuleBook& Rules() {
         {"14", "Sondermasken"},
         {"15", "Ist-Phasenplan"},
         {"16", "Störbericht zeilenweise"},
-        {"17", "Programmwechsel zeilenweise"},
-    });
-    const auto setReason = steps::MakeChoice({
-        {"01", " - Wochenautomatik"},
+        {"17", "Programmwechsel zeilenweise"}}},
+      {"reason",
+       {{"01", " - Wochenautomatik"},
         {"02", " - Manuelle Anwahl"},
         {"03", " - Nach Neustart"},
         {"04", " - Wechsel der Betriebsart"},
@@ -87,91 +60,99 @@ const steps::RuleBook& Rules() {
         {"12", " - Dehnzeit abbrechen"},
         {"13", " - Allrot / Vorrang"},
         {"14", " - Dunkelschaltung"},
-        {"15", " - Ungültige Parameterliste (Liste gelöscht)"},
-    });
+        {"15", " - Ungültige Parameterliste (Liste gelöscht)"}}},
+  };
+}
 
-    steps::RuleBook b;
-    // Initialisation.
-    b.Rule({451}).Set({Lit("Initialisierung - Adressierung fehlerhaft")});
-    b.Rule({452}).Set({Lit("Initialisierung - Antwort fehlerhaft")});
-    b.Rule({453}).Set({Lit("Initialisierung - Adresse nicht übernommen")});
-    b.Rule({454}).Set({Lit("Initialisierung - Parameter nicht übernommen")});
-    b.Rule({455, 459}).Set({Lit("Initialisierung - Keine Antwort auf Befehl")});
-    b.Rule({456, 457}).Set({Lit("Initialisierung - erste überzählige Karte")});
-    b.Rule({458}).Set({Lit("Initialisierung - Nicht alle Karten gefunden")});
-    b.Rule({460}).Set({Lit("Anlagen Neustart")});
-    b.Rule({461}).Set({Lit("Vermutlich durch doppelte Adressierung")});
+std::vector<RuleSrc> Rules() {
+  // clang-format off
+  return {
+      // --- initialisation ----------------------------------------------------
+      {{451}, {Set("Initialisierung - Adressierung fehlerhaft")}},
+      {{452}, {Set("Initialisierung - Antwort fehlerhaft")}},
+      {{453}, {Set("Initialisierung - Adresse nicht übernommen")}},
+      {{454}, {Set("Initialisierung - Parameter nicht übernommen")}},
+      {{455, 459}, {Set("Initialisierung - Keine Antwort auf Befehl")}},
+      {{456, 457}, {Set("Initialisierung - erste überzählige Karte")}},
+      {{458}, {Set("Initialisierung - Nicht alle Karten gefunden")}},
+      {{460}, {Set("Anlagen Neustart")}},
+      {{461}, {Set("Vermutlich durch doppelte Adressierung")}},
 
-    // Terminal, mail and print.
-    b.Rule({500}).Select(
-        30, 2, {{"00", "Pufferspeicher voll, Ausgabe gestoppt"}, {"01", "Pufferspeicher frei, Ausgabe aktiv"}});
-    b.Rule({501}).Select(30, 2,
-                         {{"01", "Empfänger 1 - E-Mail Adresse Alt"},
-                          {"02", "Empfänger 2 - E-Mail Adresse Alt"},
-                          {"03", "Empfänger 3 - E-Mail Adresse Alt"},
-                          {"04", "Empfänger 4 - E-Mail Adresse Alt"}});
-    b.Rule({502}).Select(30, 2,
-                         {{"01", "Empfänger 1 - E-Mail Adresse Neu"},
-                          {"02", "Empfänger 2 - E-Mail Adresse Neu"},
-                          {"03", "Empfänger 3 - E-Mail Adresse Neu"},
-                          {"04", "Empfänger 4 - E-Mail Adresse Neu"}});
-    b.Rule({503})
-        .Set({Lit("E-Mail Versand ausgelöst an")})
-        .Select(30, 2,
-                {{"01", "Störmeldung nach Autostart versendet an:"},
-                 {"02", "Loginstatus versendet an:"},
-                 {"03", "Daten aus Arbeitsverzeichnis versendet an:"},
-                 {"04", "Störmeldung sofort versendet an:"},
-                 {"05", "Infomeldung versendet an:"}});
-    b.Custom({504}, TerminalVersion);
-    b.Rule({505}).Set({Lit("Daten gelöscht im Arbeitsverzeichnis")});
-    b.Rule({506}).Set({Lit("Alt: "), Fld(30, 10), Lit(" / "), Fld(40, 8)});
-    // The print kind is a two-digit field; this code has no payload text.
-    b.Rule({507})
-        .SetWhen(30, 2, "01", {Lit("Ausdruck - "), Pick(32, 2, printKind)})
-        .SetWhen(30, 2, "02", {Lit("Mitschrieb")});
+      // --- terminal, mail and print ----------------------------------------------
+      {{500},
+       {Set("Pufferspeicher voll, Ausgabe gestoppt", Eq(30, 2, "00")),
+        Set("Pufferspeicher frei, Ausgabe aktiv", Eq(30, 2, "01"))}},
+      {{501},
+       {Set("Empfänger 1 - E-Mail Adresse Alt", Eq(30, 2, "01")),
+        Set("Empfänger 2 - E-Mail Adresse Alt", Eq(30, 2, "02")),
+        Set("Empfänger 3 - E-Mail Adresse Alt", Eq(30, 2, "03")),
+        Set("Empfänger 4 - E-Mail Adresse Alt", Eq(30, 2, "04"))}},
+      {{502},
+       {Set("Empfänger 1 - E-Mail Adresse Neu", Eq(30, 2, "01")),
+        Set("Empfänger 2 - E-Mail Adresse Neu", Eq(30, 2, "02")),
+        Set("Empfänger 3 - E-Mail Adresse Neu", Eq(30, 2, "03")),
+        Set("Empfänger 4 - E-Mail Adresse Neu", Eq(30, 2, "04"))}},
+      {{503},
+       {Set("E-Mail Versand ausgelöst an"),
+        Set("Störmeldung nach Autostart versendet an:", Eq(30, 2, "01")),
+        Set("Loginstatus versendet an:", Eq(30, 2, "02")),
+        Set("Daten aus Arbeitsverzeichnis versendet an:", Eq(30, 2, "03")),
+        Set("Störmeldung sofort versendet an:", Eq(30, 2, "04")),
+        Set("Infomeldung versendet an:", Eq(30, 2, "05"))}},
+      {{504}, {}, TerminalVersion},
+      {{505}, {Set("Daten gelöscht im Arbeitsverzeichnis")}},
+      {{506}, {Set("Alt: {30,10} / {40,8}")}},
+      // The print kind is a two-digit field; this code has no payload text.
+      {{507}, {Set("Ausdruck - {print@32,2}", Eq(30, 2, "01")), Set("Mitschrieb", Eq(30, 2, "02"))}},
 
-    // Parameter sets and lists. Code 508: set "00" always reads
-    // "deaktiviert"; any other set is "angewählt" with its reason, or the
-    // current set when the reason is "FF".
-    b.Rule({508})
-        .Set({Lit("Parametersatz "), Fld(30, 2), Lit(" angewählt"), Pick(32, 2, setReason)})
-        .SetWhen(32, 2, "FF", {Lit("Aktueller Parametersatz: "), Fld(30, 2)})
-        .SetWhen(30, 2, "00", {Lit("Parametersatz deaktiviert")});
-    b.Rule({509, 510, 511, 512, 517, 519}).Set({Flags(32, 1)});
-    b.Rule({513})
-        .Set({Lit("Dehnzeiten Programm "), Fld(30, 2), Lit(" aktiv")})
-        .ClearWhen(30, 2, "95")
-        .ClearWhen(30, 2, "96")
-        .ClearWhen(30, 2, "98")
-        .ClearWhen(30, 2, "99");
-    b.Custom({514}, ExtensionTime);
-    b.Rule({515}).Select(30, 2, {{"00", "Zähler Zwangsumlauf abgelaufen"}, {"01", "Zähler Zwangsumlauf gestartet"}});
-    b.Rule({516})
-        .Set({Lit("Meldereingang Gruppe "), Fld(30, 2), Lit(" "), Name(34)})
-        .SetWhen(32, 2, "03", {Lit("Meldereingämge Gruppe 1 bis 24")})
-        .SetWhen(32, 2, "04", {Lit("Meldereingämge Gruppe 1 bis 24")});
-    b.Rule({518}).Select(30, 2, {{"01", "Funktion aktiviert"}, {"00", "Funktion deaktiviert"}});
-    b.Rule({520}).Select(30, 2,
-                         {{"00", "Meldersimulation ausgeschaltet"},
-                          {"01", "Meldersimulation eingeschaltet"},
-                          {"02", "Meldersimulation nach Timeout ausgeschaltet"}});
-    b.Rule({521})
-        .SetWhen(30, 2, "00", {Lit("Aufgehoben")})
-        .SetWhen(30, 2, "01", {Lit("Aktiv für "), Fld(32, 3), Lit(" Sekunden")});
-    b.Rule({522})
-        .SetWhen(32, 2, "00", {Lit("Parameterliste "), Fld(30, 2), Lit(" Inaktiv - "), Payload(34)})
-        .SetWhen(32, 2, "01", {Lit("Parameterliste "), Fld(30, 2), Lit(" Aktiv - "), Payload(34)});
+      // --- parameter sets and lists --------------------------------------------
+      // Code 508: set "00" always reads "deaktiviert"; any other set is
+      // "angewählt" with its reason, or the current set when the reason is "FF".
+      {{508},
+       {Set("Parametersatz {30,2} angewählt{reason@32,2}"),
+        Set("Aktueller Parametersatz: {30,2}", Eq(32, 2, "FF")),
+        Set("Parametersatz deaktiviert", Eq(30, 2, "00"))}},
+      {{509, 510, 511, 512, 517, 519}, {Set("{F32,1}")}},
+      {{513},
+       {Set("Dehnzeiten Programm {30,2} aktiv"),
+        Set("", Eq(30, 2, "95")),
+        Set("", Eq(30, 2, "96")),
+        Set("", Eq(30, 2, "98")),
+        Set("", Eq(30, 2, "99"))}},
+      // Code 514: the extension time [34,3] of the parameter list [32,2]; "FFF"
+      // in mode "02" always ends as "999 Sekunden ... Tu >999", list "00" included.
+      {{514},
+       {Set("{34,3} Sekunden", Eq(32, 2, "00")),
+        Set("{34,3} Sekunden (Parameterliste {32,2})", Eq(30, 2, "02"), Ne(32, 2, "00")),
+        Set("999 Sekunden (Parameterliste {32,2}) Tu >999", Eq(30, 2, "02"), Eq(34, 3, "FFF"))}},
+      {{515},
+       {Set("Zähler Zwangsumlauf abgelaufen", Eq(30, 2, "00")),
+        Set("Zähler Zwangsumlauf gestartet", Eq(30, 2, "01"))}},
+      {{516},
+       {Set("Meldereingang Gruppe {30,2} {N34}"),
+        Set("Meldereingämge Gruppe 1 bis 24", Eq(32, 2, "03")),
+        Set("Meldereingämge Gruppe 1 bis 24", Eq(32, 2, "04"))}},
+      {{518}, {Set("Funktion aktiviert", Eq(30, 2, "01")), Set("Funktion deaktiviert", Eq(30, 2, "00"))}},
+      {{520},
+       {Set("Meldersimulation ausgeschaltet", Eq(30, 2, "00")),
+        Set("Meldersimulation eingeschaltet", Eq(30, 2, "01")),
+        Set("Meldersimulation nach Timeout ausgeschaltet", Eq(30, 2, "02"))}},
+      {{521}, {Set("Aufgehoben", Eq(30, 2, "00")), Set("Aktiv für {32,3} Sekunden", Eq(30, 2, "01"))}},
+      {{522},
+       {Set("Parameterliste {30,2} Inaktiv - {P34}", Eq(32, 2, "00")),
+        Set("Parameterliste {30,2} Aktiv - {P34}", Eq(32, 2, "01"))}},
 
-    // The free message of the entry.
-    b.Rule({999}).Set({Fld(30, 50)});
-    return b;
-  }();
-  return book;
+      // --- the free message of the entry -----------------------------------------
+      {{999}, {Set("{30,50}")}},
+  };
+  // clang-format on
 }
 
 }  // namespace
 
-bool Info1Init(EntryDecoder& d) { return Rules().Run(d, d.InfoText1); }
+bool Info1Init(EntryDecoder& d) {
+  static const RuleTable table(449, 999, Rules(), SubTables());  // built on first use
+  return table.Apply(d, d.InfoText1);
+}
 
 }  // namespace decoding

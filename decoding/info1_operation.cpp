@@ -1,19 +1,19 @@
 // "Information (1)" of codes 151 to 250: inputs, operator access and
 // identity, monitoring, program selection and changes, timing parameters,
 // counters, relay and signal switches, the service terminal.
-#include <array>
 #include <string>
 
 #include "decoding/decoder.h"
 #include "decoding/row_rules.h"
-#include "platform/core/cp1252.h"
 
 namespace decoding {
 namespace {
 
 using rowrules::Add;
 using rowrules::Eq;
+using rowrules::Join;
 using rowrules::Ne;
+using rowrules::RowSrc;
 using rowrules::RuleSrc;
 using rowrules::RuleTable;
 using rowrules::Set;
@@ -28,56 +28,45 @@ void GroupCountText(EntryDecoder& d, std::string& text) {
 
 // Code 180: the PC function, [30,2] as a number (default 99) taken as a byte.
 void PcFunctionText(EntryDecoder& d, std::string& text) {
-  static const std::array<std::string, 15> kFunctions = [] {
-    const char* utf8[15] = {"Unbekannt - alte PC-Version",
-                            "Daten zur Steuerung senden",
-                            "Daten aus Steuerung lesen",
-                            "Überwachungen schalten",
-                            "Parameter Online",
-                            "Anlagenfernsteuerung",
-                            "Ein- / Ausgänge schalten",
-                            "Daten zur Steuerung übertragen",
-                            "Daten von Steuerung übertragen",
-                            "Parameter Online SMS Versand",
-                            "Parameter Online Grunzeiten",
-                            "Parameter Online Grüne Welle",
-                            "Parameter Online Schaltzeiten",
-                            "Datum / Uhrzeit ändern",
-                            "Leistungskarten Information"};
-    std::array<std::string, 15> t;
-    for (size_t i = 0; i < t.size(); ++i) t[i] = cp1252::FromUtf8(utf8[i]);
-    return t;
-  }();
+  static const auto kFunctions = rowrules::Literals({
+      "Unbekannt - alte PC-Version",
+      "Daten zur Steuerung senden",
+      "Daten aus Steuerung lesen",
+      "Überwachungen schalten",
+      "Parameter Online",
+      "Anlagenfernsteuerung",
+      "Ein- / Ausgänge schalten",
+      "Daten zur Steuerung übertragen",
+      "Daten von Steuerung übertragen",
+      "Parameter Online SMS Versand",
+      "Parameter Online Grunzeiten",
+      "Parameter Online Grüne Welle",
+      "Parameter Online Schaltzeiten",
+      "Datum / Uhrzeit ändern",
+      "Leistungskarten Information",
+  });
   const uint8_t value = bytes::LowByte(bytes::ToIntDef(d.F(30, 2), 99));
   text = value < kFunctions.size() ? kFunctions[value] : kFunctions[0];
 }
 
-// Codes 232, 233, 235: the group-flag form of groups 1 to 12.
-void GroupFlagText(EntryDecoder& d, std::string& text) { text = d.GroupFlagForm(32, 1); }
-
 // Built once, when the table is first used.
 std::vector<RuleSrc> Rules() {
+  // Operator actions: the tool the user worked with, by [36,2].
+  const std::vector<RowSrc> tool = {
+      Set("von Benutzer : {30,2} - mit Phasorikum", Eq(36, 2, "01")),
+      Set("von Benutzer : {30,2} - mit Bedienterminal", Eq(36, 2, "02")),
+  };
+  const RowSrc pcVersion = Set("von Benutzer : {30,2} - mit PC-Version {32,4}");
   // clang-format off
   return {
       // --- inputs, operator access and identity -----------------------------
       {{151}, {Set("Eingang Nr. {30,2}")}},
       {{152}, {Set("Alter Programmname: {30,8}")}},
-      {{153},
-       {Set("von Benutzer : {30,2}"),
-        Set("von Benutzer : {30,2} - mit Phasorikum", Eq(36, 2, "01")),
-        Set("von Benutzer : {30,2} - mit Bedienterminal", Eq(36, 2, "02"))}},
+      {{153}, Join<RowSrc>({{Set("von Benutzer : {30,2}")}, tool})},
       // Operator actions with a PC program or terminal; a TW controller
       // writes its marker into the user field and a duration at 34.
-      {{159, 174},
-       {Set("von Benutzer : {30,2} - mit PC-Version {32,4}"),
-        Set("von Benutzer : {30,2} - mit Phasorikum", Eq(36, 2, "01")),
-        Set("von Benutzer : {30,2} - mit Bedienterminal", Eq(36, 2, "02")),
-        Set("für {34,2} Minuten", Eq(30, 2, "TW"))}},
-      {{154, 160, 166},
-       {Set("von Benutzer : {30,2} - mit PC-Version {32,4}"),
-        Set("von Benutzer : {30,2} - mit Phasorikum", Eq(36, 2, "01")),
-        Set("von Benutzer : {30,2} - mit Bedienterminal", Eq(36, 2, "02")),
-        Set("", Eq(30, 2, "TW"))}},
+      {{159, 174}, Join<RowSrc>({{pcVersion}, tool, {Set("für {34,2} Minuten", Eq(30, 2, "TW"))}})},
+      {{154, 160, 166}, Join<RowSrc>({{pcVersion}, tool, {Set("", Eq(30, 2, "TW"))}})},
       {{156, 157, 158, 220, 221, 222}, {Set("{30,32}")}},
       // Controller type.
       {{161, 223},
@@ -205,7 +194,7 @@ std::vector<RuleSrc> Rules() {
        {Set("Angefordert", Eq(30, 2, "01")),
         Set("Aktiv", Eq(30, 2, "02")),
         Set("Beendet", Eq(30, 2, "03"))}},
-      {{232, 233, 235}, {}, GroupFlagText},
+      {{232, 233, 235}, {Set("{F32,1}")}},
       {{234}, {Set("{30,8}")}},
       {{237}, {Set("Aktiv")}},
       // Program change: "98" is dark, "99" flashing, anything else unknown.
@@ -295,13 +284,11 @@ std::vector<RuleSrc> Rules() {
   // clang-format on
 }
 
-const RuleTable& Table() {
-  static const RuleTable table(151, 250, Rules());
-  return table;
-}
-
 }  // namespace
 
-bool Info1Operation(EntryDecoder& d) { return Table().Apply(d, d.InfoText1); }
+bool Info1Operation(EntryDecoder& d) {
+  static const RuleTable table(151, 250, Rules());  // built on first use
+  return table.Apply(d, d.InfoText1);
+}
 
 }  // namespace decoding

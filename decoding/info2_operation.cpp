@@ -5,25 +5,17 @@
 
 #include "decoding/decoder.h"
 #include "decoding/row_rules.h"
-#include "platform/core/cp1252.h"
 
 namespace decoding {
 namespace {
 
 using rowrules::Add;
 using rowrules::Eq;
+using rowrules::Literals;
 using rowrules::Ne;
 using rowrules::RuleSrc;
 using rowrules::RuleTable;
 using rowrules::Set;
-
-// Converts a list of UTF-8 literals once.
-template <size_t N>
-std::array<std::string, N> Convert(const std::array<const char*, N>& utf8) {
-  std::array<std::string, N> out;
-  for (size_t i = 0; i < N; ++i) out[i] = cp1252::FromUtf8(utf8[i]);
-  return out;
-}
 
 // --- notifications (codes 247 and 248) ---------------------------------------
 // Each of the two fields gives a part index: "01" -> 1, "02" -> 2, "03" -> 3,
@@ -38,13 +30,13 @@ int PartIndex(std::string_view field) {
 
 const std::array<std::array<std::string, 4>, 4>& NotificationTexts() {
   static const std::array<std::array<std::string, 4>, 4> texts = {
-      Convert<4>({"Keine Benachrichtigungen", "Loginversuche", "Hinweise", "Loginversuche und Hinweise"}),
-      Convert<4>({"Störungen nach Autostart", "Störungen Autostart und Loginversuche",
-                  "Störungen Autostart und Hinweise", "Störungen Autostart, Loginversuche und Hinweise"}),
-      Convert<4>({"Störungen sofort", "Störungen sofort und Loginversuche", "Störungen sofort und Hinweise",
-                  "Störungen sofort, Loginversuche und Hinweise"}),
-      Convert<4>({"Störungen", "Störungen und Loginversuche", "Störungen und Hinweise",
-                  "Störungen, Loginversuche und Hinweise"}),
+      Literals({"Keine Benachrichtigungen", "Loginversuche", "Hinweise", "Loginversuche und Hinweise"}),
+      Literals({"Störungen nach Autostart", "Störungen Autostart und Loginversuche", "Störungen Autostart und Hinweise",
+                "Störungen Autostart, Loginversuche und Hinweise"}),
+      Literals({"Störungen sofort", "Störungen sofort und Loginversuche", "Störungen sofort und Hinweise",
+                "Störungen sofort, Loginversuche und Hinweise"}),
+      Literals({"Störungen", "Störungen und Loginversuche", "Störungen und Hinweise",
+                "Störungen, Loginversuche und Hinweise"}),
   };
   return texts;
 }
@@ -84,7 +76,7 @@ void TerminalAction(EntryDecoder& d, std::string& text) {
 // Codes 159 and 160: the monitor [32,2] (a number, default 0) and whether
 // it is switched permanently ([34,2] "01").
 void MonitorText(EntryDecoder& d, std::string& text) {
-  static const std::array<std::string, 11> kMonitors = Convert<11>({
+  static const auto kMonitors = Literals({
       "Unbekannt",
       "Rot defekt",
       "Gelb defekt",
@@ -118,9 +110,6 @@ void ActiveGroups(EntryDecoder& d, std::string& text) {
 void UserCodeCheck(EntryDecoder& d, std::string& text) {
   if (bytes::ToIntDef(d.F(32, 2), 99) > 50) text = "Benutzercode nicht vorhanden!";
 }
-
-// Codes 232, 233, 235: the group-flag form of groups 13 to 24.
-void GroupFlagText(EntryDecoder& d, std::string& text) { text = d.GroupFlagForm(44, 13); }
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -231,7 +220,7 @@ std::vector<RuleSrc> Rules() {
         Add(", Haltepunkt in Sek. {42,3}", Eq(30, 2, "02"), Eq(34, 2, "02"), Ne(42, 3, "000")),
         Set("Durch Meldereingang", Eq(30, 2, "03"), Eq(32, 2, "01")),
         Set("Nach Timeout", Eq(30, 2, "03"), Eq(32, 2, "02"))}},
-      {{232, 233, 235}, {}, GroupFlagText},
+      {{232, 233, 235}, {Set("{F44,13}")}},
       {{234}, {Set("{38,8}")}},
       {{237}, {Set("Anlage stehtt im Haltepunkt ({30,3})")}},
       {{241}, {Set("Kanal {36,2}")}},
@@ -272,13 +261,11 @@ std::vector<RuleSrc> Rules() {
   // clang-format on
 }
 
-const RuleTable& Table() {
-  static const RuleTable table(151, 250, Rules());
-  return table;
-}
-
 }  // namespace
 
-bool Info2Operation(EntryDecoder& d) { return Table().Apply(d, d.InfoText2); }
+bool Info2Operation(EntryDecoder& d) {
+  static const RuleTable table(151, 250, Rules());  // built on first use
+  return table.Apply(d, d.InfoText2);
+}
 
 }  // namespace decoding

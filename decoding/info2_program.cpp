@@ -6,51 +6,37 @@
 
 #include "decoding/decoder.h"
 #include "decoding/program_change.h"
-#include "decoding/text_steps.h"
-#include "platform/core/cp1252.h"
+#include "decoding/row_rules.h"
 
 namespace decoding {
 namespace {
 
-using steps::Card;
-using steps::Flags;
-using steps::Fld;
-using steps::ListName;
-using steps::Lit;
-using steps::Name;
-using steps::Payload;
-using steps::Pick;
+using rowrules::Add;
+using rowrules::ChoiceSrc;
+using rowrules::Eq;
+using rowrules::RuleSrc;
+using rowrules::RuleTable;
+using rowrules::Set;
 
-// Code 261: the program that was taken and the cycle second it started at.
-void ProgramChangeTarget(EntryDecoder& d, std::string& out) {
-  constexpr int kUnknownProgram = 13;
-  const std::string_view field = d.F(35, 2);
-  const int n = bytes::ToIntDef(field, kUnknownProgram);
-  if (n == 0) return;
-  out += "Nach Programm ";
-  AppendProgramName(out, field, n);
-  out += " in Sekunde ";
-  out += d.F(37, 3);
-}
-
-// Code 515: the minutes until the next program change on request, a byte.
-void MinutesToNextChange(EntryDecoder& d, std::string& out) {
+// Code 515, after a start ([30,2] "01"): the minutes until the next program
+// change on request, a byte; nothing for 0.
+void MinutesToNextChange(EntryDecoder& d, std::string& text) {
   static const std::string kPrefix = cp1252::FromUtf8("Nächste Auslösung in ");
+  if (!d.Is(30, 2, "01")) return;
   const uint8_t minutes = bytes::LowByte(bytes::ToIntDef(d.F(32, 2), 0));
   if (minutes == 0) return;
-  out += kPrefix;
-  out += std::to_string(minutes);
-  out += minutes == 1 ? " Minute" : " Minuten";
+  text += kPrefix;
+  text += std::to_string(minutes);
+  text += minutes == 1 ? " Minute" : " Minuten";
 }
 
-const steps::RuleBook& Rules() {
-  static const steps::RuleBook book = [] {
-    // Sub-tables.
-    const auto lampColour =
-        steps::MakeChoice({{"01", " - Rot A"}, {"02", " - Rot B"}, {"03", " - Gelb"}, {"04", " - Grün"}});
-    const auto recordState = steps::MakeChoice({{"00", "beendet"}, {"01", "gestartet"}, {"02", "automatisch beendet"}});
-    const auto listReason = steps::MakeChoice({
-        {"00", "Ursprüngliche Parameterliste aktiv"},
+// Built once, when the table is first used.
+std::vector<ChoiceSrc> SubTables() {
+  return {
+      {"colour", {{"01", " - Rot A"}, {"02", " - Rot B"}, {"03", " - Gelb"}, {"04", " - Grün"}}},
+      {"record", {{"00", "beendet"}, {"01", "gestartet"}, {"02", "automatisch beendet"}}},
+      {"list",
+       {{"00", "Ursprüngliche Parameterliste aktiv"},
         {"01", "Wochenautomatik"},
         {"02", "Manuelle Anwahl"},
         {"03", "Nach Neustart"},
@@ -65,96 +51,103 @@ const steps::RuleBook& Rules() {
         {"12", "Dehnzeit abbrechen aktiv"},
         {"13", "Allrot / Vorrangschaltung aktiv"},
         {"14", "Dunkelschaltung aktiv"},
-        {"15", "Ungültige Parameterliste (Liste gelöscht)"},
-    });
-    const auto detectorReason = steps::MakeChoice({{"00", "durch Meldereingang"}, {"01", "durch Timeout"}});
+        {"15", "Ungültige Parameterliste (Liste gelöscht)"}}},
+      {"detector", {{"00", "durch Meldereingang"}, {"01", "durch Timeout"}}},
+  };
+}
 
-    steps::RuleBook b;
-    // Operator and program events.
-    b.Custom({261}, ProgramChangeTarget);
-    b.Rule({268}).Set({Lit("Anlage Betriebsbereit")});
-    b.Rule({275}).Set({Fld(32, 32)});
-    b.Rule({276})
-        .SetWhen(32, 2, "01", {Lit("Gruppe "), Fld(34, 2), Lit("   "), Name(36)})
-        .SetWhen(32, 2, "04", {Lit("Parameterliste "), Fld(34, 2), Lit(" "), ListName(38)})
-        .SetWhen(32, 2, "05", {Lit("Parameterliste "), Fld(34, 2), Lit(" "), ListName(38)});
-    b.Rule({277}).Set({Lit("Über Tastatur eingeschaltet")});
-    b.Rule({278}).Set({Lit("Über Tastatur ausgeschaltet")});
-    b.Rule({282, 506}).Set({Lit("Neu: "), Fld(48, 10), Lit(" / "), Fld(58, 8)});
-    b.Rule({298}).Set({Lit("Fernsteuerunng / Fernwartung möglich")});
-    b.Rule({299}).Select(
-        32, 2, {{"02", "Schlüsselschalter betätigt"}, {"03", "Verbindungsabbruch"}, {"04", "Hardware defekt"}});
-    b.Rule({304}).Set({Lit("Neu: "), Fld(54, 24)});
-    b.Rule({312}).Set({Lit("von Programm: "), Fld(34, 2), Lit(" nach Programm: "), Fld(36, 2)});
+std::vector<RuleSrc> Rules() {
+  // clang-format off
+  return {
+      // --- operator and program events -------------------------------------------
+      {{261}, {}, ProgramChangeTarget},
+      {{268}, {Set("Anlage Betriebsbereit")}},
+      {{275}, {Set("{32,32}")}},
+      {{276},
+       {Set("Gruppe {34,2}   {N36}", Eq(32, 2, "01")),
+        Set("Parameterliste {34,2} {L38}", Eq(32, 2, "04")),
+        Set("Parameterliste {34,2} {L38}", Eq(32, 2, "05"))}},
+      {{277}, {Set("Über Tastatur eingeschaltet")}},
+      {{278}, {Set("Über Tastatur ausgeschaltet")}},
+      {{282, 506}, {Set("Neu: {48,10} / {58,8}")}},
+      {{298}, {Set("Fernsteuerunng / Fernwartung möglich")}},
+      {{299},
+       {Set("Schlüsselschalter betätigt", Eq(32, 2, "02")),
+        Set("Verbindungsabbruch", Eq(32, 2, "03")),
+        Set("Hardware defekt", Eq(32, 2, "04"))}},
+      {{304}, {Set("Neu: {54,24}")}},
+      {{312}, {Set("von Programm: {34,2} nach Programm: {36,2}")}},
 
-    // Lamp and signal tests. The card separator has no leading blank.
-    b.Rule({306})
-        .SetWhen(46, 2, "00", {Lit("Kein Leuchtmittel vorhanden")})
-        .SetWhen(46, 2, "01", {Lit("Min. ein Leuchtmittel vorhanden")})
-        .AppendWhen(48, 2, "01", {Lit(" + Status Rot A")})
-        .AppendWhen(48, 2, "02", {Lit(" + Status Rot B")})
-        .AppendWhen(48, 2, "03", {Lit(" + Status Gelb")})
-        .AppendWhen(48, 2, "04", {Lit(" + Status Grün")})
-        .SetWhen(48, 2, "05", {Lit("Prüfung abgeschaltet - wegen Überlast")})
-        .SetWhen(48, 2, "06", {Lit("Prüfung abgeschaltet - wegen Kürzschluss")})
-        .SetWhen(48, 2, "07", {Lit("Prüfung abgeschaltet - wegen Kartenstörung")})
-        .SetWhen(48, 2, "08", {Lit("Prüfung abgeschaltet - wegen Ausfall 42V")});
-    b.Rule({307})
-        .Set({Lit("Test abgebrochen")})
-        .AppendWhen(48, 2, "05", {Lit(" wegen Überlast")})
-        .AppendWhen(48, 2, "06", {Lit(" wegen Kürzschluss")})
-        .AppendWhen(48, 2, "07", {Lit(" wegen Kartenstörung")})
-        .AppendWhen(48, 2, "08", {Lit(" wegen Ausfall 42V")});
-    b.Rule({308})
-        .SetWhen(60, 2, "01", {Lit("Gruppe: "), Fld(30, 2), Card("/ Karte: ", 32), Lit(" "), Name(34)})
-        .SetWhen(60, 2, "02", {Lit("Gruppe: "), Fld(44, 2), Card("/ Karte: ", 46), Lit(" "), Name(48)});
-    b.Rule({309}).Set({Lit("Gruppe: "), Fld(44, 2), Card("/ Karte: ", 46), Lit(" "), Name(48)});
-    b.Rule({310}).Set(
-        {Lit("Gruppe: "), Fld(30, 2), Card("/ Karte: ", 32), Lit(" "), Name(34), Pick(44, 2, lampColour)});
+      // --- lamp and signal tests; the card separator has no leading blank --------
+      {{306},
+       {Set("Kein Leuchtmittel vorhanden", Eq(46, 2, "00")),
+        Set("Min. ein Leuchtmittel vorhanden", Eq(46, 2, "01")),
+        Add(" + Status Rot A", Eq(48, 2, "01")),
+        Add(" + Status Rot B", Eq(48, 2, "02")),
+        Add(" + Status Gelb", Eq(48, 2, "03")),
+        Add(" + Status Grün", Eq(48, 2, "04")),
+        Set("Prüfung abgeschaltet - wegen Überlast", Eq(48, 2, "05")),
+        Set("Prüfung abgeschaltet - wegen Kürzschluss", Eq(48, 2, "06")),
+        Set("Prüfung abgeschaltet - wegen Kartenstörung", Eq(48, 2, "07")),
+        Set("Prüfung abgeschaltet - wegen Ausfall 42V", Eq(48, 2, "08"))}},
+      {{307},
+       {Set("Test abgebrochen"),
+        Add(" wegen Überlast", Eq(48, 2, "05")),
+        Add(" wegen Kürzschluss", Eq(48, 2, "06")),
+        Add(" wegen Kartenstörung", Eq(48, 2, "07")),
+        Add(" wegen Ausfall 42V", Eq(48, 2, "08"))}},
+      {{308},
+       {Set("Gruppe: {30,2}{K32:/ Karte: } {N34}", Eq(60, 2, "01")),
+        Set("Gruppe: {44,2}{K46:/ Karte: } {N48}", Eq(60, 2, "02"))}},
+      {{309}, {Set("Gruppe: {44,2}{K46:/ Karte: } {N48}")}},
+      {{310}, {Set("Gruppe: {30,2}{K32:/ Karte: } {N34}{colour@44,2}")}},
 
-    // Initialisation events.
-    b.Rule({451, 452, 453, 454, 456, 457})
-        .Set({Lit("Gruppe "), Fld(30, 2), Card(" / Karte ", 32), Lit("   "), Name(34)});
-    b.Rule({459}).Set({Lit("Verursacher nicht feststellbar")});
+      // --- initialisation events ---------------------------------------------------
+      {{451, 452, 453, 454, 456, 457}, {Set("Gruppe {30,2}{K32}   {N34}")}},
+      {{459}, {Set("Verursacher nicht feststellbar")}},
 
-    // Service-terminal and parameter events.
-    b.Rule({500}).SetWhen(30, 2, "00", {Lit("Meldungen nur noch an Ablaufchronistik")});
-    b.Rule({501, 502, 503}).Set({Fld(32, 50)});
-    b.Rule({505}).Select(30, 2,
-                         {{"00", "Alle Dateien"},
-                          {"01", "Alle Druckdatendateien"},
-                          {"02", "Alle Mitschriebdateien"},
-                          {"03", "Alle Logbuchdateien"},
-                          {"04", "Alle Ablaufchronistikdateien"},
-                          {"05", "Alle Phasorikumdateien"},
-                          {"06", "Alle PDF-Dateien"}});
-    b.Rule({507}).SetWhen(30, 2, "01", {Pick(34, 2, recordState)}).SetWhen(30, 2, "02", {Pick(34, 2, recordState)});
-    // Code 508: the reason of the active list for set "00", else the name of
-    // the list from position 34.
-    b.Rule({508}).Set({Payload(34)}).SetWhen(30, 2, "00", {Pick(32, 2, listReason)});
-    b.Rule({509, 510, 511, 512, 517, 519}).Set({Flags(44, 13)});
-    b.Rule({513}).Set({Fld(32, 32)});
-    b.Rule({514}).Select(30, 2,
-                         {{"00", "Automatik Modus - Min Umlaufzeit senden"},
-                          {"01", "Manueller Modus - Min Umlaufzeit senden"},
-                          {"02", "Manueller Modus - Max Umlaufzeit senden"},
-                          {"03", "Manueller Modus - Feste Umlaufzeit senden"}});
-    b.Rule({515}).SetWhen(30, 2, "01", {steps::Custom(MinutesToNextChange)});
-    b.Rule({516}).Select(32, 2,
-                         {{"00", "Ausgeschaltet"},
-                          {"01", "Dauerhaft eingeschaltet"},
-                          {"02", "Impuls geschaltet"},
-                          {"03", "Alle ausgeschaltet"},
-                          {"04", "Alle ausgeschaltet nach Programmierung"}});
-    b.Rule({518}).SetWhen(30, 2, "00", {Pick(32, 2, detectorReason)});
-    b.Rule({522}).Select(32, 2, {{"00", "Keine Parameter vorhanden (Liste gelöscht)"}, {"01", "Parameter vorhanden"}});
-    return b;
-  }();
-  return book;
+      // --- service-terminal and parameter events -------------------------------------
+      {{500}, {Set("Meldungen nur noch an Ablaufchronistik", Eq(30, 2, "00"))}},
+      {{501, 502, 503}, {Set("{32,50}")}},
+      {{505},
+       {Set("Alle Dateien", Eq(30, 2, "00")),
+        Set("Alle Druckdatendateien", Eq(30, 2, "01")),
+        Set("Alle Mitschriebdateien", Eq(30, 2, "02")),
+        Set("Alle Logbuchdateien", Eq(30, 2, "03")),
+        Set("Alle Ablaufchronistikdateien", Eq(30, 2, "04")),
+        Set("Alle Phasorikumdateien", Eq(30, 2, "05")),
+        Set("Alle PDF-Dateien", Eq(30, 2, "06"))}},
+      {{507}, {Set("{record@34,2}", Eq(30, 2, "01")), Set("{record@34,2}", Eq(30, 2, "02"))}},
+      // Code 508: the reason of the active list for set "00", else the name of
+      // the list from position 34.
+      {{508}, {Set("{P34}"), Set("{list@32,2}", Eq(30, 2, "00"))}},
+      {{509, 510, 511, 512, 517, 519}, {Set("{F44,13}")}},
+      {{513}, {Set("{32,32}")}},
+      {{514},
+       {Set("Automatik Modus - Min Umlaufzeit senden", Eq(30, 2, "00")),
+        Set("Manueller Modus - Min Umlaufzeit senden", Eq(30, 2, "01")),
+        Set("Manueller Modus - Max Umlaufzeit senden", Eq(30, 2, "02")),
+        Set("Manueller Modus - Feste Umlaufzeit senden", Eq(30, 2, "03"))}},
+      {{515}, {}, MinutesToNextChange},
+      {{516},
+       {Set("Ausgeschaltet", Eq(32, 2, "00")),
+        Set("Dauerhaft eingeschaltet", Eq(32, 2, "01")),
+        Set("Impuls geschaltet", Eq(32, 2, "02")),
+        Set("Alle ausgeschaltet", Eq(32, 2, "03")),
+        Set("Alle ausgeschaltet nach Programmierung", Eq(32, 2, "04"))}},
+      {{518}, {Set("{detector@32,2}", Eq(30, 2, "00"))}},
+      {{522},
+       {Set("Keine Parameter vorhanden (Liste gelöscht)", Eq(32, 2, "00")),
+        Set("Parameter vorhanden", Eq(32, 2, "01"))}},
+  };
+  // clang-format on
 }
 
 }  // namespace
 
-bool Info2Program(EntryDecoder& d) { return Rules().Run(d, d.InfoText2); }
+bool Info2Program(EntryDecoder& d) {
+  static const RuleTable table(251, 522, Rules(), SubTables());  // built on first use
+  return table.Apply(d, d.InfoText2);
+}
 
 }  // namespace decoding

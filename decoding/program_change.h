@@ -1,15 +1,19 @@
 #pragma once
-// The program named in a program-change entry (code 261), shared by both
+// The program change of code 261, as handlers of the rule tables of both
 // information columns.
 
 #include <string>
-#include <string_view>
+
+#include "decoding/decoder.h"
 
 namespace decoding {
 
-// Appends the program of number n read from `field`: "Dunkel" for 98,
-// "Blinken" for 99, the field as it stands for 1 to 12, "unbekannt" for
-// everything else.
-void AppendProgramName(std::string& out, std::string_view field, int n);
+// "Information (1)": the program that was left ([30,2]) and the cycle
+// second it was left at ([32,3]).
+void ProgramChangeSource(EntryDecoder& d, std::string& text);
+
+// "Information (2)": the program that was taken ([35,2]) and the cycle
+// second it started at ([37,3]); nothing for program 0.
+void ProgramChangeTarget(EntryDecoder& d, std::string& text);
 
 }  // namespace decoding

@@ -5,9 +5,71 @@
 #include "platform/core/cp1252.h"
 
 namespace decoding::rowrules {
+namespace {
 
-RuleTable::RuleTable(int firstCode, int lastCode, const std::vector<RuleSrc>& rules)
+constexpr int kListNameWidth = 24;
+constexpr int kDefaultModelOutput = 30;
+constexpr std::string_view kNoCard = "00";
+
+[[noreturn]] void Malformed(std::string_view what, std::string_view spec) {
+  throw std::logic_error(std::string(what) + " in rule template: {" + std::string(spec) + "}");
+}
+
+// "p" or "p,n" into p and n (n stays -1 when left out); false when a number
+// is missing or not above 0.
+bool ParsePosition(std::string_view s, int& p, int& n) {
+  const size_t comma = s.find(',');
+  p = bytes::ToIntDef(s.substr(0, comma), 0);
+  n = -1;
+  if (comma != std::string_view::npos) {
+    n = bytes::ToIntDef(s.substr(comma + 1), 0);
+    if (n <= 0) return false;
+  }
+  return p > 0;
+}
+
+bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
+
+// The parameter-list name of the 24-character field at p, in brackets,
+// without its trailing blanks; nothing when the name is empty.
+void AppendListName(EntryDecoder& d, int p, std::string& out) {
+  d.NameField.assign(d.F(p, kListNameWidth));
+  d.NameFieldWidth = kListNameWidth;
+  d.CountTrailingBlanks();
+  const std::string_view name = d.F(p, kListNameWidth - d.TrailingBlankCount);
+  if (name.empty()) return;
+  out += '(';
+  out += name;
+  out += ')';
+}
+
+// K(separator, [q,2]) appended to `out`.
+void AppendCard(const EntryDecoder& d, std::string_view separator, int q, std::string& out) {
+  const std::string_view card = d.F(q, 2);
+  if (card == kNoCard) return;
+  out += separator;
+  out += card;
+}
+
+}  // namespace
+
+std::vector<int> Range(int lo, int hi) {
+  std::vector<int> codes;
+  for (int c = lo; c <= hi; ++c) codes.push_back(c);
+  return codes;
+}
+
+RuleTable::RuleTable(int firstCode, int lastCode, const std::vector<RuleSrc>& rules,
+                     const std::vector<ChoiceSrc>& choices)
     : first_(firstCode), byCode_(static_cast<size_t>(lastCode - firstCode + 1), nullptr) {
+  choices_.reserve(choices.size());
+  for (const ChoiceSrc& src : choices) {
+    if (src.name.empty() || !IsLower(src.name[0])) throw std::logic_error("sub-table names start in lower case");
+    Choice choice;
+    for (const Option& o : src.options)
+      choice.options.emplace_back(cp1252::FromUtf8(o.value), cp1252::FromUtf8(o.text));
+    choices_.emplace_back(src.name, std::move(choice));
+  }
   rules_.reserve(rules.size());
   for (const RuleSrc& src : rules) {
     Rule rule;
@@ -30,12 +92,12 @@ RuleTable::RuleTable(int firstCode, int lastCode, const std::vector<RuleSrc>& ru
   }
 }
 
-std::vector<RuleTable::Part> RuleTable::ParseTemplate(std::string_view utf8) {
+std::vector<RuleTable::Part> RuleTable::ParseTemplate(std::string_view utf8) const {
   const std::string text = cp1252::FromUtf8(utf8);
   std::vector<Part> parts;
   std::string literal;
   auto flush = [&] {
-    if (!literal.empty()) parts.push_back({Part::Kind::kLiteral, std::move(literal), 0, 0});
+    if (!literal.empty()) parts.push_back({Part::Kind::kLiteral, std::move(literal)});
     literal.clear();
   };
   size_t i = 0;
@@ -46,23 +108,88 @@ std::vector<RuleTable::Part> RuleTable::ParseTemplate(std::string_view utf8) {
     }
     const size_t close = text.find('}', i);
     if (close == std::string::npos) throw std::logic_error("unterminated placeholder in rule template");
-    std::string_view spec(text.data() + i + 1, close - i - 1);
-    Part part{Part::Kind::kField, {}, 0, 0};
-    if (!spec.empty() && (spec[0] == '#' || spec[0] == 'N' || spec[0] == 'K')) {
-      part.kind = spec[0] == '#' ? Part::Kind::kNumber : spec[0] == 'N' ? Part::Kind::kName : Part::Kind::kCard;
-      spec.remove_prefix(1);
-    }
-    const size_t comma = spec.find(',');
-    part.p = bytes::ToIntDef(spec.substr(0, comma), 0);
-    part.n = comma == std::string_view::npos ? 0 : bytes::ToIntDef(spec.substr(comma + 1), 0);
-    const bool needsLength = part.kind == Part::Kind::kField || part.kind == Part::Kind::kNumber;
-    if (part.p <= 0 || (needsLength && part.n <= 0)) throw std::logic_error("bad placeholder in rule template");
     flush();
-    parts.push_back(std::move(part));
+    parts.push_back(ParsePlaceholder(std::string_view(text).substr(i + 1, close - i - 1)));
     i = close + 1;
   }
   flush();
   return parts;
+}
+
+RuleTable::Part RuleTable::ParsePlaceholder(std::string_view spec) const {
+  using Kind = Part::Kind;
+  if (spec.empty()) Malformed("empty placeholder", spec);
+  Part part{Kind::kField, {}};
+  // Sub-table: name@p,n.
+  if (IsLower(spec[0])) {
+    const size_t at = spec.find('@');
+    if (at == std::string_view::npos) Malformed("sub-table without a field", spec);
+    const std::string_view name = spec.substr(0, at);
+    for (const auto& [n, choice] : choices_)
+      if (n == name) part.choice = &choice;
+    if (part.choice == nullptr) Malformed("unknown sub-table", spec);
+    if (!ParsePosition(spec.substr(at + 1), part.p, part.n) || part.n < 0) Malformed("bad field", spec);
+    part.kind = Kind::kChoice;
+    return part;
+  }
+  // Field or number: p,n.
+  if (spec[0] == '#' || (spec[0] >= '0' && spec[0] <= '9')) {
+    if (spec[0] == '#') {
+      part.kind = Kind::kNumber;
+      spec.remove_prefix(1);
+    }
+    if (!ParsePosition(spec, part.p, part.n) || part.n < 0) Malformed("bad field", spec);
+    return part;
+  }
+  // A form: letter, position, and for some forms ":" and a literal.
+  const char letter = spec[0];
+  std::string_view head = spec.substr(1);
+  std::string_view arg;
+  bool hasArg = false;
+  if (const size_t colon = head.find(':'); colon != std::string_view::npos) {
+    arg = head.substr(colon + 1);
+    head = head.substr(0, colon);
+    hasArg = true;
+  }
+  if (!ParsePosition(head, part.p, part.n)) Malformed("bad position", spec);
+  bool takesArg = false;
+  bool takesSecond = false;
+  bool needsSecond = false;
+  switch (letter) {
+    case 'N':
+      part.kind = Kind::kName;
+      takesArg = true;
+      break;
+    case 'L':
+      part.kind = Kind::kListName;
+      break;
+    case 'K':
+    case 'H':
+      part.kind = letter == 'K' ? Kind::kCard : Kind::kHideableCard;
+      part.literal = hasArg ? std::string(arg) : std::string(" / Karte ");
+      takesArg = true;
+      break;
+    case 'P':
+      part.kind = Kind::kPayload;
+      break;
+    case 'M':
+      part.kind = Kind::kModel;
+      if (part.n < 0) part.n = kDefaultModelOutput;
+      takesSecond = true;
+      break;
+    case 'S':
+    case 'F':
+      part.kind = letter == 'S' ? Kind::kStatus : Kind::kFlags;
+      takesSecond = needsSecond = true;
+      break;
+    default:
+      Malformed("unknown form", spec);
+  }
+  if (hasArg && !takesArg) Malformed("literal after a form that takes none", spec);
+  if (part.kind == Kind::kName) part.literal = std::string(arg);
+  const bool hasSecond = head.find(',') != std::string_view::npos;
+  if ((hasSecond && !takesSecond) || (needsSecond && !hasSecond)) Malformed("bad position", spec);
+  return part;
 }
 
 void RuleTable::Render(EntryDecoder& d, const std::vector<Part>& parts, std::string& out) {
@@ -77,12 +204,44 @@ void RuleTable::Render(EntryDecoder& d, const std::vector<Part>& parts, std::str
       case Part::Kind::kNumber:
         out += std::to_string(bytes::ToIntDef(d.F(part.p, part.n), 0));
         break;
-      case Part::Kind::kName:
-        out += d.NamePart(part.p);
+      case Part::Kind::kName: {
+        const std::string name = d.NamePart(part.p);
+        if (name.empty()) break;
+        out += part.literal;
+        out += name;
         break;
+      }
+      case Part::Kind::kListName:
+        AppendListName(d, part.p, out);
+        break;
+      case Part::Kind::kHideableCard:
+        if (d.HideCardNumber == 1) break;
+        [[fallthrough]];
       case Part::Kind::kCard:
-        out += d.CardPart(" / Karte ", part.p);
+        AppendCard(d, part.literal, part.p, out);
         break;
+      case Part::Kind::kPayload:
+        out += d.PayloadText(part.p);
+        break;
+      case Part::Kind::kModel:
+        out += d.ModelOutputText(part.p, part.n);
+        break;
+      case Part::Kind::kStatus:
+        out += d.GroupStatusForm(part.p, part.n);
+        break;
+      case Part::Kind::kFlags:
+        out += d.GroupFlagForm(part.p, part.n);
+        break;
+      case Part::Kind::kChoice: {
+        const std::string_view value = d.F(part.p, part.n);
+        for (const auto& [v, text] : part.choice->options) {
+          if (v == value) {
+            out += text;
+            break;
+          }
+        }
+        break;
+      }
     }
   }
 }
@@ -91,7 +250,7 @@ bool RuleTable::Apply(EntryDecoder& d, std::string& text) const {
   const int index = d.CurrentEventCode - first_;
   if (index < 0 || static_cast<size_t>(index) >= byCode_.size()) return false;
   const Rule* rule = byCode_[static_cast<size_t>(index)];
-  if (rule == nullptr) return true;
+  if (rule == nullptr) return false;
   for (const Row& row : rule->rows) {
     bool match = true;
     for (const Test& t : row.tests) {

@@ -1,28 +1,46 @@
 #pragma once
-// Rule tables for the information texts, written as data.
+// Rule tables for the information texts, written as data. Every family of
+// event codes ("Information (1)" and "Information (2)") is one table.
 //
 // A rule is a list of rows, evaluated top to bottom. A row has up to three
 // field tests (all must hold) and an action: set the text to its template or
 // append the template. A later matching row overwrites an earlier one, so a
 // row without tests is a preset and a row with an empty template clears.
+// A test compares the whole field with its value as text, exactly: a field
+// that the line's end cuts short is shorter than a value of the field's
+// length, so it equals none of them.
 //
 // Templates are UTF-8 source text with placeholders, converted once into
 // Windows-1252 parts:
-//   {p,n}   field [p,n] as it stands
-//   {#p,n}  field [p,n] read as a decimal number (0 when it is none)
-//   {Np}    the bracketed group name N(p)
-//   {Kp}    the card part K(" / Karte ", [p,2])
+//   {p,n}         field [p,n] as it stands
+//   {#p,n}        field [p,n] read as a decimal number (0 when it is none)
+//   {Np}          the bracketed group name N(p)
+//   {Np:s}        s + N(p), or nothing when N(p) is empty
+//   {Lp}          the bracketed 24-character parameter-list name at p
+//   {Kp}          the card part K(" / Karte ", [p,2])
+//   {Kp:s}        the card part K(s, [p,2]) with the separator s
+//   {Hp:s}        K(s, [p,2]), and nothing when HideCardNumber is 1
+//   {Pp}          the payload text P(p)
+//   {Mp} {Mp,q}   the model-output text M(p, q); q is 30 when left out
+//   {Sp,g}        the group-status form of [p,12], groups g and up
+//   {Fp,g}        the group-flag form of [p,12], groups g and up
+//   {name@p,n}    the text of sub-table `name` for the value of [p,n], or
+//                 nothing when no value of the sub-table equals the field
+// Sub-tables belong to the table and are named in lower case.
 //
 // A rule may also name a handler that runs after the rows, for the few
-// rules that convert numbers or use shared forms.
+// rules that convert numbers or need more than a template.
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "decoding/decoder.h"
+#include "platform/core/cp1252.h"
 
 namespace decoding::rowrules {
 
@@ -61,22 +79,72 @@ struct RuleSrc {
   Handler handler = nullptr;
 };
 
-// The compiled rules of one code range.
+// A sub-table: one literal text (UTF-8) for each value of a field.
+struct Option {
+  const char* value;
+  const char* text;
+};
+struct ChoiceSrc {
+  std::string name;
+  std::vector<Option> options;
+};
+
+// Codes lo to hi, for the codes of a rule.
+std::vector<int> Range(int lo, int hi);
+
+// The parts one after another: codes of a rule, or rows that several rules share.
+template <typename T>
+std::vector<T> Join(std::initializer_list<std::vector<T>> parts) {
+  std::vector<T> out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+// Literals of a handler, converted once into Windows-1252:
+//   static const auto kTexts = Literals({"Grün", "Gelb"});
+template <size_t N>
+std::array<std::string, N> Literals(const char* const (&utf8)[N]) {
+  std::array<std::string, N> out;
+  for (size_t i = 0; i < N; ++i) out[i] = cp1252::FromUtf8(utf8[i]);
+  return out;
+}
+
+// The compiled rules of one family of codes, firstCode to lastCode.
 class RuleTable {
  public:
-  RuleTable(int firstCode, int lastCode, const std::vector<RuleSrc>& rules);
+  // Throws std::logic_error for a malformed template, an unknown sub-table
+  // or a code outside the range; the tables are built once, on first use.
+  RuleTable(int firstCode, int lastCode, const std::vector<RuleSrc>& rules, const std::vector<ChoiceSrc>& choices = {});
+  RuleTable(const RuleTable&) = delete;  // the index points into rules_
+  RuleTable& operator=(const RuleTable&) = delete;
 
-  // Applies the rule of d.CurrentEventCode to `text`. False when the code
-  // lies outside the table's range; a code in the range without a rule
-  // leaves the text as it is.
+  // Applies the rule of d.CurrentEventCode to `text`, which the caller has
+  // cleared. False (and the text untouched) when the code has no rule here.
   bool Apply(EntryDecoder& d, std::string& text) const;
 
  private:
+  struct Choice {
+    std::vector<std::pair<std::string, std::string>> options;  // value, text
+  };
   struct Part {
-    enum class Kind { kLiteral, kField, kNumber, kName, kCard } kind;
-    std::string literal;
+    enum class Kind {
+      kLiteral,
+      kField,
+      kNumber,
+      kName,
+      kListName,
+      kCard,
+      kHideableCard,
+      kPayload,
+      kModel,
+      kStatus,
+      kFlags,
+      kChoice
+    } kind;
+    std::string literal;  // the literal, a separator or a prefix
     int p = 0;
     int n = 0;
+    const Choice* choice = nullptr;
   };
   struct Test {
     int p = 0;
@@ -94,12 +162,14 @@ class RuleTable {
     Handler handler = nullptr;
   };
 
-  static std::vector<Part> ParseTemplate(std::string_view utf8);
+  std::vector<Part> ParseTemplate(std::string_view utf8) const;
+  Part ParsePlaceholder(std::string_view spec) const;
   static void Render(EntryDecoder& d, const std::vector<Part>& parts, std::string& out);
 
   int first_;
-  std::vector<const Rule*> byCode_;  // index code - first_; null: no rule
+  std::vector<std::pair<std::string, Choice>> choices_;  // by name; fixed before the rules are parsed
   std::vector<Rule> rules_;
+  std::vector<const Rule*> byCode_;  // index code - first_; null: no rule
 };
 
 }  // namespace decoding::rowrules
