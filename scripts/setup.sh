@@ -8,7 +8,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcurl4-openssl-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth fonts-dejavu-core adwaita-icon-theme
+  qt6-translations-l10n fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
+  xvfb xauth
 )
 
 missing=()

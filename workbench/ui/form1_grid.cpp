@@ -13,6 +13,8 @@
 #include "workbench/core/logfile.h"
 #include "workbench/ui/form1.h"
 
+#include <QFontDatabase>
+
 namespace {
 
 const QColor kCream(0xFF, 0xFB, 0xF0);
@@ -80,8 +82,14 @@ void SetUpGrid(TForm1* f) {
   headerColors.setColor(QPalette::Window, kCream);
   header->setPalette(headerColors);
   // Small type, and texts cut at the cell's edge as in a text grid.
+  // The column widths are those of the Windows grid; an Arial-metric face at
+  // its 11-pixel size lets dates and times fit them.
   QFont font = grid->font();
-  font.setPointSize(8);
+  if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+    font.setFamily(QStringLiteral("Liberation Sans"));
+  else if (QFontDatabase::hasFamily(QStringLiteral("Arial")))
+    font.setFamily(QStringLiteral("Arial"));
+  font.setPixelSize(11);
   grid->setFont(font);
   header->setFont(font);
   grid->setTextElideMode(Qt::ElideNone);

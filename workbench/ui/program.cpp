@@ -1,6 +1,9 @@
 #include "workbench/ui/program.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QTimer>
 
 #include "platform/ui/qtdialogs.h"
@@ -51,6 +54,12 @@ void DestroyWindows() {
 int ProgramMain(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ablaufchronistik"));
+  // The program speaks German, also in the toolkit's own dialogs.
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  QTranslator qtTranslator;
+  if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(&qtTranslator);
   InstallQtDialogServices();
   CreateWindows();
   Form1->show();
