@@ -138,7 +138,7 @@ void BM_Open(benchmark::State& state) {
     Loaded l;
     Open(path, l);
     size = l.size;
-    benchmark::DoNotOptimize(l.raw.data());
+    benchmark::DoNotOptimize(l.raw.byteSize());
   }
   SetFileCounters(state, size);
 }
@@ -150,7 +150,7 @@ void BM_BuildList(benchmark::State& state) {
   for (auto _ : state) {
     LineList entries;
     entrylist::BuildEntryList(l.raw, static_cast<int64_t>(l.raw.size()), settings, entries);
-    benchmark::DoNotOptimize(entries.data());
+    benchmark::DoNotOptimize(entries.byteSize());
   }
 }
 

@@ -32,7 +32,7 @@ namespace {
 // with group names and numbers, and some CPU-version trailers.
 LineList MakeLog(int n) {
   LineList raw;
-  raw.reserve(static_cast<size_t>(n) + 1);
+  raw.reserve(static_cast<size_t>(n) + 1, (static_cast<size_t>(n) + 1) * 80);
   raw.push_back("997KVM-File - Do not Edit!   04.00123400000012.03.202410:20:30");
   uint32_t seed = 12345;
   char head[64];
@@ -71,7 +71,7 @@ void BM_FilterEntries(benchmark::State& state) {
     state.ResumeTiming();
     listed = FilterEntries(raw, choice, settings, entries);
     entrylist::ReverseLines(entries);
-    benchmark::DoNotOptimize(entries.data());
+    benchmark::DoNotOptimize(entries.byteSize());
   }
   state.counters["listed"] = listed;
 }

@@ -208,19 +208,14 @@ int FilterEntries(const LineList& raw, int choice, const ProgramSettings& s, Lin
     return 0;
   }
   const ChoiceCodeSet set(choice, ViewSettingsOf(s));
-  // One pass; assigning into the lines already there reuses their storage.
-  size_t n = 0;
-  const size_t had = entries.size();
+  // One pass into the storage the list already has; once that is full, it
+  // grows at once to what every line of the log would take.
+  entries.clear();
   for (size_t i = 1; i < raw.size(); ++i) {
-    if (!set.contains(ChoiceCodeOf(raw[i]))) continue;
-    if (n < had) {
-      entries[n].assign(raw[i]);
-    } else {
-      if (entries.size() == entries.capacity()) entries.reserve(raw.size() - 1);
-      entries.push_back(raw[i]);
-    }
-    ++n;
+    const std::string_view line = raw[i];
+    if (!set.contains(ChoiceCodeOf(line))) continue;
+    if (entries.byteSize() + line.size() > entries.byteCapacity()) entries.reserve(raw.size() - 1, raw.byteSize());
+    entries.push_back(line);
   }
-  entries.resize(n);
-  return static_cast<int>(n);
+  return static_cast<int>(entries.size());
 }

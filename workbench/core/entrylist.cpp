@@ -52,11 +52,12 @@ bool SmallNumber(std::string_view line, std::initializer_list<std::pair<int, int
 int32_t BuildEntryList(const LineList& raw, int64_t rawCount, const ProgramSettings& settings, LineList& out) {
   out.clear();
   const int64_t count = std::clamp<int64_t>(rawCount, 0, static_cast<int64_t>(raw.size()));
-  out.reserve(static_cast<size_t>(count));
+  // At most every line of the log, so the list never grows while it is built.
+  out.reserve(static_cast<size_t>(count), raw.byteSize());
   const bool suppress = AnySuppression(settings);
   int32_t hidden = 0;
   for (int64_t n = count - 1; n >= 0; --n) {
-    const std::string& line = raw[static_cast<size_t>(n)];
+    const std::string_view line = raw[static_cast<size_t>(n)];
     const std::string_view code = bytes::FieldView(line, 1, 3);
     if (code == "997") continue;
     if (suppress) {
@@ -69,7 +70,7 @@ int32_t BuildEntryList(const LineList& raw, int64_t rawCount, const ProgramSetti
   return hidden;
 }
 
-void ReverseLines(LineList& lines) { std::reverse(lines.begin(), lines.end()); }
+void ReverseLines(LineList& lines) { lines.Reverse(); }
 
 bool PassesLayoutCheck(std::string_view line) {
   const auto at = [line](int p) { return bytes::CharAt(line, p); };

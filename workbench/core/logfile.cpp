@@ -34,8 +34,10 @@ void SplitLinesInto(std::string_view data, LineList& lines) {
   const char* const base = data.data();
   const size_t n = data.size();
   if (n == 0) return;
-  // One line per LF in the usual case; lone CRs only add to it.
-  lines.reserve(static_cast<size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
+  // One line per LF in the usual case; lone CRs only add to it. The lines
+  // hold every byte but the LFs (and the CRs, which are not counted here).
+  const auto lfs = static_cast<size_t>(std::count(data.begin(), data.end(), '\n'));
+  lines.reserve(lfs + 1, n - lfs);
   // The next CR and the next LF at or after `start`; each is searched again
   // only once the scan has passed it, so every byte is looked at twice at most.
   const auto find = [base, n](char c, size_t from) -> size_t {
@@ -51,10 +53,10 @@ void SplitLinesInto(std::string_view data, LineList& lines) {
     if (nextLf < start) nextLf = find('\n', start);
     const size_t end = std::min(nextCr, nextLf);
     if (end == n) {
-      lines.emplace_back(base + start, n - start);
+      lines.push_back(std::string_view(base + start, n - start));
       break;
     }
-    lines.emplace_back(base + start, end - start);
+    lines.push_back(std::string_view(base + start, end - start));
     start = end + 1;
     if (base[end] == '\r' && start < n && base[start] == '\n') ++start;
   }
@@ -63,12 +65,22 @@ void SplitLinesInto(std::string_view data, LineList& lines) {
 void BuildImportLines(const LineList& source, LineList& out) {
   out.clear();
   if (source.empty()) return;
-  out.reserve(source.size() + 1);
+  out.reserve(source.size() + 1, ImportHeader().size() + source.byteSize());
   out.push_back(ImportHeader());
-  for (const std::string& line : source) {
+  for (const std::string_view line : source) {
     // [2, length - 2]: without the delimiter at each end.
-    out.emplace_back(bytes::FieldView(line, 2, static_cast<int>(line.size()) - 2));
+    out.push_back(bytes::FieldView(line, 2, static_cast<int>(line.size()) - 2));
   }
+}
+
+std::string JoinLinesCrLf(const LineList& lines) {
+  std::string data;
+  data.reserve(lines.byteSize() + 2 * lines.size());
+  for (const std::string_view line : lines) {
+    data.append(line);
+    data.append("\r\n", 2);
+  }
+  return data;
 }
 
 QString FileTitleOf(const QString& path) { return QFileInfo(path).completeBaseName(); }

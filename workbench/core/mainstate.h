@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "decoding/decoder.h"
+#include "workbench/core/linelist.h"
 #include "workbench/core/settings.h"
-
-using LineList = std::vector<std::string>;
 
 // The seven line lists, in the order the main window creates them.
 struct LineLists {

@@ -85,7 +85,7 @@ Fixture MakeFixture() {
 std::vector<std::string> Expected(const Fixture& f, const Ranges& set) {
   std::vector<std::string> out;
   for (size_t i = 0; i < f.codes.size(); ++i)
-    if (set.contains(f.codes[i])) out.push_back(f.raw[i + 1]);
+    if (set.contains(f.codes[i])) out.emplace_back(f.raw[i + 1]);
   return out;
 }
 

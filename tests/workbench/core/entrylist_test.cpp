@@ -66,7 +66,7 @@ TEST(EntryListTest, SettingsHideTheirCodes) {
     const int32_t hidden = entrylist::BuildEntryList(raw, static_cast<int64_t>(raw.size()), on, shown);
     EXPECT_EQ(shown.size(), all.size() - c.codes.size()) << c.name;
     EXPECT_EQ(hidden, c.counted ? static_cast<int32_t>(c.codes.size()) : 0) << c.name;
-    for (const std::string& line : shown)
+    for (const std::string_view line : shown)
       for (const char* code : c.codes) EXPECT_NE(line.substr(0, 3), code) << c.name;
     // A value other than 1 hides nothing.
     on.*c.setting = 2;

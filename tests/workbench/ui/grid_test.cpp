@@ -87,7 +87,7 @@ TEST_F(GridTest, TextsOfASmallLog) {
     EXPECT_EQ(Cell(r, 6), QString::fromUtf8(e.sec));
     // The information columns are the decoders' texts of the line.
     decoding::EntryDecoder d;
-    const std::string& line = f->st.Lines.EntryLines[static_cast<size_t>(r)];
+    const std::string_view line = f->st.Lines.EntryLines[static_cast<size_t>(r)];
     d.DecodeRow(line, decoding::EventCodeOf(line));
     EXPECT_EQ(Cell(r, 7), cp1252::ToQString(d.InfoText1));
     EXPECT_EQ(Cell(r, 8), cp1252::ToQString(d.InfoText2));
@@ -137,8 +137,8 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
     dialogs.shown.clear();
-    f->st.Lines.EntryLines.assign(c.lines, Entries()[0]);
-    f->st.Lines.EntryLines.back() = Entries()[2];
+    f->st.Lines.EntryLines.assign(c.lines - 1, Entries()[0]);
+    f->st.Lines.EntryLines.push_back(Entries()[2]);
     f->st.EntryCount = static_cast<int32_t>(c.lines);
     f->FillEntryGrid();
     EXPECT_EQ(f->StringGrid1->model()->rowCount(), c.rows);

@@ -7,6 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "platform/core/dialogs.h"
 #include "platform/core/filedialogs.h"
@@ -24,8 +27,11 @@ inline std::string Header() {
          "FL00000042" + "0000131072" + "0000065536" + "0000032768" + "REF0000007" + "1";
 }
 
+// Lines of test data, to build logs and expected lines from.
+using TextLines = std::vector<std::string>;
+
 // The entries of the sample log in device order (oldest first).
-inline LineList Entries() {
+inline TextLines Entries() {
   using testutil::EntryLineBuilder;
   return {
       EntryLineBuilder("102", "01.03.2024", "08:00:00", "01", "000", "000").str(),
@@ -36,15 +42,20 @@ inline LineList Entries() {
   };
 }
 
-// Lines joined with CR LF after each.
-inline std::string CrLf(const LineList& lines) {
+// Lines (a LineList or TextLines) joined with CR LF after each.
+template <class Lines>
+std::string CrLf(const Lines& lines) {
   std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
+  for (const auto& l : lines) {
+    out += l;
+    out += "\r\n";
+  }
   return out;
 }
+inline std::string CrLf(std::initializer_list<std::string> lines) { return CrLf<>(lines); }
 
-inline LineList SampleLog() {
-  LineList log = {Header()};
+inline TextLines SampleLog() {
+  TextLines log = {Header()};
   for (const auto& e : Entries()) log.push_back(e);
   return log;
 }

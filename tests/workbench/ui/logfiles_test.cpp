@@ -108,7 +108,7 @@ TEST_F(LogFilesTest, LfOnlyFileIsSavedWithCrLf) {
 
 TEST_F(LogFilesTest, SaveWritesEveryRawLineWhateverTheListShows) {
   f->st.Settings.HideGreenWaveInputs = 1;  // "Syn"
-  LineList log = SampleLog();
+  logtest::TextLines log = SampleLog();
   log.push_back(testutil::EntryLine("163").str());
   const std::string data = CrLf(log);
   Open(Write(QStringLiteral("syn.kvm"), data));
