@@ -116,7 +116,9 @@ bool StrToBool(const std::string& text) { return UpperCaseAscii(text) == "YES"; 
 std::string CharToStr(char ch) {
   const auto code = static_cast<unsigned char>(ch);
   if (code >= 33 && code <= 127) return std::string(1, ch);
-  return "#" + std::to_string(code);
+  std::string text = "#";
+  text += std::to_string(code);
+  return text;
 }
 
 char StrToChar(const std::string& text) {
