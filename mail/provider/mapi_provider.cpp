@@ -1,0 +1,225 @@
+// The Simple MAPI provider of this platform: hands a message to the
+// desktop's mail program with "xdg-email" (or the program that the
+// environment variable AC_XDG_EMAIL names). The mail program always shows
+// its compose window, also when no dialog is asked for: no desktop mail
+// program can be told to send without it, so the user sends from there.
+//
+// The library is built to stay loaded once it was loaded (-z nodelete): a
+// mail program that keeps running is waited for by a thread of its own.
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "mail/core/mapi_abi.h"
+
+extern char** environ;
+
+namespace {
+// How long MAPISendMail waits for the hand-off program to end.
+constexpr auto kHandOffWait = std::chrono::seconds(15);
+
+bool IsExecutable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
+
+std::string FindHandOffProgram() {
+  if (const char* env = std::getenv("AC_XDG_EMAIL"); env && *env) return IsExecutable(env) ? env : std::string();
+  const char* path = std::getenv("PATH");
+  std::string dirs = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = dirs.find(':', start);
+    std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (dir.empty()) dir = ".";
+    const std::string candidate = dir + "/xdg-email";
+    if (IsExecutable(candidate)) return candidate;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return std::string();
+}
+
+// "SMTP:a@b" gives "a@b".
+std::string PlainAddress(const char* address) {
+  std::string a = address ? address : "";
+  const size_t colon = a.find(':');
+  if (colon != std::string::npos && colon > 0 && a.find('@') > colon) a.erase(0, colon + 1);
+  return a;
+}
+
+bool IsSafeAddress(const std::string& a) {
+  if (a.empty() || a[0] == '-') return false;
+  for (const char c : a)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
+// Line breaks of the note text ("\r\n" or a lone "\r") as "\n".
+std::string UnixLines(const char* text) {
+  std::string out;
+  for (const char* p = text ? text : ""; *p; ++p) {
+    if (*p == '\r') {
+      out += '\n';
+      if (p[1] == '\n') ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+uint32_t StatusToResult(int status) {
+  if (!WIFEXITED(status)) return kMapiFailure;
+  switch (WEXITSTATUS(status)) {
+    case 0:
+      return kMapiSuccess;
+    case 2:
+      return kMapiAttachmentNotFound;
+    default:
+      return kMapiFailure;
+  }
+}
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) uint32_t MAPISendMail(MapiSession, MapiWindow, MapiMessage* message, uint32_t,
+                                                             uint32_t) {
+  if (!message) return kMapiInvalidMessage;
+  std::vector<std::string> args;
+  args.push_back("xdg-email");
+  args.push_back("--utf8");
+  std::vector<std::string> to;
+  for (uint32_t i = 0; i < message->recipCount; ++i) {
+    const MapiRecipDesc& r = message->recips[i];
+    if (r.recipClass == kMapiOrig) continue;
+    const std::string a = PlainAddress(r.address);
+    if (!IsSafeAddress(a)) return kMapiInvalidRecips;
+    if (r.recipClass == kMapiTo) {
+      to.push_back(a);
+    } else if (r.recipClass == kMapiCc || r.recipClass == kMapiBcc) {
+      args.push_back(r.recipClass == kMapiCc ? "--cc" : "--bcc");
+      args.push_back(a);
+    } else {
+      return kMapiInvalidRecips;
+    }
+  }
+  if (message->subject && *message->subject) {
+    args.push_back("--subject");
+    args.push_back(message->subject);
+  }
+  if (message->noteText && *message->noteText) {
+    args.push_back("--body");
+    args.push_back(UnixLines(message->noteText));
+  }
+  for (uint32_t i = 0; i < message->fileCount; ++i) {
+    const char* path = message->files[i].pathName;
+    struct stat st;
+    if (!path || path[0] != '/' || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return kMapiAttachmentNotFound;
+    args.push_back("--attach");
+    args.push_back(path);
+  }
+  for (const std::string& a : to) args.push_back(a);
+
+  const std::string program = FindHandOffProgram();
+  if (program.empty()) return kMapiFailure;
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return kMapiFailure;
+
+  const auto deadline = std::chrono::steady_clock::now() + kHandOffWait;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return StatusToResult(status);
+    if (done < 0) return kMapiFailure;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  // Still running (a mail program started in the foreground): it has the
+  // message; reap it when it ends.
+  std::thread([pid] {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+  }).detach();
+  return kMapiSuccess;
+}
+
+__attribute__((visibility("default"))) uint32_t MAPILogon(MapiWindow, const char*, const char*, uint32_t, uint32_t,
+                                                          MapiSession* session) {
+  if (session) *session = 1;
+  return kMapiSuccess;
+}
+
+__attribute__((visibility("default"))) uint32_t MAPILogoff(MapiSession, MapiWindow, uint32_t, uint32_t) {
+  return kMapiSuccess;
+}
+
+__attribute__((visibility("default"))) uint32_t MAPIFreeBuffer(void* memory) {
+  std::free(memory);
+  return kMapiSuccess;
+}
+
+// A name with "@" resolves to itself as an SMTP address; the recipient and
+// its two texts are one block for MAPIFreeBuffer.
+__attribute__((visibility("default"))) uint32_t MAPIResolveName(MapiSession, MapiWindow, const char* name, uint32_t,
+                                                                uint32_t, MapiRecipDesc** recip) {
+  if (!name || !recip) return kMapiFailure;
+  if (!std::strchr(name, '@')) return kMapiUnknownRecipient;
+  const std::string address = std::string("SMTP:") + name;
+  const size_t size = sizeof(MapiRecipDesc) + std::strlen(name) + 1 + address.size() + 1;
+  auto* block = static_cast<char*>(std::malloc(size));
+  if (!block) return kMapiInsufficientMemory;
+  auto* r = reinterpret_cast<MapiRecipDesc*>(block);
+  char* nameCopy = block + sizeof(MapiRecipDesc);
+  std::strcpy(nameCopy, name);
+  char* addressCopy = nameCopy + std::strlen(name) + 1;
+  std::strcpy(addressCopy, address.c_str());
+  *r = MapiRecipDesc{0, kMapiTo, nameCopy, addressCopy, 0, nullptr};
+  *recip = r;
+  return kMapiSuccess;
+}
+
+// Not offered by this provider.
+__attribute__((visibility("default"))) uint32_t MAPIAddress(MapiSession, MapiWindow, const char*, uint32_t, const char*,
+                                                            uint32_t, MapiRecipDesc*, uint32_t, uint32_t, uint32_t*,
+                                                            MapiRecipDesc**) {
+  return kMapiNotSupported;
+}
+__attribute__((visibility("default"))) uint32_t MAPIDeleteMail(MapiSession, MapiWindow, const char*, uint32_t,
+                                                               uint32_t) {
+  return kMapiNotSupported;
+}
+__attribute__((visibility("default"))) uint32_t MAPIDetails(MapiSession, MapiWindow, MapiRecipDesc*, uint32_t,
+                                                            uint32_t) {
+  return kMapiNotSupported;
+}
+__attribute__((visibility("default"))) uint32_t MAPIFindNext(MapiSession, MapiWindow, const char*, const char*,
+                                                             uint32_t, uint32_t, char*) {
+  return kMapiNotSupported;
+}
+__attribute__((visibility("default"))) uint32_t MAPIReadMail(MapiSession, MapiWindow, const char*, uint32_t, uint32_t,
+                                                             MapiMessage**) {
+  return kMapiNotSupported;
+}
+__attribute__((visibility("default"))) uint32_t MAPISaveMail(MapiSession, MapiWindow, MapiMessage*, uint32_t, uint32_t,
+                                                             char*) {
+  return kMapiNotSupported;
+}
+__attribute__((visibility("default"))) uint32_t MAPISendDocuments(MapiWindow, const char*, const char*, const char*,
+                                                                  uint32_t) {
+  return kMapiNotSupported;
+}
+
+}  // extern "C"

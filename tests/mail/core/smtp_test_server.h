@@ -1,0 +1,59 @@
+#pragma once
+// A small SMTP server on 127.0.0.1 for the client tests: greeting, EHLO or
+// HELO, AUTH LOGIN, MAIL FROM, RCPT TO, DATA, RSET, NOOP, QUIT. It records
+// what it was told and can refuse the login or single recipients. One
+// connection at a time, every read bounded; it stops when destroyed.
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace smtptest {
+
+struct Session {
+  std::string hello;                   // EHLO/HELO argument
+  std::string authUser, authPassword;  // decoded
+  bool authenticated = false;
+  std::string mailFrom;  // inside the angle brackets
+  std::vector<std::string> rcptTo;
+  std::string data;  // the message, dot-stuffing removed, final CR LF kept
+  bool quit = false;
+};
+
+class SmtpTestServer {
+ public:
+  struct Options {
+    bool offerAuth = true;
+    std::string user, password;           // the login that is accepted
+    std::vector<std::string> refuseRcpt;  // answered with 550
+  };
+  explicit SmtpTestServer(Options options);
+  ~SmtpTestServer();
+  SmtpTestServer(const SmtpTestServer&) = delete;
+  SmtpTestServer& operator=(const SmtpTestServer&) = delete;
+
+  int port() const { return port_; }
+  // Finished (closed) sessions so far.
+  std::vector<Session> sessions() const;
+  // Every command line received, in order, over all sessions.
+  std::vector<std::string> commands() const;
+
+ private:
+  void Run();
+  void Serve(int fd);
+  Options options_;
+  int listenFd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  mutable std::mutex mutex_;
+  std::vector<Session> sessions_;
+  std::vector<std::string> commands_;
+  std::thread thread_;
+};
+
+// A loopback port on which nobody listens (bound once, then closed).
+int UnusedLoopbackPort();
+
+}  // namespace smtptest
