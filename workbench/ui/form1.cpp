@@ -75,6 +75,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateToolBar();
   CreateCentral();
   CreatePortComponents();
+  CreateMailComponents();
   CreateStatusBar();
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);

@@ -10,6 +10,9 @@
 
 #include <QMainWindow>
 #include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "workbench/core/mainstate.h"
 
@@ -28,6 +31,7 @@ class EntryGridModel;
 class CompanionWindow;
 class TSerComboBox;
 class TSerPort;
+class SmtpClient;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -172,6 +176,18 @@ class TForm1 : public QMainWindow {
   void ScanBusySerPorts();
   void SpeedButton16Click();  // "COM Ports ?"
 
+  // --- mail (form1_mail.cpp) -----------------------------------------------------
+  void SpeedButton8Click();  // mail the current log file to the service
+  void perEmailversenden1Click();
+  void SendMailSmtp();
+  void SendMailMapi();
+  // The SMTP client; tests put a recorder in its place.
+  std::shared_ptr<SmtpClient> SmtpClient1;
+  // The hand-off to the PC's mail program (SendMailSimple); tests replace it.
+  std::function<bool(const QString& address, const QString& name, const QString& subject, const QString& body,
+                     const QString& attachmentPath, bool showDialog, uintptr_t parentWindow)>
+      MailSimpleSender;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -184,6 +200,7 @@ class TForm1 : public QMainWindow {
   void CreateStatusBar();
   void CreatePortComponents();  // SerPort1 and SerComboBox1 (form1_port.cpp)
   void DestroyPortComponents();
+  void CreateMailComponents();  // SmtpClient1, the mail button and menu (form1_mail.cpp)
   bool activating_ = false;
   bool activationQueued_ = false;
   bool firstShow_ = true;

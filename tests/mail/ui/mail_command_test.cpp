@@ -1,0 +1,316 @@
+// The main window's mail command: its checks and messages, the SMTP and the
+// simple-mail road with replaced senders, and both roads end to end (the
+// loopback SMTP server, the test Simple MAPI provider).
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAction>
+#include <QTableView>
+#include <QToolButton>
+#include <QWidget>
+
+#include "mail/core/kitmapi.h"
+#include "mail/core/mailtext.h"
+#include "mail/core/smtpclient.h"
+#include "tests/mail/core/smtp_test_server.h"
+#include "tests/mail/provider/test_provider.h"
+#include "tests/workbench/ui/log_fixture.h"
+
+namespace {
+
+const QString kNotSaved = QStringLiteral(
+    "Die aktuellen Daten wurden noch nicht gespeichert,\rnur gespeicherte Daten können per Email versendet werden!");
+const QString kConfirm = QStringLiteral(
+    "Daten per Email versenden?\r\rFolgende Informationen werden gesendet:\r\rSoft- und Hardwareinfo "
+    "Ablaufchronistik, eingegbene Benutzerdaten,\rverwendetes Betriebssystem");
+const QString kIncomplete = QStringLiteral("Parameter für Emailversand unvollständig!");
+const QString kDone = QStringLiteral("E-Mail-Versand abgschlossen!");
+
+// Records what the command hands to the SMTP client, and the state of the
+// mail button and menu entry at that moment.
+class RecordingSmtp : public SmtpClient {
+ public:
+  void Send(const SmtpServer& server, const SmtpMessage& message) override {
+    calls.push_back({server, message});
+    buttonEnabled = Form1->SpeedButton(8)->isEnabled();
+    menuEnabled = Form1->perEmailversenden1->isEnabled();
+    if (!failure.isEmpty()) throw ESmtpError(failure);
+  }
+  std::vector<std::pair<SmtpServer, SmtpMessage>> calls;
+  bool buttonEnabled = true, menuEnabled = true;
+  QString failure;
+};
+
+struct SimpleCall {
+  QString address, name, subject, body, attachment;
+  bool showDialog;
+  uintptr_t parent;
+  bool panelShown;
+};
+
+class MailCommandTest : public logtest::MainWindowFixture {
+ protected:
+  void SetUp() override {
+    logtest::MainWindowFixture::SetUp();
+    OpenSample();
+    ProgramSettings& s = f->st.Settings;
+    s.SenderCompany = QStringLiteral("Müller Verkehrstechnik");
+    s.SenderName = QStringLiteral("Jörg Meier");
+    s.SenderPhone = QStringLiteral("0511 123");
+    s.SenderFax = QStringLiteral("0511 124");
+    s.SenderEmail = QStringLiteral("meier@example.org");
+    s.MailServer = QStringLiteral("smtp.example.org");
+    s.MailPort = 587;
+    s.MailUserId = QStringLiteral("meier");
+    s.MailPassword = QStringLiteral("Pässwort");
+    s.MailAuth = 1;
+    s.ServiceMailAddress = QStringLiteral("werkstatt@example.org");
+    f->st.Device.FileSoftwareVersion = "3.10";
+    smtp = std::make_shared<RecordingSmtp>();
+    f->SmtpClient1 = smtp;
+    f->MailSimpleSender = [this](const QString& address, const QString& name, const QString& subject,
+                                 const QString& body, const QString& attachment, bool showDialog, uintptr_t parent) {
+      simple.push_back({address, name, subject, body, attachment, showDialog, parent, !f->Panel4->isHidden()});
+      if (simpleThrows) throw EKitMapiError(QStringLiteral("MAPI Error: (2) \"General MAPI failure\""), 2);
+      return true;
+    };
+  }
+  void ExpectEnabledAgain() {
+    EXPECT_TRUE(f->SpeedButton(8)->isEnabled());
+    EXPECT_TRUE(f->perEmailversenden1->isEnabled());
+    EXPECT_TRUE(f->Panel4->isHidden());
+  }
+
+  std::shared_ptr<RecordingSmtp> smtp;
+  std::vector<SimpleCall> simple;
+  bool simpleThrows = false;
+};
+
+TEST_F(MailCommandTest, RefusesWithoutSavedData) {
+  struct Case {
+    const char* name;
+    int32_t entryCount;
+    bool path;
+    uint8_t unsaved;
+    MsgKind kind;
+    QString text;
+  };
+  const Case cases[] = {
+      {"no entries", 0, true, 0, MsgKind::Error, QStringLiteral("Keine Daten zum Versenden vorhanden!")},
+      {"no entries, unsaved", 0, false, 1, MsgKind::Error, QStringLiteral("Keine Daten zum Versenden vorhanden!")},
+      {"no file", 5, false, 0, MsgKind::Information, kNotSaved},
+      // A read-out after a file was opened: the file path is still known.
+      {"read out after opening", 5, true, 1, MsgKind::Information, kNotSaved},
+  };
+  const QString path = f->st.CurrentFilePath;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.shown.clear();
+    f->st.EntryCount = c.entryCount;
+    f->st.CurrentFilePath = c.path ? path : QString();
+    f->st.DataUnsaved = c.unsaved;
+    f->SpeedButton(8)->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, c.kind);
+    EXPECT_EQ(dialogs.shown[0].text, c.text);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+  }
+  EXPECT_TRUE(smtp->calls.empty());
+  EXPECT_TRUE(simple.empty());
+  ExpectEnabledAgain();
+}
+
+TEST_F(MailCommandTest, AnswerNoSendsNothing) {
+  dialogs.answer(MsgResult::No);
+  f->SpeedButton(8)->click();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
+  EXPECT_EQ(dialogs.shown[0].text, kConfirm);
+  EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_TRUE(smtp->calls.empty());
+  EXPECT_EQ(f->st.Device.FileSoftwareVersion, "3.10");
+}
+
+TEST_F(MailCommandTest, IncompleteParameters) {
+  struct Case {
+    uint8_t sendType;
+    const char* server;
+    const char* service;
+  };
+  for (const Case& c : {Case{0, "", "werkstatt@example.org"}, Case{0, "smtp.example.org", ""}, Case{1, "x", ""}}) {
+    SCOPED_TRACE(c.sendType);
+    dialogs.shown.clear();
+    f->st.Settings.MailSendType = c.sendType;
+    f->st.Settings.MailServer = QString::fromUtf8(c.server);
+    f->st.Settings.ServiceMailAddress = QString::fromUtf8(c.service);
+    dialogs.answer(MsgResult::Yes);
+    f->SpeedButton8Click();
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[1].text, kIncomplete);
+    ExpectEnabledAgain();
+  }
+  EXPECT_TRUE(smtp->calls.empty());
+  EXPECT_TRUE(simple.empty());
+}
+
+TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
+  dialogs.answer(MsgResult::Yes);
+  f->perEmailversenden1->trigger();  // the menu entry clicks the button
+  ASSERT_EQ(smtp->calls.size(), 1u);
+  const SmtpServer& server = smtp->calls[0].first;
+  const SmtpMessage& m = smtp->calls[0].second;
+  EXPECT_EQ(server.Host, QStringLiteral("smtp.example.org"));
+  EXPECT_EQ(server.Port, 587);
+  EXPECT_EQ(server.UserId, QStringLiteral("meier"));
+  EXPECT_EQ(server.Password, testutil::W("Pässwort"));
+  EXPECT_TRUE(server.AuthLogin);
+  EXPECT_EQ(m.SenderAddress, QStringLiteral("meier@example.org"));
+  EXPECT_EQ(m.SenderName, QStringLiteral("Jörg Meier"));
+  EXPECT_EQ(m.Recipients, QStringList{kFixedServiceMailbox});
+  EXPECT_EQ(m.BccRecipients, QStringList{f->st.BccAddress});
+  EXPECT_FALSE(f->st.BccAddress.isEmpty());
+  EXPECT_EQ(m.Subject, QStringLiteral("Überprüfung Ablaufchronistikdatei"));
+  EXPECT_EQ(m.AttachmentPath, f->st.CurrentFilePath);
+  ASSERT_EQ(m.BodyLines.size(), 22);
+  EXPECT_EQ(m.BodyLines[5], QStringLiteral("Firma: Müller Verkehrstechnik"));
+  EXPECT_EQ(m.BodyLines[13], QStringLiteral("Software-Version: 4.00")) << "the program's version";
+  EXPECT_EQ(m.BodyLines[15], QStringLiteral("Seriennummer: 1234"));
+  EXPECT_EQ(m.BodyLines[17], QStringLiteral("Belegter Speicher: 0000065536 Bytes"));
+  EXPECT_EQ(m.BodyLines[21], QStringLiteral("Betriebssystem: ") + f->st.OsName);
+  EXPECT_FALSE(smtp->buttonEnabled);
+  EXPECT_FALSE(smtp->menuEnabled);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Information);
+  EXPECT_EQ(dialogs.shown[1].text, kDone);
+  ExpectEnabledAgain();
+  // The setting in memory now names the service mailbox; a simple mail of
+  // this run goes there too.
+  EXPECT_EQ(f->st.Settings.ServiceMailAddress, kFixedServiceMailbox);
+  f->st.Settings.MailSendType = 1;
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton8Click();
+  ASSERT_EQ(simple.size(), 1u);
+  EXPECT_EQ(simple[0].address, kFixedServiceMailbox);
+}
+
+TEST_F(MailCommandTest, SmtpFailureShowsItsText) {
+  smtp->failure = QStringLiteral("Login denied (535)");
+  f->st.Settings.MailAuth = 0;
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton(8)->click();
+  ASSERT_EQ(smtp->calls.size(), 1u);
+  EXPECT_FALSE(smtp->calls[0].first.AuthLogin);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
+  EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("Login denied (535)"));
+  ExpectEnabledAgain();
+}
+
+TEST_F(MailCommandTest, SimpleMailVariants) {
+  struct Case {
+    uint8_t bodyType, clientType;
+    bool withText, showDialog;
+  };
+  f->st.Settings.MailSendType = 2;    // any value but 0
+  f->st.Settings.MailServer.clear();  // not needed for the simple mail
+  for (const Case& c :
+       {Case{0, 0, true, true}, Case{1, 0, false, true}, Case{0, 1, true, false}, Case{5, 2, false, true}}) {
+    SCOPED_TRACE(testing::Message() << int(c.bodyType) << "/" << int(c.clientType));
+    simple.clear();
+    dialogs.shown.clear();
+    f->st.Settings.MailBodyType = c.bodyType;
+    f->st.Settings.MailClientType = c.clientType;
+    dialogs.answer(MsgResult::Yes);
+    f->SpeedButton(8)->click();
+    ASSERT_EQ(simple.size(), 1u);
+    const SimpleCall& call = simple[0];
+    EXPECT_EQ(call.address, QStringLiteral("werkstatt@example.org"));
+    EXPECT_TRUE(call.name.isEmpty());
+    EXPECT_EQ(call.subject, kMailSubject);
+    EXPECT_EQ(call.attachment, f->st.CurrentFilePath);
+    EXPECT_EQ(call.showDialog, c.showDialog);
+    EXPECT_EQ(call.parent, 0u);
+    EXPECT_TRUE(call.panelShown);
+    if (c.withText) {
+      EXPECT_TRUE(call.body.startsWith(QStringLiteral("Sehr geehrte Damen und Herrn,\ranbei")));
+      EXPECT_TRUE(call.body.contains(QStringLiteral("\rBelegter Speicher:0000065536 Bytes\r")));
+      EXPECT_TRUE(call.body.contains(QStringLiteral("\rSoftware-Version: 4.00\r")));
+    } else {
+      EXPECT_TRUE(call.body.isEmpty());
+    }
+    EXPECT_EQ(dialogs.shown.size(), 1u) << "only the confirmation";
+    ExpectEnabledAgain();
+  }
+}
+
+TEST_F(MailCommandTest, SimpleMailFailureIsSilent) {
+  f->st.Settings.MailSendType = 1;
+  simpleThrows = true;
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton(8)->click();
+  EXPECT_EQ(simple.size(), 1u);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  ExpectEnabledAgain();
+}
+
+TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
+  smtptest::SmtpTestServer::Options o;
+  o.user = "meier";
+  o.password = testutil::W("Pässwort");
+  smtptest::SmtpTestServer server(o);
+  f->SmtpClient1 = std::make_shared<CurlSmtpClient>();
+  f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
+  f->st.Settings.MailPort = server.port();
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton(8)->click();
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].text, kDone);
+  std::vector<smtptest::Session> sessions;
+  for (int i = 0; i < 200 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_TRUE(sessions[0].authenticated);
+  EXPECT_EQ(sessions[0].mailFrom, "meier@example.org");
+  EXPECT_EQ(sessions[0].rcptTo,
+            (std::vector<std::string>{kFixedServiceMailbox.toStdString(), f->st.BccAddress.toStdString()}));
+  EXPECT_NE(sessions[0].data.find("Content-Disposition: attachment; filename=\"sample.kvm\""), std::string::npos);
+
+  // Refused login: the server's answer in an error box.
+  f->st.Settings.MailPassword = QStringLiteral("falsch");
+  dialogs.shown.clear();
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton(8)->click();
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
+  EXPECT_TRUE(dialogs.shown[1].text.contains(QStringLiteral("535"))) << dialogs.shown[1].text.toStdString();
+  ExpectEnabledAgain();
+}
+
+TEST_F(MailCommandTest, SimpleMailEndToEndThroughProvider) {
+  void* lib = ::dlopen(AC_TEST_MAPI_SYSTEM, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr);
+  TestProviderRecord* rec = reinterpret_cast<TestProviderRecordFn>(::dlsym(lib, "TestProvider_Record"))();
+  rec->sendCalls = 0;
+  qputenv("AC_MAPI_LIBRARY", AC_TEST_MAPI_SYSTEM);
+  f->MailSimpleSender = &SendMailSimple;
+  f->st.Settings.MailSendType = 1;
+  f->st.Settings.MailClientType = 1;
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton(8)->click();
+  qunsetenv("AC_MAPI_LIBRARY");
+  ASSERT_EQ(rec->sendCalls, 1);
+  EXPECT_EQ(rec->flags, static_cast<uint32_t>(kMapiLogonUi)) << "no compose window asked for";
+  ASSERT_EQ(rec->recips.size(), 1u);
+  EXPECT_EQ(rec->recips[0].address, "SMTP:werkstatt@example.org");
+  EXPECT_EQ(rec->subject, "Überprüfung Ablaufchronistikdatei");
+  EXPECT_EQ(rec->note.substr(0, 30), "Sehr geehrte Damen und Herrn,\r");
+  EXPECT_EQ(rec->note.substr(rec->note.size() - 2), "\r\n");
+  ASSERT_EQ(rec->files.size(), 1u);
+  EXPECT_EQ(rec->files[0].path, f->st.CurrentFilePath.toStdString());
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  ::dlclose(lib);
+}
+
+}  // namespace

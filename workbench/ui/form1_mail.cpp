@@ -1,0 +1,156 @@
+// The mail command: sends the saved log file with the sender's data and the
+// controller's hardware information to the maker's service, by SMTP or
+// through the PC's mail program.
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QThread>
+#include <QToolButton>
+#include <QWidget>
+
+#include "mail/core/kitmapi.h"
+#include "mail/core/mailtext.h"
+#include "mail/core/smtpclient.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/dialogs.h"
+#include "workbench/ui/form1.h"
+
+namespace {
+void LetMessagesRun() { QCoreApplication::processEvents(); }
+
+MailTextFields TextFields(const MainState& st) {
+  const ProgramSettings& s = st.Settings;
+  const DeviceFields& d = st.Device;
+  MailTextFields f;
+  f.SenderCompany = s.SenderCompany;
+  f.SenderName = s.SenderName;
+  f.SenderPhone = s.SenderPhone;
+  f.SenderFax = s.SenderFax;
+  f.SenderEmail = s.SenderEmail;
+  f.FileSoftwareVersion = d.FileSoftwareVersion;
+  f.FirmwareVersion = d.FirmwareVersion;
+  f.DeviceSerial = d.DeviceSerial;
+  f.MemorySizeText = d.MemorySizeText;
+  f.UserLogSizeText = d.UserLogSizeText;
+  f.MasterLogSizeText = d.MasterLogSizeText;
+  f.FlashSerial = d.FlashSerial;
+  f.FlashReference = d.FlashReference;
+  f.OsName = st.OsName;
+  return f;
+}
+}  // namespace
+
+void TForm1::CreateMailComponents() {
+  SmtpClient1 = std::make_shared<CurlSmtpClient>();
+  MailSimpleSender = &SendMailSimple;
+  Panel4->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  connect(SpeedButton(8), &QToolButton::clicked, this, [this] {
+    try {
+      SpeedButton8Click();
+    } catch (const std::exception& e) {
+      ReportException(e, this);
+    }
+  });
+  connect(perEmailversenden1, &QAction::triggered, this, [this] { perEmailversenden1Click(); });
+}
+
+void TForm1::perEmailversenden1Click() { SpeedButton(8)->click(); }
+
+void TForm1::SpeedButton8Click() {
+  if (st.EntryCount < 1) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Keine Daten zum Versenden vorhanden!"), MsgButtons::Ok, this);
+    return;
+  }
+  if (st.CurrentFilePath.isEmpty() || st.DataUnsaved != 0) {
+    ShowMessage(MsgKind::Information,
+                QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert,\rnur gespeicherte Daten können per "
+                               "Email versendet werden!"),
+                MsgButtons::Ok, this);
+    return;
+  }
+  if (ShowMessage(MsgKind::Confirmation,
+                  QStringLiteral("Daten per Email versenden?\r\rFolgende Informationen werden gesendet:\r\rSoft- und "
+                                 "Hardwareinfo Ablaufchronistik, eingegbene Benutzerdaten,\rverwendetes "
+                                 "Betriebssystem"),
+                  MsgButtons::YesNo, this) != MsgResult::Yes)
+    return;
+
+  LetMessagesRun();
+  st.Device.FileSoftwareVersion = cp1252::FromQString(st.ProgramVersion);
+  // Off while sending, so that the message runs cannot start a second
+  // sending; on again after every outcome.
+  SpeedButton(8)->setEnabled(false);
+  perEmailversenden1->setEnabled(false);
+  struct Reenable {
+    TForm1* f;
+    ~Reenable() {
+      f->SpeedButton(8)->setEnabled(true);
+      f->perEmailversenden1->setEnabled(true);
+    }
+  } reenable{this};
+
+  const ProgramSettings& s = st.Settings;
+  const bool complete = s.MailSendType == 0 ? !s.MailServer.isEmpty() && !s.ServiceMailAddress.isEmpty()
+                                            : !s.ServiceMailAddress.isEmpty();
+  if (!complete) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Parameter für Emailversand unvollständig!"), MsgButtons::Ok, this);
+    return;
+  }
+  if (s.MailSendType == 0)
+    SendMailSmtp();
+  else
+    SendMailMapi();
+}
+
+void TForm1::SendMailSmtp() {
+  ProgramSettings& s = st.Settings;
+  // The SMTP mail always goes to the service mailbox; the value in memory
+  // follows it (a later simple mail of this run goes there too).
+  s.ServiceMailAddress = kFixedServiceMailbox;
+
+  SmtpMessage m;
+  m.SenderAddress = s.SenderEmail;
+  m.SenderName = s.SenderName;
+  m.Recipients = {s.ServiceMailAddress};
+  if (!st.BccAddress.isEmpty()) m.BccRecipients = {st.BccAddress};
+  m.Subject = kMailSubject;
+  m.BodyLines = SmtpMailBodyLines(TextFields(st));
+  m.AttachmentPath = st.CurrentFilePath;
+
+  SmtpServer server;
+  server.Host = s.MailServer;
+  server.UserId = s.MailUserId;
+  server.Port = s.MailPort;
+  server.Password = cp1252::FromQString(s.MailPassword);
+  server.AuthLogin = s.MailAuth == 1;
+
+  QString failure;
+  try {
+    SmtpClient1->Send(server, m);
+  } catch (const ESmtpError& e) {
+    failure = e.message();
+  } catch (const std::exception& e) {
+    failure = QString::fromUtf8(e.what());
+  }
+  if (failure.isEmpty())
+    ShowMessage(MsgKind::Information, QStringLiteral("E-Mail-Versand abgschlossen!"), MsgButtons::Ok, this);
+  else
+    ShowMessage(MsgKind::Error, failure, MsgButtons::Ok, this);
+}
+
+void TForm1::SendMailMapi() {
+  const ProgramSettings& s = st.Settings;
+  const QString text = s.MailBodyType == 0 ? SimpleMailText(TextFields(st)) : QString();
+  LetMessagesRun();
+  Panel4->show();
+  QThread::msleep(10);
+  LetMessagesRun();
+  try {
+    // The result (false when the user cancelled in the mail program) is
+    // not used; failures stay silent.
+    MailSimpleSender(s.ServiceMailAddress, QString(), kMailSubject, text, st.CurrentFilePath, s.MailClientType != 1, 0);
+  } catch (const std::exception&) {
+  }
+  LetMessagesRun();
+  Panel4->hide();
+}
