@@ -83,6 +83,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   Timer1->start();
   qApp->installEventFilter(this);
   FormCreate();
+  SetUpPrinting();
 }
 
 TForm1::~TForm1() {

@@ -176,6 +176,18 @@ class TForm1 : public QMainWindow {
   void ScanBusySerPorts();
   void SpeedButton16Click();  // "COM Ports ?"
 
+  // --- printing (form1_print.cpp) ------------------------------------------------
+  QAction* MarkierungDrucken1 = nullptr;  // pop-up item "Markierte Zeilen drucken"
+  int PrintDialog1Copies = 1;             // the print dialog's number of copies
+  int32_t PrintPageCount = 0;             // list pages of the current print run
+  int32_t MarkedRowCount = 0;             // rows staged for the marked-rows print
+  void SetUpPrinting();
+  void FillFrontPage();
+  void SpeedButton6Click();  // "Alles drucken"
+  void PrintAllEntries();
+  void MarkierungDrucken1Click();  // "Markierte Zeilen drucken"
+  void Druckereinrichten1Click();
+
   // --- mail (form1_mail.cpp) -----------------------------------------------------
   void SpeedButton8Click();  // mail the current log file to the service
   void perEmailversenden1Click();

@@ -6,10 +6,14 @@
 #include <QTranslator>
 #include <QTimer>
 
+#include "platform/ui/printtarget.h"
 #include "platform/ui/qtdialogs.h"
+#include "workbench/ui/aboutbox.h"
 #include "workbench/ui/companion.h"
 #include "workbench/ui/form1.h"
+#include "workbench/ui/form12.h"
 #include "workbench/ui/form8.h"
+#include "workbench/ui/printlayouts.h"
 
 namespace {
 CompanionWindow* Plain(const char* name, const QString& caption, bool reenablesMain = false) {
@@ -21,23 +25,23 @@ CompanionWindow* Plain(const char* name, const QString& caption, bool reenablesM
 
 void CreateWindows() {
   auto* f1 = new TForm1();
-  f1->AboutBox = Plain("AboutBox", QStringLiteral("Info"));
+  f1->AboutBox = new TAboutBox();
   f1->Form2 = Plain("Form2", QStringLiteral("Programmeinstellungen"), true);
-  f1->Form4 = Plain("Form4", QStringLiteral("Druckvorschau Liste"));
-  f1->Form5 = Plain("Form5", QStringLiteral("Markierte Zeilen"));
+  f1->Form4 = new TForm4();
+  f1->Form5 = new TForm5();
   f1->Form6 = Plain("Form6", QStringLiteral("Hardware Informationen Ablaufchronistik"), true);
   f1->Form7 = Plain("Form7", QStringLiteral("Ablaufchronistik auslesen"), true);
   f1->Form10 = Plain("Form10", QStringLiteral("Service Terminal"), true);
   f1->Form8 = new TForm8();
-  f1->Form12 = Plain("Form12", QStringLiteral("File Information"));
+  f1->Form12 = new TForm12();
   f1->Form3 = Plain("Form3", QStringLiteral("Memory"));
   f1->Form11 = Plain("Form11", QStringLiteral("TTL - Information"));
-  f1->Form14 = Plain("Form14", QStringLiteral("Print File Information"));
+  f1->Form14 = new TForm14();
   f1->Form15 = Plain("Form15", QStringLiteral("Bitte bestätigen"));
   f1->Form16 = Plain("Form16", QStringLiteral("Paßwort-Dialog"));
   f1->Form17 = Plain("Form17", QStringLiteral("Überwachungs - Status"));
   f1->Form9 = Plain("Form9", QStringLiteral("Info Gruppenstatus"));
-  f1->Form18 = Plain("Form18", QStringLiteral("Druckvorschau Deckblatt"));
+  f1->Form18 = new TForm18();
   f1->Allrotinfo = Plain("Allrotinfo", QStringLiteral("Allrot Informationen"));
 }
 
@@ -61,6 +65,7 @@ int ProgramMain(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(&qtTranslator);
   InstallQtDialogServices();
+  InstallQtPrintTarget();
   CreateWindows();
   Form1->show();
   // For the start-up test: quit by "Beenden" after the given time.

@@ -1,0 +1,336 @@
+// Printing the whole list and the marked rows: dialogs, page limit, copies,
+// page texts and cell texts, the front page, and the sheets on paper (PDF).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QToolButton>
+
+#include "platform/ui/printtarget.h"
+#include "tests/workbench/ui/log_fixture.h"
+#include "workbench/ui/printlayouts.h"
+
+namespace {
+
+using logtest::CrLf;
+using logtest::Header;
+using testutil::EntryLineBuilder;
+
+const QString kCancelled = QStringLiteral("Druckauftrag abgebrochen!");
+const QString kEmpty = QStringLiteral("Leere Liste kann nicht gedruckt werden!");
+const QString kLegendQuestion = QStringLiteral("Legende mit ausdrucken?");
+
+// A log of `count` entries with distinct times (device order, oldest first).
+std::vector<std::string> LogOf(int count) {
+  std::vector<std::string> lines = {Header()};
+  for (int i = 0; i < count; ++i) {
+    char time[9];
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", (i / 3600) % 24, (i / 60) % 60, i % 60);
+    lines.push_back(EntryLineBuilder("102", "01.03.2024", time, "01", "000", "000").str());
+  }
+  return lines;
+}
+
+// The number of pages in a PDF file (its page objects).
+int PdfPageCount(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray data = f.readAll();
+  int count = 0;
+  for (qsizetype at = data.indexOf("/Type /Page"); at >= 0; at = data.indexOf("/Type /Page", at + 1))
+    if (data.mid(at + 11, 1) != "s") ++count;
+  return count;
+}
+
+class PrintTest : public logtest::MainWindowFixture {
+ protected:
+  void OpenLog(int entries) {
+    Open(Write(QStringLiteral("Liste.kvm"), CrLf(LogOf(entries))));
+    ASSERT_EQ(f->st.Lines.EntryLines.size(), static_cast<size_t>(entries));
+    dialogs.shown.clear();
+  }
+  // The page texts of the printed sheets, "F" marking the front page.
+  QStringList PageTexts() const {
+    QStringList out;
+    for (const ReportSheet& s : printer.sheets)
+      out << (s.field(QStringLiteral("LegendHeading")) ? QStringLiteral("F ") : QString()) +
+                 s.field(QStringLiteral("RepLabel6"))->text;
+    return out;
+  }
+  static QString CellOf(const ReportSheet& s, int r, int c) { return s.field(TForm4::CellFieldName(r, c))->text; }
+  // Grid rows (1-based) as the grid shows them, column 2 (the time).
+  QString GridTime(int row) const { return Cell(row - 1, 2); }
+  void SelectGridRows(int top, int bottom) {
+    QAbstractItemModel* m = f->StringGrid1->model();
+    f->StringGrid1->selectionModel()->select(QItemSelection(m->index(top - 1, 0), m->index(bottom - 1, 8)),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  }
+
+  ScriptedPrintTarget printer;
+};
+
+TEST_F(PrintTest, FortyFiveRowsPrintTheFrontPageAndTwoListPages) {
+  OpenLog(45);
+  f->SpeedButton(6)->click();
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
+  EXPECT_EQ(PageTexts(), (QStringList{"F Seite 1 von 3", "Seite 2 von 3", "Seite 3 von 3"}));
+  ASSERT_EQ(printer.sheets.size(), 3u);
+  const ReportSheet& page2 = printer.sheets[1];
+  const ReportSheet& page3 = printer.sheets[2];
+  // Row 1 and row 30 on the first list page, rows 31 to 45 on the second,
+  // every cell as the grid shows it.
+  for (int c = 0; c < 9; ++c) {
+    EXPECT_EQ(CellOf(page2, 0, c), Cell(0, c)) << c;
+    EXPECT_EQ(CellOf(page2, 29, c), Cell(29, c)) << c;
+    EXPECT_EQ(CellOf(page3, 0, c), Cell(30, c)) << c;
+    EXPECT_EQ(CellOf(page3, 14, c), Cell(44, c)) << c;
+  }
+  EXPECT_EQ(CellOf(page3, 0, 0), QStringLiteral("31"));
+  EXPECT_FALSE(CellOf(page3, 0, 3).isEmpty());
+  for (int c = 0; c < 9; ++c) EXPECT_TRUE(CellOf(page3, 15, c).isEmpty()) << c;
+  EXPECT_EQ(page2.field(QStringLiteral("RepLabel1"))->text,
+            QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2 - Version 4.00"));
+  EXPECT_TRUE(page2.field(QStringLiteral("RepLabel5"))->text.startsWith(QStringLiteral("Druckdatum: ")));
+  EXPECT_TRUE(page2.field(QStringLiteral("RepLabel5"))->text.contains(QStringLiteral(" / ")));
+  EXPECT_EQ(page2.field(QStringLiteral("RepLabel7"))->text, QStringLiteral("Nr."));
+  EXPECT_EQ(page2.field(QStringLiteral("RepLabel15"))->text, QStringLiteral("Information (2)"));
+  EXPECT_EQ(printer.jobsEnded, 1);
+}
+
+TEST_F(PrintTest, RowCountsAndPageLimit) {
+  const struct {
+    int rows;
+    int maxPages;
+    std::optional<MsgResult> limitAnswer;  // the limit question, when it comes
+    QStringList pages;
+    QString lastRowNumber;  // column "Nr." of the last printed row
+  } cases[] = {
+      {30, 5, {}, {"F Seite 1 von 2", "Seite 2 von 2"}, "30"},
+      {31, 5, {}, {"F Seite 1 von 3", "Seite 2 von 3", "Seite 3 von 3"}, "31"},
+      {200,
+       5,
+       MsgResult::Yes,
+       {"F Seite 1 von 6", "Seite 2 von 6", "Seite 3 von 6", "Seite 4 von 6", "Seite 5 von 6", "Seite 6 von 6"},
+       "150"},
+      {200, 5, MsgResult::Abort, {}, ""},
+      {61, 3, {}, {"F Seite 1 von 4", "Seite 2 von 4", "Seite 3 von 4", "Seite 4 von 4"}, "61"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    printer.sheets.clear();
+    OpenLog(c.rows);
+    f->st.Settings.MaxPrintPages = c.maxPages;
+    if (c.limitAnswer) dialogs.answer(*c.limitAnswer);
+    f->SpeedButton6Click();
+    EXPECT_EQ(PageTexts(), c.pages);
+    if (c.limitAnswer) {
+      ASSERT_FALSE(dialogs.shown.empty());
+      EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Der Ausdruck ergibt mehr Druckseiten als die\reingestellte "
+                                                      "Begrenzung in den Programmeinstellungen.\rEs werden nur 5 "
+                                                      "Seite(n) gedruckt!"));
+      EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesAbort);
+      EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
+      if (*c.limitAnswer == MsgResult::Abort) {
+        EXPECT_EQ(dialogs.texts().last(), kCancelled);
+      }
+    } else {
+      EXPECT_TRUE(dialogs.shown.empty());
+    }
+    if (!c.pages.isEmpty()) {
+      const ReportSheet& last = printer.sheets.back();
+      const int lastRow = (c.lastRowNumber.toInt() - 1) % 30;
+      EXPECT_EQ(CellOf(last, lastRow, 0), c.lastRowNumber);
+      if (lastRow < 29) {
+        EXPECT_TRUE(CellOf(last, lastRow + 1, 0).isEmpty());
+      }
+    }
+  }
+}
+
+TEST_F(PrintTest, LegendQuestionLeavesTheFrontPageOut) {
+  OpenLog(150);
+  const struct {
+    uint8_t ask;
+    std::optional<MsgResult> answer;
+    QStringList pages;
+  } cases[] = {
+      {1, MsgResult::No, {"Seite 1 von 5", "Seite 2 von 5", "Seite 3 von 5", "Seite 4 von 5", "Seite 5 von 5"}},
+      {1, MsgResult::Yes, {"F Seite 1 von 6", "Seite 2 von 6", "Seite 3 von 6", "Seite 4 von 6", "Seite 5 von 6",
+                           "Seite 6 von 6"}},
+      {0, {}, {"F Seite 1 von 6", "Seite 2 von 6", "Seite 3 von 6", "Seite 4 von 6", "Seite 5 von 6",
+               "Seite 6 von 6"}},
+  };
+  for (const auto& c : cases) {
+    printer.sheets.clear();
+    dialogs.shown.clear();
+    f->st.Settings.AskPrintLegend = c.ask;
+    if (c.answer) dialogs.answer(*c.answer);
+    f->SpeedButton6Click();
+    EXPECT_EQ(PageTexts(), c.pages);
+    if (c.ask == 1) {
+      ASSERT_EQ(dialogs.shown.size(), 1u);
+      EXPECT_EQ(dialogs.shown[0].text, kLegendQuestion);
+      EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
+      EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
+    } else {
+      EXPECT_TRUE(dialogs.shown.empty());
+    }
+  }
+}
+
+TEST_F(PrintTest, CopiesOfTheWholeListRepeatTheWholeSet) {
+  OpenLog(45);
+  printer.answer(2);
+  f->Allesdrucken1->trigger();
+  EXPECT_EQ(PageTexts(), (QStringList{"F Seite 1 von 3", "Seite 2 von 3", "Seite 3 von 3", "F Seite 1 von 3",
+                                      "Seite 2 von 3", "Seite 3 von 3"}));
+  // The next whole-list print proposes the copies chosen last.
+  f->SpeedButton6Click();
+  EXPECT_EQ(printer.proposedCopies, (std::vector<int>{1, 2}));
+}
+
+TEST_F(PrintTest, EmptyListAndCancelledDialogPrintNothing) {
+  // No log: the whole list refuses before anything else.
+  f->st.Settings.AskPrintLegend = 1;
+  f->SpeedButton6Click();
+  EXPECT_EQ(dialogs.texts(), QStringList{kEmpty});
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  // The marked rows ask about the legend first, also when the list is empty.
+  dialogs.shown.clear();
+  dialogs.answer(MsgResult::Yes);
+  f->MarkierungDrucken1Click();
+  EXPECT_EQ(dialogs.texts(), (QStringList{kLegendQuestion, kEmpty}));
+  EXPECT_TRUE(printer.proposedCopies.empty());
+
+  f->st.Settings.AskPrintLegend = 0;
+  OpenLog(10);
+  for (auto print : {&TForm1::SpeedButton6Click, &TForm1::MarkierungDrucken1Click}) {
+    dialogs.shown.clear();
+    printer.answer(std::nullopt);
+    (f->*print)();
+    EXPECT_EQ(dialogs.texts(), QStringList{kCancelled});
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
+  }
+  EXPECT_TRUE(printer.sheets.empty());
+}
+
+TEST_F(PrintTest, AllEntriesHiddenCountsAsAnEmptyList) {
+  // A log whose entries are all hidden leaves the list builder's count at 1
+  // with an empty grid: there is nothing to print.
+  Open(Write(QStringLiteral("leer.kvm"), CrLf({Header()})));
+  dialogs.shown.clear();
+  f->SpeedButton6Click();
+  EXPECT_EQ(dialogs.texts(), QStringList{kEmpty});
+  EXPECT_TRUE(printer.sheets.empty());
+}
+
+TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
+  OpenLog(20);
+  SelectGridRows(5, 7);
+  printer.answer(1);
+  f->MarkierteZeilendrucken1->trigger();
+  EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
+  ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
+  const ReportSheet& page = printer.sheets[1];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(CellOf(page, r, c), Cell(4 + r, c)) << r << "," << c;
+  EXPECT_EQ(CellOf(page, 0, 0), QStringLiteral("5"));
+  EXPECT_TRUE(CellOf(page, 3, 0).isEmpty());
+  EXPECT_TRUE(page.field(QStringLiteral("RepLabel5"))->text.contains(QRegularExpression(QStringLiteral("\\d/ \\d"))));
+  auto* stage = qobject_cast<TForm5*>(f->Form5);
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(stage->RowCount(), 4);
+  EXPECT_EQ(f->MarkedRowCount, 3);
+  // The marking ends on the first row.
+  EXPECT_EQ(f->StringGrid1->currentIndex().row(), 0);
+  EXPECT_EQ(f->StringGrid1->currentIndex().column(), 1);
+  const QModelIndexList rows = f->StringGrid1->selectionModel()->selectedRows(1);
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(rows[0].row(), 0);
+}
+
+TEST_F(PrintTest, MarkedRowsCopiesAndLimit) {
+  OpenLog(100);
+  f->st.Settings.MaxPrintPages = 2;
+  SelectGridRows(1, 70);
+  printer.answer(2);
+  dialogs.answer(MsgResult::Yes);
+  f->MarkierungDrucken1Click();
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Der Ausdruck ergibt mehr Druckseiten als die   \reingestellte "
+                                                  "Begrenzung in den Programmeinstellungen.\rEs werden nur 2 "
+                                                  "Seiten gedruckt!"));
+  // The front page once, each list page twice in a row.
+  EXPECT_EQ(PageTexts(),
+            (QStringList{"F Seite 1 von 3", "Seite 2 von 3", "Seite 2 von 3", "Seite 3 von 3", "Seite 3 von 3"}));
+  EXPECT_EQ(CellOf(printer.sheets[4], 29, 0), QStringLiteral("60"));
+}
+
+TEST_F(PrintTest, SingleCellCountsAsOneRow) {
+  OpenLog(12);
+  f->StringGrid1->selectionModel()->clearSelection();
+  f->StringGrid1->selectionModel()->setCurrentIndex(f->StringGrid1->model()->index(8, 3),
+                                                    QItemSelectionModel::NoUpdate);
+  f->MarkierungDrucken1Click();
+  ASSERT_EQ(printer.sheets.size(), 2u);
+  EXPECT_EQ(CellOf(printer.sheets[1], 0, 0), QStringLiteral("9"));
+  EXPECT_TRUE(CellOf(printer.sheets[1], 1, 0).isEmpty());
+}
+
+TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
+  OpenLog(3);
+  f->SpeedButton6Click();
+  ASSERT_FALSE(printer.sheets.empty());
+  const ReportSheet& front = printer.sheets[0];
+  const auto text = [&front](const char* name) { return front.field(QString::fromLatin1(name))->text; };
+  EXPECT_EQ(text("LegendHeading"), QStringLiteral("Legende Gruppenstatus:"));
+  EXPECT_EQ(text("Legend1"), QStringLiteral("- -  = Signalgruppe Aus"));
+  EXPECT_EQ(text("Legend20"), QStringLiteral("??  = Signalgruppe Farbbild Unbekannt"));
+  EXPECT_EQ(text("InfoHeading"), QStringLiteral("Informationen:"));
+  EXPECT_EQ(text("RepLabel133"), QStringLiteral("Userlog"));
+  EXPECT_EQ(text("RepLabel134"), QStringLiteral("Liste.kvm"));
+  EXPECT_EQ(text("RepLabel135"), QString::number(f->st.CurrentFileSize) + QStringLiteral(" Bytes"));
+  EXPECT_EQ(text("RepLabel136"), QStringLiteral("12.03.2024 - 10:20:30"));
+  EXPECT_EQ(text("RepLabel142"), QStringLiteral("32768 Bytes"));
+  EXPECT_EQ(text("RepLabel144"), QStringLiteral("3"));
+  EXPECT_EQ(text("RepLabel1"), QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2 - Version 4.00"));
+  ASSERT_EQ(front.pictures.size(), 1u);
+  EXPECT_FALSE(front.pictures[0].image.isNull());
+
+  // Filling the front page prints nothing.
+  f->st.CurrentLogType = "3";
+  printer.sheets.clear();
+  f->FillFrontPage();
+  EXPECT_TRUE(printer.sheets.empty());
+  auto* layout = qobject_cast<TForm18*>(f->Form18);
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->Text(QStringLiteral("RepLabel133")), QStringLiteral("Terminalprogramm"));
+  EXPECT_EQ(layout->Text(QStringLiteral("replabel138")), QStringLiteral("Unbekannt"));
+}
+
+TEST_F(PrintTest, PopupMenuOffersMarkedRowsPrintFirst) {
+  const QList<QAction*> items = f->Print_Popup->actions();
+  ASSERT_FALSE(items.isEmpty());
+  EXPECT_EQ(items.first(), f->MarkierungDrucken1);
+  EXPECT_EQ(items.first()->text(), QStringLiteral("Markierte Zeilen drucken"));
+}
+
+TEST_F(PrintTest, SheetsGoToPaperOnePageEach) {
+  const QString pdf = PathOf(QStringLiteral("druck.pdf"));
+  ScriptedPrintTarget paper(pdf);
+  OpenLog(45);
+  f->SpeedButton6Click();
+  EXPECT_EQ(paper.sheets.size(), 3u);
+  EXPECT_EQ(PdfPageCount(pdf), 3);
+
+  SelectGridRows(1, 31);
+  paper.answer(2);
+  f->MarkierungDrucken1Click();
+  EXPECT_EQ(PdfPageCount(pdf), 5);  // front page, then two list pages twice each
+}
+
+}  // namespace

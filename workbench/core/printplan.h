@@ -1,0 +1,74 @@
+#pragma once
+// What a print run prints: the pages of the list, their page texts, the
+// page limit, and the values of the front page and of the file-information
+// sheet. No painting here; the layouts in workbench/ui fill their fields
+// from these texts.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "workbench/core/mainstate.h"
+
+namespace printplan {
+
+// Rows on one list page.
+constexpr int kRowsPerPage = 30;
+
+// List pages for `rows` rows: 30 a page, a remainder counting as one more.
+int ListPageCount(int rows);
+
+// The question before a run that has more pages than the setting "Pages".
+// The whole-list and the marked-rows runs ask it in slightly different words.
+QString PageLimitQuestion(int maxPages, bool markedRows);
+
+// "Seite <page> von <total>".
+QString PageText(int page, int total);
+
+// One sheet of a print run.
+struct Sheet {
+  bool frontPage = false;
+  int first = 0;  // first and last source row (1-based) of a list page
+  int last = -1;
+  QString pageText;
+  bool operator==(const Sheet&) const = default;
+};
+
+// The sheets of one print run over `sourceRows` rows with `pages` list pages
+// (already capped by the page limit). `withFrontPage`: the legend page
+// comes first. `listPageCopies`: each list page is printed that many times
+// in a row (the marked-rows run prints its copies that way; the whole list
+// repeats whole runs instead).
+std::vector<Sheet> PlanRun(int sourceRows, int pages, bool withFrontPage, int listPageCopies = 1);
+
+// The value fields of the front page's "Informationen:" block, in the order
+// of their captions (log type, file name, file size, read-out, software,
+// serial, firmware, flash serial, memory size, free, used, entries).
+constexpr int kFrontInfoCount = 12;
+std::array<QString, kFrontInfoCount> FrontPageInfo(const MainState& st);
+const std::array<QString, kFrontInfoCount>& FrontPageInfoCaptions();
+
+// The lines of the front page's legend of the group states.
+const std::vector<QString>& LegendLines();
+
+// A size text of the header as a number; 0 when it is not one.
+int64_t SizeValue(const std::string& text);
+
+// The software version of a log file as the file information shows it:
+// "T123" reads "Panel-PC Version 1.2.3", anything else "V" + the text.
+QString SoftwareVersionText(const std::string& stored);
+
+// The file information values, in the order of their captions.
+struct FileInfoValue {
+  QString caption;
+  QString value;
+};
+std::vector<FileInfoValue> FileInfoValues(const MainState& st);
+
+// "Druckdatum: <date><separator><time>" in the German short date and long
+// time formats.
+QString PrintDateLine(const QString& separator);
+
+}  // namespace printplan

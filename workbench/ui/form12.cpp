@@ -1,0 +1,118 @@
+#include "workbench/ui/form12.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/core/dialogs.h"
+#include "platform/ui/printtarget.h"
+#include "workbench/core/printplan.h"
+#include "workbench/ui/form1.h"
+#include "workbench/ui/jpegimage.h"
+#include "workbench/ui/printlayouts.h"
+
+namespace {
+constexpr int kMaxNameWidth = 250;
+constexpr int kNameRow = 0;
+constexpr int kLogTypeRow = 11;
+}  // namespace
+
+TForm12::TForm12() : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")) {
+  setWindowFlag(Qt::Tool, true);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  const QImage logo = MakerLogo();
+  if (!logo.isNull())
+    Image1->setPixmap(QPixmap::fromImage(logo.scaledToHeight(32, Qt::SmoothTransformation)));
+  top->addWidget(Image1);
+  top->addStretch(1);
+  layout->addLayout(top);
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(12);
+  const std::vector<printplan::FileInfoValue> rows = printplan::FileInfoValues(MainState{});
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto* caption = new QLabel(rows[i].caption, this);
+    auto* value = new QLabel(this);
+    value->setObjectName(QStringLiteral("Value%1").arg(i + 1));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(caption, static_cast<int>(i), 0);
+    grid->addWidget(value, static_cast<int>(i), 1);
+    Captions.push_back(caption);
+    Values.push_back(value);
+  }
+  grid->setColumnMinimumWidth(1, kMaxNameWidth + 20);
+  layout->addLayout(grid);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  Button2 = new QPushButton(QStringLiteral("Drucken"), this);
+  Button1 = new QPushButton(QStringLiteral("Schließen"), this);
+  Button1->setDefault(true);
+  buttons->addWidget(Button2);
+  buttons->addWidget(Button1);
+  layout->addLayout(buttons);
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  adjustSize();
+}
+
+QString TForm12::ShownFileName(const QString& title) const {
+  const QFontMetrics metrics(Values[kNameRow]->font());
+  if (metrics.horizontalAdvance(title) > kMaxNameWidth) return title.left(30) + QStringLiteral(" ...");
+  return title;
+}
+
+void TForm12::FormActivate() {
+  if (!Form1) return;
+  const auto rows = printplan::FileInfoValues(Form1->st);
+  for (size_t i = 0; i < rows.size() && i < Values.size(); ++i)
+    Values[i]->setText(i == kNameRow ? ShownFileName(rows[i].value) : rows[i].value);
+}
+
+void TForm12::FormClose() {
+  for (size_t i = 0; i < Values.size(); ++i)
+    if (i != kLogTypeRow) Values[i]->clear();
+}
+
+void TForm12::Button1Click() { close(); }
+
+void TForm12::Button2Click() {
+  if (!Form1) return;
+  auto* sheet = qobject_cast<TForm14*>(Form1->Form14);
+  if (!sheet) return;
+  Form1->PrintDialog1Copies = 1;
+  int copies = 1;
+  if (!PrintTarget::instance().ChoosePrinter(copies, this)) {
+    ShowMessage(MsgKind::Information, QStringLiteral("Druckauftrag abgebrochen!"), MsgButtons::Ok, this);
+    return;
+  }
+  PrintJobGuard job;
+  Form1->PrintDialog1Copies = copies;
+  // The same texts as the window, the file name in full.
+  for (const printplan::FileInfoValue& row : printplan::FileInfoValues(Form1->st))
+    sheet->SetText(TForm14::ValueFieldName(row.caption), row.value);
+  sheet->SetText(QStringLiteral("QRLabelDate"), printplan::PrintDateLine(QStringLiteral("/ ")));
+  for (int copy = 0; copy < copies; ++copy) sheet->Print();
+}
+
+void TForm12::showEvent(QShowEvent* event) {
+  CompanionWindow::showEvent(event);
+  if (event->spontaneous()) return;
+  // Centred on the screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+  FormActivate();
+}
+
+void TForm12::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) FormClose();
+  CompanionWindow::hideEvent(event);
+}
