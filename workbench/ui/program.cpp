@@ -11,6 +11,8 @@
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/companion.h"
 #include "workbench/ui/form1.h"
+#include "workbench/ui/form15.h"
+#include "workbench/ui/form2.h"
 #include "workbench/ui/form12.h"
 #include "workbench/ui/form8.h"
 #include "workbench/ui/printlayouts.h"
@@ -26,7 +28,7 @@ CompanionWindow* Plain(const char* name, const QString& caption, bool reenablesM
 void CreateWindows() {
   auto* f1 = new TForm1();
   f1->AboutBox = new TAboutBox();
-  f1->Form2 = Plain("Form2", QStringLiteral("Programmeinstellungen"), true);
+  f1->Form2 = new TForm2();
   f1->Form4 = new TForm4();
   f1->Form5 = new TForm5();
   f1->Form6 = Plain("Form6", QStringLiteral("Hardware Informationen Ablaufchronistik"), true);
@@ -37,7 +39,7 @@ void CreateWindows() {
   f1->Form3 = Plain("Form3", QStringLiteral("Memory"));
   f1->Form11 = Plain("Form11", QStringLiteral("TTL - Information"));
   f1->Form14 = new TForm14();
-  f1->Form15 = Plain("Form15", QStringLiteral("Bitte bestätigen"));
+  f1->Form15 = new TForm15();
   f1->Form16 = Plain("Form16", QStringLiteral("Paßwort-Dialog"));
   f1->Form17 = Plain("Form17", QStringLiteral("Überwachungs - Status"));
   f1->Form9 = Plain("Form9", QStringLiteral("Info Gruppenstatus"));
