@@ -26,8 +26,16 @@
 extern char** environ;
 
 namespace {
-// How long MAPISendMail waits for the hand-off program to end.
-constexpr auto kHandOffWait = std::chrono::seconds(15);
+// How long MAPISendMail waits for the hand-off program to end: 15 s, or the
+// milliseconds that AC_MAPI_HANDOFF_WAIT_MS gives.
+std::chrono::milliseconds HandOffWait() {
+  if (const char* env = std::getenv("AC_MAPI_HANDOFF_WAIT_MS"); env && *env) {
+    char* end = nullptr;
+    const long ms = std::strtol(env, &end, 10);
+    if (*end == '\0' && ms >= 0) return std::chrono::milliseconds(ms);
+  }
+  return std::chrono::seconds(15);
+}
 
 bool IsExecutable(const std::string& path) { return ::access(path.c_str(), X_OK) == 0; }
 
@@ -138,7 +146,7 @@ __attribute__((visibility("default"))) uint32_t MAPISendMail(MapiSession, MapiWi
   pid_t pid = 0;
   if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return kMapiFailure;
 
-  const auto deadline = std::chrono::steady_clock::now() + kHandOffWait;
+  const auto deadline = std::chrono::steady_clock::now() + HandOffWait();
   for (;;) {
     int status = 0;
     const pid_t done = ::waitpid(pid, &status, WNOHANG);

@@ -288,11 +288,15 @@ class ProviderTest : public ::testing::Test {
   void TearDown() override {
     qunsetenv("AC_MAPI_LIBRARY");
     qunsetenv("AC_XDG_EMAIL");
+    qunsetenv("AC_MAPI_HANDOFF_WAIT_MS");
   }
-  void Script(int exitCode) {
+  // The stand-in ends with the exit code, or keeps running for the given
+  // seconds first.
+  void Script(int exitCode, int runSeconds = 0) {
     const QString script = QDir(dir.path()).filePath(QStringLiteral("xdg-email"));
-    const std::string text = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + args.toStdString() +
-                             "'\nexit " + std::to_string(exitCode) + "\n";
+    std::string text = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + args.toStdString() + "'\n";
+    if (runSeconds > 0) text += "exec sleep " + std::to_string(runSeconds) + " </dev/null >/dev/null 2>&1\n";
+    text += "exit " + std::to_string(exitCode) + "\n";
     ASSERT_TRUE(testutil::WriteFile(script, text));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("AC_XDG_EMAIL", QFile::encodeName(script));
@@ -320,6 +324,20 @@ TEST_F(ProviderTest, HandsTheMessageToTheDesktopMailProgram) {
                                                 "service@kaltoren.de"}))
         << "dialog " << dialog;
   }
+}
+
+TEST_F(ProviderTest, MailProgramThatKeepsRunningDoesNotBlock) {
+  // Some mail programs keep the hand-off running until they are closed;
+  // after the wait the message counts as handed over.
+  Script(0, 5);
+  qputenv("AC_MAPI_HANDOFF_WAIT_MS", "100");
+  EXPECT_TRUE(
+      SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), QString(), QString(), attachment, true, 0));
+  // The stand-in may still be starting; it writes its arguments first.
+  std::vector<std::string> got;
+  for (int i = 0; i < 500 && ((got = Args()).empty() || got.back() != "service@kaltoren.de"); ++i) testutil::Pump(10);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back(), "service@kaltoren.de");
 }
 
 TEST_F(ProviderTest, FailuresBecomeMapiErrors) {
