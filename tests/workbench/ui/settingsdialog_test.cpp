@@ -898,4 +898,22 @@ TEST_F(SettingsDialogTest, AListChoiceTheBoxDoesNotOfferStaysAsStored) {
   EXPECT_EQ(Stored("StörAnz"), QStringLiteral("40"));
 }
 
+TEST_F(SettingsDialogTest, PageCountTextBelowTheRangeOrNoNumberBecomesTwo) {
+  Open();
+  auto* text = dlg->SpinEdit1->findChild<QLineEdit*>();
+  ASSERT_NE(text, nullptr);
+  for (const char* typed : {"1", "", "0"}) {
+    SCOPED_TRACE(typed);
+    dlg->SpinEdit1->setValue(40);
+    text->setText(QString::fromLatin1(typed));
+    dlg->SpinEdit1->interpretText();
+    dlg->SpinEdit1Exit();
+    EXPECT_EQ(dlg->SpinEdit1->value(), 2);
+  }
+  dlg->SpinEdit1->setValue(40);
+  text->setText(QStringLiteral("123"));
+  dlg->SpinEdit1->interpretText();
+  EXPECT_EQ(dlg->SpinEdit1->value(), 123);
+}
+
 }  // namespace
