@@ -17,7 +17,8 @@ void AssignText(QString& text, std::string_view bytes) {
 
 }  // namespace
 
-EntryGridModel::EntryGridModel(const LineList* lines, QObject* parent) : QAbstractTableModel(parent), lines_(lines) {}
+EntryGridModel::EntryGridModel(const LineList* lines, QObject* parent)
+    : QAbstractTableModel(parent), lines_(lines), headers_(ColumnHeaders()) {}
 
 const std::array<QString, EntryGridModel::kColumns>& EntryGridModel::ColumnHeaders() {
   static const std::array<QString, kColumns> headers = {
@@ -43,6 +44,7 @@ void EntryGridModel::ShowEmptyRows(int rows) {
   beginResetModel();
   rows_ = std::max(rows, 0);
   showsLines_ = false;
+  headers_ = ColumnHeaders();
   cachedRow_ = -1;
   endResetModel();
 }
@@ -55,6 +57,12 @@ void EntryGridModel::ShowLines(int rows, bool checkLayout, uint8_t hideCardNumbe
   decoder_.HideCardNumber = hideCardNumber;
   cachedRow_ = -1;
   endResetModel();
+}
+
+void EntryGridModel::SetHeaderTexts(const std::array<QString, kColumns>& texts) {
+  if (texts == headers_) return;
+  headers_ = texts;
+  emit headerDataChanged(Qt::Horizontal, 0, kColumns - 1);
 }
 
 bool EntryGridModel::Decode(int row) const {
@@ -94,7 +102,7 @@ QVariant EntryGridModel::headerData(int section, Qt::Orientation orientation, in
   if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) {
     if (section < 0 || section >= kColumns) return {};
-    return ColumnHeaders()[static_cast<size_t>(section)];
+    return headers_[static_cast<size_t>(section)];
   }
   return QString::number(section + 1);
 }

@@ -31,12 +31,16 @@ class EntryGridModel : public QAbstractTableModel {
   static const std::array<QString, kColumns>& ColumnHeaders();
   static const std::array<int, kColumns>& ColumnWidths();
 
-  // `rows` rows that show only their numbers.
+  // `rows` rows that show only their numbers; the header gets its standard
+  // texts back.
   void ShowEmptyRows(int rows);
   // Rows over the first `rows` lines of the list. `checkLayout` is the
   // layout check (the setting "DatErr" is 0); `hideCardNumber` the setting
   // "Karteninfo Sisi" for the decoders.
   void ShowLines(int rows, bool checkLayout, uint8_t hideCardNumber);
+
+  // Replaces the header texts (the selected entry's telegram header).
+  void SetHeaderTexts(const std::array<QString, kColumns>& texts);
 
   // True when the rows show lines (after ShowLines), false when they are empty.
   bool showsLines() const { return showsLines_; }
@@ -59,6 +63,7 @@ class EntryGridModel : public QAbstractTableModel {
   bool Decode(int row) const;
 
   const LineList* lines_;
+  std::array<QString, kColumns> headers_;
   int rows_ = 0;
   bool showsLines_ = false;
   bool checkLayout_ = true;

@@ -84,6 +84,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   qApp->installEventFilter(this);
   FormCreate();
   SetUpPrinting();
+  CreateDetailItems();
 }
 
 TForm1::~TForm1() {

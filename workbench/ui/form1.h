@@ -7,6 +7,7 @@
 //   form1_grid.cpp     entry list and grid
 //   form1_filter.cpp   list choices
 //   form1_port.cpp     the command port and the device commands
+//   form1_details.cpp  the grid's pop-up items and the entry detail windows
 
 #include <QMainWindow>
 #include <array>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+#include "workbench/core/entrydetails.h"
 #include "workbench/core/mainstate.h"
 
 class QAction;
@@ -167,6 +169,41 @@ class TForm1 : public QMainWindow {
   // --- search (form1_search.cpp) -------------------------------------------------
   void SpeedButton12Click();
 
+  // --- entry details (form1_details.cpp) ----------------------------------------
+  // Pop-up items for the selected entry, after the marked-row items.
+  QAction* N7 = nullptr;
+  QAction* Eintragzeigen1 = nullptr;
+  QAction* Eintragkopieren1 = nullptr;
+  QAction* N8 = nullptr;
+  QAction* FehlerhaftebEintraganzeigen1 = nullptr;
+  QAction* TLStatus1 = nullptr;
+  QAction* berwachungsstatus1 = nullptr;
+  QAction* FehlecodesStrungIntern1 = nullptr;
+  QAction* StatusaktiveGruppen1 = nullptr;
+  QAction* Allrotinformationen1 = nullptr;
+  QAction* N11 = nullptr;
+  QAction* LegendeGruppenstatus1 = nullptr;
+  // What the pop-up commands leave for the detail windows.
+  entrydetails::DetailValues Details;
+  // Mouse press on the grid at (x, y) of the grid widget (the header row
+  // included): decides the pop-up items; a right press selects the row
+  // under the mouse first.
+  void StringGrid1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  // Grid click, also whenever the current cell changes: telegram header and
+  // pop-up items for the current row.
+  void StringGrid1Click();
+  void Eintragzeigen1Click();
+  void Eintragkopieren1Click();
+  void FehlerhaftebEintraganzeigen1Click();
+  void FehlecodesStrungIntern1Click();
+  void StatusaktiveGruppen1Click();
+  void TLStatus1Click();
+  void berwachungsstatus1Click();
+  void Allrotinformationen1Click();
+  void LegendeGruppenstatus1Click();
+  // The pop-up item of `item` (nullptr when the menu does not hold it).
+  QAction* PopupAction(entrydetails::PopupItem item) const;
+
   // --- command port (form1_port.cpp) ---------------------------------------------
   // The port box selects the configured port; then, unless the port is open
   // or none is chosen, the port is checked (installed, free) and opened.
@@ -211,6 +248,7 @@ class TForm1 : public QMainWindow {
   void CreateCentral();
   void CreateStatusBar();
   void CreatePortComponents();  // SerPort1 and SerComboBox1 (form1_port.cpp)
+  void CreateDetailItems();     // pop-up items of the entry details (form1_details.cpp)
   void DestroyPortComponents();
   void CreateMailComponents();  // SmtpClient1, the mail button and menu (form1_mail.cpp)
   bool activating_ = false;

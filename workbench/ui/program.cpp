@@ -10,7 +10,12 @@
 #include "platform/ui/qtdialogs.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/companion.h"
+#include "workbench/ui/allrotinfo.h"
 #include "workbench/ui/form1.h"
+#include "workbench/ui/form11.h"
+#include "workbench/ui/form17.h"
+#include "workbench/ui/form3.h"
+#include "workbench/ui/form9.h"
 #include "workbench/ui/form15.h"
 #include "workbench/ui/form2.h"
 #include "workbench/ui/form12.h"
@@ -36,15 +41,15 @@ void CreateWindows() {
   f1->Form10 = Plain("Form10", QStringLiteral("Service Terminal"), true);
   f1->Form8 = new TForm8();
   f1->Form12 = new TForm12();
-  f1->Form3 = Plain("Form3", QStringLiteral("Memory"));
-  f1->Form11 = Plain("Form11", QStringLiteral("TTL - Information"));
+  f1->Form3 = new TForm3();
+  f1->Form11 = new TForm11();
   f1->Form14 = new TForm14();
   f1->Form15 = new TForm15();
   f1->Form16 = Plain("Form16", QStringLiteral("Paßwort-Dialog"));
-  f1->Form17 = Plain("Form17", QStringLiteral("Überwachungs - Status"));
-  f1->Form9 = Plain("Form9", QStringLiteral("Info Gruppenstatus"));
+  f1->Form17 = new TForm17();
+  f1->Form9 = new TForm9();
   f1->Form18 = new TForm18();
-  f1->Allrotinfo = Plain("Allrotinfo", QStringLiteral("Allrot Informationen"));
+  f1->Allrotinfo = new TAllrotinfo();
 }
 
 void DestroyWindows() {

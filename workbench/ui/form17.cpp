@@ -1,0 +1,56 @@
+#include "workbench/ui/form17.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/core/dialogs.h"
+#include "workbench/core/entrydetails.h"
+#include "workbench/ui/form1.h"
+
+TForm17::TForm17(QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form17"), QStringLiteral("Überwachungs - Status"), false, parent) {
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(16);
+  const auto& captions = entrydetails::MonitorCaptions();
+  for (int i = 0; i < 8; ++i) {
+    const auto n = static_cast<size_t>(i);
+    CaptionLabels[n] = new QLabel(captions[n], this);
+    ValueLabels[n] = new QLabel(QStringLiteral("0000000"), this);
+    ValueLabels[n]->setObjectName(QStringLiteral("ValueLabel%1").arg(i + 1));
+  }
+  int row = 0;
+  for (const int position : entrydetails::MonitorDisplayOrder()) {
+    const auto n = static_cast<size_t>(position - 1);
+    grid->addWidget(CaptionLabels[n], row, 0);
+    grid->addWidget(ValueLabels[n], row, 1);
+    ++row;
+  }
+  grid->setColumnMinimumWidth(1, 120);
+  layout->addLayout(grid);
+  Button1 = new QPushButton(QStringLiteral("OK"), this);
+  Button1->setDefault(true);
+  layout->addWidget(Button1, 0, Qt::AlignHCenter);
+  connect(Button1, &QPushButton::clicked, this, &TForm17::Button1Click);
+}
+
+void TForm17::FormActivate() {
+  const entrydetails::MonitorStatus status = entrydetails::DecodeMonitorStatus(Form1->Details.MonitorStatusDigits);
+  for (size_t i = 0; i < status.texts.size(); ++i) ValueLabels[i]->setText(status.texts[i]);
+  if (status.error.isEmpty()) return;
+  // The error box comes up over the shown window, which stays open.
+  QPointer<TForm17> self(this);
+  QTimer::singleShot(0, this, [self, text = status.error] { ReportError(text, self); });
+}
+
+void TForm17::Button1Click() { close(); }
+
+void TForm17::showEvent(QShowEvent* e) {
+  CompanionWindow::showEvent(e);
+  if (!e->spontaneous() && Form1) FormActivate();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// "Überwachungs - Status": the eight monitoring states of a monitoring-status
+// entry ("Ein", "Aus", "Permanent Aus", "Unbekannt"), as the main window's
+// pop-up command left them. Modal; "OK" closes it.
+
+#include <array>
+
+#include "workbench/ui/companion.h"
+
+class QLabel;
+class QPushButton;
+
+class TForm17 : public CompanionWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm17(QWidget* parent = nullptr);
+
+  // By digit position 1 to 8 (index 0 to 7); the window lists them in the
+  // order 1, 5, 2, 6, 3, 7, 4, 8.
+  std::array<QLabel*, 8> CaptionLabels{};
+  std::array<QLabel*, 8> ValueLabels{};  // "0000000" until the first activation
+  QPushButton* Button1 = nullptr;        // "OK"
+
+  // Sets the value labels position by position. A position that holds no
+  // digit stops there with the conversion error (shown once the event loop
+  // runs); the later labels keep their texts and the window stays open.
+  void FormActivate();
+  void Button1Click();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+};
