@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/core/serialdevice.h"
+#include "serialport/core/serthread.h"
 
 namespace {
 
@@ -342,8 +343,8 @@ void TCustomSerPort::SetupSerPort() {
 }
 
 void TCustomSerPort::CreateEventThread() {
-  // The event thread is not part of this unit yet: no line events are
-  // waited for, and ThreadCreated stays false.
+  if (events_.Empty() || !device_) return;
+  eventThread_ = std::make_unique<TSerThread>(*this, device_.get(), syncMethod_, events_);
 }
 
 void TCustomSerPort::DestroyEventThread() { eventThread_.reset(); }
@@ -669,4 +670,125 @@ void TCustomSerPort::DoRLSDChange(bool onOff) {
 }
 void TCustomSerPort::DoRx80Full() {
   if (OnRx80Full) OnRx80Full(*this);
+}
+
+// ---------------------------------------------------------------------------
+// Line events
+
+namespace {
+struct EventBit {
+  TSerEvent event;
+  uint32_t bit;
+};
+constexpr EventBit kEventBits[] = {
+    {evRxChar, serialdev::kEvRxChar},     {evTxEmpty, serialdev::kEvTxEmpty}, {evRxFlag, serialdev::kEvRxFlag},
+    {evRing, serialdev::kEvRing},         {evBreak, serialdev::kEvBreak},     {evCTS, serialdev::kEvCts},
+    {evDSR, serialdev::kEvDsr},           {evError, serialdev::kEvErr},       {evRLSD, serialdev::kEvRlsd},
+    {evRx80Full, serialdev::kEvRx80Full},
+};
+}  // namespace
+
+uint32_t EventsToInt(TSerEvents events) {
+  uint32_t mask = 0;
+  for (const EventBit& e : kEventBits)
+    if (events.Contains(e.event)) mask |= e.bit;
+  return mask;
+}
+
+TSerEvents IntToEvents(uint32_t mask) {
+  TSerEvents events;
+  for (const EventBit& e : kEventBits)
+    if (mask & e.bit) events.Include(e.event);
+  return events;
+}
+
+void TCustomSerPort::CallError() {
+  const TSerErrors errors = LastErrors();
+  if (!errors.Empty()) DoError(errors);
+}
+
+void TCustomSerPort::CallRxChar() {
+  int32_t count = InputCount();
+  if (count > 0) NotifyLinks(&TSerLink::OnRx, true);
+  if (count > 0 && hasReceiveLink_) {
+    const std::vector<TSerLink*> links = links_;  // a slot may unregister a link
+    std::vector<char> buffer;
+    bool taken = false;
+    int32_t got = 0;
+    for (TSerLink* link : links) {
+      if (std::find(links_.begin(), links_.end(), link) == links_.end() || !link->OnRxBuf) continue;
+      if (!taken) {
+        taken = true;
+        buffer.resize(static_cast<size_t>(count));
+        // Only the bytes actually read are handed on (a purge may have
+        // dropped some since they were counted).
+        got = Read(buffer.data(), count);
+        if (got <= 0) break;
+        DoRxBuf(buffer.data(), got);
+      }
+      link->OnRxBuf(*this, buffer.data(), got);
+    }
+    if (taken) count = 0;
+  }
+  if (count > 0) DoRxChar(count);
+}
+
+void TCustomSerPort::CallTxEmpty() {
+  NotifyLinks(&TSerLink::OnTx, false);
+  NotifyLinks(&TSerLink::OnTxEmpty);
+  DoTxEmpty();
+}
+
+void TCustomSerPort::CallBreak() { DoBreak(); }
+
+void TCustomSerPort::CallRing() {
+  NotifyLinks(&TSerLink::OnRing);
+  DoRing();
+}
+
+void TCustomSerPort::CallRxFlag() {
+  NotifyLinks(&TSerLink::OnRxFlag);
+  DoRxFlag();
+}
+
+void TCustomSerPort::CallRx80Full() { DoRx80Full(); }
+
+void TCustomSerPort::DispatchEvent(TSerEvent event) {
+  switch (event) {
+    case evError:
+      CallError();
+      break;
+    case evRxChar:
+      CallRxChar();
+      break;
+    case evTxEmpty:
+      CallTxEmpty();
+      break;
+    case evBreak:
+      CallBreak();
+      break;
+    case evRing:
+      CallRing();
+      break;
+    case evCTS:
+      CallCTSChange();
+      break;
+    case evDSR:
+      CallDSRChange();
+      break;
+    case evRxFlag:
+      CallRxFlag();
+      break;
+    case evRLSD:
+      CallRLSDChange();
+      break;
+    case evRx80Full:
+      CallRx80Full();
+      break;
+  }
+}
+
+void TCustomSerPort::DispatchEvents(TSerEvents events) {
+  for (TSerEvent event : kSerDispatchOrder)
+    if (events.Contains(event)) DispatchEvent(event);
 }

@@ -10,11 +10,11 @@
 // closes the port and opens it again on the new device).
 //
 // The port also keeps the registered links (TSerLink) and the event
-// handlers. The event thread, which waits for line events while the port is
-// open and hands them to the user-interface thread, plugs in through
-// CreateEventThread/DestroyEventThread; until then no line events are
-// dispatched, but the notifications of opening, closing, reading and
-// writing already reach links and handlers.
+// handlers. While the port is open and Events is not empty, an event thread
+// (serthread.h) waits for the line events and hands them to the
+// user-interface thread, which dispatches them to the links and handlers;
+// the notifications of opening, closing, reading and writing reach them
+// from the calling thread.
 //
 // All calls are made from one thread (the user-interface thread); a
 // blocking read or write holds it until the device completes.
@@ -104,6 +104,14 @@ using TSerEvents = TEnumSet<TSerEvent, 10>;
 using TSerErrors = TEnumSet<TSerError, 8>;
 using TSerModemLines = TEnumSet<TSerModemLine, 4>;
 using TStoredProps = TEnumSet<TStoredProp, 6>;
+
+// The device's event mask (serialdev::kEv* bits) of a set of line events,
+// and back; bits without an event are dropped.
+uint32_t EventsToInt(TSerEvents events);
+TSerEvents IntToEvents(uint32_t mask);
+// The order in which the events of one batch are dispatched.
+constexpr TSerEvent kSerDispatchOrder[] = {evError, evRxChar, evTxEmpty, evBreak, evRing,
+                                           evCTS,   evDSR,    evRxFlag,  evRLSD,  evRx80Full};
 
 // ---------------------------------------------------------------------------
 // ESerPort
@@ -465,6 +473,23 @@ class TCustomSerPort {
   void CallCTSChange();
   void CallDSRChange();
   void CallRLSDChange();
+
+  // Dispatch of line events (the event thread hands them over; each runs
+  // the links first, then the port's own handler):
+  void CallError();  // LastErrors; OnError when there are any
+  // Receive path: with a link whose OnRxBuf is filled, the bytes waiting
+  // are read and handed to OnRxBuf and then to every such link, and
+  // OnRxChar does not fire; without one nothing is read and OnRxChar tells
+  // how many bytes wait.
+  void CallRxChar();
+  void CallTxEmpty();   // links OnTx(false), links OnTxEmpty, OnTxEmpty
+  void CallBreak();     // OnBreak
+  void CallRing();      // links OnRing, OnRing
+  void CallRxFlag();    // links OnRxFlag, OnRxFlag
+  void CallRx80Full();  // OnRx80Full
+  void DispatchEvent(TSerEvent event);
+  // Every event of the set once, in kSerDispatchOrder.
+  void DispatchEvents(TSerEvents events);
 
   // --- event handlers (the sender is this port)
   TNotifyEvent OnAfterOpen;

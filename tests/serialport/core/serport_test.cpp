@@ -24,8 +24,13 @@ class SerPortTest : public ::testing::Test {
     ports.add("ttyS1");
     port.SetPort("ttyS0");
   }
-  // The setting calls the device got since the record was cleared.
-  std::vector<DeviceCall> Calls() const { return line.calls(); }
+  // The setting calls the device got since the record was cleared (the
+  // event thread's waits come at their own time and are left out).
+  std::vector<DeviceCall> Calls() const {
+    std::vector<DeviceCall> calls = line.calls();
+    std::erase(calls, DeviceCall::WaitEvent);
+    return calls;
+  }
 
   ScriptedSerialPorts ports;
   ScriptedPort& line;
