@@ -30,9 +30,7 @@ ReportField* ReportSheet::field(const QString& name) {
   return nullptr;
 }
 
-const ReportField* ReportSheet::field(const QString& name) const {
-  return const_cast<ReportSheet*>(this)->field(name);
-}
+const ReportField* ReportSheet::field(const QString& name) const { return const_cast<ReportSheet*>(this)->field(name); }
 
 void PaintReportSheet(QPainter& painter, const ReportSheet& sheet, const QRectF& target) {
   const double scale = target.width() / sheet.sizeMm().width();  // device pixels per millimetre

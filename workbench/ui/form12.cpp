@@ -30,8 +30,7 @@ TForm12::TForm12() : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("F
   Image1 = new QLabel(this);
   Image1->setObjectName(QStringLiteral("Image1"));
   const QImage logo = MakerLogo();
-  if (!logo.isNull())
-    Image1->setPixmap(QPixmap::fromImage(logo.scaledToHeight(32, Qt::SmoothTransformation)));
+  if (!logo.isNull()) Image1->setPixmap(QPixmap::fromImage(logo.scaledToHeight(32, Qt::SmoothTransformation)));
   top->addWidget(Image1);
   top->addStretch(1);
   layout->addLayout(top);

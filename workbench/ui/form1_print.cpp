@@ -92,9 +92,8 @@ void TForm1::SetUpPrinting() {
 
 void TForm1::FillFrontPage() {
   st.SuppressLegendPage = 0;
-  if (st.Settings.AskPrintLegend == 1 &&
-      ShowMessage(MsgKind::Information, QStringLiteral("Legende mit ausdrucken?"), MsgButtons::YesNo, this) !=
-          MsgResult::Yes)
+  if (st.Settings.AskPrintLegend == 1 && ShowMessage(MsgKind::Information, QStringLiteral("Legende mit ausdrucken?"),
+                                                     MsgButtons::YesNo, this) != MsgResult::Yes)
     st.SuppressLegendPage = 1;
   auto* front = qobject_cast<TForm18*>(Form18);
   if (!front) return;

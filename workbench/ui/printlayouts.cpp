@@ -110,8 +110,8 @@ TForm4::TForm4() : ReportLayout(QStringLiteral("Form4"), QStringLiteral("Druckvo
   constexpr double kHeadTop = 28;
   constexpr double kRowsTop = 34.5;
   constexpr double kRowHeight = 5.1;
-  static const char* const kHeads[kColumns] = {"Nr.",  "Datum", "Uhrzeit", "Ereignis",        "Prg.",
-                                               "Tu",   "Sek.",  "Information (1)", "Information (2)"};
+  static const char* const kHeads[kColumns] = {"Nr.", "Datum", "Uhrzeit",         "Ereignis",       "Prg.",
+                                               "Tu",  "Sek.",  "Information (1)", "Information (2)"};
   const auto widths = ColumnWidthsMm();
   double x = kLeft;
   for (int c = 0; c < kColumns; ++c) {
@@ -189,7 +189,8 @@ TForm14::TForm14() : ReportLayout(QStringLiteral("Form14"), QStringLiteral("Prin
   QuickRep1.orientation = QPageLayout::Portrait;
   constexpr double kLeftP = 20;
   constexpr double kRightP = 190;
-  QuickRep1.pictures.push_back(ReportPicture{QStringLiteral("QRImage1"), QRectF(kRightP - 54, 12, 54, 18), MakerLogo()});
+  QuickRep1.pictures.push_back(
+      ReportPicture{QStringLiteral("QRImage1"), QRectF(kRightP - 54, 12, 54, 18), MakerLogo()});
   AddField(QStringLiteral("QRLabelTitle"), QRectF(kLeftP, 14, 110, 10), QStringLiteral("File Information"), 18, true);
   AddField(QStringLiteral("QRLabelProduct"), QRectF(kLeftP, 25, 110, 6),
            QStringLiteral("Logfile Ablaufchronistik QVL 12 / 24 /48 + TW2"), 10);

@@ -32,10 +32,19 @@ TEST(PrintPlanTest, RunsPrintTheirSheetsInOrder) {
     int copies;
     std::vector<Sheet> sheets;
   } cases[] = {
-      {"45 rows with the front page", 45, 2, true, 1,
+      {"45 rows with the front page",
+       45,
+       2,
+       true,
+       1,
        {Front("Seite 1 von 3"), List(1, 30, "Seite 2 von 3"), List(31, 45, "Seite 3 von 3")}},
       {"exactly 30 rows", 30, 1, true, 1, {Front("Seite 1 von 2"), List(1, 30, "Seite 2 von 2")}},
-      {"31 rows without the front page", 31, 2, false, 1, {List(1, 30, "Seite 1 von 2"), List(31, 31, "Seite 2 von 2")}},
+      {"31 rows without the front page",
+       31,
+       2,
+       false,
+       1,
+       {List(1, 30, "Seite 1 von 2"), List(31, 31, "Seite 2 von 2")}},
       {"fewer rows than a page", 3, 1, false, 1, {List(1, 3, "Seite 1 von 1")}},
       {"five pages without the front page",
        150,
@@ -51,7 +60,11 @@ TEST(PrintPlanTest, RunsPrintTheirSheetsInOrder) {
        1,
        {Front("Seite 1 von 6"), List(1, 30, "Seite 2 von 6"), List(31, 60, "Seite 3 von 6"),
         List(61, 90, "Seite 4 von 6"), List(91, 120, "Seite 5 von 6"), List(121, 150, "Seite 6 von 6")}},
-      {"marked rows, two copies of each list page", 40, 2, true, 2,
+      {"marked rows, two copies of each list page",
+       40,
+       2,
+       true,
+       2,
        {Front("Seite 1 von 3"), List(1, 30, "Seite 2 von 3"), List(1, 30, "Seite 2 von 3"),
         List(31, 40, "Seite 3 von 3"), List(31, 40, "Seite 3 von 3")}},
       {"page limit 0: the front page alone", 10, 0, true, 1, {Front("Seite 1 von 1")}},
@@ -132,8 +145,8 @@ TEST(PrintPlanTest, FrontPageInformation) {
          st.CurrentLogType = "3";
          st.Device.MemorySizeText = st.Device.UserLogSizeText = st.Device.MasterLogSizeText = "0000000000";
        },
-       {"Terminalprogramm", "Test.kvm", "4711 Bytes", kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown,
-        kNone, kNone, "7"}},
+       {"Terminalprogramm", "Test.kvm", "4711 Bytes", kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kNone,
+        kNone, "7"}},
       {"terminal data with sizes",
        [](MainState& st) { st.CurrentLogType = "3"; },
        {"Terminalprogramm", "Test.kvm", "4711 Bytes", kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown,
@@ -202,12 +215,13 @@ TEST(PrintPlanTest, FileInformationValues) {
   MainState st = OpenedLog();
   QStringList captions;
   for (const auto& v : printplan::FileInfoValues(st)) captions << v.caption;
-  EXPECT_EQ(captions, (QStringList{"Akt. Dateiname:", "Akt. Dateigröße:", "Ausgelesen am:", "Software:", "Serien Nr.:",
-                                   "Firmware:", "Speichergröße:", "Flash-Serial:", "Mem 1:", "Mem 2:",
-                                   "Flash Referenz:", "Logtype:"}));
-  EXPECT_EQ(Values(st), (QStringList{"Test", "4711 Bytes", "12.03.2024 - 10:20:30", "V4.00", "1234", "V2.1.7",
-                                     "0000131072 Bytes", "FL00000042", "0000065536 Bytes", "0000032768 Bytes",
-                                     "REF0000007", "Userlog"}));
+  EXPECT_EQ(
+      captions,
+      (QStringList{"Akt. Dateiname:", "Akt. Dateigröße:", "Ausgelesen am:", "Software:", "Serien Nr.:", "Firmware:",
+                   "Speichergröße:", "Flash-Serial:", "Mem 1:", "Mem 2:", "Flash Referenz:", "Logtype:"}));
+  EXPECT_EQ(Values(st),
+            (QStringList{"Test", "4711 Bytes", "12.03.2024 - 10:20:30", "V4.00", "1234", "V2.1.7", "0000131072 Bytes",
+                         "FL00000042", "0000065536 Bytes", "0000032768 Bytes", "REF0000007", "Userlog"}));
 
   st.CurrentLogType = "3";
   const QString u = QStringLiteral("Unbekannt");

@@ -159,10 +159,10 @@ TEST_F(PrintTest, LegendQuestionLeavesTheFrontPageOut) {
     QStringList pages;
   } cases[] = {
       {1, MsgResult::No, {"Seite 1 von 5", "Seite 2 von 5", "Seite 3 von 5", "Seite 4 von 5", "Seite 5 von 5"}},
-      {1, MsgResult::Yes, {"F Seite 1 von 6", "Seite 2 von 6", "Seite 3 von 6", "Seite 4 von 6", "Seite 5 von 6",
-                           "Seite 6 von 6"}},
-      {0, {}, {"F Seite 1 von 6", "Seite 2 von 6", "Seite 3 von 6", "Seite 4 von 6", "Seite 5 von 6",
-               "Seite 6 von 6"}},
+      {1,
+       MsgResult::Yes,
+       {"F Seite 1 von 6", "Seite 2 von 6", "Seite 3 von 6", "Seite 4 von 6", "Seite 5 von 6", "Seite 6 von 6"}},
+      {0, {}, {"F Seite 1 von 6", "Seite 2 von 6", "Seite 3 von 6", "Seite 4 von 6", "Seite 5 von 6", "Seite 6 von 6"}},
   };
   for (const auto& c : cases) {
     printer.sheets.clear();
@@ -208,10 +208,13 @@ TEST_F(PrintTest, EmptyListAndCancelledDialogPrintNothing) {
 
   f->st.Settings.AskPrintLegend = 0;
   OpenLog(10);
-  for (auto print : {&TForm1::SpeedButton6Click, &TForm1::MarkierungDrucken1Click}) {
+  for (int command = 0; command < 2; ++command) {
     dialogs.shown.clear();
     printer.answer(std::nullopt);
-    (f->*print)();
+    if (command == 0)
+      f->SpeedButton6Click();
+    else
+      f->MarkierungDrucken1Click();
     EXPECT_EQ(dialogs.texts(), QStringList{kCancelled});
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   }

@@ -154,8 +154,7 @@ TEST_F(PrintLayoutTest, FrontPageDrawsLegendAndInformation) {
   Keep(front, "front_page.png");
   const auto texts = Draw(front);
   for (const char* t : {"Legende Gruppenstatus:", "RT = Signalgruppe Rot", "GP = Grün + Piltotton",
-                        "Informationen:", "Logtype:", "Userlog", "Anzahl Datensätze:", "sample.kvm",
-                        "Seite 1 von 2"})
+                        "Informationen:", "Logtype:", "Userlog", "Anzahl Datensätze:", "sample.kvm", "Seite 1 von 2"})
     EXPECT_NE(Find(texts, QString::fromUtf8(t)), nullptr) << t;
   // The legend stands left of the information, each value right of its caption.
   const auto* legend = Find(texts, QStringLiteral("Legende Gruppenstatus:"));
