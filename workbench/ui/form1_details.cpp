@@ -141,6 +141,11 @@ void TForm1::CreateDetailItems() {
   // The grid click: a click on a cell, and every change of the current cell.
   connect(StringGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { StringGrid1Click(); });
   connect(StringGrid1, &QAbstractItemView::clicked, this, [this] { StringGrid1Click(); });
+  // The header row is a row of the grid: the pop-up opens there too.
+  QHeaderView* header = StringGrid1->horizontalHeader();
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QWidget::customContextMenuRequested, this,
+          [this, header](const QPoint& pos) { Print_Popup->popup(header->viewport()->mapToGlobal(pos)); });
   auto* presses = new GridPressFilter(this);
   StringGrid1->viewport()->installEventFilter(presses);
   StringGrid1->horizontalHeader()->viewport()->installEventFilter(presses);

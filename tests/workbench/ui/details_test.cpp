@@ -257,24 +257,48 @@ TEST_F(DetailsTest, RightPressKeepsAMarkingOfSeveralRows) {
   EXPECT_EQ(J(VisibleEntryItems()), J(expected));
 }
 
-TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForThatRow) {
+TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForTheRowUnderTheMouse) {
   OpenAll();
   f->show();
   Pump();
   ASSERT_NE(f->windowHandle(), nullptr);
-  const int row = RowOf(kMonitor);
-  QWidget* vp = f->StringGrid1->viewport();
-  const QPoint local = f->StringGrid1->visualRect(f->GridModel->index(row, 3)).center();
-  const QPoint inWindow = vp->mapTo(f, local);
-  QMouseEvent press(QEvent::MouseButtonPress, inWindow, vp->mapToGlobal(local), Qt::RightButton, Qt::RightButton,
-                    Qt::NoModifier);
-  QCoreApplication::sendEvent(f->windowHandle(), &press);
-  Pump();
-  EXPECT_EQ(f->StringGrid1->currentIndex().row(), row);
-  EXPECT_TRUE(f->Print_Popup->isVisible());
+  QTableView* grid = f->StringGrid1;
+  QHeaderView* header = grid->horizontalHeader();
+  // A right press as the window system delivers it, at `local` of `target`.
+  const auto rightPress = [&](QWidget* target, QPoint local) {
+    QMouseEvent press(QEvent::MouseButtonPress, target->mapTo(f, local), target->mapToGlobal(local), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->windowHandle(), &press);
+    Pump();
+    const bool shown = f->Print_Popup->isVisible();
+    f->Print_Popup->hide();
+    QMouseEvent release(QEvent::MouseButtonRelease, target->mapTo(f, local), target->mapToGlobal(local),
+                        Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(f->windowHandle(), &release);
+    Pump();
+    return shown;
+  };
+
+  // On a cell: that row becomes current before the menu opens.
+  const int monitorRow = RowOf(kMonitor);
+  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->GridModel->index(monitorRow, 3)).center()));
+  EXPECT_EQ(grid->currentIndex(), f->GridModel->index(monitorRow, 3));
   EXPECT_TRUE(VisibleEntryItems().contains(QStringLiteral("Überwachungsstatus")));
-  f->Print_Popup->hide();
-  Pump();
+
+  // On the header row: row 1.
+  const int x = header->sectionViewportPosition(4) + header->sectionSize(4) / 2;
+  EXPECT_TRUE(rightPress(header->viewport(), QPoint(x, header->height() / 2)));
+  EXPECT_EQ(grid->currentIndex(), f->GridModel->index(0, 4));
+
+  // Several rows marked: the marking and the current cell stay.
+  const int ttlRow = RowOf(kTtl);
+  Select(kTtl);
+  grid->selectionModel()->select(QItemSelection(f->GridModel->index(ttlRow - 1, 1), f->GridModel->index(ttlRow, 8)),
+                                 QItemSelectionModel::ClearAndSelect);
+  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->GridModel->index(RowOf(kAllRed), 3)).center()));
+  EXPECT_EQ(grid->currentIndex(), f->GridModel->index(ttlRow, 1));
+  EXPECT_EQ(MarkedRows(), (QSet<int>{ttlRow - 1, ttlRow}));
+  EXPECT_FALSE(f->TLStatus1->isVisible());
 }
 
 TEST_F(DetailsTest, TelegramHeaderFollowsTheSelectedEntry) {
@@ -418,8 +442,8 @@ TEST_F(DetailsTest, MonitorWindowStopsAtAPositionThatIsNoDigit) {
   // with the conversion error; the window stays open.
   Select(kMonitor);
   ShowUntilError(w, [&] { f->berwachungsstatus1->trigger(); });
-  EXPECT_EQ(J(labelsAtError), J(QStringList{"Ein", "Aus", "Permanent Aus", "Unbekannt", "0000000", "0000000",
-                                            "0000000", "0000000"}));
+  EXPECT_EQ(J(labelsAtError),
+            J(QStringList{"Ein", "Aus", "Permanent Aus", "Unbekannt", "0000000", "0000000", "0000000", "0000000"}));
   EXPECT_TRUE(visibleAtError);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
@@ -607,9 +631,18 @@ TEST_F(MemoryViewTest, AutorefreshFillsOnActivation) {
 }
 
 TEST_F(MemoryViewTest, ShiftCtrlF3ShowsTheView) {
+  OpenLog({kNormal, kTtl});
+  f->show();
+  Pump();
+  w->CheckBox1->setChecked(true);  // no click: nothing refreshed yet
+  ASSERT_TRUE(ListItems().isEmpty());
   f->FormKeyDown(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
+  Pump();
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(f->isEnabled());
+  // Shown and activated with "Autorefresh" checked: both views refilled.
+  EXPECT_EQ(ListItems().size(), 3);
+  EXPECT_EQ(MemoLines().size(), 2);
   w->close();
 }
 
