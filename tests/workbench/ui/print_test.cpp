@@ -315,6 +315,16 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   EXPECT_EQ(layout->Text(QStringLiteral("replabel138")), QStringLiteral("Unbekannt"));
 }
 
+TEST_F(PrintTest, PrinterSetUpChoosesWithoutPrinting) {
+  EXPECT_FALSE(f->Druckereinrichten1->isVisible());
+  printer.answer(3);
+  f->Druckereinrichten1->trigger();
+  EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
+  EXPECT_TRUE(printer.sheets.empty());
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(f->PrintDialog1Copies, 3);
+}
+
 TEST_F(PrintTest, PopupMenuOffersMarkedRowsPrintFirst) {
   const QList<QAction*> items = f->Print_Popup->actions();
   ASSERT_FALSE(items.isEmpty());

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextItem>
 #include <QTimer>
 #include <QUrl>
@@ -165,6 +166,52 @@ TEST_F(PrintLayoutTest, FrontPageDrawsLegendAndInformation) {
   EXPECT_LT(legend->at.x(), info->at.x());
   EXPECT_GT(value->at.x(), caption->at.x());
   EXPECT_NEAR(value->at.y(), caption->at.y(), 1.0);
+}
+
+// The page boxes of a PDF file, in points.
+std::vector<QSizeF> PdfPageBoxes(const QString& path) {
+  QFile file(path);
+  std::vector<QSizeF> boxes;
+  if (!file.open(QIODevice::ReadOnly)) return boxes;
+  const QString data = QString::fromLatin1(file.readAll());
+  const QRegularExpression box(QStringLiteral("/MediaBox \\[\\s*0\\s+0\\s+([0-9.]+)\\s+([0-9.]+)\\s*\\]"));
+  for (auto it = box.globalMatch(data); it.hasNext();) {
+    const auto m = it.next();
+    boxes.emplace_back(m.captured(1).toDouble(), m.captured(2).toDouble());
+  }
+  return boxes;
+}
+
+TEST(PrintTargetTest, PdfTargetPrintsOneA4PagePerSheet) {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath(QStringLiteral("blatt.pdf"));
+  QtPrintTarget target(pdf, 2);
+  int copies = 1;
+  ASSERT_TRUE(target.ChoosePrinter(copies, nullptr));
+  EXPECT_EQ(copies, 2);
+  ReportSheet landscape;
+  landscape.fields.push_back(ReportField{QStringLiteral("A"), QRectF(10, 10, 50, 5), QStringLiteral("quer")});
+  ReportSheet portrait = landscape;
+  portrait.orientation = QPageLayout::Portrait;
+  target.PrintSheet(landscape);
+  target.PrintSheet(landscape);
+  target.PrintSheet(portrait);
+  target.EndJob();
+  const auto boxes = PdfPageBoxes(pdf);
+  ASSERT_EQ(boxes.size(), 3u);
+  // A4 is 595 x 842 points.
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(boxes[i].width(), 842, 2) << i;
+    EXPECT_NEAR(boxes[i].height(), 595, 2) << i;
+  }
+  EXPECT_NEAR(boxes[2].width(), 595, 2);
+  EXPECT_NEAR(boxes[2].height(), 842, 2);
+
+  // A new job writes the file anew.
+  ASSERT_TRUE(target.ChoosePrinter(copies, nullptr));
+  target.PrintSheet(portrait);
+  target.EndJob();
+  EXPECT_EQ(PdfPageBoxes(pdf).size(), 1u);
 }
 
 TEST(JpegImageTest, DecodesTheShippedLogo) {
