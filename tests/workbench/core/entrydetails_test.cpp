@@ -9,6 +9,7 @@
 
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
+#include "workbench/core/entrygridmodel.h"
 
 namespace {
 
@@ -172,6 +173,30 @@ TEST(EntryDetailsTest, TelegramHeader) {
     const auto h = ed::GridHeaderTexts(c.line, c.cpu, c.telegram);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(h[static_cast<size_t>(i)], c.expected[i]) << c.line << " column " << i;
   }
+}
+
+TEST(EntryDetailsTest, GridModelShowsTheTelegramHeaderUntilItsRowsAreReset) {
+  const LineList lines = {EntryLine("173").Trailer("V4.2").str()};
+  EntryGridModel m(&lines);
+  int changes = 0;
+  QObject::connect(&m, &QAbstractItemModel::headerDataChanged, [&changes](Qt::Orientation o, int first, int last) {
+    EXPECT_EQ(o, Qt::Horizontal);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 8);
+    ++changes;
+  });
+  m.ShowLines(1, true, 0);
+  const auto telegram = ed::GridHeaderTexts(lines[0], "V4.2", 1);
+  m.SetHeaderTexts(telegram);
+  EXPECT_EQ(changes, 1);
+  m.SetHeaderTexts(telegram);  // no change, no signal
+  EXPECT_EQ(changes, 1);
+  for (int c = 0; c < 9; ++c)
+    EXPECT_EQ(m.headerData(c, Qt::Horizontal).toString().toStdString(), telegram[size_t(c)].toStdString());
+  // Emptied rows come with the standard header.
+  m.ShowEmptyRows(EntryGridModel::kEmptyRows);
+  for (int c = 0; c < 9; ++c)
+    EXPECT_EQ(m.headerData(c, Qt::Horizontal).toString(), EntryGridModel::ColumnHeaders()[size_t(c)]);
 }
 
 TEST(EntryDetailsTest, EntryMessages) {
