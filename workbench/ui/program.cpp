@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "platform/ui/printtarget.h"
+#include "controller/ui/form10.h"
 #include "platform/ui/qtdialogs.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/companion.h"
@@ -38,7 +39,7 @@ void CreateWindows() {
   f1->Form5 = new TForm5();
   f1->Form6 = Plain("Form6", QStringLiteral("Hardware Informationen Ablaufchronistik"), true);
   f1->Form7 = Plain("Form7", QStringLiteral("Ablaufchronistik auslesen"), true);
-  f1->Form10 = Plain("Form10", QStringLiteral("Service Terminal"), true);
+  f1->Form10 = new TForm10();
   f1->Form8 = new TForm8();
   f1->Form12 = new TForm12();
   f1->Form3 = new TForm3();

@@ -1,0 +1,112 @@
+#include "controller/ui/form10.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "serialport/core/serport.h"
+#include "serialport/ui/serterminal.h"
+#include "workbench/ui/form1.h"
+
+namespace {
+const QColor kMoneyGreen(192, 220, 192);
+}
+
+TForm10::TForm10(QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form10"), QStringLiteral("Service Terminal"), true, parent) {
+  // A tool window without border icons: it is left by "Beenden".
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+  SpeedButton1 = new QToolButton(this);
+  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+  SpeedButton1->setToolTip(QStringLiteral("Anzeige löschen"));
+  SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+  SpeedButton1->setAutoRaise(true);
+
+  SerTerminal1 = new TSerTerminal(this);
+  SerTerminal1->setObjectName(QStringLiteral("SerTerminal1"));
+  SerTerminal1->SetColumns(100);
+  SerTerminal1->SetEmulation(teVT100orANSI);
+  SerTerminal1->SetLocalEcho(true);
+  SerTerminal1->SetSendLF(true);
+  SerTerminal1->SetScrollBars(ssNone);
+  QFont font = TSerTerminal::DefaultFont();
+  font.setPixelSize(12);
+  SerTerminal1->SetFont(font);
+  SerTerminal1->SetFontColor(Qt::black);
+  SerTerminal1->SetColor(kMoneyGreen);
+  SerTerminal1->SetAltColor(Qt::black);
+  SerTerminal1->setFixedSize(SerTerminal1->sizeHint());
+
+  Button1 = new QPushButton(QStringLiteral("Beenden"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button1->setAutoDefault(false);
+  Button1->setFocusPolicy(Qt::TabFocus);
+
+  auto* tools = new QHBoxLayout;
+  tools->addWidget(SpeedButton1);
+  tools->addStretch();
+  auto* bottom = new QHBoxLayout;
+  bottom->addStretch();
+  bottom->addWidget(Button1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(tools);
+  layout->addWidget(SerTerminal1);
+  layout->addLayout(bottom);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+  // Linked to the main window's command port for the whole run.
+  if (Form1 && Form1->SerPort1) SerTerminal1->SetSerPort(Form1->SerPort1);
+}
+
+TForm10::~TForm10() = default;  // the terminal unregisters its link
+
+void TForm10::ShowTerminal() {
+  adjustSize();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm10::FormActivate() {
+  SerTerminal1->ClearScreen();
+  SerTerminal1->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm10::SpeedButton1Click() { SerTerminal1->ClearScreen(); }
+
+void TForm10::Button1Click() {
+  close();
+  FormClose();
+}
+
+void TForm10::FormClose() {
+  if (!Form1) return;
+  Form1->setEnabled(true);
+  Form1->show();
+}
+
+void TForm10::showEvent(QShowEvent* event) {
+  CompanionWindow::showEvent(event);
+  // Every showing starts with an empty screen.
+  if (!event->spontaneous()) FormActivate();
+}
+
+void TForm10::closeEvent(QCloseEvent* event) {
+  CompanionWindow::closeEvent(event);
+  if (event->isAccepted()) FormClose();
+}
