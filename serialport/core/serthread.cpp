@@ -86,18 +86,18 @@ bool TSerThread::Finished() const {
 }
 
 void TSerThread::Execute(const Context& c) {
-  const std::shared_ptr<Shared>& shared_ = c.shared;
-  serialdev::SerialDevice* const device_ = c.device;
+  Shared* const shared = c.shared.get();
+  serialdev::SerialDevice* const device = c.device;
   bool endedByItself = false;
   for (;;) {
     {
-      std::lock_guard lock(shared_->mutex);
-      if (shared_->stop) break;
-      shared_->waiting = true;
-      shared_->changed.notify_all();
+      std::lock_guard lock(shared->mutex);
+      if (shared->stop) break;
+      shared->waiting = true;
+      shared->changed.notify_all();
     }
     uint32_t mask = 0;
-    const int rc = device_->waitEvent(mask);
+    const int rc = device->waitEvent(mask);
     if (rc != 0) {
       // Cancelled: the port is closing. Anything else: the device failed.
       endedByItself = rc != ECANCELED;
@@ -113,16 +113,16 @@ void TSerThread::Execute(const Context& c) {
     }
   }
   if (endedByItself) {
-    device_->setEventMask(0);
-    device_->purge(serialdev::kPurgeTxClear | serialdev::kPurgeRxClear);
+    device->setEventMask(0);
+    device->purge(serialdev::kPurgeTxClear | serialdev::kPurgeRxClear);
   }
-  std::lock_guard lock(shared_->mutex);
-  shared_->finished = true;
-  shared_->changed.notify_all();
+  std::lock_guard lock(shared->mutex);
+  shared->finished = true;
+  shared->changed.notify_all();
 }
 
 TSerThread::HandOverResult TSerThread::HandOver(const Context& c, TSerEvents events) {
-  const std::shared_ptr<Shared>& shared_ = c.shared;
+  const std::shared_ptr<Shared>& shared = c.shared;
   TCustomSerPort* port = c.port;
   if (c.syncMethod == smNone) {
     try {
@@ -130,13 +130,12 @@ TSerThread::HandOverResult TSerThread::HandOver(const Context& c, TSerEvents eve
     } catch (...) {
       return HandOverResult::kFailed;
     }
-    std::lock_guard lock(shared_->mutex);
-    return shared_->stop ? HandOverResult::kStopped : HandOverResult::kGoOn;
+    std::lock_guard lock(shared->mutex);
+    return shared->stop ? HandOverResult::kStopped : HandOverResult::kGoOn;
   }
 
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return HandOverResult::kGoOn;  // no user-interface thread to hand over to
-  std::shared_ptr<Shared> shared = shared_;
 
   if (c.syncMethod == smWindowSync) {
     for (TSerEvent event : kSerDispatchOrder) {
@@ -153,6 +152,8 @@ TSerThread::HandOverResult TSerThread::HandOver(const Context& c, TSerEvents eve
               port->DispatchEvent(event);
             } catch (const std::exception& e) {
               ReportException(e);
+            } catch (...) {
+              // Nothing to show; later events are dispatched as before.
             }
           },
           Qt::QueuedConnection);
@@ -162,14 +163,14 @@ TSerThread::HandOverResult TSerThread::HandOver(const Context& c, TSerEvents eve
 
   // smThreadSync: one hand-over at a time, waited for.
   {
-    std::lock_guard lock(shared_->mutex);
-    shared_->done = false;
-    shared_->failed = false;
+    std::lock_guard lock(shared->mutex);
+    shared->done = false;
+    shared->failed = false;
   }
   QMetaObject::invokeMethod(
       app, [shared, port, events] { RunBatch(shared, port, events); }, Qt::QueuedConnection);
-  std::unique_lock lock(shared_->mutex);
-  shared_->changed.wait(lock, [&shared_] { return shared_->done || shared_->stop; });
-  if (shared_->stop) return HandOverResult::kStopped;
-  return shared_->failed ? HandOverResult::kFailed : HandOverResult::kGoOn;
+  std::unique_lock lock(shared->mutex);
+  shared->changed.wait(lock, [&shared] { return shared->done || shared->stop; });
+  if (shared->stop) return HandOverResult::kStopped;
+  return shared->failed ? HandOverResult::kFailed : HandOverResult::kGoOn;
 }
