@@ -64,19 +64,26 @@ TForm10::TForm10(QWidget* parent)
   connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 
+  // Centred on the screen, also when shown without ShowTerminal.
+  adjustSize();
+  CenterOnScreen();
+
   // Linked to the main window's command port for the whole run.
   if (Form1 && Form1->SerPort1) SerTerminal1->SetSerPort(Form1->SerPort1);
 }
 
 TForm10::~TForm10() = default;  // the terminal unregisters its link
 
-void TForm10::ShowTerminal() {
-  adjustSize();
+void TForm10::CenterOnScreen() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
   }
+}
+
+void TForm10::ShowTerminal() {
+  CenterOnScreen();
   show();
   raise();
   activateWindow();

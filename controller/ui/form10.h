@@ -39,6 +39,7 @@ class TForm10 : public CompanionWindow {
   void FormClose();          // enables and shows the main window
 
  protected:
+  void CenterOnScreen();
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 };

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,34 @@ TEST_F(SerTerminalTest, AppendLFAndTheReceivedTextHandler) {
   EXPECT_EQ(seen, "A\r\n\nb\a");
   EXPECT_EQ(Screen(), "A||B");
   EXPECT_EQ(chars, "A\r\n\nB\a") << "every plain character reaches OnChar";
+}
+
+TEST_F(SerTerminalTest, ScrollBarsMoveTheView) {
+  // A window smaller than the screen: the bars cover the cells not shown.
+  term.resize(40 * term.FontWidth() + 60, 10 * term.FontHeight() + 60);
+  term.show();
+  testutil::Pump(10);
+  QScrollBar* h = term.horizontalScrollBar();
+  QScrollBar* v = term.verticalScrollBar();
+  const int columnsShown = term.viewport()->width() / term.FontWidth();
+  const int rowsShown = term.viewport()->height() / term.FontHeight();
+  EXPECT_EQ(h->maximum(), 80 - columnsShown);
+  EXPECT_EQ(v->maximum(), 24 - rowsShown);
+  h->setValue(5);
+  v->setValue(3);
+  EXPECT_EQ(term.TopLeft(), QPoint(6, 4));
+  term.WriteStr(kEsc + "[4;6HQ");
+  const QImage image = term.viewport()->grab().toImage();
+  bool ink = false;  // Q is drawn in the top-left cell of the view
+  for (int y = 0; y < term.FontHeight(); ++y)
+    for (int x = 0; x < term.FontWidth(); ++x) ink = ink || QColor(image.pixel(x, y)) != QColor(Qt::black);
+  EXPECT_TRUE(ink);
+
+  // Without bars the view stays at the top-left cell.
+  term.SetScrollBars(ssNone);
+  testutil::Pump(10);
+  EXPECT_EQ(term.TopLeft(), QPoint(1, 1));
+  term.hide();
 }
 
 // End to end: bytes arriving on the port reach the screen through the
