@@ -356,6 +356,22 @@ TEST_F(SerTerminalTest, AppendLFAndTheReceivedTextHandler) {
   EXPECT_EQ(chars, "A\r\n\nB\a") << "every plain character reaches OnChar";
 }
 
+TEST_F(SerTerminalTest, EmulationChoosesTheEscapeCodes) {
+  term.WriteStr(kEsc + "[1");  // pending, dropped by the change
+  term.SetEmulation(teNone);
+  EXPECT_EQ(term.EscapeCodes(), nullptr);
+  term.WriteStr("0C" + kEsc + "[H");
+  EXPECT_EQ(Row(1), "0C[H") << "without escape codes ESC is a control character, the rest is text";
+
+  term.ClearScreen();
+  term.SetEmulation(teVT100orANSI);
+  term.OnGetEscapeCodes = [](std::unique_ptr<TEscapeCodes>& codes) { codes = std::make_unique<TEscapeCodesVT52>(); };
+  term.SetEmulation(teNone);
+  ASSERT_NE(dynamic_cast<TEscapeCodesVT52*>(term.EscapeCodes()), nullptr) << "the handler's object is used";
+  term.WriteStr(kEsc + "Y$)");
+  EXPECT_EQ(term.CaretPos(), QPoint(10, 5));
+}
+
 TEST_F(SerTerminalTest, ScrollBarsMoveTheView) {
   // A window smaller than the screen: the bars cover the cells not shown.
   term.resize(40 * term.FontWidth() + 60, 10 * term.FontHeight() + 60);
