@@ -63,10 +63,10 @@ bool QtPrintTarget::ChoosePrinter(int& copies, QWidget* parent) {
 
 bool QtPrintTarget::BeginSheet(const ReportSheet& sheet) {
   if (failed_ || !printer_) return false;
-  printer_->setFullPage(true);
-  printer_->setPageSize(QPageSize(QPageSize::A4));
-  printer_->setPageOrientation(sheet.orientation);
   if (!painter_) {
+    printer_->setFullPage(true);
+    printer_->setPageSize(QPageSize(QPageSize::A4));
+    printer_->setPageOrientation(sheet.orientation);
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
       painter_.reset();
@@ -76,6 +76,8 @@ bool QtPrintTarget::BeginSheet(const ReportSheet& sheet) {
     }
     return true;
   }
+  // A sheet of the other orientation turns the next page.
+  if (printer_->pageLayout().orientation() != sheet.orientation) printer_->setPageOrientation(sheet.orientation);
   return printer_->newPage();
 }
 

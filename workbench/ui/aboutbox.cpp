@@ -47,6 +47,7 @@ TAboutBox::TAboutBox() : CompanionWindow(QStringLiteral("AboutBox"), QStringLite
   buttons->addStretch(1);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  FormActivate();
 }
 
 void TAboutBox::FormActivate() {
@@ -54,6 +55,7 @@ void TAboutBox::FormActivate() {
     Version->setText(QStringLiteral("Version ") + Form1->st.ProgramVersion + QStringLiteral(" / ") +
                      Form1->st.ProgramDate);
   Maker->setText(QStringLiteral("© ") + QString::fromUtf8(maker::kName));
+  layout()->activate();
 }
 
 void TAboutBox::Image2Click() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(maker::kWebSite))); }
