@@ -224,12 +224,13 @@ TEST_F(SerPortPty, ReadOutPortReadsOneByteOrWaits200Ms) {
   EXPECT_GE(ms, 200);
   EXPECT_LT(ms, 200 + kSlackMs);
 
-  // A byte that comes during the wait ends the read at once.
+  // A byte that comes during the wait ends the read at once. The clock
+  // starts before the sender, so its 40 ms sleep lies inside the measurement.
+  start = Clock::now();
   std::thread controller([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
     pty.send("z");
   });
-  start = Clock::now();
   EXPECT_EQ(port.Read(&byte, 1), 1);
   ms = MsSince(start);
   controller.join();
