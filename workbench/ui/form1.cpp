@@ -76,6 +76,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreateCentral();
   CreatePortComponents();
   CreateMailComponents();
+  CreateDeviceCommands();
   CreateStatusBar();
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
@@ -478,6 +479,10 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
     SpeedButton13Click();
     return true;
   }
+  if (key == Qt::Key_T && only(Qt::ControlModifier) && SerPort1->Connected()) {
+    GuardSerPort([this] { ServiceTerminalChord(); }, this);
+    return true;
+  }
   if (key == Qt::Key_F && only(Qt::ControlModifier)) {
     if (st.SearchActive == 0) SpeedButton12Click();
     return true;
@@ -493,6 +498,10 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   }
   if (key == Qt::Key_Escape && st.SearchActive == 1) {
     if (auto* box = qobject_cast<TForm8*>(Form8)) box->Button2Click();
+    return true;
+  }
+  if (key == Qt::Key_C && only(Qt::ControlModifier) && SerPort1->Connected()) {
+    GuardSerPort([this] { FlashChangeChord(); }, this);
     return true;
   }
   return false;

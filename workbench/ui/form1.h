@@ -6,7 +6,8 @@
 //   form1_logfiles.cpp new, open, save, marked rows, terminal-data import
 //   form1_grid.cpp     entry list and grid
 //   form1_filter.cpp   list choices
-//   form1_port.cpp     the command port and the device commands
+//   form1_port.cpp     the command port and the busy-port scan
+//   form1_device.cpp   the controller commands
 //   form1_details.cpp  the grid's pop-up items and the entry detail windows
 
 #include <QMainWindow>
@@ -225,6 +226,33 @@ class TForm1 : public QMainWindow {
   void MarkierungDrucken1Click();  // "Markierte Zeilen drucken"
   void Druckereinrichten1Click();
 
+  // --- controller commands (form1_device.cpp) --------------------------------------
+  // Each shows its own messages; port failures (ESerPort) pass on to the
+  // caller (the connections of CreateDeviceCommands and the key chords show
+  // them in the error box).
+  // 1 when the last connection probe succeeded.
+  uint8_t DeviceProbeOk = 0;
+  // 1 when the last system-information reply had fewer than 63 characters.
+  uint8_t SystemInfoIncomplete = 0;
+  // Figures of the hardware-information window.
+  int32_t MemorySizeMb = 0;
+  int64_t TotalMemoryBytes = 0;
+  int32_t FreeMemoryBytes = 0;
+  // Handshake; sets DeviceProbeOk.
+  void ProbeDevice();
+  // Fills st.Device and SystemInfoIncomplete from "at+sysinfo".
+  void QuerySystemInfo();
+  void SpeedButton5Click();  // delete the device log (two confirmations)
+  void CheckDeleteReply();
+  void agebuchneustarten1Click();  // "Tagebuch Neustart" (two confirmations)
+  void ChangeFlashMemory();
+  void SpeedButton11Click();  // hardware information into Form6
+  void HardwareInfo1Click();  // clicks SpeedButton11
+  // Ctrl+T: probe, then the service terminal Form10.
+  void ServiceTerminalChord();
+  // Ctrl+C: question, then the flash-memory change.
+  void FlashChangeChord();
+
   // --- mail (form1_mail.cpp) -----------------------------------------------------
   void SpeedButton8Click();  // mail the current log file to the service
   void perEmailversenden1Click();
@@ -251,6 +279,7 @@ class TForm1 : public QMainWindow {
   void CreateDetailItems();     // pop-up items of the entry details (form1_details.cpp)
   void DestroyPortComponents();
   void CreateMailComponents();  // SmtpClient1, the mail button and menu (form1_mail.cpp)
+  void CreateDeviceCommands();  // connects the device commands (form1_device.cpp)
   bool activating_ = false;
   bool activationQueued_ = false;
   bool firstShow_ = true;

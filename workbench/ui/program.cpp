@@ -17,9 +17,10 @@
 #include "workbench/ui/form17.h"
 #include "workbench/ui/form3.h"
 #include "workbench/ui/form9.h"
+#include "workbench/ui/form12.h"
 #include "workbench/ui/form15.h"
 #include "workbench/ui/form2.h"
-#include "workbench/ui/form12.h"
+#include "workbench/ui/form6.h"
 #include "workbench/ui/form8.h"
 #include "workbench/ui/printlayouts.h"
 
@@ -37,7 +38,7 @@ void CreateWindows() {
   f1->Form2 = new TForm2();
   f1->Form4 = new TForm4();
   f1->Form5 = new TForm5();
-  f1->Form6 = Plain("Form6", QStringLiteral("Hardware Informationen Ablaufchronistik"), true);
+  f1->Form6 = new TForm6();
   f1->Form7 = Plain("Form7", QStringLiteral("Ablaufchronistik auslesen"), true);
   f1->Form10 = new TForm10();
   f1->Form8 = new TForm8();

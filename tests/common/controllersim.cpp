@@ -1,0 +1,346 @@
+#include "tests/common/controllersim.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+#include "tests/common/ptypair.h"
+
+namespace testutil {
+
+namespace {
+
+std::vector<ControllerSim::Chunk> Reply(const std::string& text) { return {{ControllerSim::Framed(text), 0}}; }
+
+}  // namespace
+
+std::string ControllerSim::SysInfo(const std::string& serial, const std::string& memory, const std::string& firmware,
+                                   const std::string& flashSerial, const std::string& userLog,
+                                   const std::string& masterLog, const std::string& flashReference) {
+  const std::pair<const std::string*, size_t> fields[] = {{&serial, 4},         {&memory, 10},  {&firmware, 6},
+                                                          {&flashSerial, 10},   {&userLog, 10}, {&masterLog, 10},
+                                                          {&flashReference, 10}};
+  std::string out;
+  for (const auto& [text, width] : fields) {
+    if (text->size() != width) throw std::invalid_argument("system information field of the wrong width: " + *text);
+    out += *text;
+  }
+  return out;
+}
+
+ControllerSim::ControllerSim(PtyPair& pty) : pty_(pty), master_(pty.masterFd()) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    wakeRead_ = fds[0];
+    wakeWrite_ = fds[1];
+  }
+
+  // The controller's commands.
+  handlers_["at"] = [](const std::string&) { return Reply(kOk); };
+  handlers_["at+company"] = [this](const std::string&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return Reply(greeting_);
+  };
+  handlers_["at+sysinfo"] = [this](const std::string&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return Reply(sysInfo_);
+  };
+  handlers_["at+logdelete"] = [this](const std::string&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!flashPresent_) return Reply(kFlashNotPresent);
+    if (!userLogPresent_) return Reply(kNoUserLog);
+    userLogPresent_ = false;
+    return Reply(kOk);
+  };
+  handlers_["at+reset"] = [](const std::string&) { return Reply(kOk); };
+  handlers_["at+diskchange"] = [this](const std::string& password) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!flashPresent_) return Reply(kFlashNotPresent);
+    if (password != kFlashPassword) return Reply(kWrongPassword);
+    return Reply(kOk);
+  };
+
+  thread_ = std::thread([this] { Run(); });
+}
+
+ControllerSim::~ControllerSim() {
+  stop_ = true;
+  Wake();
+  if (thread_.joinable()) thread_.join();
+  if (wakeRead_ >= 0) ::close(wakeRead_);
+  if (wakeWrite_ >= 0) ::close(wakeWrite_);
+}
+
+void ControllerSim::Wake() {
+  if (wakeWrite_ < 0) return;
+  const char b = 1;
+  [[maybe_unused]] const ssize_t n = ::write(wakeWrite_, &b, 1);
+}
+
+// --- state and manners -------------------------------------------------------
+
+void ControllerSim::SetGreeting(std::string text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  greeting_ = std::move(text);
+}
+
+void ControllerSim::SetSysInfo(std::string text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  sysInfo_ = std::move(text);
+}
+
+void ControllerSim::SetFlashPresent(bool present) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  flashPresent_ = present;
+}
+
+void ControllerSim::SetUserLogPresent(bool present) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  userLogPresent_ = present;
+}
+
+bool ControllerSim::UserLogPresent() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return userLogPresent_;
+}
+
+void ControllerSim::SetManner(const std::string& command, Manner manner) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  manners_[command] = std::move(manner);
+}
+
+void ControllerSim::QueueManner(const std::string& command, Manner manner) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queued_[command].push_back(std::move(manner));
+}
+
+void ControllerSim::SetHandler(const std::string& command, Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  handlers_[command] = std::move(handler);
+}
+
+void ControllerSim::SetByteHandler(char byte, std::function<void()> handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  byteHandlers_[byte] = std::move(handler);
+}
+
+void ControllerSim::CancelPending() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pending_.clear();
+}
+
+void ControllerSim::Hangup() {
+  hangup_ = true;
+  Wake();
+}
+
+// --- what came -------------------------------------------------------------------
+
+std::vector<std::string> ControllerSim::Commands() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return commands_;
+}
+
+int ControllerSim::Count(const std::string& command) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return static_cast<int>(std::count_if(commands_.begin(), commands_.end(), [&](const std::string& line) {
+    return line.substr(0, line.find(' ')) == command;
+  }));
+}
+
+std::string ControllerSim::Received() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return received_;
+}
+
+void ControllerSim::ClearReceived() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  received_.clear();
+  commands_.clear();
+}
+
+bool ControllerSim::WaitForCommands(size_t n, int timeoutMs) const {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (commands_.size() >= n) return true;
+    }
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+bool ControllerSim::WaitUntilSent(int timeoutMs) const {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (pending_.empty()) return true;
+    }
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// --- the thread --------------------------------------------------------------------
+
+void ControllerSim::Run() {
+  char buffer[4096];
+  while (!stop_) {
+    if (hangup_ && master_ >= 0) {
+      // Only this thread uses the descriptor, so it closes it.
+      master_ = -1;
+      pty_.closeMaster();
+      CancelPending();
+    }
+    // Sleep until a byte comes, the next piece is due or the test wakes us.
+    int timeout = 50;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!pending_.empty()) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(pending_.front().due - Clock::now()).count();
+        timeout = static_cast<int>(std::clamp<int64_t>(left, 0, 50));
+      }
+    }
+    pollfd fds[2] = {{master_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    const int r = poll(fds, 2, timeout);
+    if (r < 0 && errno != EINTR) break;
+    if (fds[1].revents & POLLIN) {
+      while (::read(wakeRead_, buffer, sizeof buffer) > 0) {
+      }
+    }
+    if (master_ >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      const ssize_t n = ::read(master_, buffer, sizeof buffer);
+      if (n > 0)
+        Take(buffer, static_cast<size_t>(n));
+      else if (n == 0 || (errno != EAGAIN && errno != EINTR))
+        // No program holds the port: nothing can come until it opens it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    SendDue();
+  }
+}
+
+void ControllerSim::Take(const char* data, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    const char c = data[i];
+    std::function<void()> byteHandler;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      received_ += c;
+      if (line_.empty()) {
+        const auto it = byteHandlers_.find(c);
+        if (it != byteHandlers_.end()) byteHandler = it->second;
+      }
+      if (!byteHandler) line_ += c;
+    }
+    if (byteHandler) {
+      byteHandler();
+      continue;
+    }
+    std::string line;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (line_.size() >= 2 && line_.compare(line_.size() - 2, 2, "\r\n") == 0) {
+        line = line_.substr(0, line_.size() - 2);
+        line_.clear();
+        commands_.push_back(line);
+      } else {
+        continue;
+      }
+    }
+    Dispatch(line);
+  }
+}
+
+void ControllerSim::Dispatch(const std::string& line) {
+  const size_t blank = line.find(' ');
+  const std::string name = line.substr(0, blank);
+  const std::string argument = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+  const auto arrived = Clock::now();
+
+  Manner manner;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto q = queued_.find(name);
+    if (q != queued_.end() && !q->second.empty()) {
+      manner = q->second.front();
+      q->second.pop_front();
+    } else if (auto m = manners_.find(name); m != manners_.end()) {
+      manner = m->second;
+    }
+  }
+
+  std::vector<Chunk> chunks;
+  switch (manner.kind) {
+    case Manner::Kind::Normal:
+      chunks = Answer(name, argument);
+      break;
+    case Manner::Kind::Silent:
+      break;
+    case Manner::Kind::Reply:
+      chunks = Reply(manner.text);
+      break;
+    case Manner::Kind::Raw:
+      chunks = {{manner.text, 0}};
+      break;
+  }
+  if (chunks.empty()) return;
+
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto due = arrived + std::chrono::milliseconds(manner.delayMs);
+  for (Chunk& chunk : chunks) {
+    due += std::chrono::milliseconds(chunk.delayMs);
+    // After every piece due no later (the pieces of one answer keep their
+    // order).
+    auto at = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > due; });
+    pending_.insert(at, Pending{due, std::move(chunk.bytes)});
+  }
+}
+
+std::vector<ControllerSim::Chunk> ControllerSim::Answer(const std::string& name, const std::string& argument) {
+  Handler handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = handlers_.find(name);
+    if (it != handlers_.end()) handler = it->second;
+  }
+  if (!handler) return Reply(kUnknownCommand);
+  return handler(argument);
+}
+
+void ControllerSim::SendDue() {
+  for (;;) {
+    std::string bytes;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (master_ < 0 || pending_.empty() || pending_.front().due > Clock::now()) return;
+      bytes = std::move(pending_.front().bytes);
+      pending_.pop_front();
+    }
+    WriteAll(bytes);
+  }
+}
+
+bool ControllerSim::WriteAll(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size() && !stop_) {
+    const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      pollfd p{master_, POLLOUT, 0};
+      poll(&p, 1, 10);
+    } else {
+      return false;  // the port side is gone
+    }
+  }
+  return done == bytes.size();
+}
+
+}  // namespace testutil

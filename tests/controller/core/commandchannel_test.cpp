@@ -1,0 +1,479 @@
+// The command channel against the controller simulator: the real port
+// object over a pseudo-terminal, the simulator at the other end of it.
+#include "controller/core/commandchannel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "platform/core/dialogs.h"
+#include "serialport/core/serport.h"
+#include "tests/common/controllersim.h"
+#include "tests/common/ptypair.h"
+#include "tests/common/testutil.h"
+
+namespace {
+
+using controller::CommandChannel;
+using testutil::ControllerSim;
+using Manner = ControllerSim::Manner;
+
+const QString kNoAnswer = QStringLiteral("Keine Antwort vom Ablaufchronistik, \rbitte Verbindung überprüfen!");
+const QString kWrongFirmware =
+    QStringLiteral("Falsche Firmware Version,\rKeine Kommunikation mit Ablaufchronistik möglich!");
+const QString kDeleteNoReply = QStringLiteral("Keine Rückmeldung vom Ablaufchronistik!");
+const QString kFlashNoReply = QStringLiteral("Keine Rückmeldung auf Befehl!");
+// Late enough to miss a read of 100 bytes (100 ms) by far.
+constexpr int kTooLateMs = 400;
+// The controller takes this long to delete its log. The program reads the
+// reply after a pause of 10 ms, a purge and the command delay; the delete
+// tests keep that delay at its default, 100 ms, so the read surely catches
+// the reply.
+constexpr int kDeleteReplyMs = 80;
+constexpr int32_t kDefaultCommandDelay = 100;
+
+// The command port as the main window sets it up, open on the terminal
+// side of the pair; the simulator plays the controller on the other side.
+class CommandChannelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.ok());
+    port.SetBaudRate(br115200);
+    port.Timeouts().SetReadTotalMultiplier(1);
+    port.SetPort(pty.portName());
+    port.Open();
+  }
+
+  std::vector<std::string> Commands() const { return sim.Commands(); }
+  // Waits until `count` bytes wait in the port's input.
+  bool WaitForInput(int32_t count) {
+    for (int i = 0; i < 2000; ++i) {
+      if (port.InputCount() >= count) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+  }
+  std::vector<std::string> Commands(std::initializer_list<const char*> list) const {
+    return std::vector<std::string>(list.begin(), list.end());
+  }
+  void ExpectOneBox(MsgKind kind, const QString& text) const {
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, kind);
+    EXPECT_EQ(dialogs.shown[0].text, text);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+  }
+
+  testutil::PtyPair pty;
+  ControllerSim sim{pty};
+  TSerPort port;
+  CommandChannel channel{port, 0};
+  ScriptedDialogs dialogs;
+};
+
+// --- the simulator ----------------------------------------------------------------
+
+TEST_F(CommandChannelTest, TheSimulatorAnswersEveryCommandWithItsFramedReply) {
+  EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n\n");
+  EXPECT_EQ(channel.Exchange("at+company\r\n"), "R.Kaltoren\r\n\n");
+  EXPECT_EQ(channel.Exchange("at+sysinfo\r\n"), std::string(ControllerSim::kDefaultSysInfo) + "\r\n\n");
+  EXPECT_EQ(channel.Exchange("at+reset\r\n"), "OK\r\n\n");
+  EXPECT_EQ(channel.Exchange("at+diskchange 4Hn7QWd2\r\n"), "OK\r\n\n");
+  EXPECT_EQ(channel.Exchange("at+diskchange 4hn7qwd2\r\n"), "ERROR: WRONG PASSWORD!!!\r\n\n");
+  EXPECT_EQ(channel.Exchange("at+nothing\r\n"), "ERROR: UNKNOWN COMMAND!!!\r\n\n");
+  EXPECT_EQ(Commands(), Commands({"at", "at+company", "at+sysinfo", "at+reset", "at+diskchange 4Hn7QWd2",
+                                  "at+diskchange 4hn7qwd2", "at+nothing"}));
+  EXPECT_EQ(sim.Count("at+diskchange"), 2);
+}
+
+TEST_F(CommandChannelTest, TheSimulatorKeepsTheStateOfItsLogAndFlash) {
+  sim.SetManner("at+logdelete", Manner::Normal());
+  EXPECT_EQ(channel.Exchange("at+logdelete\r\n"), "OK\r\n\n");
+  EXPECT_EQ(channel.Exchange("at+logdelete\r\n"), "ERROR: NO LOG.TXT ON FLASH!!!\r\n\n");
+  sim.SetFlashPresent(false);
+  EXPECT_EQ(channel.Exchange("at+logdelete\r\n"), "ERROR: FLASH NOT PRESENT!!!\r\n\n");
+  EXPECT_EQ(channel.Exchange("at+diskchange 4Hn7QWd2\r\n"), "ERROR: FLASH NOT PRESENT!!!\r\n\n");
+}
+
+TEST_F(CommandChannelTest, TheSimulatorIsToldHowToAnswer) {
+  sim.QueueManner("at", Manner::Silent());
+  sim.QueueManner("at", Manner::Wrong("NO"));
+  sim.QueueManner("at", Manner::Error(ControllerSim::kError));
+  sim.QueueManner("at", Manner::Raw("OK\r\n"));
+  EXPECT_EQ(channel.Exchange("at\r\n"), "");
+  EXPECT_EQ(channel.Exchange("at\r\n"), "NO\r\n\n");
+  EXPECT_EQ(channel.Exchange("at\r\n"), "ERROR\r\n\n");
+  EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n");
+  EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n\n");  // the queue is used up
+  sim.SetManner("at", Manner::Late(kTooLateMs));
+  EXPECT_EQ(channel.Exchange("at\r\n"), "");
+  ASSERT_TRUE(sim.WaitUntilSent(5000));
+  EXPECT_EQ(channel.Read(5), "OK\r\n\n");  // it came after all
+}
+
+TEST_F(CommandChannelTest, TheSimulatorTakesHandlersForMoreCommandsAndSingleBytes) {
+  // Records framed by STX and ETX, followed by CR LF.
+  const auto record = [](const std::string& text) { return "\x02" + text + "\x03\r\n"; };
+  const std::string first = record("a7");
+  sim.SetHandler("at+logtype", [record](const std::string& argument) {
+    return std::vector<ControllerSim::Chunk>{{record("a" + argument), 0}, {record("b"), 5000}};
+  });
+  std::atomic<bool> escaped{false};
+  sim.SetByteHandler('\x1b', [&] {
+    escaped = true;
+    sim.CancelPending();
+  });
+  port.WriteStr("at+logtype 7\r\n");
+  ASSERT_TRUE(WaitForInput(static_cast<int32_t>(first.size())));
+  port.WriteStr("\x1b");
+  ASSERT_TRUE(sim.WaitUntilSent(2000));  // the second record was dropped
+  EXPECT_TRUE(escaped);
+  EXPECT_EQ(channel.Read(static_cast<int32_t>(first.size()) + 1), first);
+  EXPECT_EQ(sim.Received(), "at+logtype 7\r\n\x1b");
+  EXPECT_EQ(sim.Commands(), Commands({"at+logtype 7"}));
+}
+
+// --- the command step ---------------------------------------------------------------
+
+TEST_F(CommandChannelTest, TheCommandStepPurgesWhatWaitedBeforeItWrites) {
+  ASSERT_TRUE(pty.send("stale bytes"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n\n");
+  EXPECT_EQ(sim.Received(), "at\r\n");
+}
+
+TEST_F(CommandChannelTest, TheCommandStepPausesTheCommandDelayBeforeItWrites) {
+  CommandChannel slow(port, 60);
+  const auto start = std::chrono::steady_clock::now();
+  slow.Send("at\r\n");
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
+  ASSERT_TRUE(sim.WaitForCommands(1, 2000));
+}
+
+TEST_F(CommandChannelTest, AReplyIsWhatCameWithinTheReadTimeOut) {
+  sim.SetManner("at", Manner::Late(kTooLateMs));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(channel.Exchange("at\r\n"), "");
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(95));
+  EXPECT_LT(took, std::chrono::milliseconds(kTooLateMs));
+}
+
+// --- reply tables ---------------------------------------------------------------------
+
+TEST(ReplyTableTest, RepliesAreComparedAsWholeTextsTerminatorIncluded) {
+  const controller::ReplyTable& t = controller::LogDeleteReplies();
+  EXPECT_STREQ(controller::LookUpReply(t, "OK\r\n\n").text, "Ablaufchronistik wurde gelöscht!");
+  EXPECT_EQ(controller::LookUpReply(t, "OK\r\n\n").kind, MsgKind::Information);
+  for (const char* other : {"OK", "OK\r\n", "OK\n\n", "OK\r\n\n\n", " OK\r\n\n", "ok\r\n\n", "OK\r\n\nOK\r\n\n", ""})
+    EXPECT_EQ(&controller::LookUpReply(t, other), &t.noAnswer) << testutil::U(other);
+  EXPECT_STREQ(t.noAnswer.text, "Keine Rückmeldung vom Ablaufchronistik!");
+  EXPECT_EQ(t.noAnswer.kind, MsgKind::Error);
+  EXPECT_EQ(&controller::LookUpReply(controller::FlashChangeReplies(), "ERROR: NO LOG.TXT ON FLASH!!!\r\n\n"),
+            &controller::FlashChangeReplies().noAnswer);
+}
+
+// --- connection probe -------------------------------------------------------------------
+
+TEST_F(CommandChannelTest, AProbeThatIsAnsweredAndGreetedSucceedsSilently) {
+  EXPECT_TRUE(controller::ProbeDevice(channel));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(Commands(), Commands({"at", "at+company"}));
+}
+
+TEST_F(CommandChannelTest, AnUnansweredAtIsSentTwiceThenNoAnswerIsReported) {
+  sim.SetManner("at", Manner::Silent());
+  EXPECT_FALSE(controller::ProbeDevice(channel));
+  ExpectOneBox(MsgKind::Error, kNoAnswer);
+  EXPECT_EQ(Commands(), Commands({"at", "at"}));
+}
+
+TEST_F(CommandChannelTest, AnAtAnsweredTheSecondTimeGoesOnToTheGreeting) {
+  sim.QueueManner("at", Manner::Silent());
+  EXPECT_TRUE(controller::ProbeDevice(channel));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(Commands(), Commands({"at", "at", "at+company"}));
+}
+
+TEST_F(CommandChannelTest, AWrongOrLateAnswerToAtCountsAsNoAnswer) {
+  sim.SetManner("at", Manner::Error(ControllerSim::kError));
+  EXPECT_FALSE(controller::ProbeDevice(channel));
+  ExpectOneBox(MsgKind::Error, kNoAnswer);
+  dialogs.shown.clear();
+  sim.SetManner("at", Manner::Raw("OK\r\n"));  // without the final "\n"
+  EXPECT_FALSE(controller::ProbeDevice(channel));
+  ExpectOneBox(MsgKind::Error, kNoAnswer);
+  dialogs.shown.clear();
+  sim.SetManner("at", Manner::Late(kTooLateMs));
+  EXPECT_FALSE(controller::ProbeDevice(channel));
+  ExpectOneBox(MsgKind::Error, kNoAnswer);
+  EXPECT_EQ(sim.Count("at+company"), 0);
+}
+
+TEST_F(CommandChannelTest, AWrongGreetingIsReportedAtOnceWithoutRetry) {
+  sim.SetGreeting("R.Kaltorem");
+  EXPECT_FALSE(controller::ProbeDevice(channel));
+  ExpectOneBox(MsgKind::Error, kWrongFirmware);
+  EXPECT_EQ(Commands(), Commands({"at", "at+company"}));
+}
+
+TEST_F(CommandChannelTest, AGreetingWithoutItsFinalLineFeedIsWrong) {
+  sim.SetManner("at+company", Manner::Raw("R.Kaltoren\r\n"));
+  EXPECT_FALSE(controller::ProbeDevice(channel));
+  ExpectOneBox(MsgKind::Error, kWrongFirmware);
+  EXPECT_EQ(sim.Count("at+company"), 1);
+}
+
+TEST_F(CommandChannelTest, AnUnansweredGreetingIsAWrongFirmware) {
+  sim.SetManner("at+company", Manner::Silent());
+  EXPECT_FALSE(controller::ProbeDevice(channel));
+  ExpectOneBox(MsgKind::Error, kWrongFirmware);
+}
+
+// --- system information ------------------------------------------------------------------
+
+TEST(SystemInfoCutTest, AFullReplyIsCutAtItsPositions) {
+  const controller::SystemInfoFields f = controller::CutSystemInfo(
+      "0815"
+      "0016777216"
+      "V 4.12"
+      "FS00012345"
+      "0000131072"
+      "0000065536"
+      "FR00000042\r\n\n");
+  EXPECT_EQ(f.DeviceSerial, "0815");
+  EXPECT_EQ(f.MemorySizeText, "0016777216");
+  EXPECT_EQ(f.FirmwareVersion, "V 4.12");
+  EXPECT_EQ(f.FlashSerial, "FS00012345");
+  EXPECT_EQ(f.UserLogSizeText, "0000131072");
+  EXPECT_EQ(f.MasterLogSizeText, "0000065536");
+  EXPECT_EQ(f.FlashReference, "FR00000042");
+  EXPECT_EQ(f.UserLogSize, 131072);
+  EXPECT_EQ(f.MasterLogSize, 65536);
+}
+
+TEST(SystemInfoCutTest, EmptyFieldsTakeTheirFallbacks) {
+  const controller::SystemInfoFields f = controller::CutSystemInfo("");
+  EXPECT_EQ(f.DeviceSerial, "????");
+  EXPECT_EQ(f.MemorySizeText, "??????????");
+  EXPECT_EQ(f.FirmwareVersion, "V ?.??");
+  EXPECT_EQ(f.FlashSerial, "??????????");
+  EXPECT_EQ(f.UserLogSizeText, "0000000000");
+  EXPECT_EQ(f.MasterLogSizeText, "0000000000");
+  EXPECT_EQ(f.FlashReference, "0000000000");
+  EXPECT_EQ(f.UserLogSize, 0);
+  EXPECT_EQ(f.MasterLogSize, 0);
+}
+
+TEST(SystemInfoCutTest, ATwentyCharacterReplyFillsTheFirstThreeFields) {
+  const controller::SystemInfoFields f = controller::CutSystemInfo("12340000524288V 3.01");
+  EXPECT_EQ(f.DeviceSerial, "1234");
+  EXPECT_EQ(f.MemorySizeText, "0000524288");
+  EXPECT_EQ(f.FirmwareVersion, "V 3.01");
+  EXPECT_EQ(f.FlashSerial, "??????????");
+  EXPECT_EQ(f.UserLogSizeText, "0000000000");
+  EXPECT_EQ(f.MasterLogSizeText, "0000000000");
+  EXPECT_EQ(f.UserLogSize, 0);
+  EXPECT_EQ(f.MasterLogSize, 0);
+  EXPECT_EQ(f.FlashReference, "0000000000");
+}
+
+TEST(SystemInfoCutTest, ErrorSizesBecomeZeroTextsAndZeroNumbers) {
+  const controller::SystemInfoFields f = controller::CutSystemInfo(
+      "0815"
+      "0016777216"
+      "V 4.12"
+      "FS00012345"
+      "ERROR 1234"
+      "ERRORS    "
+      "FR00000042\r\n\n");
+  EXPECT_EQ(f.UserLogSizeText, "0000000000");
+  EXPECT_EQ(f.MasterLogSizeText, "0000000000");
+  EXPECT_EQ(f.UserLogSize, 0);
+  EXPECT_EQ(f.MasterLogSize, 0);
+}
+
+TEST(SystemInfoCutTest, SizesThatAreNoNumbersKeepTheirTextsAndCountZero) {
+  const controller::SystemInfoFields f = controller::CutSystemInfo(
+      "0815"
+      "0016777216"
+      "V 4.12"
+      "FS00012345"
+      "12345 BYTE"
+      "-000000001"
+      "FR00000042");
+  EXPECT_EQ(f.UserLogSizeText, "12345 BYTE");
+  EXPECT_EQ(f.UserLogSize, 0);
+  EXPECT_EQ(f.MasterLogSizeText, "-000000001");
+  EXPECT_EQ(f.MasterLogSize, -1);
+}
+
+TEST(SystemInfoCutTest, TheFieldsBeforeAQuery) {
+  const controller::SystemInfoFields f = controller::SystemInfoBeforeQuery();
+  EXPECT_EQ(f.DeviceSerial, "----");
+  EXPECT_EQ(f.MemorySizeText, "----------");
+  EXPECT_EQ(f.FirmwareVersion, "------");
+  EXPECT_EQ(f.FlashSerial, "----------");
+  EXPECT_EQ(f.UserLogSizeText, "");
+  EXPECT_EQ(f.MasterLogSizeText, "");
+  EXPECT_EQ(f.FlashReference, "----------");
+}
+
+TEST_F(CommandChannelTest, ACompleteSystemInformationIsAskedForOnce) {
+  const std::string reply = controller::ReadSystemInfo(channel, {100, 0, false});
+  EXPECT_EQ(reply, std::string(ControllerSim::kDefaultSysInfo) + "\r\n\n");
+  EXPECT_TRUE(controller::IsSystemInfoComplete(reply));
+  EXPECT_EQ(Commands(), Commands({"at+sysinfo"}));
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(CommandChannelTest, AShortSystemInformationIsAskedForOnceMoreAndTheSecondReplyKept) {
+  sim.QueueManner("at+sysinfo", Manner::Raw(std::string(59, 'x') + "\r\n\n"));  // 62 characters
+  const std::string reply = controller::ReadSystemInfo(channel, {100, 0, false});
+  EXPECT_EQ(reply, std::string(ControllerSim::kDefaultSysInfo) + "\r\n\n");
+  EXPECT_EQ(sim.Count("at+sysinfo"), 2);
+}
+
+TEST_F(CommandChannelTest, ASystemInformationThatStaysShortIsIncomplete) {
+  const std::string shortReply = std::string(59, 'x') + "\r\n\n";
+  sim.SetManner("at+sysinfo", Manner::Raw(shortReply));
+  const std::string reply = controller::ReadSystemInfo(channel, {100, 0, false});
+  EXPECT_EQ(reply.size(), 62u);
+  EXPECT_FALSE(controller::IsSystemInfoComplete(reply));
+  EXPECT_EQ(sim.Count("at+sysinfo"), 2);
+}
+
+TEST_F(CommandChannelTest, ASmallReadCountMakesEveryReplyShort) {
+  const std::string reply = controller::ReadSystemInfo(channel, {50, 0, false});
+  EXPECT_EQ(reply, std::string(ControllerSim::kDefaultSysInfo).substr(0, 50));
+  EXPECT_EQ(sim.Count("at+sysinfo"), 2);
+}
+
+TEST_F(CommandChannelTest, TheRawReplyIsShownWhenAskedFor) {
+  const std::string reply = controller::ReadSystemInfo(channel, {100, 0, true});
+  ExpectOneBox(MsgKind::Information, QStringLiteral("Sysinfo: ") + QString::fromLatin1(reply.c_str()) +
+                                         QStringLiteral("\r63 empfangene Zeichen"));
+}
+
+// --- delete, restart, flash change ------------------------------------------------------------
+
+TEST(ReplyTableTest, EveryDeleteAndFlashChangeReplyHasItsMessage) {
+  const struct {
+    const controller::ReplyTable& table;
+    const char* reply;
+    MsgKind kind;
+    const char* text;
+  } cases[] = {
+      {controller::LogDeleteReplies(), "OK\r\n\n", MsgKind::Information, "Ablaufchronistik wurde gelöscht!"},
+      {controller::LogDeleteReplies(), "ERROR: FLASH NOT PRESENT!!!\r\n\n", MsgKind::Error,
+       "Ablaufchronistik löschen fehlgeschlagen!"},
+      {controller::LogDeleteReplies(), "ERROR: WRONG PASSWORD!!!\r\n\n", MsgKind::Error,
+       "Falsches Passwort eingegeben, \rAblaufchronistik löschen nicht möglich!"},
+      {controller::LogDeleteReplies(), "ERROR: NO LOG.TXT ON FLASH!!!\r\n\n", MsgKind::Error,
+       "Tagebuch kann nicht gelöscht werden, \rKeine Einträge vorhanden!"},
+      {controller::LogDeleteReplies(), "ERROR: NO MASTERLOG ON FLASH!!!\r\n\n", MsgKind::Error,
+       "Masterlog kann nicht gelöscht werden, \rKeine Einträge vorhanden!"},
+      {controller::LogDeleteReplies(), "ERROR: UNKNOWN COMMAND!!!\r\n\n", MsgKind::Error, "Unbekannte Anweisung!"},
+      {controller::LogDeleteReplies(), "ERROR\r\n\n", MsgKind::Error, "Keine Rückmeldung vom Ablaufchronistik!"},
+      {controller::FlashChangeReplies(), "OK\r\n\n", MsgKind::Information, "Neuer Flashspeicher akzeptiert!"},
+      {controller::FlashChangeReplies(), "ERROR: WRONG PASSWORD!!!\r\n\n", MsgKind::Error,
+       "Falsches Passwort, Flashwechsel nicht akzeptiert!"},
+      {controller::FlashChangeReplies(), "ERROR: FLASH NOT PRESENT!!!\r\n\n", MsgKind::Error,
+       "Kein Flashspeicher vorhanden!"},
+      {controller::FlashChangeReplies(), "ERROR: UNKNOWN COMMAND!!!\r\n\n", MsgKind::Error,
+       "Keine Rückmeldung auf Befehl!"},
+      {controller::FlashChangeReplies(), "", MsgKind::Error, "Keine Rückmeldung auf Befehl!"},
+  };
+  for (const auto& c : cases) {
+    const controller::ReplyMessage& m = controller::LookUpReply(c.table, c.reply);
+    EXPECT_EQ(m.kind, c.kind) << c.reply;
+    EXPECT_STREQ(m.text, c.text) << c.reply;
+  }
+}
+
+TEST_F(CommandChannelTest, TheDeleteReplyIsReadAfterAPurge) {
+  sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
+  CommandChannel deleting(port, kDefaultCommandDelay);
+  deleting.Send(controller::kCmdLogDelete);
+  controller::CheckDeleteReply(deleting);
+  ExpectOneBox(MsgKind::Information, QStringLiteral("Ablaufchronistik wurde gelöscht!"));
+  EXPECT_EQ(sim.Received(), "at+logdelete\r\n");  // no password
+  EXPECT_FALSE(sim.UserLogPresent());
+
+  // Deleted already: the controller's error reply and its message.
+  dialogs.shown.clear();
+  deleting.Send(controller::kCmdLogDelete);
+  controller::CheckDeleteReply(deleting);
+  ExpectOneBox(MsgKind::Error, QStringLiteral("Tagebuch kann nicht gelöscht werden, \rKeine Einträge vorhanden!"));
+}
+
+TEST_F(CommandChannelTest, ADeleteReplyFasterThanThePurgeIsLost) {
+  channel.Send(controller::kCmdLogDelete);  // answered at once
+  ASSERT_TRUE(WaitForInput(5));
+  controller::CheckDeleteReply(channel);
+  ExpectOneBox(MsgKind::Error, kDeleteNoReply);
+  EXPECT_FALSE(sim.UserLogPresent());  // deleted all the same
+}
+
+TEST_F(CommandChannelTest, ADeleteReplyThatMatchesNoEntryCountsAsNoAnswer) {
+  CommandChannel deleting(port, kDefaultCommandDelay);
+  for (const Manner& manner : {Manner::Raw("OK\r\n").After(kDeleteReplyMs),
+                               Manner::Raw("OK\r\n\n\n").After(kDeleteReplyMs), Manner::Silent()}) {
+    SCOPED_TRACE(manner.text);
+    dialogs.shown.clear();
+    sim.SetManner("at+logdelete", manner);
+    deleting.Send(controller::kCmdLogDelete);
+    controller::CheckDeleteReply(deleting);
+    ExpectOneBox(MsgKind::Error, kDeleteNoReply);
+  }
+}
+
+TEST_F(CommandChannelTest, TheFlashChangeSendsTheDevicePasswordAndReportsTheReply) {
+  controller::SendFlashChange(channel);
+  ExpectOneBox(MsgKind::Information, QStringLiteral("Neuer Flashspeicher akzeptiert!"));
+  EXPECT_EQ(sim.Received(), "at+diskchange 4Hn7QWd2\r\n");
+
+  const struct {
+    Manner manner;
+    QString text;
+  } cases[] = {
+      {Manner::Error(ControllerSim::kWrongPassword),
+       QStringLiteral("Falsches Passwort, Flashwechsel nicht akzeptiert!")},
+      {Manner::Error(ControllerSim::kFlashNotPresent), QStringLiteral("Kein Flashspeicher vorhanden!")},
+      {Manner::Error(ControllerSim::kUnknownCommand), kFlashNoReply},
+      {Manner::Raw("OK\r\n"), kFlashNoReply},
+      {Manner::Silent(), kFlashNoReply},
+  };
+  for (const auto& c : cases) {
+    dialogs.shown.clear();
+    sim.SetManner("at+diskchange", c.manner);
+    controller::SendFlashChange(channel);
+    ExpectOneBox(MsgKind::Error, c.text);
+  }
+}
+
+TEST(ConfirmTwiceTest, BothQuestionsMustBeAnsweredYes) {
+  ScriptedDialogs dialogs;
+  EXPECT_TRUE(controller::ConfirmTwice(controller::kAskDelete1, controller::kAskDelete2, nullptr));
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Tagebuch löschen?"));
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
+  EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("Sind Sie sicher?\ralle Daten werden unwiderruflich gelöscht!"));
+  EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::YesNo);
+
+  dialogs.shown.clear();
+  dialogs.answer(MsgResult::No);
+  EXPECT_FALSE(controller::ConfirmTwice(controller::kAskRestart1, controller::kAskRestart2, nullptr));
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Tagebuch neu starten ?")});
+
+  dialogs.shown.clear();
+  dialogs.answer(MsgResult::Yes);
+  dialogs.answer(MsgResult::No);
+  EXPECT_FALSE(controller::ConfirmTwice(controller::kAskRestart1, controller::kAskRestart2, nullptr));
+  EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Tagebuch neu starten ?"),
+                                          QStringLiteral("Sind Sie sicher?\rDas Tagebuch wird neu gestartet!")}));
+}
+
+}  // namespace

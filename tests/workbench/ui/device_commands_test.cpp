@@ -1,0 +1,510 @@
+// The main window's controller commands against the controller simulator:
+// the main window's own port over a pseudo-terminal, opened by the
+// activation as at start, the simulator at the cable's other end.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTableView>
+#include <QToolButton>
+
+#include "platform/core/dialogs.h"
+#include "platform/core/settingsstore.h"
+#include "serialport/core/portlist.h"
+#include "serialport/core/serport.h"
+#include "tests/common/controllersim.h"
+#include "tests/common/ptypair.h"
+#include "tests/common/testutil.h"
+#include "workbench/ui/companion.h"
+#include "workbench/ui/form1.h"
+#include "workbench/ui/form6.h"
+#include "workbench/ui/gauge.h"
+#include "workbench/ui/program.h"
+
+namespace {
+
+using testutil::ControllerSim;
+using Manner = ControllerSim::Manner;
+
+const QString kNoAnswer = QStringLiteral("Keine Antwort vom Ablaufchronistik, \rbitte Verbindung überprüfen!");
+const QString kWrongFirmware =
+    QStringLiteral("Falsche Firmware Version,\rKeine Kommunikation mit Ablaufchronistik möglich!");
+const QString kAskDelete1 = QStringLiteral("Tagebuch löschen?");
+const QString kAskDelete2 = QStringLiteral("Sind Sie sicher?\ralle Daten werden unwiderruflich gelöscht!");
+const QString kDeleted = QStringLiteral("Ablaufchronistik wurde gelöscht!");
+const QString kAskRestart1 = QStringLiteral("Tagebuch neu starten ?");
+const QString kAskRestart2 = QStringLiteral("Sind Sie sicher?\rDas Tagebuch wird neu gestartet!");
+const QString kAskFlashChange =
+    QStringLiteral("Funktion nur bei Verbindung mit Ablaufchronistik möglich\rbesteht Verbindung zum Tagebuch?");
+const QString kIncomplete = QStringLiteral("Hardwareinformation nicht vollständig,\rVorgang wurde abbgebrochen!");
+// The controller takes this long to delete its log; the delete tests keep
+// the command delay at its default, so the read after the purge catches it.
+constexpr int kDeleteReplyMs = 80;
+constexpr int32_t kDefaultCommandDelay = 100;
+
+std::vector<std::string> List(std::initializer_list<const char*> items) { return {items.begin(), items.end()}; }
+
+class DeviceCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.ok());
+    QFile::remove(SettingsStore::filePath());
+    CreateWindows();
+    ASSERT_NE(Form1, nullptr);
+    Form1->st.Settings.CommandDelay = 0;
+    Form1->st.Settings.SystemInfoDelay = 0;
+    Form1->st.Settings.PortName = QString::fromStdString(pty.portName());
+    Form1->FormActivate();
+    ASSERT_TRUE(Form1->SerPort1->Connected());
+    dialogs.shown.clear();  // the first-start warning
+    form6 = qobject_cast<TForm6*>(Form1->Form6);
+    ASSERT_NE(form6, nullptr);
+  }
+  void TearDown() override { DestroyWindows(); }
+
+  bool KeyDown(int key, Qt::KeyboardModifiers shift) { return Form1->FormKeyDown(key, shift); }
+  // Runs the hardware command with a system information of these fields.
+  void HardwareInfoWith(const std::string& memory, const std::string& userLog, const std::string& masterLog) {
+    sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
+    Form1->SpeedButton(11)->click();
+  }
+  TGauge* Gauge() const { return form6->Gauge1; }
+
+  testutil::PtyPair pty;
+  ControllerSim sim{pty};
+  ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
+  ScriptedDialogs dialogs;
+  TForm6* form6 = nullptr;
+};
+
+// --- connection probe -----------------------------------------------------------------
+
+TEST_F(DeviceCommandsTest, AProbeSetsDeviceProbeOk) {
+  Form1->ProbeDevice();
+  EXPECT_EQ(Form1->DeviceProbeOk, 1);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
+}
+
+TEST_F(DeviceCommandsTest, AProbeWithoutAnswerReportsIt) {
+  Form1->DeviceProbeOk = 1;
+  sim.SetManner("at", Manner::Silent());
+  Form1->ProbeDevice();
+  EXPECT_EQ(Form1->DeviceProbeOk, 0);
+  EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  EXPECT_EQ(sim.Commands(), List({"at", "at"}));
+}
+
+TEST_F(DeviceCommandsTest, AProbeWithAWrongGreetingReportsTheFirmware) {
+  Form1->DeviceProbeOk = 1;
+  sim.SetGreeting("R.KALTOREN");
+  Form1->ProbeDevice();
+  EXPECT_EQ(Form1->DeviceProbeOk, 0);
+  EXPECT_EQ(dialogs.texts(), QStringList{kWrongFirmware});
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+}
+
+// --- system information ------------------------------------------------------------------
+
+TEST_F(DeviceCommandsTest, TheSystemInformationFillsTheDeviceFields) {
+  Form1->st.Device.ReadOutDate = "01.02.2023";
+  Form1->QuerySystemInfo();
+  const DeviceFields& d = Form1->st.Device;
+  EXPECT_EQ(d.DeviceSerial, "4711");
+  EXPECT_EQ(d.MemorySizeText, "0016777216");
+  EXPECT_EQ(d.FirmwareVersion, "V 4.12");
+  EXPECT_EQ(d.FlashSerial, "FS00012345");
+  EXPECT_EQ(d.UserLogSizeText, "0000131072");
+  EXPECT_EQ(d.MasterLogSizeText, "0000065536");
+  EXPECT_EQ(d.FlashReference, "FR00000042");
+  EXPECT_EQ(d.UserLogSize, 131072);
+  EXPECT_EQ(d.MasterLogSize, 65536);
+  EXPECT_EQ(d.ReadOutDate, "01.02.2023");  // not a system-information field
+  EXPECT_EQ(Form1->SystemInfoIncomplete, 0);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(sim.Commands(), List({"at+sysinfo"}));
+}
+
+TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
+  Form1->st.Settings.ShowSystemInfoReply = 1;
+  Form1->st.Device.DeviceSerial = "9999";
+  Form1->st.Device.UserLogSizeText = "0000000001";
+  DeviceFields during;
+  dialogs.onShown = [&](const ScriptedDialogs::Shown&) { during = Form1->st.Device; };
+  Form1->QuerySystemInfo();
+  EXPECT_EQ(during.DeviceSerial, "----");
+  EXPECT_EQ(during.MemorySizeText, "----------");
+  EXPECT_EQ(during.FirmwareVersion, "------");
+  EXPECT_EQ(during.FlashSerial, "----------");
+  EXPECT_EQ(during.UserLogSizeText, "");
+  EXPECT_EQ(during.MasterLogSizeText, "");
+  EXPECT_EQ(during.FlashReference, "----------");
+  EXPECT_EQ(dialogs.texts(),
+            QStringList{QStringLiteral("Sysinfo: ") + QString::fromLatin1(ControllerSim::kDefaultSysInfo) +
+                        QStringLiteral("\r\n\n\r63 empfangene Zeichen")});
+  EXPECT_EQ(Form1->st.Device.DeviceSerial, "4711");
+}
+
+TEST_F(DeviceCommandsTest, AShortSystemInformationTakesTheFallbacksAndIsIncomplete) {
+  sim.SetManner("at+sysinfo", Manner::Raw("12340000524288V 3.01"));
+  Form1->QuerySystemInfo();
+  const DeviceFields& d = Form1->st.Device;
+  EXPECT_EQ(d.DeviceSerial, "1234");
+  EXPECT_EQ(d.MemorySizeText, "0000524288");
+  EXPECT_EQ(d.FirmwareVersion, "V 3.01");
+  EXPECT_EQ(d.FlashSerial, "??????????");
+  EXPECT_EQ(d.UserLogSizeText, "0000000000");
+  EXPECT_EQ(d.MasterLogSizeText, "0000000000");
+  EXPECT_EQ(d.FlashReference, "0000000000");
+  EXPECT_EQ(d.UserLogSize, 0);
+  EXPECT_EQ(d.MasterLogSize, 0);
+  EXPECT_EQ(Form1->SystemInfoIncomplete, 1);
+  EXPECT_EQ(sim.Count("at+sysinfo"), 2);
+}
+
+TEST_F(DeviceCommandsTest, ErrorSizesAndEmptyPartsTakeTheirFallbacks) {
+  sim.SetSysInfo(
+      ControllerSim::SysInfo("0815", "0016777216", "V 4.12", "FS00012345", "ERROR     ", "0000004096", "FR00000042"));
+  Form1->QuerySystemInfo();
+  EXPECT_EQ(Form1->st.Device.UserLogSizeText, "0000000000");
+  EXPECT_EQ(Form1->st.Device.UserLogSize, 0);
+  EXPECT_EQ(Form1->st.Device.MasterLogSize, 4096);
+  EXPECT_EQ(Form1->SystemInfoIncomplete, 0);
+
+  sim.SetManner("at+sysinfo", Manner::Silent());
+  Form1->QuerySystemInfo();
+  const DeviceFields& d = Form1->st.Device;
+  EXPECT_EQ(d.DeviceSerial, "????");
+  EXPECT_EQ(d.MemorySizeText, "??????????");
+  EXPECT_EQ(d.FirmwareVersion, "V ?.??");
+  EXPECT_EQ(d.FlashSerial, "??????????");
+  EXPECT_EQ(d.UserLogSizeText, "0000000000");
+  EXPECT_EQ(d.MasterLogSizeText, "0000000000");
+  EXPECT_EQ(d.FlashReference, "0000000000");
+  EXPECT_EQ(d.MasterLogSize, 0);
+  EXPECT_EQ(Form1->SystemInfoIncomplete, 1);
+}
+
+TEST_F(DeviceCommandsTest, ASmallReplyLengthSettingMakesEveryReplyShort) {
+  Form1->st.Settings.SystemInfoReadCount = 62;
+  Form1->QuerySystemInfo();
+  EXPECT_EQ(Form1->SystemInfoIncomplete, 1);
+  EXPECT_EQ(sim.Count("at+sysinfo"), 2);
+  EXPECT_EQ(Form1->st.Device.FlashReference, "FR00000042");  // positions 51-60 came
+}
+
+// --- delete ----------------------------------------------------------------------------------
+
+TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
+  Form1->st.Settings.CommandDelay = kDefaultCommandDelay;
+  sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
+  Form1->SpeedButton(5)->click();
+  EXPECT_EQ(dialogs.texts(), (QStringList{kAskDelete1, kAskDelete2, kDeleted}));
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
+  EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Confirmation);
+  EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(dialogs.shown[2].kind, MsgKind::Information);
+  EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+logdelete"}));
+  EXPECT_FALSE(sim.UserLogPresent());
+}
+
+TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
+  Form1->st.Settings.CommandDelay = kDefaultCommandDelay;
+  sim.SetUserLogPresent(false);
+  sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
+  Form1->Lschen1->trigger();
+  EXPECT_EQ(dialogs.texts(),
+            (QStringList{kAskDelete1, kAskDelete2,
+                         QStringLiteral("Tagebuch kann nicht gelöscht werden, \rKeine Einträge vorhanden!")}));
+  EXPECT_EQ(dialogs.shown[2].kind, MsgKind::Error);
+}
+
+TEST_F(DeviceCommandsTest, NoToTheFirstDeleteQuestionStops) {
+  dialogs.answer(MsgResult::No);
+  Form1->SpeedButton(5)->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{kAskDelete1});
+  EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
+}
+
+TEST_F(DeviceCommandsTest, NoToTheSecondDeleteQuestionStops) {
+  dialogs.answer(MsgResult::Yes);
+  dialogs.answer(MsgResult::No);
+  Form1->SpeedButton(5)->click();
+  EXPECT_EQ(dialogs.texts(), (QStringList{kAskDelete1, kAskDelete2}));
+  EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
+  EXPECT_TRUE(sim.UserLogPresent());
+}
+
+TEST_F(DeviceCommandsTest, DeleteAsksNothingWhenTheProbeFails) {
+  sim.SetManner("at", Manner::Silent());
+  Form1->SpeedButton(5)->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
+  EXPECT_EQ(sim.Count("at+logdelete"), 0);
+}
+
+// --- restart ---------------------------------------------------------------------------------
+
+TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
+  Form1->agebuchneustarten1->trigger();
+  EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
+  EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::YesNo);
+  ASSERT_TRUE(sim.WaitForCommands(3, 2000));
+  EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+reset"}));
+}
+
+TEST_F(DeviceCommandsTest, RestartReportsNothingWhateverTheControllerSays) {
+  sim.SetManner("at+reset", Manner::Error(ControllerSim::kUnknownCommand));
+  Form1->agebuchneustarten1->trigger();
+  EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
+}
+
+TEST_F(DeviceCommandsTest, NoToARestartQuestionStops) {
+  dialogs.answer(MsgResult::No);
+  Form1->agebuchneustarten1->trigger();
+  EXPECT_EQ(dialogs.texts(), QStringList{kAskRestart1});
+  dialogs.shown.clear();
+  dialogs.answer(MsgResult::Yes);
+  dialogs.answer(MsgResult::No);
+  Form1->agebuchneustarten1->trigger();
+  EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
+  EXPECT_EQ(sim.Count("at+reset"), 0);
+}
+
+// --- flash change (Ctrl+C) -------------------------------------------------------------------------
+
+TEST_F(DeviceCommandsTest, CtrlCAsksThenChangesTheFlashMemory) {
+  EXPECT_TRUE(KeyDown(Qt::Key_C, Qt::ControlModifier));
+  EXPECT_EQ(dialogs.texts(), (QStringList{kAskFlashChange, QStringLiteral("Neuer Flashspeicher akzeptiert!")}));
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
+  EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
+  EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Information);
+  EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+diskchange 4Hn7QWd2"}));
+}
+
+TEST_F(DeviceCommandsTest, CtrlCReportsTheFlashChangeReplies) {
+  sim.SetFlashPresent(false);
+  KeyDown(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.texts(), (QStringList{kAskFlashChange, QStringLiteral("Kein Flashspeicher vorhanden!")}));
+  dialogs.shown.clear();
+  sim.SetManner("at+diskchange", Manner::Error(ControllerSim::kWrongPassword));
+  KeyDown(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.texts(),
+            (QStringList{kAskFlashChange, QStringLiteral("Falsches Passwort, Flashwechsel nicht akzeptiert!")}));
+  dialogs.shown.clear();
+  sim.SetManner("at+diskchange", Manner::Silent());
+  KeyDown(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.texts(), (QStringList{kAskFlashChange, QStringLiteral("Keine Rückmeldung auf Befehl!")}));
+  EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
+}
+
+TEST_F(DeviceCommandsTest, CtrlCAnsweredNoSendsNothing) {
+  dialogs.answer(MsgResult::No);
+  EXPECT_TRUE(KeyDown(Qt::Key_C, Qt::ControlModifier));
+  EXPECT_EQ(dialogs.texts(), QStringList{kAskFlashChange});
+  EXPECT_TRUE(sim.Commands().empty());
+}
+
+TEST_F(DeviceCommandsTest, CtrlCWithAFailedProbeShowsOnlyTheProbeMessage) {
+  sim.SetGreeting("Kaltoren");
+  KeyDown(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.texts(), (QStringList{kAskFlashChange, kWrongFirmware}));
+  EXPECT_EQ(sim.Count("at+diskchange"), 0);
+}
+
+TEST_F(DeviceCommandsTest, CtrlCAndCtrlTNeedAnOpenPort) {
+  Form1->SerPort1->Close();
+  EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier));
+  EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(Form1->Form10->isVisible());
+  // Other modifiers are other keys.
+  Form1->FormActivate();
+  ASSERT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
+  EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier));
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(sim.Commands().empty());
+}
+
+// --- service terminal (Ctrl+T) -------------------------------------------------------------------
+
+TEST_F(DeviceCommandsTest, CtrlTProbesAndShowsTheServiceTerminal) {
+  Form1->show();
+  testutil::Pump(20);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
+  QCoreApplication::sendEvent(Form1->StringGrid1, &press);  // the main window sees the key first
+  EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
+  EXPECT_TRUE(Form1->Form10->isVisible());
+  EXPECT_FALSE(Form1->isEnabled());
+  EXPECT_TRUE(dialogs.shown.empty());
+  Form1->Form10->close();
+  testutil::Pump(20);
+  EXPECT_TRUE(Form1->isEnabled());
+}
+
+TEST_F(DeviceCommandsTest, CtrlTWithAFailedProbeShowsNoTerminal) {
+  sim.SetManner("at", Manner::Silent());
+  EXPECT_TRUE(KeyDown(Qt::Key_T, Qt::ControlModifier));
+  EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
+  EXPECT_FALSE(Form1->Form10->isVisible());
+  EXPECT_TRUE(Form1->isEnabled());
+}
+
+// --- hardware information ----------------------------------------------------------------------------
+
+TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
+  Form1->SpeedButton(11)->click();
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(" | ").toStdString();
+  EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+sysinfo"}));
+  ASSERT_TRUE(form6->isVisible());
+  EXPECT_FALSE(Form1->isEnabled());
+  EXPECT_EQ(form6->Label4->text(), QStringLiteral("4711"));
+  EXPECT_EQ(form6->Label5->text(), QStringLiteral("V 4.12"));
+  EXPECT_EQ(form6->Label7->text(), QStringLiteral("FS00012345"));
+  EXPECT_EQ(form6->Label9->text(), QStringLiteral("FR00000042"));
+  EXPECT_EQ(form6->Label11->text(), QStringLiteral("0016777216 Bytes (16 MB)"));
+  EXPECT_EQ(Form1->MemorySizeMb, 16);
+  EXPECT_EQ(Form1->TotalMemoryBytes, 16777216);
+  EXPECT_EQ(Form1->FreeMemoryBytes, 16777216 - 131072 - 65536);
+  EXPECT_EQ(Gauge()->MaxValue(), 16777216);
+  EXPECT_EQ(Gauge()->Progress(), 16777216 - 131072 - 65536);
+  EXPECT_EQ(Gauge()->PercentDone(), 98);
+  EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Lime);
+  EXPECT_EQ(Gauge()->BackColor(), gaugecolor::White);
+  // Closing the window gives the main window back.
+  form6->close();
+  testutil::Pump(20);
+  EXPECT_TRUE(Form1->isEnabled());
+}
+
+TEST_F(DeviceCommandsTest, TheHardwareMenuItemClicksTheToolButton) {
+  Form1->HardwareInfo1->trigger();
+  EXPECT_TRUE(form6->isVisible());
+  EXPECT_EQ(sim.Count("at+sysinfo"), 1);
+}
+
+TEST_F(DeviceCommandsTest, AnIncompleteHardwareInformationIsReportedAndNothingShown) {
+  sim.SetManner("at+sysinfo", Manner::Raw(std::string(62, '1')));
+  Form1->SpeedButton(11)->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{kIncomplete});
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  EXPECT_FALSE(form6->isVisible());
+  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_EQ(Form1->SystemInfoIncomplete, 0);
+  EXPECT_EQ(sim.Count("at+sysinfo"), 2);
+}
+
+TEST_F(DeviceCommandsTest, TheHardwareCommandDoesNothingWhenTheProbeFails) {
+  sim.SetGreeting("");
+  Form1->SpeedButton(11)->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{kWrongFirmware});
+  EXPECT_FALSE(form6->isVisible());
+  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_EQ(sim.Count("at+sysinfo"), 0);
+}
+
+TEST_F(DeviceCommandsTest, AMemoryBelowOneMegabyteHasAnUnknownSize) {
+  HardwareInfoWith("0001048575", "0000000000", "0000000000");
+  EXPECT_EQ(form6->Label11->text(), QStringLiteral("Unbekannte Größe"));
+  EXPECT_EQ(Form1->MemorySizeMb, 0);
+  EXPECT_EQ(Gauge()->Progress(), 1048575);
+  form6->close();
+  HardwareInfoWith("0001048576", "0000000000", "0000000000");
+  EXPECT_EQ(form6->Label11->text(), QStringLiteral("0001048576 Bytes (1 MB)"));
+  EXPECT_EQ(Form1->MemorySizeMb, 1);
+}
+
+TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
+  const struct {
+    const char* masterLog;  // of 100 bytes, 30 in the user log
+    int32_t free;
+    QColor colour;
+  } cases[] = {
+      {"0000000029", 41, gaugecolor::Lime},    {"0000000031", 39, gaugecolor::Yellow},
+      {"0000000051", 19, gaugecolor::Fuchsia}, {"0000000061", 9, gaugecolor::Red},
+      {"0000000070", 0, gaugecolor::Red},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.masterLog);
+    HardwareInfoWith("0000000100", "0000000030", c.masterLog);
+    EXPECT_EQ(Form1->FreeMemoryBytes, c.free);
+    EXPECT_EQ(Gauge()->Progress(), c.free);
+    EXPECT_EQ(Gauge()->ForeColor(), c.colour);
+    EXPECT_EQ(Gauge()->MaxValue(), 100);
+    form6->close();
+  }
+  // Exactly 40 keeps the colour it had.
+  Gauge()->SetForeColor(gaugecolor::Black);
+  HardwareInfoWith("0000000100", "0000000030", "0000000030");
+  EXPECT_EQ(Gauge()->Progress(), 40);
+  EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Black);
+}
+
+TEST_F(DeviceCommandsTest, MoreUsedThanThereIsMemoryKeepsTheGaugeAtZero) {
+  HardwareInfoWith("0000000100", "0000000090", "0000000090");
+  EXPECT_EQ(Form1->FreeMemoryBytes, -80);
+  EXPECT_EQ(Gauge()->Progress(), 0);
+  EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
+}
+
+TEST_F(DeviceCommandsTest, NoMemoryGivesAnEmptyRedGauge) {
+  HardwareInfoWith("0000000000", "0000000000", "0000000000");
+  EXPECT_EQ(form6->Label11->text(), QStringLiteral("Unbekannte Größe"));
+  EXPECT_EQ(Form1->TotalMemoryBytes, 0);
+  EXPECT_EQ(Gauge()->Progress(), 0);
+  EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
+  EXPECT_EQ(Gauge()->BackColor(), gaugecolor::White);
+}
+
+TEST_F(DeviceCommandsTest, ANegativeLogSizeFillsTheGaugeAndKeepsItsMaximum) {
+  HardwareInfoWith("0000001000", "0000000100", "0000000100");
+  ASSERT_EQ(Gauge()->MaxValue(), 1000);
+  form6->close();
+  HardwareInfoWith("0004000000", "-000000001", "0000000100");
+  EXPECT_EQ(Gauge()->MaxValue(), 1000);
+  EXPECT_EQ(Gauge()->Progress(), 100);
+  EXPECT_EQ(Form1->TotalMemoryBytes, 1000);  // from the query before
+  EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Lime);
+  EXPECT_EQ(form6->Label11->text(), QStringLiteral("0004000000 Bytes (3 MB)"));
+}
+
+// --- port failures ----------------------------------------------------------------------------------------
+
+TEST_F(DeviceCommandsTest, APortFailureDuringTheHardwareQueryIsShownAndGivesTheWindowBack) {
+  sim.SetHandler("at+sysinfo", [this](const std::string&) {
+    sim.Hangup();
+    return std::vector<ControllerSim::Chunk>{};
+  });
+  Form1->SpeedButton(11)->click();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  // The read fails, or the repeated step's purge or write.
+  EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral(" function failed (win error code: ")))
+      << dialogs.shown[0].text.toStdString();
+  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_FALSE(form6->isVisible());
+}
+
+TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
+  Form1->SerPort1->Close();
+  for (QToolButton* b : {Form1->SpeedButton(5), Form1->SpeedButton(11)}) {
+    dialogs.shown.clear();
+    b->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+    EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("PurgeComm function failed")))
+        << dialogs.shown[0].text.toStdString();
+  }
+  dialogs.shown.clear();
+  Form1->agebuchneustarten1->trigger();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("PurgeComm function failed")));
+  EXPECT_TRUE(Form1->isEnabled());
+}
+
+}  // namespace

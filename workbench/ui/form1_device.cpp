@@ -1,0 +1,192 @@
+// The controller commands: connection probe, system information, delete
+// and restart of the device log, hardware information, flash-memory change
+// and the service terminal chord. The protocol is controller/core's
+// command channel; here its results go into the main window's state.
+#include <QAction>
+#include <QLabel>
+#include <QToolButton>
+#include <algorithm>
+#include <limits>
+
+#include "controller/core/commandchannel.h"
+#include "controller/ui/form10.h"
+#include "platform/core/bytes.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/dialogs.h"
+#include "serialport/core/serport.h"
+#include "workbench/ui/companion.h"
+#include "workbench/ui/form1.h"
+#include "workbench/ui/form6.h"
+#include "workbench/ui/gauge.h"
+
+namespace {
+
+const QString kHardwareInfoIncomplete =
+    QStringLiteral("Hardwareinformation nicht vollständig,\rVorgang wurde abbgebrochen!");
+const QString kUnknownSize = QStringLiteral("Unbekannte Größe");
+constexpr int32_t kBytesPerMb = 1048576;
+
+controller::CommandChannel Channel(TForm1& f) { return {*f.SerPort1, f.st.Settings.CommandDelay, &f}; }
+
+// The text fields of a system information into the device fields.
+void CopyTexts(DeviceFields& d, const controller::SystemInfoFields& f) {
+  d.DeviceSerial = f.DeviceSerial;
+  d.MemorySizeText = f.MemorySizeText;
+  d.FirmwareVersion = f.FirmwareVersion;
+  d.FlashSerial = f.FlashSerial;
+  d.UserLogSizeText = f.UserLogSizeText;
+  d.MasterLogSizeText = f.MasterLogSizeText;
+  d.FlashReference = f.FlashReference;
+}
+
+// The gauge's bar colour for a number of free bytes, tested in order, a
+// later match overriding an earlier one; exactly 40 keeps `current`.
+QColor FreeMemoryColor(int32_t freeBytes, QColor current) {
+  if (freeBytes >= 41) current = gaugecolor::Lime;
+  if (freeBytes < 40) current = gaugecolor::Yellow;
+  if (freeBytes < 20) current = gaugecolor::Fuchsia;
+  if (freeBytes < 10) current = gaugecolor::Red;
+  return current;
+}
+
+}  // namespace
+
+void TForm1::CreateDeviceCommands() {
+  // Qt calls in here: a port failure ends in the error box.
+  connect(SpeedButton(5), &QToolButton::clicked, this, [this] { GuardSerPort([this] { SpeedButton5Click(); }, this); });
+  connect(SpeedButton(11), &QToolButton::clicked, this,
+          [this] { GuardSerPort([this] { SpeedButton11Click(); }, this); });
+  connect(HardwareInfo1, &QAction::triggered, this, [this] { HardwareInfo1Click(); });
+  connect(agebuchneustarten1, &QAction::triggered, this,
+          [this] { GuardSerPort([this] { agebuchneustarten1Click(); }, this); });
+}
+
+void TForm1::ProbeDevice() {
+  DeviceProbeOk = 0;
+  controller::CommandChannel channel = Channel(*this);
+  DeviceProbeOk = controller::ProbeDevice(channel) ? 1 : 0;
+}
+
+void TForm1::QuerySystemInfo() {
+  CopyTexts(st.Device, controller::SystemInfoBeforeQuery());
+  controller::CommandChannel channel = Channel(*this);
+  const ProgramSettings& s = st.Settings;
+  const std::string reply =
+      controller::ReadSystemInfo(channel, {s.SystemInfoReadCount, s.SystemInfoDelay, s.ShowSystemInfoReply == 1});
+  SystemInfoIncomplete = controller::IsSystemInfoComplete(reply) ? 0 : 1;
+  const controller::SystemInfoFields fields = controller::CutSystemInfo(reply);
+  CopyTexts(st.Device, fields);
+  st.Device.UserLogSize = fields.UserLogSize;
+  st.Device.MasterLogSize = fields.MasterLogSize;
+}
+
+void TForm1::SpeedButton5Click() {
+  ProbeDevice();
+  if (DeviceProbeOk != 1) return;
+  if (!controller::ConfirmTwice(controller::kAskDelete1, controller::kAskDelete2, this)) return;
+  Channel(*this).Send(controller::kCmdLogDelete);  // no password
+  CheckDeleteReply();
+}
+
+void TForm1::CheckDeleteReply() {
+  controller::CommandChannel channel = Channel(*this);
+  controller::CheckDeleteReply(channel);
+}
+
+void TForm1::agebuchneustarten1Click() {
+  ProbeDevice();
+  if (DeviceProbeOk != 1) return;
+  if (!controller::ConfirmTwice(controller::kAskRestart1, controller::kAskRestart2, this)) return;
+  Channel(*this).Send(controller::kCmdLogRestart);  // no reply is read
+}
+
+void TForm1::ChangeFlashMemory() {
+  ProbeDevice();
+  if (DeviceProbeOk != 1) {
+    controller::ProcessMessages();
+    return;
+  }
+  controller::CommandChannel channel = Channel(*this);
+  controller::SendFlashChange(channel);
+}
+
+void TForm1::HardwareInfo1Click() { SpeedButton(11)->click(); }
+
+void TForm1::SpeedButton11Click() {
+  ProbeDevice();
+  if (DeviceProbeOk != 1) return;
+  setEnabled(false);
+  try {
+    SystemInfoIncomplete = 0;
+    QuerySystemInfo();
+    controller::Pause(st.Settings.SystemInfoDelay);
+  } catch (...) {
+    setEnabled(true);  // a port failure gives the window back
+    throw;
+  }
+  if (SystemInfoIncomplete == 1) {
+    setEnabled(true);
+    ShowMessage(MsgKind::Error, kHardwareInfoIncomplete, MsgButtons::Ok, this);
+    SystemInfoIncomplete = 0;
+    return;
+  }
+
+  auto* f6 = qobject_cast<TForm6*>(Form6);
+  if (f6) {
+    const DeviceFields& d = st.Device;
+    f6->Label4->setText(cp1252::ToQString(d.DeviceSerial));
+    f6->Label5->setText(cp1252::ToQString(d.FirmwareVersion));
+    f6->Label7->setText(cp1252::ToQString(d.FlashSerial));
+    f6->Label9->setText(cp1252::ToQString(d.FlashReference));
+
+    const int32_t u = bytes::ToIntDef(d.UserLogSizeText, 0);
+    const int32_t m = bytes::ToIntDef(d.MasterLogSizeText, 0);
+    const int32_t t = bytes::ToIntDef(d.MemorySizeText, 0);
+    TGauge* gauge = f6->Gauge1;
+    MemorySizeMb = t / kBytesPerMb;
+    if (MemorySizeMb <= 0) {
+      f6->Label11->setText(kUnknownSize);
+      gauge->SetProgress(0);
+      gauge->SetBackColor(gaugecolor::Red);
+    } else {
+      f6->Label11->setText(cp1252::ToQString(d.MemorySizeText) + QStringLiteral(" Bytes (") +
+                           QString::number(MemorySizeMb) + QStringLiteral(" MB)"));
+    }
+    if (u < 0 || m < 0) {
+      gauge->SetProgress(100);
+    } else {
+      TotalMemoryBytes = t;
+      const int64_t free = int64_t{t} - u - m;
+      FreeMemoryBytes = static_cast<int32_t>(
+          std::clamp<int64_t>(free, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+      gauge->SetMaxValue(t);
+      gauge->SetProgress(FreeMemoryBytes);
+      gauge->SetBackColor(gaugecolor::White);
+    }
+    gauge->SetForeColor(FreeMemoryColor(gauge->Progress(), gauge->ForeColor()));
+    if (TotalMemoryBytes == 0) {
+      gauge->SetProgress(0);
+      gauge->SetForeColor(gaugecolor::Red);
+    }
+  }
+
+  controller::ProcessMessages();
+  Form6->show();
+  Form6->raise();
+  Form6->activateWindow();
+}
+
+void TForm1::ServiceTerminalChord() {
+  ProbeDevice();
+  if (DeviceProbeOk != 1) return;
+  setEnabled(false);
+  if (auto* terminal = qobject_cast<TForm10*>(Form10)) terminal->ShowTerminal();
+}
+
+void TForm1::FlashChangeChord() {
+  if (ShowMessage(MsgKind::Confirmation, QString::fromUtf8(controller::kAskFlashChange), MsgButtons::YesNo, this) !=
+      MsgResult::Yes)
+    return;
+  controller::ProcessMessages();
+  ChangeFlashMemory();
+}
