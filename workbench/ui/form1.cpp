@@ -33,6 +33,7 @@
 #include "serialport/ui/sercombobox.h"
 #include "workbench/core/categories.h"
 #include "workbench/ui/companion.h"
+#include "workbench/ui/form2.h"
 #include "workbench/ui/form8.h"
 
 TForm1* Form1 = nullptr;
@@ -43,28 +44,6 @@ const char* const kHandbookName = "Handbuch Ablaufchronistik.pdf";
 
 QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
 QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
-
-// A named grid colour of the settings ("clWhite", ...) as a Qt colour.
-QColor ColorFromName(const QString& name) {
-  static const struct {
-    const char* name;
-    QRgb rgb;
-  } kColors[] = {
-      {"clWhite", 0xFFFFFF},   {"clBlack", 0x000000},  {"clMaroon", 0x800000}, {"clGreen", 0x008000},
-      {"clOlive", 0x808000},   {"clNavy", 0x000080},   {"clPurple", 0x800080}, {"clTeal", 0x008080},
-      {"clGray", 0x808080},    {"clSilver", 0xC0C0C0}, {"clRed", 0xFF0000},    {"clLime", 0x00FF00},
-      {"clYellow", 0xFFFF00},  {"clBlue", 0x0000FF},   {"clFuchsia", 0xFF00FF}, {"clAqua", 0x00FFFF},
-      {"clCream", 0xFFFBF0},   {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xA6CAF0}, {"clMedGray", 0xA4A0A0},
-      {"clInfoBk", 0xFFFFE1},  {"clBtnFace", 0xF0F0F0}, {"clWindow", 0xFFFFFF},
-  };
-  for (const auto& c : kColors)
-    if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return QColor::fromRgb(c.rgb);
-  // A stored number is the toolkit's BGR value.
-  bool ok = false;
-  const qlonglong v = name.startsWith(QLatin1Char('$')) ? name.mid(1).toLongLong(&ok, 16) : name.toLongLong(&ok);
-  if (ok && v >= 0) return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-  return QColor(Qt::white);
-}
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
@@ -379,7 +358,7 @@ void TForm1::FormActivate() {
     SelectListChoice(0);
   // 6. Grid colour.
   QPalette pal = StringGrid1->palette();
-  pal.setColor(QPalette::Base, ColorFromName(s.ListColor));
+  pal.setColor(QPalette::Base, ColorFromSettingName(s.ListColor));
   StringGrid1->setPalette(pal);
   // 7. Panels 3 to 7.
   WriteStatusPanels();
