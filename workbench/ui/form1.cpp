@@ -56,6 +56,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
   CreatePortComponents();
   CreateMailComponents();
   CreateDeviceCommands();
+  CreateReadOutCommand();
   CreateStatusBar();
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
@@ -372,7 +373,7 @@ void TForm1::FormActivate() {
   if (st.EntryCount <= 0 && StringGrid1->model()) {
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid1->setCurrentIndex(StringGrid1->model()->index(0, 1));
+    SetGridCell(0, 1);
   }
   // 10 and 12. The port box and the command port.
   OpenConfiguredPort();

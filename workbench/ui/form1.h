@@ -8,6 +8,7 @@
 //   form1_filter.cpp   list choices
 //   form1_port.cpp     the command port and the busy-port scan
 //   form1_device.cpp   the controller commands
+//   form1_readout.cpp  the hand-over to the read-out window
 //   form1_details.cpp  the grid's pop-up items and the entry detail windows
 
 #include <QMainWindow>
@@ -149,6 +150,9 @@ class TForm1 : public QMainWindow {
   void erminaldatenImport1Click();
 
   // --- entry list and grid (form1_grid.cpp) ------------------------------------
+  // Moves the grid's current cell (grid row = model row) and selects as a
+  // plain click would, whatever modifier keys the keyboard reports.
+  void SetGridCell(int row, int column);
   void ResetEntryGrid();
   void InitGridColumns();
   void BuildEntryList();
@@ -253,6 +257,11 @@ class TForm1 : public QMainWindow {
   // Ctrl+C: question, then the flash-memory change.
   void FlashChangeChord();
 
+  // --- log read-out (form1_readout.cpp) ---------------------------------------------
+  // Checks, probe and system information, then hands the port over to the
+  // read-out window Form7.
+  void SpeedButton4Click();
+
   // --- mail (form1_mail.cpp) -----------------------------------------------------
   void SpeedButton8Click();  // mail the current log file to the service
   void perEmailversenden1Click();
@@ -280,6 +289,7 @@ class TForm1 : public QMainWindow {
   void DestroyPortComponents();
   void CreateMailComponents();  // SmtpClient1, the mail button and menu (form1_mail.cpp)
   void CreateDeviceCommands();  // connects the device commands (form1_device.cpp)
+  void CreateReadOutCommand();  // connects the read-out button (form1_readout.cpp)
   bool activating_ = false;
   bool activationQueued_ = false;
   bool firstShow_ = true;

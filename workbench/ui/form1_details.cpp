@@ -194,7 +194,7 @@ void TForm1::StringGrid1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers 
   column = std::max(column, 1);
   // Moving the current cell raises the grid click, so the items fit this row.
   const QModelIndex target = StringGrid1->model()->index(row - 1, column);
-  if (target.isValid() && target != StringGrid1->currentIndex()) StringGrid1->setCurrentIndex(target);
+  if (target.isValid() && target != StringGrid1->currentIndex()) SetGridCell(target.row(), target.column());
 }
 
 void TForm1::StringGrid1Click() {

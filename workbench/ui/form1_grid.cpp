@@ -40,7 +40,7 @@ void MoveToTopRow(TForm1* f, int column) {
   QAbstractItemModel* model = grid->model();
   if (!model || model->rowCount() == 0) return;
   g_movingCell = true;
-  grid->setCurrentIndex(model->index(0, column));
+  f->SetGridCell(0, column);
   g_movingCell = false;
 }
 
@@ -117,6 +117,18 @@ void TForm1::StringGrid1SelectCell(int /*col*/, int /*row*/, bool& canSelect) {
   }
   canSelect = false;
   SingleCellAtTop(this);
+}
+
+void TForm1::SetGridCell(int row, int column) {
+  QAbstractItemModel* model = StringGrid1->model();
+  if (!model) return;
+  const QModelIndex index = model->index(row, column);
+  if (!index.isValid()) return;
+  // QAbstractItemView::setCurrentIndex would read the keyboard's modifier
+  // state and could extend or toggle the marking instead of replacing it.
+  QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+  if (StringGrid1->selectionBehavior() == QAbstractItemView::SelectRows) flags |= QItemSelectionModel::Rows;
+  StringGrid1->selectionModel()->setCurrentIndex(index, flags);
 }
 
 void TForm1::ResetEntryGrid() {

@@ -85,7 +85,7 @@ std::vector<int> MarkedRows(TForm1* f) {
 
 void TForm1::QuerySaveChanges() {
   if (GridModel && GridModel->rowCount() > 0)
-    StringGrid1->setCurrentIndex(GridModel->index(0, std::max(StringGrid1->currentIndex().column(), 1)));
+    SetGridCell(0, std::max(StringGrid1->currentIndex().column(), 1));
   if (st.DataUnsaved == 1) {
     const MsgResult answer = ShowMessage(
         MsgKind::Confirmation, QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"),
@@ -221,8 +221,8 @@ void TForm1::SaveMarkedRows() {
   // Back to the top, which ends the marking.
   if (GridModel && GridModel->rowCount() > 0) {
     StringGrid1->clearSelection();
-    StringGrid1->setCurrentIndex(GridModel->index(0, 2));
-    StringGrid1->setCurrentIndex(GridModel->index(0, 1));
+    SetGridCell(0, 2);
+    SetGridCell(0, 1);
   }
   LetMessagesRun();
 }

@@ -170,8 +170,8 @@ void TForm1::MarkierungDrucken1Click() {
   // The marking ends: the current cell returns to the top row.
   if (GridModel && GridModel->rowCount() > 0) {
     StringGrid1->clearSelection();
-    StringGrid1->setCurrentIndex(GridModel->index(0, 2));
-    StringGrid1->setCurrentIndex(GridModel->index(0, 1));
+    SetGridCell(0, 2);
+    SetGridCell(0, 1);
   }
 }
 

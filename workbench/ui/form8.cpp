@@ -32,7 +32,7 @@ void FocusGrid(TForm1* f) {
 void MoveGridCell(TForm1* f, int row, int column) {
   QAbstractItemModel* model = f->StringGrid1->model();
   if (!model || row < 0 || row >= model->rowCount()) return;
-  f->StringGrid1->setCurrentIndex(model->index(row, column));
+  f->SetGridCell(row, column);
 }
 
 // Brings the main window to the front (not while it is closing).
