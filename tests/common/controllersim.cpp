@@ -63,6 +63,24 @@ ControllerSim::ControllerSim(PtyPair& pty) : pty_(pty), master_(pty.masterFd()) 
     if (password != kFlashPassword) return Reply(kWrongPassword);
     return Reply(kOk);
   };
+  handlers_["at+logsize"] = [this](const std::string&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return LogSize(userLog_, false);
+  };
+  handlers_["at+masterlogsize"] = [this](const std::string&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return LogSize(masterLog_, true);
+  };
+  handlers_["at+logtype"] = [this](const std::string& count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return Stream(userLog_, count);
+  };
+  handlers_["at+masterlogtype"] = [this](const std::string& count) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return Stream(masterLog_, count);
+  };
+  // ESC stops a transfer.
+  byteHandlers_['\x1b'] = [this] { CancelPending(); };
 
   thread_ = std::thread([this] { Run(); });
 }
@@ -106,6 +124,37 @@ void ControllerSim::SetUserLogPresent(bool present) {
 bool ControllerSim::UserLogPresent() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return userLogPresent_;
+}
+
+void ControllerSim::SetUserLog(std::string bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  userLog_ = std::move(bytes);
+}
+
+void ControllerSim::SetMasterLog(std::string bytes) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  masterLog_ = std::move(bytes);
+}
+
+std::vector<ControllerSim::Chunk> ControllerSim::LogSize(const std::string& log, bool master) {
+  if (!flashPresent_) return Reply(kFlashNotPresent);
+  if (log.empty()) return Reply(master ? kNoMasterLog : kNoUserLog);
+  std::string digits = std::to_string(log.size());
+  if (digits.size() < 10) digits.insert(0, 10 - digits.size(), '0');
+  return Reply(digits);
+}
+
+std::vector<ControllerSim::Chunk> ControllerSim::Stream(const std::string& log, const std::string& argument) {
+  size_t count = 0;
+  for (char c : argument) {
+    if (c < '0' || c > '9') return Reply(kUnknownCommand);
+    count = std::min<size_t>(count * 10 + static_cast<size_t>(c - '0'), log.size());
+  }
+  if (argument.empty()) return Reply(kUnknownCommand);
+  std::vector<Chunk> chunks;
+  for (size_t at = 0; at < count; at += kLogChunkBytes)
+    chunks.push_back({log.substr(at, std::min(kLogChunkBytes, count - at)), kLogChunkDelayMs});
+  return chunks;
 }
 
 void ControllerSim::SetManner(const std::string& command, Manner manner) {

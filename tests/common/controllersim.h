@@ -15,6 +15,15 @@
 //   "at+diskchange <pw>"    "OK" for the device password;
 //                           "ERROR: WRONG PASSWORD!!!" for another one;
 //                           "ERROR: FLASH NOT PRESENT!!!" without a flash
+//   "at+logsize 1"          the user log's size in bytes (10 digits);
+//                           "ERROR: FLASH NOT PRESENT!!!" without a flash,
+//                           "ERROR: NO LOG.TXT ON FLASH!!!" without a log
+//   "at+masterlogsize 1"    the same for the master log ("ERROR: NO
+//                           MASTERLOG ON FLASH!!!" without one)
+//   "at+logtype <n>"        the first n bytes of the user log (all of it
+//                           when it is shorter), streamed in small chunks
+//   "at+masterlogtype <n>"  the same for the master log
+//   ESC (a single byte)     stops a running transfer
 //   anything else           "ERROR: UNKNOWN COMMAND!!!"
 //
 // It answers at once. A test can tell it, for one command, to stay silent,
@@ -134,6 +143,16 @@ class ControllerSim {
   void SetUserLogPresent(bool present);
   bool UserLogPresent() const;
 
+  // The bytes of the two logs (framed records, see Record). Both are empty
+  // at start.
+  void SetUserLog(std::string bytes);
+  void SetMasterLog(std::string bytes);
+  // One log record as the controller sends it: STX, text, ETX, CR, LF.
+  static std::string Record(const std::string& text) { return "\x02" + text + "\x03\r\n"; }
+  // Bytes per chunk of a log transfer and the pause before each chunk.
+  static constexpr size_t kLogChunkBytes = 64;
+  static constexpr int kLogChunkDelayMs = 1;
+
   // --- how it answers; a command is named by its first word ("at+sysinfo")
   // From now on.
   void SetManner(const std::string& command, Manner manner);
@@ -178,6 +197,8 @@ class ControllerSim {
   void SendDue();
   bool WriteAll(const std::string& bytes);
   void Wake();
+  std::vector<Chunk> LogSize(const std::string& log, bool master);
+  static std::vector<Chunk> Stream(const std::string& log, const std::string& argument);
 
   PtyPair& pty_;
   int master_;  // used by the simulator's thread only
@@ -191,6 +212,8 @@ class ControllerSim {
   std::string sysInfo_ = kDefaultSysInfo;
   bool flashPresent_ = true;
   bool userLogPresent_ = true;
+  std::string userLog_;
+  std::string masterLog_;
   std::map<std::string, Manner> manners_;
   std::map<std::string, std::deque<Manner>> queued_;
   std::map<std::string, Handler> handlers_;

@@ -19,18 +19,12 @@
 #include "workbench/ui/form9.h"
 #include "workbench/ui/form12.h"
 #include "workbench/ui/form15.h"
+#include "workbench/ui/form16.h"
 #include "workbench/ui/form2.h"
 #include "workbench/ui/form6.h"
+#include "workbench/ui/form7.h"
 #include "workbench/ui/form8.h"
 #include "workbench/ui/printlayouts.h"
-
-namespace {
-CompanionWindow* Plain(const char* name, const QString& caption, bool reenablesMain = false) {
-  auto* w = new CompanionWindow(QString::fromLatin1(name), caption, reenablesMain);
-  w->resize(420, 300);
-  return w;
-}
-}  // namespace
 
 void CreateWindows() {
   auto* f1 = new TForm1();
@@ -39,7 +33,7 @@ void CreateWindows() {
   f1->Form4 = new TForm4();
   f1->Form5 = new TForm5();
   f1->Form6 = new TForm6();
-  f1->Form7 = Plain("Form7", QStringLiteral("Ablaufchronistik auslesen"), true);
+  f1->Form7 = new TForm7();
   f1->Form10 = new TForm10();
   f1->Form8 = new TForm8();
   f1->Form12 = new TForm12();
@@ -47,7 +41,7 @@ void CreateWindows() {
   f1->Form11 = new TForm11();
   f1->Form14 = new TForm14();
   f1->Form15 = new TForm15();
-  f1->Form16 = Plain("Form16", QStringLiteral("Paßwort-Dialog"));
+  f1->Form16 = new TForm16();
   f1->Form17 = new TForm17();
   f1->Form9 = new TForm9();
   f1->Form18 = new TForm18();

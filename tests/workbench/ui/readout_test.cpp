@@ -1,0 +1,410 @@
+// The log read-out against the controller simulator: the main window hands
+// its port over to the read-out window, which reads the records and hands
+// them back with a header in front.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QCheckBox>
+#include <QDate>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTime>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "platform/core/cp1252.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/settingsstore.h"
+#include "serialport/core/portlist.h"
+#include "serialport/core/serport.h"
+#include "tests/common/controllersim.h"
+#include "tests/common/ptypair.h"
+#include "tests/common/testutil.h"
+#include "tests/workbench/ui/log_fixture.h"
+#include "workbench/ui/form1.h"
+#include "workbench/ui/form16.h"
+#include "workbench/ui/form7.h"
+#include "workbench/ui/program.h"
+
+namespace {
+
+using testutil::ControllerSim;
+using Manner = ControllerSim::Manner;
+
+const QString kConnectionLost = QStringLiteral("Verbindung unterbrochen!");
+const QString kAskAdopt = QStringLiteral("Die Datenübertragung wurde abgebrochen,\rausgelesene Daten übernehmen?");
+const QString kNoFlash = QStringLiteral("Speicherkarte nicht vorhanden oder fehlerhaft,\rauslesen nicht möglich!");
+const QString kWrongPassword = QStringLiteral("Falsches Passwort!");
+const QString kAskSave = QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?");
+const char* const kMasterPassword = "Mz4Kq8";
+
+std::string Digits10(size_t n) {
+  std::string s = std::to_string(n);
+  return std::string(10 - s.size(), '0') + s;
+}
+
+std::string Framed(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const auto& t : texts) out += ControllerSim::Record(t);
+  return out;
+}
+
+// A handler that sends these bytes and then falls silent.
+ControllerSim::Handler SendsOnly(std::string bytes) {
+  return [bytes](const std::string&) { return std::vector<ControllerSim::Chunk>{{bytes, 0}}; };
+}
+
+class ReadOutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(pty.ok());
+    QFile::remove(SettingsStore::filePath());
+    CreateWindows();
+    ASSERT_NE(Form1, nullptr);
+    ProgramSettings& s = Form1->st.Settings;
+    s.CommandDelay = 0;
+    s.SystemInfoDelay = 0;
+    s.ReadOutSizeDelay = 0;
+    s.DefaultFilterIndex = 0;  // every entry listed
+    s.PortName = QString::fromStdString(pty.portName());
+    Form1->FormActivate();
+    ASSERT_TRUE(Form1->SerPort1->Connected());
+    dialogs.shown.clear();  // the first-start warning
+    f7 = qobject_cast<TForm7*>(Form1->Form7);
+    f16 = qobject_cast<TForm16*>(Form1->Form16);
+    ASSERT_NE(f7, nullptr);
+    ASSERT_NE(f16, nullptr);
+  }
+  void TearDown() override {
+    poll.reset();
+    DestroyWindows();
+  }
+
+  // The user log and a system information that gives its size.
+  void UserLog(const std::string& bytes, size_t size) {
+    sim.SetUserLog(bytes);
+    sim.SetSysInfo(ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", Digits10(size), "0000065536",
+                                          "FR00000042"));
+  }
+  void UserLog(const std::string& bytes) { UserLog(bytes, bytes.size()); }
+
+  // Runs `action` once, inside the reading loop, as soon as `ready` holds
+  // (checked whenever the progress moves, after every byte from the
+  // seventh on).
+  void When(std::function<bool()> ready, std::function<void()> action) {
+    auto done = std::make_shared<bool>(false);
+    poll = std::make_unique<QObject>();
+    QObject::connect(f7->pg1, &QProgressBar::valueChanged, poll.get(), [ready, action, done] {
+      if (*done || !ready()) return;
+      *done = true;
+      action();
+    });
+  }
+
+  // The read-out command and "Start".
+  void ReadOut() {
+    Form1->SpeedButton(4)->click();
+    ASSERT_TRUE(f7->isVisible()) << dialogs.texts().join("|").toStdString();
+    f7->Button1->click();
+  }
+
+  // Ctrl+Shift+P in the read-out window, then `password` and "OK" in the gate.
+  void EnterPassword(const QString& password) {
+    QTimer::singleShot(0, f16, [this, password] {
+      f16->Edit1->setText(password);
+      f16->OKBtn->click();
+    });
+    QTimer::singleShot(10000, f16, [this] { f16->close(); });  // never hang
+    EXPECT_TRUE(f7->FormKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_FALSE(f16->isVisible());
+  }
+
+  std::string ExpectedHeader(char logType) const {
+    const DeviceFields& d = Form1->st.Device;
+    return "997KVM-File - Do not Edit!   0" + cp1252::FromQString(Form1->st.ProgramVersion) + "4711" + "V 4.12" +
+           d.ReadOutDate + d.ReadOutTime + "FS00012345" + "0016777216" + d.UserLogSizeText + d.MasterLogSizeText +
+           "FR00000042" + logType;
+  }
+
+  testutil::PtyPair pty;
+  ControllerSim sim{pty};
+  ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
+  ScriptedDialogs dialogs;
+  TForm7* f7 = nullptr;
+  TForm16* f16 = nullptr;
+  std::unique_ptr<QObject> poll;
+};
+
+TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
+  const logtest::TextLines entries = logtest::Entries();
+  // A NUL byte between two records and a record without its STX.
+  std::string bytes = Framed({entries[0], entries[1]}) + std::string(1, '\0') + "broken\x03\r\n" +
+                      Framed({entries[2], entries[3], entries[4]});
+  UserLog(bytes);
+  ReadOut();
+
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+  EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"at", "at+company", "at+sysinfo", "at+logsize 1",
+                                                      "at+logtype " + std::to_string(bytes.size())}));
+  EXPECT_EQ(f7->ReceivedByteCount, static_cast<int32_t>(bytes.size()) - 1);
+  EXPECT_EQ(f7->EmptyReadCount, 1);
+  EXPECT_EQ(f7->Label5->text(), QStringLiteral("(Datensatz Nr.: 6)"));
+
+  const DeviceFields& d = Form1->st.Device;
+  EXPECT_TRUE(QDate::fromString(QString::fromStdString(d.ReadOutDate), QStringLiteral("dd.MM.yyyy")).isValid());
+  EXPECT_TRUE(QTime::fromString(QString::fromStdString(d.ReadOutTime), QStringLiteral("HH:mm:ss")).isValid());
+  LineList expectedRaw{ExpectedHeader('1')};
+  for (const auto& e : entries) expectedRaw.push_back(e);
+  EXPECT_EQ(Form1->st.Lines.RawLines, expectedRaw);
+  EXPECT_EQ(Form1->st.Lines.RawLines[0].size(), 113u);
+  const LineList newestFirst(entries.rbegin(), entries.rend());
+  EXPECT_EQ(Form1->st.Lines.EntryLines, newestFirst);
+  EXPECT_EQ(Form1->st.DataUnsaved, 1);
+  EXPECT_EQ(Form1->st.CurrentLogType, "1");
+
+  EXPECT_FALSE(f7->isVisible());
+  EXPECT_FALSE(f7->SerPort1->Connected());
+  EXPECT_TRUE(Form1->isEnabled());
+  // The main window takes its port back at its next activation.
+  testutil::Pump(50);
+  EXPECT_TRUE(Form1->SerPort1->Connected());
+}
+
+TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
+  const logtest::TextLines entries = logtest::Entries();
+  UserLog(Framed({entries[0]}));
+  const std::string master = Framed({entries[1], entries[2]});
+  sim.SetMasterLog(master);
+  sim.SetSysInfo(ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000000100",
+                                        Digits10(master.size()), "FR00000042"));
+  Form1->SpeedButton(4)->click();
+  ASSERT_TRUE(f7->isVisible());
+
+  EnterPassword(QString::fromLatin1(kMasterPassword));
+  EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen (Masterlog)"));
+  EXPECT_EQ(Form1->st.ReadOutMode, 2);
+  EXPECT_EQ(f7->Label4->text(), QStringLiteral("bis (%1 Bytes)").arg(master.size()));
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  f7->Button1->click();
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+  EXPECT_EQ(sim.Count("at+masterlogsize"), 1);
+  EXPECT_EQ(sim.Commands().back(), "at+masterlogtype " + std::to_string(master.size()));
+  EXPECT_EQ(Form1->st.Lines.RawLines, (LineList{ExpectedHeader('2'), entries[1], entries[2]}));
+  EXPECT_EQ(Form1->st.CurrentLogType, "2");
+  EXPECT_EQ(Form1->st.Device.MasterLogSizeText, Digits10(master.size()));
+}
+
+TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
+  UserLog(Framed({logtest::Entries()[0]}));
+  Form1->SpeedButton(4)->click();
+  ASSERT_TRUE(f7->isVisible());
+  EnterPassword(QString::fromLatin1(kMasterPassword));
+  ASSERT_EQ(Form1->st.ReadOutMode, 2);
+  // The letter case counts.
+  EnterPassword(QString::fromLatin1(kMasterPassword).toLower());
+  EXPECT_EQ(dialogs.texts(), QStringList{kWrongPassword});
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  EXPECT_EQ(Form1->st.ReadOutMode, 1);
+  EXPECT_EQ(Form1->st.CurrentLogType, "1");
+  EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen"));
+  EXPECT_TRUE(f7->isVisible());
+  dialogs.shown.clear();
+  f7->Button1->click();
+  EXPECT_EQ(sim.Count("at+logsize"), 1);
+  EXPECT_EQ(sim.Count("at+masterlogsize"), 0);
+  EXPECT_EQ(Form1->st.Lines.RawLines.size(), 2u);
+}
+
+TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
+  const logtest::TextLines entries = logtest::Entries();
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    Form1->st.DataUnsaved = 0;
+    dialogs.shown.clear();
+    sim.ClearReceived();
+    // Two records, then the controller is still busy; the full log would be larger.
+    UserLog(Framed(entries), 4000);
+    sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
+    When([this] { return f7->RecordCount >= 2; }, [this] { f7->Button3->click(); });
+    dialogs.answer(keep ? MsgResult::Yes : MsgResult::No);
+    ReadOut();
+
+    EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
+    EXPECT_NE(sim.Received().find('\x1b'), std::string::npos);
+    EXPECT_FALSE(f7->isVisible());
+    EXPECT_TRUE(Form1->isEnabled());
+    if (keep) {
+      EXPECT_EQ(Form1->st.Lines.RawLines.size(), 3u);
+      EXPECT_EQ(Form1->st.Lines.RawLines[2], entries[1]);
+      EXPECT_EQ(Form1->st.DataUnsaved, 1);
+    } else {
+      EXPECT_TRUE(Form1->st.Lines.RawLines.empty());
+      EXPECT_TRUE(Form1->st.Lines.EntryLines.empty());
+      EXPECT_EQ(Form1->st.DataUnsaved, 0);
+    }
+    testutil::Pump(50);
+    dialogs.shown.clear();
+    Form1->st.DataUnsaved = 0;  // no save question for the next round
+  }
+}
+
+TEST_F(ReadOutTest, ASilentControllerEndsTheReadingAndKeepsWhatCame) {
+  const logtest::TextLines entries = logtest::Entries();
+  UserLog(Framed(entries), 4000);
+  sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]}) + "\x02"
+                                                                            "partial"));
+  ReadOut();
+  EXPECT_EQ(dialogs.texts(), QStringList{kConnectionLost});
+  EXPECT_EQ(f7->ConnectionLost, 1);
+  EXPECT_GE(f7->IdleTicks, TForm7::kIdleTickLimit);
+  EXPECT_EQ(Form1->st.Lines.RawLines, (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
+  EXPECT_EQ(Form1->st.DataUnsaved, 1);
+  EXPECT_FALSE(f7->isVisible());
+  EXPECT_TRUE(Form1->isEnabled());
+}
+
+TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
+  const logtest::TextLines entries = logtest::Entries();
+  UserLog(Framed(entries), 4000);
+  sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
+  When([this] { return f7->RecordCount >= 2; }, [this] { sim.Hangup(); });
+  ReadOut();
+  ASSERT_FALSE(dialogs.shown.empty());
+  EXPECT_EQ(dialogs.shown[0].text, kConnectionLost);
+  EXPECT_EQ(Form1->st.Lines.RawLines, (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
+  EXPECT_FALSE(f7->isVisible());
+  EXPECT_FALSE(f7->SerPort1->Connected());
+  EXPECT_TRUE(Form1->isEnabled());
+}
+
+TEST_F(ReadOutTest, ErrorRepliesToTheSizeCommandEndTheReadOut) {
+  struct Case {
+    const char* reply;  // nullptr: the size from the system information is 0
+    QString message;
+  };
+  const Case cases[] = {
+      {ControllerSim::kFlashNotPresent, kNoFlash},
+      {ControllerSim::kError, kNoFlash},
+      {ControllerSim::kUnknownCommand, QStringLiteral("Unbekannte Anweisung!")},
+      {ControllerSim::kNoUserLog, QStringLiteral("Keine Daten vorhanden,\rauslesen nicht möglich!")},
+      {nullptr, QStringLiteral("Keine Daten vorhanden, \rAblaufchronistik auslesen nicht möglich!")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message.toStdString());
+    dialogs.shown.clear();
+    if (c.reply) {
+      UserLog(Framed({"x"}));
+      sim.QueueManner("at+logsize", Manner::Error(c.reply));
+    } else {
+      UserLog(Framed({"x"}), 0);
+    }
+    ReadOut();
+    EXPECT_EQ(dialogs.texts(), QStringList{c.message});
+    EXPECT_EQ(sim.Count("at+logtype"), 0);
+    EXPECT_FALSE(f7->isVisible());
+    EXPECT_TRUE(Form1->isEnabled());
+    const DeviceFields& d = Form1->st.Device;
+    EXPECT_TRUE(d.FirmwareVersion.empty());
+    EXPECT_TRUE(d.MemorySizeText.empty());
+    EXPECT_TRUE(d.DeviceSerial.empty());
+    EXPECT_EQ(d.FlashSerial, "FS00012345");
+    EXPECT_TRUE(Form1->st.Lines.RawLines.empty());
+    testutil::Pump(50);
+  }
+}
+
+TEST_F(ReadOutTest, AnUntestedErrorReplyLetsTheReadOutGoOn) {
+  const std::string bytes = Framed({logtest::Entries()[0]});
+  UserLog(bytes);
+  sim.SetManner("at+logsize", Manner::Error(ControllerSim::kNoMasterLog));
+  ReadOut();
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+  EXPECT_EQ(sim.Commands().back(), "at+logtype " + std::to_string(bytes.size()));
+  EXPECT_EQ(Form1->st.Lines.RawLines.size(), 2u);
+}
+
+TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
+  UserLog(Framed({logtest::Entries()[0]}), 200000);
+  Form1->st.Settings.ReadOutLimitBytes = int64_t{150} * 1024;
+  Form1->st.Settings.ShowLogByteCount = 1;
+  When([this] { return f7->RecordCount >= 1; }, [this] { f7->Button3->click(); });
+  dialogs.answer(MsgResult::Ok);
+  dialogs.answer(MsgResult::No);
+  ReadOut();
+  EXPECT_EQ(sim.Commands().back(), "at+logtype 153600");
+  ASSERT_EQ(dialogs.texts().size(), 2);
+  EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Logbytes: 153600"));
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
+}
+
+TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
+  std::string bytes;
+  for (int i = 0; bytes.size() < 1000; ++i) bytes += ControllerSim::Record(logtest::Entries()[i % 5]);
+  bytes.resize(1000);
+  UserLog(bytes);
+  Form1->SpeedButton(4)->click();
+  ASSERT_TRUE(f7->isVisible());
+  f7->CheckBox1->click();
+  EXPECT_TRUE(f7->GroupBox1->isVisibleTo(f7));
+  EXPECT_EQ(f7->height(), 225);
+  f7->SpinEdit1->setValue(100);
+  f7->SpinEdit2->setValue(300);
+  f7->Button1->click();
+  EXPECT_EQ(sim.Commands().back(), "at+logtype 900");
+  EXPECT_EQ(f7->ReceivedByteCount, 200);
+  EXPECT_NE(sim.Received().find("\x1b\x1b"), std::string::npos);
+  EXPECT_FALSE(f7->isVisible());
+}
+
+TEST_F(ReadOutTest, ARangeWithFromNotBelowToIsRefused) {
+  UserLog(Framed({logtest::Entries()[0]}));
+  Form1->SpeedButton(4)->click();
+  f7->CheckBox1->click();
+  f7->SpinEdit1->setValue(50);
+  f7->SpinEdit2->setValue(50);
+  f7->Button1->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ungültige Eingabe!")});
+  EXPECT_EQ(f7->SpinEdit1->value(), 0);
+  EXPECT_EQ(sim.Count("at+logsize"), 0);
+  EXPECT_TRUE(f7->isVisible());
+  f7->Button3->click();
+}
+
+TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
+  Form1->st.DataUnsaved = 1;
+  dialogs.answer(MsgResult::Cancel);
+  Form1->SpeedButton(4)->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{kAskSave});
+  EXPECT_TRUE(sim.Commands().empty());
+  EXPECT_FALSE(f7->isVisible());
+  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(Form1->SerPort1->Connected());
+}
+
+TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
+  Form1->SpeedButton(4)->click();
+  ASSERT_TRUE(f7->isVisible());
+  EXPECT_FALSE(Form1->isEnabled());
+  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(f7->SerPort1->Connected());
+  EXPECT_EQ(f7->SerPort1->Port(), pty.portName());
+  f7->Button3->click();
+  EXPECT_FALSE(f7->isVisible());
+  EXPECT_FALSE(f7->SerPort1->Connected());
+  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(Form1->st.Device.DeviceSerial.empty());
+  testutil::Pump(50);
+  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+}  // namespace

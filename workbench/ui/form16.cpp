@@ -1,0 +1,96 @@
+#include "workbench/ui/form16.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+
+#include "platform/core/dialogs.h"
+#include "workbench/ui/form1.h"
+#include "workbench/ui/form7.h"
+
+namespace {
+
+// The master-log password is never kept whole: it is picked out of this
+// table by position when it is needed.
+constexpr char kPickTable[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr std::array<int, 6> kPicks = {22, 61, 4, 20, 52, 8};
+
+QString MasterLogPassword() {
+  QString password;
+  for (int i : kPicks) password += QLatin1Char(kPickTable[i]);
+  return password;
+}
+
+TForm7* ReadOutWindow() { return Form1 ? qobject_cast<TForm7*>(Form1->Form7) : nullptr; }
+
+}  // namespace
+
+TForm16::TForm16(QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form16"), QStringLiteral("Paßwort-Dialog"), false, parent) {
+  Label1 = new QLabel(QStringLiteral("Paßwort eingeben:"), this);
+  Edit1 = new QLineEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setEchoMode(QLineEdit::Password);
+  OKBtn = new QPushButton(QStringLiteral("OK"), this);
+  OKBtn->setObjectName(QStringLiteral("OKBtn"));
+  OKBtn->setDefault(true);
+  OKBtn->setAutoDefault(true);
+  CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
+  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+  CancelBtn->setAutoDefault(false);
+
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label1);
+  layout->addWidget(Edit1);
+  layout->addLayout(buttons);
+  setFixedSize(300, 120);
+
+  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+  // Enter in the edit is the default button, Escape the cancel button.
+  connect(Edit1, &QLineEdit::returnPressed, this, [this] { OKBtnClick(); });
+}
+
+void TForm16::FormActivate() {
+  Edit1->clear();
+  Edit1->setFocus();
+}
+
+void TForm16::OKBtnClick() {
+  TForm7* f7 = ReadOutWindow();
+  if (Edit1->text() == MasterLogPassword()) {
+    if (f7) f7->SelectMasterLog();
+    close();
+  } else {
+    if (f7) f7->SelectUserLog();
+    ShowMessage(MsgKind::Error, QStringLiteral("Falsches Passwort!"), MsgButtons::Ok, this);
+    close();
+  }
+  if (f7) {
+    f7->show();
+    f7->activateWindow();
+  }
+}
+
+void TForm16::CancelBtnClick() {
+  close();
+  if (TForm7* f7 = ReadOutWindow()) {
+    f7->show();
+    f7->activateWindow();
+  }
+}
+
+void TForm16::showEvent(QShowEvent* event) {
+  CompanionWindow::showEvent(event);
+  FormActivate();
+}
+
+void TForm16::hideEvent(QHideEvent* event) { QWidget::hideEvent(event); }
