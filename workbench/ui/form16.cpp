@@ -93,4 +93,12 @@ void TForm16::showEvent(QShowEvent* event) {
   FormActivate();
 }
 
+void TForm16::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    CancelBtnClick();
+    return;
+  }
+  CompanionWindow::keyPressEvent(event);
+}
+
 void TForm16::hideEvent(QHideEvent* event) { QWidget::hideEvent(event); }

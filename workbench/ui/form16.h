@@ -25,6 +25,8 @@ class TForm16 : public CompanionWindow {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Escape is the cancel button.
+  void keyPressEvent(QKeyEvent* event) override;
   // The gate closes back to the read-out window, not to the main window.
   void hideEvent(QHideEvent* event) override;
 };

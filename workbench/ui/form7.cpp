@@ -118,6 +118,7 @@ TForm7::TForm7(QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCapt
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   // Keys are seen by the window first, whichever control has the focus.
+  installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
@@ -222,7 +223,8 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (FormKeyDown(key->key(), key->modifiers())) return true;
-    if (watched == SpinEdit2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    const bool inSpinEdit2 = watched == SpinEdit2 || (watched && watched->parent() == SpinEdit2);
+    if (inSpinEdit2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
       Button1->click();
       return true;
     }

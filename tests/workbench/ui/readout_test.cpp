@@ -5,9 +5,11 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -224,6 +226,26 @@ TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
   EXPECT_EQ(Form1->st.Lines.RawLines.size(), 2u);
 }
 
+TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
+  Form1->SpeedButton(4)->click();
+  ASSERT_TRUE(f7->isVisible());
+  EnterPassword(QString::fromLatin1(kMasterPassword));
+  ASSERT_EQ(Form1->st.ReadOutMode, 2);
+  QTimer::singleShot(0, f16, [this] {
+    f16->Edit1->setText(QStringLiteral("falsch"));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(f16, &escape);
+  });
+  QTimer::singleShot(10000, f16, [this] { f16->close(); });  // never hang
+  f7->FormKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Form1->st.ReadOutMode, 2);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(f7->isVisible());
+  // Ctrl+Alt+Shift+P is not the chord.
+  EXPECT_FALSE(f7->FormKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
+  f7->Button3->click();
+}
+
 TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
   const logtest::TextLines entries = logtest::Entries();
   for (const bool keep : {true, false}) {
@@ -371,7 +393,11 @@ TEST_F(ReadOutTest, ARangeWithFromNotBelowToIsRefused) {
   f7->CheckBox1->click();
   f7->SpinEdit1->setValue(50);
   f7->SpinEdit2->setValue(50);
-  f7->Button1->click();
+  // Enter in the to field is "Start".
+  QLineEdit* toField = f7->SpinEdit2->findChild<QLineEdit*>();
+  ASSERT_NE(toField, nullptr);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QCoreApplication::sendEvent(toField, &enter);
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ungültige Eingabe!")});
   EXPECT_EQ(f7->SpinEdit1->value(), 0);
   EXPECT_EQ(sim.Count("at+logsize"), 0);
