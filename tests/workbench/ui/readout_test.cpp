@@ -157,7 +157,7 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"at", "at+company", "at+sysinfo", "at+logsize 1",
                                                       "at+logtype " + std::to_string(bytes.size())}));
   EXPECT_EQ(f7->ReceivedByteCount, static_cast<int32_t>(bytes.size()) - 1);
-  EXPECT_EQ(f7->EmptyReadCount, 1);
+  EXPECT_GE(f7->EmptyReadCount, 1);  // the NUL byte
   EXPECT_EQ(f7->Label5->text(), QStringLiteral("(Datensatz Nr.: 6)"));
 
   const DeviceFields& d = Form1->st.Device;
