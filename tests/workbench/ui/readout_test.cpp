@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
@@ -178,6 +179,27 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   // The main window takes its port back at its next activation.
   testutil::Pump(50);
   EXPECT_TRUE(Form1->SerPort1->Connected());
+}
+
+TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
+  const logtest::TextLines entries = logtest::Entries();
+  UserLog(Framed(entries));
+  // "DSort": oldest first.
+  Form1->st.Settings.OldestFirst = 1;
+  ReadOut();
+  EXPECT_EQ(Form1->st.Lines.EntryLines, LineList(entries.begin(), entries.end()));
+  EXPECT_EQ(Form1->st.DataUnsaved, 1);
+  testutil::Pump(50);
+
+  // "StörAnz": the list choice is selected and applied.
+  Form1->st.DataUnsaved = 0;
+  Form1->st.Settings.OldestFirst = 0;
+  Form1->st.Settings.DefaultFilterIndex = 1;
+  ReadOut();
+  EXPECT_EQ(Form1->ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(Form1->st.Lines.RawLines.size(), entries.size() + 1);
+  EXPECT_EQ(Form1->st.DataUnsaved, 1);
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
 }
 
 TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
