@@ -5,6 +5,7 @@
 #include <QThread>
 #include <QToolButton>
 
+#include "controller/core/controllerline.h"
 #include "controller/core/portprobe.h"
 #include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"
@@ -25,18 +26,7 @@ const QString kPortBusy = QStringLiteral(
 
 void TForm1::CreatePortComponents() {
   SerPort1 = new TSerPort();
-  SerPort1->SetBaudRate(br115200);
-  SerPort1->SetDataBits(dbEight);
-  SerPort1->Parity().SetBits(prNone);
-  SerPort1->SetStopBits(sbOneStopBit);
-  TSerFlowControl& flow = SerPort1->FlowControl();
-  flow.SetOutCTSFlow(false);
-  flow.SetOutDSRFlow(false);
-  flow.SetXonXoffOut(false);
-  flow.SetXonXoffIn(false);
-  flow.SetControlDTR(dtrDisable);
-  flow.SetControlRTS(rtsDisable);
-  SerPort1->SetEvents(TSerEvents::All());
+  ApplyControllerLineSettings(*SerPort1);
   // A read of N bytes ends when they came or after N ms.
   SerPort1->Timeouts().SetReadTotalMultiplier(1);
 

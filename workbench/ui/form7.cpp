@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "controller/core/commandchannel.h"
+#include "controller/core/controllerline.h"
 #include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
@@ -94,18 +95,7 @@ TForm7::TForm7(QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCapt
   SetRangeLayout(false);
 
   SerPort1 = new TSerPort();
-  SerPort1->SetBaudRate(br115200);
-  SerPort1->SetDataBits(dbEight);
-  SerPort1->Parity().SetBits(prNone);
-  SerPort1->SetStopBits(sbOneStopBit);
-  TSerFlowControl& flow = SerPort1->FlowControl();
-  flow.SetOutCTSFlow(false);
-  flow.SetOutDSRFlow(false);
-  flow.SetXonXoffOut(false);
-  flow.SetXonXoffIn(false);
-  flow.SetControlDTR(dtrDisable);
-  flow.SetControlRTS(rtsDisable);
-  SerPort1->SetEvents(TSerEvents::All());
+  ApplyControllerLineSettings(*SerPort1);
   SerPort1->Timeouts().SetReadInterval(1);
   SerPort1->Timeouts().SetReadTotalMultiplier(0);
   SerPort1->Timeouts().SetReadTotalConstant(200);
