@@ -164,8 +164,7 @@ std::string EntryDecoder::ModelOutputText(int p) const { return ModelOutputText(
 std::string EntryDecoder::ModelOutputText(int p, int q) const {
   static const std::string kF1 = cp1252::FromUtf8("Fahrbahn 1"), kF2 = cp1252::FromUtf8("Fahrbahn 2"),
                            kP1 = cp1252::FromUtf8("Fußgänger1"), kP2 = cp1252::FromUtf8("Fußgänger2"),
-                           kP1Shown = cp1252::FromUtf8("(Fußgänger 1)"),
-                           kP2Shown = cp1252::FromUtf8("(Fußgänger 2)");
+                           kP1Shown = cp1252::FromUtf8("(Fußgänger 1)"), kP2Shown = cp1252::FromUtf8("(Fußgänger 2)");
   const std::string_view name = F(p, 10);
   std::string shown;
   if (name == kF1)

@@ -91,12 +91,12 @@ class EntryDecoder {
 // Rule families of "Information (1)" and "Information (2)". Each returns
 // true when it has a rule for CurrentEventCode (and then has written the
 // text), false when the code is not its own.
-bool Info1Faults(EntryDecoder& d);      // codes 1 to 120
-bool Info1Operation(EntryDecoder& d);   // codes 151 to 250
-bool Info1Program(EntryDecoder& d);     // codes 251 to 312
-bool Info1Init(EntryDecoder& d);        // codes 449 to 522 and 999
-bool Info2Faults(EntryDecoder& d);      // codes 1 to 120, 186
-bool Info2Operation(EntryDecoder& d);   // codes 151 to 250
-bool Info2Program(EntryDecoder& d);     // codes 251 to 522
+bool Info1Faults(EntryDecoder& d);     // codes 1 to 120
+bool Info1Operation(EntryDecoder& d);  // codes 151 to 250
+bool Info1Program(EntryDecoder& d);    // codes 251 to 312
+bool Info1Init(EntryDecoder& d);       // codes 449 to 522 and 999
+bool Info2Faults(EntryDecoder& d);     // codes 1 to 120, 186
+bool Info2Operation(EntryDecoder& d);  // codes 151 to 250
+bool Info2Program(EntryDecoder& d);    // codes 251 to 522
 
 }  // namespace decoding

@@ -41,7 +41,6 @@ inline MsgResult ShowMessage(MsgKind kind, const QString& text, MsgButtons butto
 void ReportException(const std::exception& e, QWidget* parent = nullptr);
 void ReportError(const QString& text, QWidget* parent = nullptr);
 
-
 // Test stand-in: records every box and answers from a queue (or with the
 // first button when the queue is empty). Installs itself while it lives.
 class ScriptedDialogs : public DialogService {

@@ -10,9 +10,9 @@ class QWidget;
 struct FileDialogRequest {
   enum Kind { Open, Save } kind;
   QString title;
-  QString directory;   // initial folder
-  QString fileName;    // proposed name (save)
-  QString filter;      // e.g. "Ablaufchronistik (*.kvm)"
+  QString directory;  // initial folder
+  QString fileName;   // proposed name (save)
+  QString filter;     // e.g. "Ablaufchronistik (*.kvm)"
   QString defaultSuffix;
 };
 
@@ -25,7 +25,6 @@ class FileDialogService {
   static FileDialogService& instance();
   static void setInstance(FileDialogService* service);
 };
-
 
 // Test stand-in: records the requests and answers from a queue (empty =
 // cancelled). Installs itself while it lives.

@@ -57,7 +57,9 @@ QString SettingsStore::readString(const QString& name) const {
 
 bool SettingsStore::contains(const QString& name) const { return settings_->contains(prefix_ + name); }
 
-void SettingsStore::writeString(const QString& name, const QString& value) { settings_->setValue(prefix_ + name, value); }
+void SettingsStore::writeString(const QString& name, const QString& value) {
+  settings_->setValue(prefix_ + name, value);
+}
 
 void SettingsStore::remove(const QString& name) { settings_->remove(prefix_ + name); }
 

@@ -36,7 +36,7 @@ struct DeviceFields {
   std::string UserLogSizeText;
   std::string MasterLogSizeText;
   std::string FlashReference;
-  int64_t UserLogSize = 0;    // read-out limits
+  int64_t UserLogSize = 0;  // read-out limits
   int64_t MasterLogSize = 0;
 };
 

@@ -5,8 +5,7 @@
 
 #include "workbench/ui/form1.h"
 
-CompanionWindow::CompanionWindow(const QString& objectName, const QString& caption, bool reenablesMain,
-                                 QWidget* parent)
+CompanionWindow::CompanionWindow(const QString& objectName, const QString& caption, bool reenablesMain, QWidget* parent)
     : QWidget(parent, Qt::Window), reenablesMain_(reenablesMain) {
   setObjectName(objectName);
   setWindowTitle(caption);

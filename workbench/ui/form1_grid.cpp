@@ -1,6 +1,7 @@
 // The entry list and the grid.
 #include <QAction>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -12,8 +13,6 @@
 #include "workbench/core/entrylist.h"
 #include "workbench/core/logfile.h"
 #include "workbench/ui/form1.h"
-
-#include <QFontDatabase>
 
 namespace {
 

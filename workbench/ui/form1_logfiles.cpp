@@ -84,8 +84,7 @@ std::vector<int> MarkedRows(TForm1* f) {
 }  // namespace
 
 void TForm1::QuerySaveChanges() {
-  if (GridModel && GridModel->rowCount() > 0)
-    SetGridCell(0, std::max(StringGrid1->currentIndex().column(), 1));
+  if (GridModel && GridModel->rowCount() > 0) SetGridCell(0, std::max(StringGrid1->currentIndex().column(), 1));
   if (st.DataUnsaved == 1) {
     const MsgResult answer = ShowMessage(
         MsgKind::Confirmation, QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"),

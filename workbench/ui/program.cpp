@@ -3,27 +3,27 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QTimer>
+#include <QTranslator>
 
-#include "platform/ui/printtarget.h"
 #include "controller/ui/form10.h"
+#include "platform/ui/printtarget.h"
 #include "platform/ui/qtdialogs.h"
 #include "workbench/ui/aboutbox.h"
-#include "workbench/ui/companion.h"
 #include "workbench/ui/allrotinfo.h"
+#include "workbench/ui/companion.h"
 #include "workbench/ui/form1.h"
 #include "workbench/ui/form11.h"
-#include "workbench/ui/form17.h"
-#include "workbench/ui/form3.h"
-#include "workbench/ui/form9.h"
 #include "workbench/ui/form12.h"
 #include "workbench/ui/form15.h"
 #include "workbench/ui/form16.h"
+#include "workbench/ui/form17.h"
 #include "workbench/ui/form2.h"
+#include "workbench/ui/form3.h"
 #include "workbench/ui/form6.h"
 #include "workbench/ui/form7.h"
 #include "workbench/ui/form8.h"
+#include "workbench/ui/form9.h"
 #include "workbench/ui/printlayouts.h"
 
 void CreateWindows() {
@@ -51,9 +51,9 @@ void CreateWindows() {
 void DestroyWindows() {
   if (!Form1) return;
   TForm1* f1 = Form1;
-  for (CompanionWindow* w : {f1->AboutBox, f1->Form2, f1->Form4, f1->Form5, f1->Form6, f1->Form7, f1->Form10,
-                             f1->Form8, f1->Form12, f1->Form3, f1->Form11, f1->Form14, f1->Form15, f1->Form16,
-                             f1->Form17, f1->Form9, f1->Form18, f1->Allrotinfo})
+  for (CompanionWindow* w :
+       {f1->AboutBox, f1->Form2, f1->Form4, f1->Form5, f1->Form6, f1->Form7, f1->Form10, f1->Form8, f1->Form12,
+        f1->Form3, f1->Form11, f1->Form14, f1->Form15, f1->Form16, f1->Form17, f1->Form9, f1->Form18, f1->Allrotinfo})
     delete w;
   delete f1;
 }

@@ -66,9 +66,8 @@ TEST_F(MainWindowTest, FirstStartWarnsOnceAndComesUpEmpty) {
 }
 
 TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
-  EXPECT_EQ(MenuTexts(Form1->MenuDatei),
-            (QStringList{"Neu", "-", "Öffnen", "Speichern", "-", "Per E-Mail versenden", "-",
-                         "Terminaldaten Import", "-", "Beenden"}));
+  EXPECT_EQ(MenuTexts(Form1->MenuDatei), (QStringList{"Neu", "-", "Öffnen", "Speichern", "-", "Per E-Mail versenden",
+                                                      "-", "Terminaldaten Import", "-", "Beenden"}));
   EXPECT_EQ(MenuTexts(Form1->MenuTagebuch),
             (QStringList{"Auslesen", "Löschen", "-", "Hardware Info", "-", "Tagebuch Neustart"}));
   EXPECT_EQ(MenuTexts(Form1->MenuDrucken),
@@ -209,10 +208,14 @@ TEST_F(MainWindowTest, CompanionWindowsAreTopLevelWithTheirCaptions) {
     CompanionWindow* w;
     const char* caption;
   } cases[] = {
-      {Form1->AboutBox, "Info"},        {Form1->Form2, "Programmeinstellungen"},
-      {Form1->Form3, "Memory"},         {Form1->Form7, "Ablaufchronistik auslesen"},
-      {Form1->Form8, "Suchen nach Ereignis"}, {Form1->Form10, "Service Terminal"},
-      {Form1->Form12, "File Information"},    {Form1->Form16, "Paßwort-Dialog"},
+      {Form1->AboutBox, "Info"},
+      {Form1->Form2, "Programmeinstellungen"},
+      {Form1->Form3, "Memory"},
+      {Form1->Form7, "Ablaufchronistik auslesen"},
+      {Form1->Form8, "Suchen nach Ereignis"},
+      {Form1->Form10, "Service Terminal"},
+      {Form1->Form12, "File Information"},
+      {Form1->Form16, "Paßwort-Dialog"},
   };
   for (const auto& c : cases) {
     ASSERT_NE(c.w, nullptr);
