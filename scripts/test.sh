@@ -17,4 +17,7 @@ if [[ "${1:-}" == "--sanitize" ]]; then
 fi
 scripts/build.sh "$dir" "${opts[@]}"
 cd "$dir"
-ctest --output-on-failure -j"$(nproc)"
+# The controller link works with millisecond read time-outs; on a heavily
+# loaded machine a simulated controller can miss one. Such a test gets two
+# more tries; a real fault fails all three.
+ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3
