@@ -11,8 +11,8 @@ constexpr int kListNameWidth = 24;
 constexpr int kDefaultModelOutput = 30;
 constexpr std::string_view kNoCard = "00";
 
-[[noreturn]] void Malformed(std::string_view what, std::string_view spec) {
-  throw std::logic_error(std::string(what) + " in rule template: {" + std::string(spec) + "}");
+[[noreturn]] void Malformed(std::string_view what, std::string_view placeholder) {
+  throw std::logic_error(std::string(what) + " in rule template: {" + std::string(placeholder) + "}");
 }
 
 // "p" or "p,n" into p and n (n stays -1 when left out); false when a number
@@ -116,34 +116,34 @@ std::vector<RuleTable::Part> RuleTable::ParseTemplate(std::string_view utf8) con
   return parts;
 }
 
-RuleTable::Part RuleTable::ParsePlaceholder(std::string_view spec) const {
+RuleTable::Part RuleTable::ParsePlaceholder(std::string_view placeholder) const {
   using Kind = Part::Kind;
-  if (spec.empty()) Malformed("empty placeholder", spec);
+  if (placeholder.empty()) Malformed("empty placeholder", placeholder);
   Part part{Kind::kField, {}};
   // Sub-table: name@p,n.
-  if (IsLower(spec[0])) {
-    const size_t at = spec.find('@');
-    if (at == std::string_view::npos) Malformed("sub-table without a field", spec);
-    const std::string_view name = spec.substr(0, at);
+  if (IsLower(placeholder[0])) {
+    const size_t at = placeholder.find('@');
+    if (at == std::string_view::npos) Malformed("sub-table without a field", placeholder);
+    const std::string_view name = placeholder.substr(0, at);
     for (const auto& [n, choice] : choices_)
       if (n == name) part.choice = &choice;
-    if (part.choice == nullptr) Malformed("unknown sub-table", spec);
-    if (!ParsePosition(spec.substr(at + 1), part.p, part.n) || part.n < 0) Malformed("bad field", spec);
+    if (part.choice == nullptr) Malformed("unknown sub-table", placeholder);
+    if (!ParsePosition(placeholder.substr(at + 1), part.p, part.n) || part.n < 0) Malformed("bad field", placeholder);
     part.kind = Kind::kChoice;
     return part;
   }
   // Field or number: p,n.
-  if (spec[0] == '#' || (spec[0] >= '0' && spec[0] <= '9')) {
-    if (spec[0] == '#') {
+  if (placeholder[0] == '#' || (placeholder[0] >= '0' && placeholder[0] <= '9')) {
+    if (placeholder[0] == '#') {
       part.kind = Kind::kNumber;
-      spec.remove_prefix(1);
+      placeholder.remove_prefix(1);
     }
-    if (!ParsePosition(spec, part.p, part.n) || part.n < 0) Malformed("bad field", spec);
+    if (!ParsePosition(placeholder, part.p, part.n) || part.n < 0) Malformed("bad field", placeholder);
     return part;
   }
   // A form: letter, position, and for some forms ":" and a literal.
-  const char letter = spec[0];
-  std::string_view head = spec.substr(1);
+  const char letter = placeholder[0];
+  std::string_view head = placeholder.substr(1);
   std::string_view arg;
   bool hasArg = false;
   if (const size_t colon = head.find(':'); colon != std::string_view::npos) {
@@ -151,7 +151,7 @@ RuleTable::Part RuleTable::ParsePlaceholder(std::string_view spec) const {
     head = head.substr(0, colon);
     hasArg = true;
   }
-  if (!ParsePosition(head, part.p, part.n)) Malformed("bad position", spec);
+  if (!ParsePosition(head, part.p, part.n)) Malformed("bad position", placeholder);
   bool takesArg = false;
   bool takesSecond = false;
   bool needsSecond = false;
@@ -183,12 +183,12 @@ RuleTable::Part RuleTable::ParsePlaceholder(std::string_view spec) const {
       takesSecond = needsSecond = true;
       break;
     default:
-      Malformed("unknown form", spec);
+      Malformed("unknown form", placeholder);
   }
-  if (hasArg && !takesArg) Malformed("literal after a form that takes none", spec);
+  if (hasArg && !takesArg) Malformed("literal after a form that takes none", placeholder);
   if (part.kind == Kind::kName) part.literal = std::string(arg);
   const bool hasSecond = head.find(',') != std::string_view::npos;
-  if ((hasSecond && !takesSecond) || (needsSecond && !hasSecond)) Malformed("bad position", spec);
+  if ((hasSecond && !takesSecond) || (needsSecond && !hasSecond)) Malformed("bad position", placeholder);
   return part;
 }
 

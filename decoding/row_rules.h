@@ -163,7 +163,7 @@ class RuleTable {
   };
 
   std::vector<Part> ParseTemplate(std::string_view utf8) const;
-  Part ParsePlaceholder(std::string_view spec) const;
+  Part ParsePlaceholder(std::string_view placeholder) const;
   static void Render(EntryDecoder& d, const std::vector<Part>& parts, std::string& out);
 
   int first_;

@@ -60,34 +60,8 @@ bool IsInt(std::string_view text) {
 
 std::vector<std::string> SplitLines(std::string_view data) {
   std::vector<std::string> lines;
-  size_t start = 0;
-  const size_t n = data.size();
-  size_t i = 0;
-  while (i < n) {
-    const char c = data[i];
-    if (c == '\r' || c == '\n') {
-      lines.emplace_back(data.substr(start, i - start));
-      if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
-      ++i;
-      start = i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < n) lines.emplace_back(data.substr(start));
+  ForEachLine(data, [&lines](std::string_view line) { lines.emplace_back(line); });
   return lines;
-}
-
-std::string JoinLinesCrLf(const std::vector<std::string>& lines) {
-  size_t total = 0;
-  for (const auto& l : lines) total += l.size() + 2;
-  std::string out;
-  out.reserve(total);
-  for (const auto& l : lines) {
-    out += l;
-    out += "\r\n";
-  }
-  return out;
 }
 
 std::string_view Trim(std::string_view s) {

@@ -3,7 +3,9 @@
 // one character for every position, and nothing is converted until a text
 // is shown, printed or mailed (see cp1252.h).
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +35,54 @@ bool IsInt(std::string_view text);
 // The low 8 bits of a number, as the byte fields of the program keep it.
 inline uint8_t LowByte(int64_t v) { return static_cast<uint8_t>(static_cast<uint64_t>(v) & 0xFFu); }
 
-// Splits raw file data into lines. CR LF, LF or a lone CR ends a line; a
-// final line without an end is kept; NUL bytes are data.
+// Calls `line(std::string_view)` for every line of raw file data, in order.
+// CR LF, LF or a lone CR ends a line; a final line without an end is kept;
+// NUL bytes are data. Each byte is looked at twice at most.
+template <class LineFn>
+void ForEachLine(std::string_view data, LineFn&& line) {
+  const char* const base = data.data();
+  const size_t n = data.size();
+  // The next CR and the next LF at or after `start`; each is searched again
+  // only once the scan has passed it.
+  const auto find = [base, n](char c, size_t from) -> size_t {
+    if (from >= n) return n;
+    const void* p = std::memchr(base + from, c, n - from);
+    return p ? static_cast<size_t>(static_cast<const char*>(p) - base) : n;
+  };
+  size_t start = 0;
+  size_t nextCr = find('\r', 0);
+  size_t nextLf = find('\n', 0);
+  while (start < n) {
+    if (nextCr < start) nextCr = find('\r', start);
+    if (nextLf < start) nextLf = find('\n', start);
+    const size_t end = std::min(nextCr, nextLf);
+    if (end == n) {
+      line(std::string_view(base + start, n - start));
+      return;
+    }
+    line(std::string_view(base + start, end - start));
+    start = end + 1;
+    if (base[end] == '\r' && start < n && base[start] == '\n') ++start;
+  }
+}
+
+// The lines of raw file data (see ForEachLine).
 std::vector<std::string> SplitLines(std::string_view data);
-// Joins lines with CR LF after every line.
-std::string JoinLinesCrLf(const std::vector<std::string>& lines);
+
+// The file data of lines: every line followed by CR LF. `lines` is any
+// range of texts (a vector of strings, a line list).
+template <class Lines>
+std::string JoinLinesCrLf(const Lines& lines) {
+  size_t total = 0;
+  for (const std::string_view l : lines) total += l.size() + 2;
+  std::string out;
+  out.reserve(total);
+  for (const std::string_view l : lines) {
+    out.append(l);
+    out.append("\r\n", 2);
+  }
+  return out;
+}
 
 // Trims blanks and control characters (<= ' ') from both ends.
 std::string_view Trim(std::string_view s);

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
-#include <cstring>
 
 #include "platform/core/bytes.h"
 
@@ -31,35 +30,12 @@ void ParseHeader(std::string_view header, DeviceFields& device, std::string& log
 
 void SplitLinesInto(std::string_view data, LineList& lines) {
   lines.clear();
-  const char* const base = data.data();
-  const size_t n = data.size();
-  if (n == 0) return;
+  if (data.empty()) return;
   // One line per LF in the usual case; lone CRs only add to it. The lines
   // hold every byte but the LFs (and the CRs, which are not counted here).
   const auto lfs = static_cast<size_t>(std::count(data.begin(), data.end(), '\n'));
-  lines.reserve(lfs + 1, n - lfs);
-  // The next CR and the next LF at or after `start`; each is searched again
-  // only once the scan has passed it, so every byte is looked at twice at most.
-  const auto find = [base, n](char c, size_t from) -> size_t {
-    if (from >= n) return n;
-    const void* p = std::memchr(base + from, c, n - from);
-    return p ? static_cast<size_t>(static_cast<const char*>(p) - base) : n;
-  };
-  size_t start = 0;
-  size_t nextCr = find('\r', 0);
-  size_t nextLf = find('\n', 0);
-  while (start < n) {
-    if (nextCr < start) nextCr = find('\r', start);
-    if (nextLf < start) nextLf = find('\n', start);
-    const size_t end = std::min(nextCr, nextLf);
-    if (end == n) {
-      lines.push_back(std::string_view(base + start, n - start));
-      break;
-    }
-    lines.push_back(std::string_view(base + start, end - start));
-    start = end + 1;
-    if (base[end] == '\r' && start < n && base[start] == '\n') ++start;
-  }
+  lines.reserve(lfs + 1, data.size() - lfs);
+  bytes::ForEachLine(data, [&lines](std::string_view line) { lines.push_back(line); });
 }
 
 void BuildImportLines(const LineList& source, LineList& out) {
@@ -71,16 +47,6 @@ void BuildImportLines(const LineList& source, LineList& out) {
     // [2, length - 2]: without the delimiter at each end.
     out.push_back(bytes::FieldView(line, 2, static_cast<int>(line.size()) - 2));
   }
-}
-
-std::string JoinLinesCrLf(const LineList& lines) {
-  std::string data;
-  data.reserve(lines.byteSize() + 2 * lines.size());
-  for (const std::string_view line : lines) {
-    data.append(line);
-    data.append("\r\n", 2);
-  }
-  return data;
 }
 
 QString FileTitleOf(const QString& path) { return QFileInfo(path).completeBaseName(); }

@@ -35,9 +35,6 @@ void SplitLinesInto(std::string_view data, LineList& lines);
 // characters gives an empty line). No source line gives no line at all.
 void BuildImportLines(const LineList& source, LineList& out);
 
-// The file data of lines: every line followed by CR LF.
-std::string JoinLinesCrLf(const LineList& lines);
-
 // The file's name without folder and extension ("C:/a/Log 1.kvm" -> "Log 1").
 QString FileTitleOf(const QString& path);
 

@@ -12,15 +12,15 @@
 #include "workbench/core/linelist.h"
 #include "workbench/core/settings.h"
 
-// The seven line lists, in the order the main window creates them.
+// The main window's line lists. Reversing needs no scratch copy: a line
+// list reverses in place (LineList::Reverse).
 struct LineLists {
-  LineList ReceiveLines;         // records received by the read-out window
-  LineList RawLines;             // the current log: line 0 the header, then the entries
-  LineList ReverseScratchLines;  // scratch copy for reversing
-  LineList EntryLines;           // the lines listed in the grid (row r shows line r-1)
-  LineList MarkedLines;          // header plus the marked rows to be saved
-  LineList ImportSourceLines;    // the text file being imported
-  LineList ImportLines;          // the import's result
+  LineList ReceiveLines;       // records received by the read-out window
+  LineList RawLines;           // the current log: line 0 the header, then the entries
+  LineList EntryLines;         // the lines listed in the grid (row r shows line r-1)
+  LineList MarkedLines;        // header plus the marked rows to be saved
+  LineList ImportSourceLines;  // the text file being imported
+  LineList ImportLines;        // the import's result
 };
 
 // The controller's system information, which are also the header fields of
@@ -51,7 +51,6 @@ struct MainState {
   QString BccAddress;
   QString StartDirectory;
   uint8_t ReadOutMode = 1;  // 1 user log, 2 master log
-  uint8_t PrintMode = 1;
   uint8_t SuppressLegendPage = 0;
   uint8_t HardwareWindowFlag = 0;
   uint8_t SettingsDialogFlag1 = 0;

@@ -127,7 +127,7 @@ void TForm1::CreateToolBar() {
   CoolBar1->setObjectName(QStringLiteral("CoolBar1"));
   CoolBar1->setMovable(false);
   CoolBar1->setIconSize(QSize(24, 24));
-  struct Spec {
+  struct ButtonDef {
     int n;
     const char* hint;
     const char* theme;
@@ -135,7 +135,7 @@ void TForm1::CreateToolBar() {
     const char* caption;
   };
   // In the order they stand on the tool bar.
-  const Spec specs[] = {
+  const ButtonDef buttons[] = {
       {1, "Neu", "document-new", QStyle::SP_FileIcon, nullptr},
       {2, "Ablaufchronistik öffnen", "document-open", QStyle::SP_DialogOpenButton, nullptr},
       {3, "Ablaufchronistik speichern", "document-save", QStyle::SP_DialogSaveButton, nullptr},
@@ -150,7 +150,7 @@ void TForm1::CreateToolBar() {
       {13, "Speicherinhalt anzeigen", nullptr, QStyle::SP_CustomBase, "F3"},
       {7, "Einstellungen", "preferences-system", QStyle::SP_ComputerIcon, nullptr},
   };
-  for (const Spec& s : specs) {
+  for (const ButtonDef& s : buttons) {
     auto* b = new QToolButton(CoolBar1);
     b->setObjectName(QStringLiteral("SpeedButton%1").arg(s.n));
     if (s.hint) b->setToolTip(QString::fromUtf8(s.hint));
@@ -256,7 +256,6 @@ void TForm1::InitMainGlobals() {
   st.BccAddress = QStringLiteral("archiv@kaltoren.de");
   st.SettingsKeyPath = kSettingsKeyPath;
   st.PrintTitle = QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2");
-  st.PrintMode = 1;
   st.SuppressLegendPage = 0;
   st.HardwareWindowFlag = 0;
   st.SettingsDialogFlag1 = 0;
@@ -287,7 +286,7 @@ void TForm1::FormCreate() {
   StatusPanels[3]->setText(st.Settings.PortName);
   SelectListChoice(0);
   Panel2->hide();
-  // The seven line lists live in `st.Lines` for the whole run.
+  // The line lists live in `st.Lines` for the whole run.
 }
 
 int TForm1::GridHeightForScreen() const {

@@ -58,7 +58,7 @@ bool ReadFile(TForm1* f, const QString& path, std::string& data) {
 // Writes the lines (CR LF after each) through a temporary file; on failure
 // shows the reason and returns false, and the target stays as it was.
 bool WriteLines(TForm1* f, const QString& path, const LineList& lines, int64_t& size) {
-  const std::string data = logfile::JoinLinesCrLf(lines);
+  const std::string data = bytes::JoinLinesCrLf(lines);
   QString reason;
   if (!files::WriteAtomic(path, data, &reason)) {
     ShowMessage(MsgKind::Error, logfile::WriteErrorText(path, reason), MsgButtons::Ok, f);
