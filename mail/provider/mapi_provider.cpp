@@ -18,6 +18,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -46,9 +48,10 @@ std::string FindHandOffProgram() {
   size_t start = 0;
   while (start <= dirs.size()) {
     const size_t end = dirs.find(':', start);
-    std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (dir.empty()) dir = ".";
-    const std::string candidate = dir + "/xdg-email";
+    const std::string_view dir =
+        std::string_view(dirs).substr(start, end == std::string::npos ? std::string::npos : end - start);
+    // An empty entry of PATH names the current folder.
+    const std::string candidate = dir.empty() ? std::string("./xdg-email") : std::string(dir) + "/xdg-email";
     if (IsExecutable(candidate)) return candidate;
     if (end == std::string::npos) break;
     start = end + 1;
