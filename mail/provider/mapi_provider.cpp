@@ -19,7 +19,6 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <string_view>
 #include <thread>
 #include <vector>
 
