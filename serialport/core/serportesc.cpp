@@ -5,6 +5,7 @@
 namespace {
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsIntermediate(char c) { return c >= ' ' && c <= '/'; }
 
 // Decimal integer with an optional sign; false for anything else.
 bool ParseInt(const std::string& text, int32_t& value) {
@@ -42,6 +43,26 @@ int32_t TEscapeCodes::GetParam(int n, const TEscapeParams* list) {
   if (!list || n < 1 || static_cast<size_t>(n) > list->size()) return 1;
   int32_t value = 1;
   return ParseInt((*list)[static_cast<size_t>(n) - 1], value) ? value : 1;
+}
+
+std::vector<int32_t> TEscapeCodes::ParamValues(const TEscapeParams* list, int32_t empty) {
+  std::vector<int32_t> values;
+  if (!list) return values;
+  auto read = [&](const std::string& text) {
+    int32_t value = 1;
+    values.push_back(text.empty() ? empty : ParseInt(text, value) ? value : 1);
+  };
+  for (const std::string& entry : *list) {
+    // The parser keeps an empty parameter as a ";" in front of the one
+    // after it (";7" is an empty one and 7; ";" alone two empty ones).
+    if (!entry.empty() && entry[0] == ';') {
+      values.push_back(empty);
+      read(entry.substr(1));
+    } else {
+      read(entry);
+    }
+  }
+  return values;
 }
 
 // ---------------------------------------------------------------------------
@@ -166,9 +187,16 @@ TEscapeResult TEscapeCodesVT100::ProcessChar(char ch) {
 }
 
 TEscapeCode TEscapeCodesVT100::DetectShort() const {
+  // Intermediate characters (space to "/": character-set selection with
+  // "(", ")", "*", "+" or "%", line attributes with "#", and the like) wait
+  // for the final character, which ends the sequence; of these only ESC#8
+  // is known.
+  if (IsIntermediate(Data[0])) {
+    if (IsIntermediate(Data.back())) return ecIncomplete;
+    return Data == "#8" ? ecAlignmentTest : ecUnknown;
+  }
   if (Data.size() == 1) {
     switch (Data[0]) {
-      case '#':
       case 'O':
         return ecIncomplete;
       case '7':
@@ -183,7 +211,6 @@ TEscapeCode TEscapeCodesVT100::DetectShort() const {
         return ecUnknown;
     }
   }
-  if (Data == "#8") return ecAlignmentTest;
   if (Data == "OA") return ecAppCursorUp;
   if (Data == "OB") return ecAppCursorDown;
   if (Data == "OC") return ecAppCursorRight;

@@ -79,6 +79,11 @@ class TEscapeCodes {
   // The n-th parameter (from 1) as an integer; 1 when there is no list,
   // the list is shorter, or the entry is no integer.
   static int32_t GetParam(int n, const TEscapeParams* list);
+  // The parameters as a VT100 host means them, in order: an empty
+  // parameter (as in ESC[;7m or ESC[1;;7m) counts on its own and reads as
+  // `empty`; one that is no integer reads as 1, as with GetParam. A list
+  // from the VT52 parser holds no empty parameters.
+  static std::vector<int32_t> ParamValues(const TEscapeParams* list, int32_t empty);
 
   char Character = 0;            // the last plain character
   TEscapeCode Code = ecUnknown;  // the last completed code

@@ -306,8 +306,9 @@ void TCustomSerTerminal::paintEvent(QPaintEvent* event) {
       if (cell.Ch == 0) continue;
       const QRect r((col - 1) * fontWidth_, (row - 1) * fontHeight_, fontWidth_, fontHeight_);
       painter.fillRect(r, QColor::fromRgb(cell.BackColor));
-      if (font.underline() != cell.Underline) {
+      if (font.underline() != cell.Underline || font.bold() != cell.Bold) {
         font.setUnderline(cell.Underline);
+        font.setBold(cell.Bold);
         painter.setFont(font);
       }
       painter.setPen(QColor::fromRgb(cell.FrontColor));
@@ -400,11 +401,8 @@ void TCustomSerTerminal::PutChar(char ch) {
       break;
     default:
       if (code >= 32) {
-        TTermCell cell;
+        TTermCell cell = AttrCell();
         cell.Ch = ch;
-        cell.FrontColor = (termAttr_.Bold ? altColor_ : termAttr_.Invert ? color_ : fontColor_).rgb();
-        cell.BackColor = (termAttr_.Invert ? fontColor_ : color_).rgb();
-        cell.Underline = termAttr_.Underline;
         MoveCaret(caretPos_.x(), caretPos_.y());  // inside the screen before a cell is written
         buffer_.SetChar(caretPos_.x(), caretPos_.y(), cell);
         InvalidatePortion(caretPos_.x(), caretPos_.y(), caretPos_.x(), caretPos_.y());
@@ -413,6 +411,27 @@ void TCustomSerTerminal::PutChar(char ch) {
       break;
   }
   DoChar(ch);
+}
+
+TTermCell TCustomSerTerminal::AttrCell() const {
+  TTermCell cell;
+  const QRgb back = (termAttr_.Invert ? fontColor_ : color_).rgb();
+  QRgb front = (termAttr_.Bold ? altColor_ : termAttr_.Invert ? color_ : fontColor_).rgb();
+  // Text in its own background colour would be invisible (bold reversed
+  // text where the bold colour is the text colour, or colours set alike):
+  // it takes the other of the two screen colours, or else black or white.
+  if (front == back) {
+    const QRgb other = (termAttr_.Invert ? color_ : fontColor_).rgb();
+    if (other != back)
+      front = other;
+    else
+      front = qGray(back) < 128 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+  }
+  cell.FrontColor = front;
+  cell.BackColor = back;
+  cell.Underline = termAttr_.Underline;
+  cell.Bold = termAttr_.Bold;
+  return cell;
 }
 
 void TCustomSerTerminal::MoveCaret(int x, int y) {
@@ -489,8 +508,12 @@ void TCustomSerTerminal::DrawTestPattern(char ch) {
 }
 
 bool TCustomSerTerminal::PerformTermCode(TEscapeCode code, TEscapeParams* params) {
-  const int p1 = TEscapeCodes::GetParam(1, params);
-  const int p2 = TEscapeCodes::GetParam(2, params);
+  // Counts and positions as a VT100 reads them: a zero, empty or missing
+  // parameter is 1, and none reaches beyond the largest screen.
+  const std::vector<int32_t> values = TEscapeCodes::ParamValues(params, 1);
+  auto param = [&](size_t n) { return n <= values.size() ? std::clamp(values[n - 1], 1, 1000) : 1; };
+  const int p1 = param(1);
+  const int p2 = param(2);
   const int x = caretPos_.x();
   const int y = caretPos_.y();
   TEscapeParams answer;
@@ -599,8 +622,9 @@ void TCustomSerTerminal::SetAttributes(const TEscapeParams* params) {
     termAttr_ = TTermAttr();
     return;
   }
-  for (size_t i = 1; i <= params->size(); ++i) {
-    switch (TEscapeCodes::GetParam(static_cast<int>(i), params)) {
+  // An empty parameter is 0, as on a VT100: ESC[;7m is "reverse only".
+  for (int32_t value : TEscapeCodes::ParamValues(params, 0)) {
+    switch (value) {
       case 0:
         termAttr_ = TTermAttr();
         break;
@@ -644,13 +668,16 @@ void TCustomSerTerminal::SetMode(const TEscapeParams* params, bool flag) {
 
 void TCustomSerTerminal::SendChar(char ch) {
   if (!serPort_ || !serPort_->Connected()) return;
-  serPort_->WriteStr(std::string(1, ch));
+  // CR and its LF go out in one write, so that the other side never reads
+  // the CR alone and answers in between.
+  std::string text(1, ch);
+  if (ch == '\r' && sendLF_) text += '\n';
+  serPort_->WriteStr(text);
   if (localEcho_) {
     InvalidateCaret();
-    PutChar(ch);
+    for (char c : text) PutChar(c);
     InvalidateCaret();
   }
-  if (ch == '\r' && sendLF_) SendChar('\n');
 }
 
 void TCustomSerTerminal::SendCode(TEscapeCode code, TEscapeParams* params) {
@@ -725,8 +752,15 @@ void TCustomSerTerminal::keyPressEvent(QKeyEvent* event) {
         QString text = event->text();
         if (text.isEmpty() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
           text = QStringLiteral("\r");
+        // The Delete key types no character (the cursor keys' table has no
+        // code for it either).
+        if (event->key() == Qt::Key_Delete) text.clear();
         for (QChar c : text) {
-          char ch = static_cast<char>(cp1252::FromUnicode(c.unicode()));
+          // A character that Windows-1252 lacks is left out: a "?" in its
+          // place would be a different command to the other side.
+          const unsigned char byte = cp1252::FromUnicode(c.unicode());
+          if (byte == '?' && c != QLatin1Char('?')) continue;
+          char ch = static_cast<char>(byte);
           if (OnKeyPress) OnKeyPress(ch);
           SendChar(ch);
         }

@@ -30,6 +30,7 @@ struct TTermCell {
   QRgb FrontColor = 0;
   QRgb BackColor = 0;
   bool Underline = false;
+  bool Bold = false;  // drawn heavier, whatever its colour
 };
 
 // The cells and the tab stops of a terminal, sized by the terminal's
@@ -220,6 +221,9 @@ class TCustomSerTerminal : public QAbstractScrollArea {
   void ApplyScrollBarPolicy();
   // Key handling: cursor keys, then the typed text.
   void KeyDown(int key);
+  // A cell in the current attributes' colours; its text is never in the
+  // cell's own background colour.
+  TTermCell AttrCell() const;
   void SetAttributes(const TEscapeParams* params);
   void SetMode(const TEscapeParams* params, bool flag);
   void Advance();

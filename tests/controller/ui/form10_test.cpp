@@ -9,9 +9,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFontInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/core/dialogs.h"
 #include "platform/core/serialdevice_scripted.h"
@@ -134,10 +137,46 @@ TEST_F(Form10Test, TypedKeysGoToTheControllerWithEcho) {
   Open();
   Type(Qt::Key_A, "a");
   Type(Qt::Key_T, "t");
+  com.clearRecord();
   Type(Qt::Key_Return, "\r");
-  EXPECT_EQ(com.written(), "at\r\n");
+  EXPECT_EQ(com.written(), "\r\n");
+  const std::vector<serialdev::DeviceCall> calls = com.calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), serialdev::DeviceCall::Write), 1) << "Enter is one write";
   EXPECT_EQ(Row(1), "at");
   EXPECT_EQ(term->CaretPos(), QPoint(1, 2));
+  form->close();
+}
+
+// What the user sees of attributes in the window's colours (black text
+// and black bold on money green): bold stands out from normal text, and
+// reversed text, bold or not, shows its characters.
+TEST_F(Form10Test, BoldAndReversedTextAreReadable) {
+  Open();
+  ASSERT_TRUE(Arrive("H \033[1mH \033[7mH \033[;7mH\033[m", 1, "H H H H"));
+  const QImage image = term->viewport()->grab().toImage();
+  const int w = term->FontWidth();
+  const int h = term->FontHeight();
+  // Pixels of a cell that stand apart from the cell's own background.
+  auto ink = [&](int column) {
+    const QColor back = QColor::fromRgb(term->Buffer().GetChar(column, 1).BackColor);
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = (column - 1) * w; x < column * w; ++x) {
+        const QColor c(image.pixel(x, y));
+        const int d =
+            std::abs(c.red() - back.red()) + std::abs(c.green() - back.green()) + std::abs(c.blue() - back.blue());
+        n += d > 96 ? 1 : 0;
+      }
+    return n;
+  };
+  const int normal = ink(1);
+  const int bold = ink(3);
+  const int boldReversed = ink(5);
+  const int reversed = ink(7);
+  EXPECT_GT(normal, 0);
+  EXPECT_GT(bold, normal + normal / 5) << "bold is heavier than normal text";
+  EXPECT_GT(reversed, 0);
+  EXPECT_GT(boldReversed, reversed + reversed / 5) << "bold reversed text is drawn, heavier than reversed text";
   form->close();
 }
 

@@ -91,6 +91,17 @@ TEST(EscapeCodesVT100, ParsesSequences) {
       {"\033OD", ecAppCursorLeft, {}},
       {"\033Ox", ecUnknown, {}},
       {"\033[1\033m", ecAttributes, {"1\033"}},  // an ESC inside the sequence is a character of it
+      // An intermediate character (space to "/") after ESC waits for the
+      // final character and ends with it: character-set selection and the
+      // like are one unknown sequence, nothing of it is text.
+      {"\033(B", ecUnknown, {}},
+      {"\033)0", ecUnknown, {}},
+      {"\033*A", ecUnknown, {}},
+      {"\033+<", ecUnknown, {}},
+      {"\033%G", ecUnknown, {}},
+      {"\033 F", ecUnknown, {}},
+      {"\033#6", ecUnknown, {}},
+      {"\033(#B", ecUnknown, {}},  // intermediates pile up until the final character
   };
   TEscapeCodesVT100 codes;
   for (const ParseCase& c : cases) CheckParse(codes, c);
@@ -174,6 +185,29 @@ TEST(EscapeCodes, GetParamReadsIntegersWithOneAsDefault) {
       {1, &odd, -3}, {2, &odd, 7}, {3, &odd, 1}, {4, &odd, 1}, {5, &odd, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(TEscapeCodes::GetParam(c.n, c.list), c.expected) << c.n;
+}
+
+// The values a VT100 host means by its parameters: an empty parameter
+// (before, between or after semicolons) is a parameter of its own that
+// reads as the given default, however the parser has stored it.
+TEST(EscapeCodesVT100, ParamValuesReadEmptyParametersAsTheDefault) {
+  struct Case {
+    const char* sequence;  // what the host sent, ESC left out
+    std::vector<int32_t> values;
+  };
+  constexpr int32_t E = -1;  // the default asked for, so that it shows
+  const Case cases[] = {
+      {"[m", {}},      {"[5;10H", {5, 10}}, {"[;7m", {E, 7}},      {"[;4m", {E, 4}},          {"[;0m", {E, 0}},
+      {"[;m", {E, E}}, {"[;5H", {E, 5}},    {"[1;;7m", {1, E, 7}}, {"[5;;;7m", {5, E, E, 7}}, {"[;;4m", {E, E, 4}},
+      {"[0C", {0}},    {"[?;3=m", {1, 1}},  // no integer: 1, as GetParam reads it
+  };
+  TEscapeCodesVT100 codes;
+  for (const Case& c : cases) {
+    codes.Params.clear();
+    ASSERT_EQ(Feed(codes, std::string("\033") + c.sequence), erCodeComplete) << c.sequence;
+    EXPECT_EQ(TEscapeCodes::ParamValues(&codes.Params, E), c.values) << c.sequence;
+  }
+  EXPECT_TRUE(TEscapeCodes::ParamValues(nullptr, E).empty());
 }
 
 TEST(EscapeCodes, GeneratesSequences) {

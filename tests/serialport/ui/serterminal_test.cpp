@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,11 @@ TEST_F(SerTerminalTest, ReceivedBytesBecomeCells) {
       {"save and restore", kEsc + "[3;4H" + kEsc + "7" + kEsc + "[H" + kEsc + "8", "", {4, 3}},
       {"tab set and clear", kEsc + "[1;5H" + kEsc + "H\r\t" + kEsc + "[g\r\tX", "        X", {10, 1}},
       {"all tabs cleared", kEsc + "[3g\tX", "X", {2, 1}},
+      {"three-character sequences leave no trace",
+       "A" + kEsc + "[m" + kEsc + "(BC" + kEsc + ")0" + kEsc + "*A" + kEsc + "+B" + kEsc + "%G" + kEsc + "#6" + kEsc +
+           " F" + kEsc + "(#BD",
+       "ACD",
+       {4, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -137,6 +143,71 @@ TEST_F(SerTerminalTest, ReceivedBytesBecomeCells) {
     }
     EXPECT_EQ(term.CaretPos(), c.caret);
   }
+}
+
+// A zero, empty or missing count moves one step, as on a VT100; an empty
+// row or column of a position is 1; no count takes the caret past the edge.
+TEST_F(SerTerminalTest, CursorMovesReadZeroAndEmptyParametersAsTheDefault) {
+  struct Case {
+    std::string sequence;  // ESC left out; sent with the caret at (5, 5)
+    QPoint caret;
+  };
+  const Case cases[] = {
+      {"[C", {6, 5}},
+      {"[0C", {6, 5}},
+      {"[0A", {5, 4}},
+      {"[0B", {5, 6}},
+      {"[0D", {4, 5}},
+      {"[-3C", {6, 5}},
+      {"[3C", {8, 5}},
+      {"[;3H", {3, 1}},
+      {"[3;H", {1, 3}},
+      {"[0;0H", {1, 1}},
+      {"[0;7f", {7, 1}},
+      {"[2;0f", {1, 2}},
+      {"[2147483647C", {80, 5}},
+      {"[2147483647B", {5, 24}},
+      {"[2147483647D", {1, 5}},
+      {"[2147483647A", {5, 1}},
+  };
+  for (const Case& c : cases) {
+    term.WriteStr(kEsc + "[5;5H");
+    ASSERT_EQ(term.CaretPos(), QPoint(5, 5));
+    term.WriteStr(kEsc + c.sequence);
+    EXPECT_EQ(term.CaretPos(), c.caret) << c.sequence;
+  }
+}
+
+// An empty parameter of an attribute sequence is 0 (reset), as on a VT100:
+// many hosts send ESC[;7m for "reverse only".
+TEST_F(SerTerminalTest, AttributesReadEmptyParametersAsReset) {
+  struct Case {
+    std::string before;  // ESC left out
+    std::string sequence;
+    bool bold, underline, invert;
+  };
+  const Case cases[] = {
+      {"[1m", "[;7m", false, false, true},      {"[1m", "[;4m", false, true, false},
+      {"[1;4;7m", "[;0m", false, false, false}, {"[1;4;7m", "[;m", false, false, false},
+      {"[4m", "[1;;7m", false, false, true},    {"[7m", "[;1m", true, false, false},
+      {"[m", "[;;4m", false, true, false},      {"[m", "[0;1;4;7m", true, true, true},
+  };
+  for (const Case& c : cases) {
+    term.WriteStr(kEsc + c.before + kEsc + c.sequence);
+    const TTermAttr a = term.TermAttr();
+    EXPECT_EQ(a.Bold, c.bold) << c.sequence;
+    EXPECT_EQ(a.Underline, c.underline) << c.sequence;
+    EXPECT_EQ(a.Invert, c.invert) << c.sequence;
+  }
+  // The cell shows it: reversed, not bold.
+  term.SetColor(Qt::black);
+  term.SetFontColor(Qt::white);
+  term.SetAltColor(Qt::red);
+  term.WriteStr(kEsc + "[1m" + kEsc + "[;7mR");
+  const TTermCell cell = term.Buffer().GetChar(1, 1);
+  EXPECT_EQ(QColor::fromRgb(cell.FrontColor), QColor(Qt::black));
+  EXPECT_EQ(QColor::fromRgb(cell.BackColor), QColor(Qt::white));
+  EXPECT_FALSE(cell.Bold);
 }
 
 TEST_F(SerTerminalTest, RestoreBeforeAnySaveGoesHome) {
@@ -225,6 +296,52 @@ TEST_F(SerTerminalTest, AttributesGiveTheCellColours) {
   EXPECT_EQ(QColor(image.pixel(20 * w + 1, 5 * h + 1)), green) << "an empty cell";
 }
 
+// Text is never drawn in its own background colour, whatever the
+// attributes and the control's colours; bold is set apart by its weight
+// too, because the bold colour may equal the normal text colour.
+TEST_F(SerTerminalTest, TextIsAlwaysReadable) {
+  const QColor green(192, 220, 192);
+  const QColor grey(166, 166, 166);
+  struct Scheme {
+    const char* what;
+    QColor color, font, alt;
+  };
+  const Scheme schemes[] = {
+      {"service terminal", green, Qt::black, Qt::black},
+      {"default", Qt::black, Qt::white, grey},
+      {"bold colour of the background", Qt::black, Qt::white, Qt::black},
+      {"text colour of the background", Qt::white, Qt::white, grey},
+  };
+  struct Case {
+    const char* sequence;  // ESC left out
+    bool bold;
+    // expected colours per scheme: front, back
+    QColor front[4];
+    QColor back[4];
+  };
+  const Case cases[] = {
+      {"[m", false, {Qt::black, Qt::white, Qt::white, Qt::black}, {green, Qt::black, Qt::black, Qt::white}},
+      {"[1m", true, {Qt::black, grey, Qt::white, grey}, {green, Qt::black, Qt::black, Qt::white}},
+      {"[7m", false, {green, Qt::black, Qt::black, Qt::black}, {Qt::black, Qt::white, Qt::white, Qt::white}},
+      {"[1;7m", true, {green, grey, Qt::black, grey}, {Qt::black, Qt::white, Qt::white, Qt::white}},
+  };
+  for (int s = 0; s < 4; ++s) {
+    const Scheme& scheme = schemes[s];
+    term.SetColor(scheme.color);
+    term.SetFontColor(scheme.font);
+    term.SetAltColor(scheme.alt);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(scheme.what) + ", " + c.sequence);
+      term.WriteStr(kEsc + "[H" + kEsc + "[m" + kEsc + c.sequence + "X");
+      const TTermCell cell = term.Buffer().GetChar(1, 1);
+      EXPECT_NE(cell.FrontColor, cell.BackColor);
+      EXPECT_EQ(QColor::fromRgb(cell.FrontColor), c.front[s]);
+      EXPECT_EQ(QColor::fromRgb(cell.BackColor), c.back[s]);
+      EXPECT_EQ(cell.Bold, c.bold);
+    }
+  }
+}
+
 TEST_F(SerTerminalTest, ModesChangeColumnsWrapAndCursorKeys) {
   term.WriteStr("AB" + kEsc + "[?3h");
   EXPECT_EQ(term.Columns(), 132);
@@ -277,8 +394,13 @@ TEST_F(SerTerminalTest, TypedKeysGoToThePort) {
   term.SetLocalEcho(true);
   term.SetSendLF(true);
   Key(Qt::Key_A, "a");
+  EXPECT_EQ(line.written(), "a");
+  line.clearRecord();
   Key(Qt::Key_Return, "\r");
-  EXPECT_EQ(line.written(), "a\r\n");
+  EXPECT_EQ(line.written(), "\r\n");
+  const std::vector<DeviceCall> calls = line.calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), DeviceCall::Write), 1)
+      << "CR and LF in one write: the host never sees the CR alone";
   EXPECT_EQ(Row(1), "a");
   EXPECT_EQ(term.CaretPos(), QPoint(1, 2));
 
@@ -321,6 +443,30 @@ TEST_F(SerTerminalTest, TypedKeysGoToThePort) {
   Key(Qt::Key_Tab, "\t");
   EXPECT_EQ(line.written(), "b\t");
   EXPECT_EQ(term.CaretPos(), QPoint(2, 3));
+}
+
+// Typed text goes out as Windows-1252; the Delete key types nothing, and
+// a character that Windows-1252 lacks is left out rather than replaced.
+TEST_F(SerTerminalTest, TypedTextIsSentAsWindows1252) {
+  term.SetLocalEcho(true);
+  struct Case {
+    int key;
+    const char* text;  // UTF-8
+    std::string sent;
+  };
+  const Case cases[] = {
+      {Qt::Key_Delete, "\x7f", ""},           {Qt::Key_Delete, "", ""},
+      {Qt::Key_Question, "?", "?"},           {Qt::Key_unknown, "\u20ac", "\x80"},
+      {Qt::Key_Adiaeresis, "\u00c4", "\xc4"}, {Qt::Key_unknown, "\u2192", ""},
+      {Qt::Key_unknown, "\U0001F600", ""},    {Qt::Key_unknown, "a\u2192?b", "a?b"},
+  };
+  for (const Case& c : cases) {
+    term.ClearScreen();
+    line.clearRecord();
+    Key(c.key, QString::fromUtf8(c.text));
+    EXPECT_EQ(line.written(), c.sent) << c.text;
+    EXPECT_EQ(Row(1), c.sent) << c.text << ": the echo shows what was sent";
+  }
 }
 
 TEST_F(SerTerminalTest, NothingIsSentOrEchoedWithoutAnOpenPort) {
