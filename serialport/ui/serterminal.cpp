@@ -752,8 +752,7 @@ void TCustomSerTerminal::keyPressEvent(QKeyEvent* event) {
         QString text = event->text();
         if (text.isEmpty() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
           text = QStringLiteral("\r");
-        // The Delete key types no character (the cursor keys' table has no
-        // code for it either).
+        // The Delete key types no character: it sends nothing.
         if (event->key() == Qt::Key_Delete) text.clear();
         for (QChar c : text) {
           // A character that Windows-1252 lacks is left out: a "?" in its
