@@ -401,7 +401,7 @@ void TCustomSerTerminal::PutChar(char ch) {
       break;
     default:
       if (code >= 32) {
-        TTermCell cell = AttrCell();
+        TTermCell cell = AttrCell(termAttr_);
         cell.Ch = ch;
         MoveCaret(caretPos_.x(), caretPos_.y());  // inside the screen before a cell is written
         buffer_.SetChar(caretPos_.x(), caretPos_.y(), cell);
@@ -413,15 +413,15 @@ void TCustomSerTerminal::PutChar(char ch) {
   DoChar(ch);
 }
 
-TTermCell TCustomSerTerminal::AttrCell() const {
+TTermCell TCustomSerTerminal::AttrCell(const TTermAttr& attr) const {
   TTermCell cell;
-  const QRgb back = (termAttr_.Invert ? fontColor_ : color_).rgb();
-  QRgb front = (termAttr_.Bold ? altColor_ : termAttr_.Invert ? color_ : fontColor_).rgb();
+  const QRgb back = (attr.Invert ? fontColor_ : color_).rgb();
+  QRgb front = (attr.Bold ? altColor_ : attr.Invert ? color_ : fontColor_).rgb();
   // Text in its own background colour would be invisible (bold reversed
   // text where the bold colour is the text colour, or colours set alike):
   // it takes the other of the two screen colours, or else black or white.
   if (front == back) {
-    const QRgb other = (termAttr_.Invert ? color_ : fontColor_).rgb();
+    const QRgb other = (attr.Invert ? color_ : fontColor_).rgb();
     if (other != back)
       front = other;
     else
@@ -429,8 +429,8 @@ TTermCell TCustomSerTerminal::AttrCell() const {
   }
   cell.FrontColor = front;
   cell.BackColor = back;
-  cell.Underline = termAttr_.Underline;
-  cell.Bold = termAttr_.Bold;
+  cell.Underline = attr.Underline;
+  cell.Bold = attr.Bold;
   return cell;
 }
 
@@ -499,10 +499,8 @@ void TCustomSerTerminal::ClearScreen() {
 }
 
 void TCustomSerTerminal::DrawTestPattern(char ch) {
-  TTermCell cell;
+  TTermCell cell = AttrCell(TTermAttr());
   cell.Ch = ch;
-  cell.FrontColor = fontColor_.rgb();
-  cell.BackColor = color_.rgb();
   buffer_.Fill(cell);
   viewport()->update();
 }

@@ -181,7 +181,7 @@ class TCustomSerTerminal : public QAbstractScrollArea {
   void MoveCaret(int x, int y);
   // Places or interprets one plain character.
   void PutChar(char ch);
-  // Every cell becomes `ch` in the font colour on Color.
+  // Every cell becomes `ch` in normal text: the font colour on Color.
   void DrawTestPattern(char ch);
 
   // --- events
@@ -221,9 +221,9 @@ class TCustomSerTerminal : public QAbstractScrollArea {
   void ApplyScrollBarPolicy();
   // Key handling: cursor keys, then the typed text.
   void KeyDown(int key);
-  // A cell in the current attributes' colours; its text is never in the
+  // An empty cell in the colours of `attr`; its text is never in the
   // cell's own background colour.
-  TTermCell AttrCell() const;
+  TTermCell AttrCell(const TTermAttr& attr) const;
   void SetAttributes(const TEscapeParams* params);
   void SetMode(const TEscapeParams* params, bool flag);
   void Advance();

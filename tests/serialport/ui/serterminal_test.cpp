@@ -339,6 +339,12 @@ TEST_F(SerTerminalTest, TextIsAlwaysReadable) {
       EXPECT_EQ(QColor::fromRgb(cell.BackColor), c.back[s]);
       EXPECT_EQ(cell.Bold, c.bold);
     }
+    // The alignment pattern is normal text.
+    term.WriteStr(kEsc + "[1;7m" + kEsc + "#8");
+    const TTermCell cell = term.Buffer().GetChar(7, 9);
+    EXPECT_EQ(QColor::fromRgb(cell.FrontColor), cases[0].front[s]) << scheme.what;
+    EXPECT_EQ(QColor::fromRgb(cell.BackColor), cases[0].back[s]) << scheme.what;
+    EXPECT_FALSE(cell.Bold);
   }
 }
 
