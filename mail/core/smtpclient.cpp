@@ -231,8 +231,8 @@ void CurlSmtpClient::Send(const SmtpServer& server, const SmtpMessage& message) 
   curl_easy_setopt(c, CURLOPT_CURLU, url.get());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, server.ConnectTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, server.TotalTimeoutMs);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.ConnectTimeoutMs);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits_.TotalTimeoutMs);
   curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());
   curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
@@ -255,3 +255,7 @@ void CurlSmtpClient::Send(const SmtpServer& server, const SmtpMessage& message) 
     throw ESmtpError(text);
   }
 }
+
+QString SmtpSettingsProblem(const SmtpServer&, const SmtpMessage&) { return QString(); }
+QString SmtpFailureMessage(const SmtpServer&, const SmtpFailure& f) { return f.curlText; }
+QString MailAddressProblem(const QString& a) { return IsPlainMailAddress(a) ? QString() : QStringLiteral("x"); }
