@@ -42,11 +42,12 @@ struct SmtpServer {
 };
 
 // How long the client waits. A server that stops answering, or stops
-// taking data, ends the sending after ResponseTimeoutMs.
+// taking data, ends the sending after ResponseTimeoutS. 0 for the whole
+// exchange: no limit.
 struct SmtpLimits {
-  long ConnectTimeoutMs = 30000;   // to reach the server
-  long ResponseTimeoutMs = 60000;  // for each reply, and for any progress of the upload
-  long TotalTimeoutMs = 180000;    // the whole exchange
+  long ConnectTimeoutMs = 30000;  // to reach the server
+  long ResponseTimeoutS = 60;     // for each reply, and for any progress of the upload
+  long TotalTimeoutMs = 180000;   // the whole exchange
 };
 
 class SmtpClient {
@@ -75,6 +76,9 @@ class CurlSmtpClient : public SmtpClient {
 // the sender, recipient and blind-copy addresses and, with LOGIN, the user
 // id and the password.
 QString SmtpSettingsProblem(const SmtpServer& server, const SmtpMessage& message);
+// The password as typed, before it becomes Windows-1252 bytes: a NUL or a
+// character that Windows-1252 lacks cannot be sent. Empty when it can.
+QString SmtpPasswordProblem(const QString& password);
 
 // What a failed exchange left behind: curl's result code and text, the
 // last command the client sent and the server's reply to it.

@@ -70,8 +70,10 @@ class Connection {
     while (!released && std::chrono::steady_clock::now() < end) {
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 20) > 0) {
-        char c;
-        if (::recv(fd_, &c, 1, MSG_PEEK) <= 0) return true;
+        char chunk[4096];
+        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+        if (n <= 0) return true;
+        buffer_.append(chunk, static_cast<size_t>(n));
       }
     }
     return !released;

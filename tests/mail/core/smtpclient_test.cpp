@@ -226,7 +226,7 @@ void PrintTo(const CurlCase& c, std::ostream* os) { *os << c.name; }
 
 // The loopback server answers at once; these limits only keep a broken
 // test from hanging.
-const SmtpLimits kTestLimits{5000, 20000, 20000};
+const SmtpLimits kTestLimits{5000, 20, 20000};
 
 class CurlSmtpTest : public SmtpTest, public ::testing::WithParamInterface<CurlCase> {};
 
@@ -316,7 +316,7 @@ TEST_F(SmtpTest, SilentServerEndsAtTheReplyLimit) {
   SmtpServer s;
   s.Host = QStringLiteral("127.0.0.1");
   s.Port = server.port();
-  CurlSmtpClient client(SmtpLimits{5000, 1000, 0});
+  CurlSmtpClient client(SmtpLimits{5000, 3, 0});
   try {
     client.Send(s, message);
     FAIL() << "no exception";

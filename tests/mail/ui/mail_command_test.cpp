@@ -344,7 +344,7 @@ TEST_F(MailCommandTest, UnusableSettingsAreNamedBeforeSending) {
        QStringLiteral("Der Port 70000 des SMTP-Servers liegt nicht im Bereich 1 bis 65535; bitte die Einstellung "
                       "\"Port\" berichtigen.")},
       {"password outside Windows-1252", [](ProgramSettings& s) { s.MailPassword = QStringLiteral("Pass→wort"); },
-       QStringLiteral("Das Passwort enthält das Zeichen \"→\", das nicht übertragen werden kann; bitte die Einstellung "
+       QStringLiteral("Das Passwort enthält ein Zeichen, das nicht übertragen werden kann; bitte die Einstellung "
                       "\"Passwort\" berichtigen.")},
   };
   const ProgramSettings good = f->st.Settings;
@@ -388,7 +388,7 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  f->SmtpClient1 = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20000, 0});
+  f->SmtpClient1 = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0});
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   f->show();
@@ -472,7 +472,7 @@ TEST_F(MailCommandTest, SilentServerEndsWithTheFailureBox) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  f->SmtpClient1 = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1000, 0});
+  f->SmtpClient1 = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0});
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);
