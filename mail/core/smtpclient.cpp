@@ -83,23 +83,6 @@ std::string MimeParameter(const char* name, const QString& value) {
   return out;
 }
 
-// The address for a command or header; the settings check has named any
-// address that is not plain before.
-std::string AddressOrThrow(const QString& address, bool sender) {
-  const QString problem = MailAddressProblem(address);
-  if (!problem.isEmpty()) {
-    if (sender && address.isEmpty())
-      throw ESmtpError(QStringLiteral("Es ist keine E-Mail-Adresse des Absenders angegeben; bitte die Einstellung "
-                                      "\"E-Mailadresse\" ausfüllen."));
-    if (sender)
-      throw ESmtpError(QStringLiteral("Die E-Mail-Adresse des Absenders \"%1\" ist ungültig: %2; bitte die "
-                                      "Einstellung \"E-Mailadresse\" berichtigen.")
-                           .arg(address, problem));
-    throw ESmtpError(QStringLiteral("Die Empfängeradresse \"%1\" ist ungültig: %2.").arg(address, problem));
-  }
-  return address.toStdString();
-}
-
 // How a character is named in a message.
 QString CharacterName(const QString& ch) {
   const char16_t u = ch.isEmpty() ? 0 : ch.at(0).unicode();
@@ -133,6 +116,24 @@ QString WithoutControls(QString text) {
   return text;
 }
 
+// The address for a command or header; the settings check has named any
+// address that is not plain before.
+std::string AddressOrThrow(const QString& address, bool sender) {
+  const QString problem = MailAddressProblem(address);
+  if (!problem.isEmpty()) {
+    if (sender && address.isEmpty())
+      throw ESmtpError(QStringLiteral("Es ist keine E-Mail-Adresse des Absenders angegeben; bitte die Einstellung "
+                                      "\"E-Mailadresse\" ausfüllen."));
+    if (sender)
+      throw ESmtpError(QStringLiteral("Die E-Mail-Adresse des Absenders \"%1\" ist ungültig: %2; bitte die "
+                                      "Einstellung \"E-Mailadresse\" berichtigen.")
+                           .arg(WithoutControls(address), problem));
+    throw ESmtpError(
+        QStringLiteral("Die Empfängeradresse \"%1\" ist ungültig: %2.").arg(WithoutControls(address), problem));
+  }
+  return address.toStdString();
+}
+
 // A host name (labels of letters, digits and "-"; letters of other scripts
 // too, as the name service turns them into ASCII), an IPv4 address, or an
 // IPv6 address in brackets.
@@ -154,7 +155,7 @@ QString HostProblem(const QString& host) {
   }
   for (qsizetype i = 0; i < host.size(); ++i) {
     const QChar c = host.at(i);
-    if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.') || c.isSurrogate()) continue;
+    if (c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.')) continue;
     return QStringLiteral("Der Name des SMTP-Servers \"%1\" enthält %2, das in einem Servernamen nicht erlaubt ist")
                .arg(host, CharacterName(QString(c))) +
            fix;
