@@ -17,16 +17,16 @@ namespace plainaddress {
 enum class Problem {
   None,
   Empty,
-  TooLong,            // more than 254 characters
-  NoAt,               // no "@"
-  SeveralAt,          // more than one "@"
-  LocalEmpty,         // nothing before the "@"
-  LocalCharacter,     // a character not allowed before the "@" (at BadIndex)
-  LocalDots,          // a dot at either end or two in a row before the "@"
-  LocalHyphenFirst,   // the address starts with "-"
-  DomainEmpty,        // nothing after the "@"
-  DomainCharacter,    // a character not allowed after the "@" (at BadIndex)
-  DomainLabel,        // an empty label, a label over 63 characters, or "-" at a label's end
+  TooLong,           // more than 254 characters
+  NoAt,              // no "@"
+  SeveralAt,         // more than one "@"
+  LocalEmpty,        // nothing before the "@"
+  LocalCharacter,    // a character not allowed before the "@" (at BadIndex)
+  LocalDots,         // a dot at either end or two in a row before the "@"
+  LocalHyphenFirst,  // the address starts with "-"
+  DomainEmpty,       // nothing after the "@"
+  DomainCharacter,   // a character not allowed after the "@" (at BadIndex)
+  DomainLabel,       // an empty label, a label over 63 characters, or "-" at a label's end
 };
 
 struct Check {

@@ -122,8 +122,9 @@ std::string AddressOrThrow(const QString& address, bool sender) {
   const QString problem = MailAddressProblem(address);
   if (!problem.isEmpty()) {
     if (sender && address.isEmpty())
-      throw ESmtpError(QStringLiteral("Es ist keine E-Mail-Adresse des Absenders angegeben; bitte die Einstellung "
-                                      "\"E-Mailadresse\" ausfüllen."));
+      throw ESmtpError(
+          QStringLiteral("Es ist keine E-Mail-Adresse des Absenders angegeben; bitte die Einstellung "
+                         "\"E-Mailadresse\" ausfüllen."));
     if (sender)
       throw ESmtpError(QStringLiteral("Die E-Mail-Adresse des Absenders \"%1\" ist ungültig: %2; bitte die "
                                       "Einstellung \"E-Mailadresse\" berichtigen.")
@@ -252,8 +253,9 @@ QString SmtpSettingsProblem(const SmtpServer& server, const SmtpMessage& message
     return QStringLiteral("Die Nachricht hat keinen Empfänger.");
   if (server.AuthLogin) {
     if (server.UserId.isEmpty())
-      return QStringLiteral("Für die Anmeldung am SMTP-Server ist keine Benutzerkennung angegeben; bitte die "
-                            "Einstellung \"Benutzerkennung\" ausfüllen.");
+      return QStringLiteral(
+          "Für die Anmeldung am SMTP-Server ist keine Benutzerkennung angegeben; bitte die "
+          "Einstellung \"Benutzerkennung\" ausfüllen.");
     if (const QString p = UserIdProblem(server.UserId); !p.isEmpty()) return p;
     if (server.Password.find('\0') != std::string::npos) return kPasswordControl;
   }
@@ -475,8 +477,7 @@ QString SmtpFailureMessage(const SmtpServer& server, const SmtpFailure& f) {
       return QStringLiteral("Der SMTP-Server hat den Empfänger \"%1\" abgelehnt.").arg(Bracketed(f.lastCommand)) +
              reply;
     if (StartsWithVerb(f.lastCommand, "MAIL"))
-      return QStringLiteral("Der SMTP-Server hat die Absenderadresse \"%1\" abgelehnt.")
-                 .arg(Bracketed(f.lastCommand)) +
+      return QStringLiteral("Der SMTP-Server hat die Absenderadresse \"%1\" abgelehnt.").arg(Bracketed(f.lastCommand)) +
              reply;
     if (StartsWithVerb(f.lastCommand, "DATA") || f.lastCommand.empty())
       return QStringLiteral("Der SMTP-Server hat die Nachricht nicht angenommen.") + reply;

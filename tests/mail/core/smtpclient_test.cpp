@@ -158,7 +158,8 @@ TEST_F(SmtpTest, MissingAttachmentRaises) {
     BuildMimeMessage(message);
     FAIL() << "no exception";
   } catch (const ESmtpError& e) {
-    EXPECT_EQ(e.message(), QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(message.AttachmentPath));
+    EXPECT_EQ(e.message(),
+              QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(message.AttachmentPath));
   }
 }
 
@@ -190,7 +191,8 @@ TEST(MailAddressTest, OnlyPlainAddressesPass) {
       {"a@b.de,c@d.de",
        "das Zeichen \",\" ist nach dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern, - und .)"},
       {"\"Meier\" <a@b.de>",
-       "das Zeichen \"\"\" ist vor dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern und . - _ +)"},
+       "das Zeichen \"\"\" ist vor dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern und . - _ "
+       "+)"},
       {"a b@c.de",
        "ein Leerzeichen ist vor dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern und . - _ +)"},
       {"a@b.de\n",
@@ -280,13 +282,25 @@ TEST_P(CurlSmtpTest, SendsThroughLoopbackServer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CurlSmtpTest,
     ::testing::Values(CurlCase{"Plain", false, "", {}, true, ""}, CurlCase{"AuthLogin", true, "Pässwort", {}, true, ""},
-                      CurlCase{"LoginRefused", true, "falsch", {}, false,
+                      CurlCase{"LoginRefused",
+                               true,
+                               "falsch",
+                               {},
+                               false,
                                "Die Anmeldung am SMTP-Server \"127.0.0.1\" wurde abgelehnt.\r"
                                "Antwort des Servers: 535 Authentication credentials invalid"},
-                      CurlCase{"RecipientRefused", false, "", {"service@kaltoren.de"}, false,
+                      CurlCase{"RecipientRefused",
+                               false,
+                               "",
+                               {"service@kaltoren.de"},
+                               false,
                                "Der SMTP-Server hat den Empfänger \"service@kaltoren.de\" abgelehnt.\r"
                                "Antwort des Servers: 550 No such user here"},
-                      CurlCase{"BlindCopyRefused", false, "", {"archiv@kaltoren.de"}, false,
+                      CurlCase{"BlindCopyRefused",
+                               false,
+                               "",
+                               {"archiv@kaltoren.de"},
+                               false,
                                "Der SMTP-Server hat den Empfänger \"archiv@kaltoren.de\" abgelehnt.\r"
                                "Antwort des Servers: 550 No such user here"}),
     [](const ::testing::TestParamInfo<CurlCase>& i) { return std::string(i.param.name); });
@@ -375,8 +389,9 @@ TEST_F(SmtpTest, UnusableSettingsAreNamedBeforeConnecting) {
        QStringLiteral("Es ist kein SMTP-Server angegeben; bitte die Einstellung \"SMTP - Server\" ausfüllen.")},
       {"NUL in the server name",
        [](SmtpServer& s, SmtpMessage&) { s.Host = QStringLiteral("mail") + QChar(0) + QStringLiteral(".evil.org"); },
-       QStringLiteral("Der Name des SMTP-Servers \"mail.evil.org\" enthält an Stelle 5 ein Steuerzeichen (Code 0); bitte "
-                      "die Einstellung \"SMTP - Server\" berichtigen.")},
+       QStringLiteral(
+           "Der Name des SMTP-Servers \"mail.evil.org\" enthält an Stelle 5 ein Steuerzeichen (Code 0); bitte "
+           "die Einstellung \"SMTP - Server\" berichtigen.")},
       {"slash in the server name", [](SmtpServer& s, SmtpMessage&) { s.Host = QStringLiteral("mail.example.org/x"); },
        QStringLiteral("Der Name des SMTP-Servers \"mail.example.org/x\" enthält das Zeichen \"/\", das in einem "
                       "Servernamen nicht erlaubt ist; bitte die Einstellung \"SMTP - Server\" berichtigen.")},
@@ -462,6 +477,5 @@ TEST_F(SmtpTest, UnusableSettingsAreNamedBeforeConnecting) {
   EXPECT_EQ(sessions.size(), 1u);
   EXPECT_FALSE(sessions.empty() || sessions[0].data.empty());
 }
-
 
 }  // namespace

@@ -338,8 +338,9 @@ TEST_F(MailCommandTest, UnusableSettingsAreNamedBeforeSending) {
                       "Einstellung \"E-Mailadresse\" berichtigen.")},
       {"NUL in the server name",
        [](ProgramSettings& s) { s.MailServer = QStringLiteral("smtp") + QChar(0) + QStringLiteral(".evil.org"); },
-       QStringLiteral("Der Name des SMTP-Servers \"smtp.evil.org\" enthält an Stelle 5 ein Steuerzeichen (Code 0); bitte "
-                      "die Einstellung \"SMTP - Server\" berichtigen.")},
+       QStringLiteral(
+           "Der Name des SMTP-Servers \"smtp.evil.org\" enthält an Stelle 5 ein Steuerzeichen (Code 0); bitte "
+           "die Einstellung \"SMTP - Server\" berichtigen.")},
       {"port", [](ProgramSettings& s) { s.MailPort = 70000; },
        QStringLiteral("Der Port 70000 des SMTP-Servers liegt nicht im Bereich 1 bis 65535; bitte die Einstellung "
                       "\"Port\" berichtigen.")},
