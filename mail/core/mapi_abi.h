@@ -22,6 +22,8 @@ enum {
   kMapiLoginFailure = 3,
   kMapiInsufficientMemory = 5,
   kMapiAttachmentNotFound = 11,
+  kMapiAttachmentOpenFailure = 12,
+  kMapiAttachmentWriteFailure = 13,
   kMapiUnknownRecipient = 14,
   kMapiInvalidMessage = 17,
   kMapiInvalidRecips = 25,

@@ -1,9 +1,10 @@
 #pragma once
 // The SMTP client of the mail hand-off: one message with a text body and one
 // file attachment to a configured server, optionally with LOGIN
-// authentication. Every failure (connection, login, refused sender or
-// recipient, unreadable attachment, invalid server name or address) raises
-// ESmtpError with a message text for the user.
+// authentication. Every failure (a setting that cannot be used, connection,
+// certificate, login, refused sender or recipient, unreadable attachment, a
+// server that falls silent) raises ESmtpError with a German message text
+// for the user.
 //
 // SmtpClient is the interface the main window calls; CurlSmtpClient is the
 // real one over libcurl, tests put a recorder in its place.
@@ -38,8 +39,15 @@ struct SmtpServer {
   QString UserId;
   std::string Password;    // bytes as the server gets them
   bool AuthLogin = false;  // LOGIN authentication, else none
-  long ConnectTimeoutMs = 30000;
-  long TotalTimeoutMs = 180000;  // the whole exchange
+};
+
+// How long the client waits. A server that stops answering, or stops
+// taking data, ends the sending after ResponseTimeoutS. 0 for the whole
+// exchange: no limit.
+struct SmtpLimits {
+  long ConnectTimeoutMs = 30000;  // to reach the server
+  long ResponseTimeoutS = 60;     // for each reply, and for any progress of the upload
+  long TotalTimeoutMs = 180000;   // the whole exchange
 };
 
 class SmtpClient {
@@ -49,10 +57,39 @@ class SmtpClient {
   virtual void Send(const SmtpServer& server, const SmtpMessage& message) = 0;
 };
 
+// Sends with libcurl. Certificates are verified: a server that offers
+// STARTTLS (or port 465) must show one the system trusts. Send may run on
+// any thread; it touches no state outside the call.
 class CurlSmtpClient : public SmtpClient {
  public:
+  explicit CurlSmtpClient(SmtpLimits limits = {}) : limits_(limits) {}
   void Send(const SmtpServer& server, const SmtpMessage& message) override;
+  const SmtpLimits& Limits() const { return limits_; }
+
+ private:
+  SmtpLimits limits_;
 };
+
+// The first value of server and message that cannot be sent, as a German
+// sentence that names the setting and says what is wrong with it; empty
+// when every value can go to the server. Checks the server name, the port,
+// the sender, recipient and blind-copy addresses and, with LOGIN, the user
+// id and the password.
+QString SmtpSettingsProblem(const SmtpServer& server, const SmtpMessage& message);
+// The password as typed, before it becomes Windows-1252 bytes: a NUL or a
+// character that Windows-1252 lacks cannot be sent. Empty when it can.
+QString SmtpPasswordProblem(const QString& password);
+
+// What a failed exchange left behind: curl's result code and text, the
+// last command the client sent and the server's reply to it.
+struct SmtpFailure {
+  int curlCode = 0;
+  QString curlText;
+  std::string lastCommand;  // e.g. "RCPT TO:<a@b.de>"; no login data
+  std::string lastReply;    // e.g. "550 No such user here"
+};
+// The German message for a failed exchange.
+QString SmtpFailureMessage(const SmtpServer& server, const SmtpFailure& failure);
 
 // The MIME text of the message as it goes to the server after DATA (CR LF
 // line ends, no dot-stuffing): multipart/mixed with the body as UTF-8 text
@@ -61,6 +98,10 @@ class CurlSmtpClient : public SmtpClient {
 // an unreadable attachment or an invalid sender address.
 std::string BuildMimeMessage(const SmtpMessage& message);
 
-// True for an address that can stand in an SMTP command and a header: not
-// empty, no blank, no control character, none of "<>()[],;:\"\\".
+// True for a plain address "local@domain" (plainaddress.h), the only form
+// that goes into an SMTP command, a header or the hand-off to the mail
+// program.
 bool IsPlainMailAddress(const QString& address);
+// Why the address is not plain, as a German phrase ("es fehlt das Zeichen
+// \"@\""); empty for a plain address.
+QString MailAddressProblem(const QString& address);

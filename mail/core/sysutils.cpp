@@ -214,17 +214,45 @@ int32_t AttributesOf(const QString& path, const QString& entryName) {
   if (entryName.startsWith(QLatin1Char('.'))) attr |= kFileAttributeHidden;
   return attr == 0 ? kFileAttributeNormal : attr;
 }
+
+// The wildcards of a file-name pattern: "*" any run of characters, "?" any
+// one character, case ignored. Nothing else is special: "[" stands for
+// itself, as in the names that Windows matches.
+bool MatchesWildcards(QStringView name, QStringView pattern) {
+  qsizetype n = 0, p = 0, starP = -1, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == QLatin1Char('*')) {
+      starP = p++;
+      starN = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == QLatin1Char('?') || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+      ++p;
+      ++n;
+    } else if (starP >= 0) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == QLatin1Char('*')) ++p;
+  return p == pattern.size();
+}
 }  // namespace
 
 int32_t QueryFileAttributes(const QString& path) {
   if (path.isEmpty()) return -1;
   const QFileInfo fi(path);
   const QString name = fi.fileName();
-  if (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?'))) return AttributesOf(path, name);
+  // An entry of exactly this name comes first: on this system "*" and "?"
+  // may be part of a name.
+  const int32_t exact = AttributesOf(path, name);
+  if (exact != -1 || (!name.contains(QLatin1Char('*')) && !name.contains(QLatin1Char('?')))) return exact;
   const QDir dir = fi.dir();
-  const QStringList found = dir.entryList(
-      QStringList{name}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-  for (const QString& entry : found) {
+  const QStringList entries =
+      dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+  for (const QString& entry : entries) {
+    if (!MatchesWildcards(entry, name)) continue;
     const int32_t attr = AttributesOf(dir.filePath(entry), entry);
     if (attr != -1) return attr;
   }

@@ -140,9 +140,10 @@ enum FileAttribute : int32_t {
   kFileAttributeArchive = 0x20,
   kFileAttributeNormal = 0x80,
 };
-// The attributes of the first directory entry that matches the path (the
-// last path element may hold the wildcards "*" and "?"), or -1 when none
-// matches.
+// The attributes of the first directory entry that matches the path, or -1
+// when none matches. An entry of exactly that name is taken first; else the
+// last path element may hold the wildcards "*" and "?" (nothing else is a
+// wildcard: "[" stands for itself), matched ignoring case.
 int32_t QueryFileAttributes(const QString& path);
 // QueryFileAttributes is not -1.
 bool IsFilePresent(const QString& path);

@@ -4,25 +4,39 @@
 // its compose window, also when no dialog is asked for: no desktop mail
 // program can be told to send without it, so the user sends from there.
 //
+// Nothing reaches the mail program that it could read as more than one
+// value: xdg-email passes addresses and file paths on into mail links and
+// into command lines of mail programs. Only plain addresses are handed over
+// (plainaddress.h); an attachment whose path holds other characters than
+// letters, digits and ". - _ /" is handed over as a copy with such a name,
+// in a private folder that is removed when the program ends (the mail
+// program may read the file after the hand-off returned).
+//
 // The library is built to stay loaded once it was loaded (-z nodelete): a
-// mail program that keeps running is waited for by a thread of its own.
+// mail program that keeps running is waited for by a thread of its own, and
+// the copies live until the process ends.
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "mail/core/mapi_abi.h"
+#include "mail/core/plainaddress.h"
 
 extern char** environ;
 
@@ -66,10 +80,143 @@ std::string PlainAddress(const char* address) {
   return a;
 }
 
-bool IsSafeAddress(const std::string& a) {
-  if (a.empty() || a[0] == '-') return false;
-  for (const char c : a)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+bool IsSafePathCharacter(char c) {
+  return plainaddress::IsAsciiLetterOrDigit(c) || c == '.' || c == '-' || c == '_' || c == '/';
+}
+
+bool IsSafePath(std::string_view path) {
+  for (const char c : path)
+    if (!IsSafePathCharacter(c)) return false;
+  return true;
+}
+
+// A file name of letters, digits and ". - _": German umlauts and "ß" are
+// spelt out, every other run of characters becomes one "_".
+std::string SafeFileName(std::string_view name) {
+  static const std::pair<std::string_view, std::string_view> kSpelt[] = {
+      {"\xC3\xA4", "ae"}, {"\xC3\xB6", "oe"}, {"\xC3\xBC", "ue"}, {"\xC3\x84", "Ae"},
+      {"\xC3\x96", "Oe"}, {"\xC3\x9C", "Ue"}, {"\xC3\x9F", "ss"},
+  };
+  std::string out;
+  bool replaced = false;
+  for (size_t i = 0; i < name.size();) {
+    bool spelt = false;
+    for (const auto& [from, to] : kSpelt) {
+      if (name.substr(i, from.size()) == from) {
+        out += to;
+        i += from.size();
+        spelt = true;
+        break;
+      }
+    }
+    if (spelt) {
+      replaced = false;
+      continue;
+    }
+    const char c = name[i++];
+    if (IsSafePathCharacter(c) && c != '/') {
+      out += c;
+      replaced = false;
+    } else if (!replaced) {
+      out += '_';
+      replaced = true;
+    }
+  }
+  if (out.empty() || out == "." || out == "..") out = "Anhang";
+  return out;
+}
+
+// The private folders of the copies; removed with their files when the
+// program ends.
+class HandOffCopies {
+ public:
+  ~HandOffCopies() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [folder, file] : copies_) {
+      ::unlink(file.c_str());
+      ::rmdir(folder.c_str());
+    }
+  }
+  void Add(std::string folder, std::string file) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    copies_.emplace_back(std::move(folder), std::move(file));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::pair<std::string, std::string>> copies_;
+};
+
+HandOffCopies& Copies() {
+  static HandOffCopies copies;
+  return copies;
+}
+
+// The folder for the private folders: $TMPDIR when it is an absolute path
+// of safe characters, else /tmp.
+std::string TempBase() {
+  const char* env = std::getenv("TMPDIR");
+  std::string base = env && env[0] == '/' && IsSafePath(env) ? env : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  return base;
+}
+
+bool CopyFile(const char* from, const std::string& to) {
+  const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        ok = false;
+        break;
+      }
+      done += w;
+    }
+    if (!ok) break;
+  }
+  ::close(in);
+  if (::close(out) != 0) ok = false;
+  return ok;
+}
+
+// The path to hand over for an attachment: the path itself when it is made
+// of safe characters, else a private copy. Sets the result code on failure.
+bool HandOverPath(const char* path, std::string& handed, uint32_t& result) {
+  if (IsSafePath(path)) {
+    handed = path;
+    return true;
+  }
+  std::string folder = TempBase() + "/ablaufchronistik-XXXXXX";
+  if (!::mkdtemp(folder.data())) {
+    result = kMapiAttachmentWriteFailure;
+    return false;
+  }
+  const std::string_view full(path);
+  const std::string file = folder + "/" + SafeFileName(full.substr(full.rfind('/') + 1));
+  if (!CopyFile(path, file)) {
+    ::unlink(file.c_str());
+    ::rmdir(folder.c_str());
+    result = kMapiAttachmentOpenFailure;
+    return false;
+  }
+  Copies().Add(folder, file);
+  handed = file;
   return true;
 }
 
@@ -113,7 +260,7 @@ __attribute__((visibility("default"))) uint32_t MAPISendMail(MapiSession, MapiWi
     const MapiRecipDesc& r = message->recips[i];
     if (r.recipClass == kMapiOrig) continue;
     const std::string a = PlainAddress(r.address);
-    if (!IsSafeAddress(a)) return kMapiInvalidRecips;
+    if (!plainaddress::IsPlainAddress(a)) return kMapiInvalidRecips;
     if (r.recipClass == kMapiTo) {
       to.push_back(a);
     } else if (r.recipClass == kMapiCc || r.recipClass == kMapiBcc) {
@@ -131,17 +278,20 @@ __attribute__((visibility("default"))) uint32_t MAPISendMail(MapiSession, MapiWi
     args.push_back("--body");
     args.push_back(UnixLines(message->noteText));
   }
+  const std::string program = FindHandOffProgram();
+  if (program.empty()) return kMapiFailure;
   for (uint32_t i = 0; i < message->fileCount; ++i) {
     const char* path = message->files[i].pathName;
     struct stat st;
     if (!path || path[0] != '/' || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return kMapiAttachmentNotFound;
+    std::string handed;
+    uint32_t result = kMapiSuccess;
+    if (!HandOverPath(path, handed, result)) return result;
     args.push_back("--attach");
-    args.push_back(path);
+    args.push_back(handed);
   }
   for (const std::string& a : to) args.push_back(a);
 
-  const std::string program = FindHandOffProgram();
-  if (program.empty()) return kMapiFailure;
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -181,12 +331,12 @@ __attribute__((visibility("default"))) uint32_t MAPIFreeBuffer(void* memory) {
   return kMapiSuccess;
 }
 
-// A name with "@" resolves to itself as an SMTP address; the recipient and
+// A plain address resolves to itself as an SMTP address; the recipient and
 // its two texts are one block for MAPIFreeBuffer.
 __attribute__((visibility("default"))) uint32_t MAPIResolveName(MapiSession, MapiWindow, const char* name, uint32_t,
                                                                 uint32_t, MapiRecipDesc** recip) {
   if (!name || !recip) return kMapiFailure;
-  if (!std::strchr(name, '@')) return kMapiUnknownRecipient;
+  if (!plainaddress::IsPlainAddress(name)) return kMapiUnknownRecipient;
   const std::string address = std::string("SMTP:") + name;
   const size_t size = sizeof(MapiRecipDesc) + std::strlen(name) + 1 + address.size() + 1;
   auto* block = static_cast<char*>(std::malloc(size));

@@ -3,10 +3,14 @@
 // through the PC's mail program.
 
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QThread>
 #include <QToolButton>
 #include <QWidget>
+#include <thread>
 
 #include "mail/core/kitmapi.h"
 #include "mail/core/mailtext.h"
@@ -17,6 +21,76 @@
 
 namespace {
 void LetMessagesRun() { QCoreApplication::processEvents(); }
+
+// Eats the user's input to every window of the program, and their closing,
+// while a long step runs with the event loop going.
+class InputRefusal : public QObject {
+ public:
+  InputRefusal() { qApp->installEventFilter(this); }
+  ~InputRefusal() override { qApp->removeEventFilter(this); }
+  InputRefusal(const InputRefusal&) = delete;
+  InputRefusal& operator=(const InputRefusal&) = delete;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::InputMethod:
+        return true;
+      case QEvent::Close:
+        event->ignore();  // a close event is accepted unless ignored
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+// Runs the sending on a thread of its own while this thread's events run:
+// the windows keep painting and the clock runs, input is refused. Returns
+// the failure's message text, empty on success.
+QString SendOffTheUiThread(QWidget* window, const std::shared_ptr<SmtpClient>& client, const SmtpServer& server,
+                           const SmtpMessage& message) {
+  const bool wasEnabled = window->isEnabled();
+  window->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QString failure;
+  {
+    InputRefusal refusal;
+    QEventLoop loop;
+    std::thread worker([&failure, &loop, client, &server, &message] {
+      try {
+        client->Send(server, message);
+      } catch (const ESmtpError& e) {
+        failure = e.message();
+      } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+      } catch (...) {
+        failure = QStringLiteral("Der E-Mail-Versand ist fehlgeschlagen.");
+      }
+      // Queued: reaches the loop also when it has not started yet.
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+  }
+  QApplication::restoreOverrideCursor();
+  window->setEnabled(wasEnabled);
+  return failure;
+}
 
 MailTextFields TextFields(const MainState& st) {
   const ProgramSettings& s = st.Settings;
@@ -124,14 +198,11 @@ void TForm1::SendMailSmtp() {
   server.Password = cp1252::FromQString(s.MailPassword);
   server.AuthLogin = s.MailAuth == 1;
 
-  QString failure;
-  try {
-    SmtpClient1->Send(server, m);
-  } catch (const ESmtpError& e) {
-    failure = e.message();
-  } catch (const std::exception& e) {
-    failure = QString::fromUtf8(e.what());
-  }
+  // Every value is checked before anything starts; the box names the one
+  // that cannot be sent.
+  QString failure = server.AuthLogin ? SmtpPasswordProblem(s.MailPassword) : QString();
+  if (failure.isEmpty()) failure = SmtpSettingsProblem(server, m);
+  if (failure.isEmpty()) failure = SendOffTheUiThread(this, SmtpClient1, server, m);
   if (failure.isEmpty())
     ShowMessage(MsgKind::Information, QStringLiteral("E-Mail-Versand abgschlossen!"), MsgButtons::Ok, this);
   else
@@ -140,6 +211,14 @@ void TForm1::SendMailSmtp() {
 
 void TForm1::SendMailMapi() {
   const ProgramSettings& s = st.Settings;
+  // Only a plain address goes to the mail program; anything else could be
+  // read there as more than an address.
+  if (const QString problem = MailAddressProblem(s.ServiceMailAddress); !problem.isEmpty()) {
+    ShowMessage(MsgKind::Error,
+                QStringLiteral("Die Service-Emailadresse \"%1\" ist ungültig: %2.").arg(s.ServiceMailAddress, problem),
+                MsgButtons::Ok, this);
+    return;
+  }
   const QString text = s.MailBodyType == 0 ? SimpleMailText(TextFields(st)) : QString();
   LetMessagesRun();
   Panel4->show();

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <ostream>
 
 #include "tests/common/testutil.h"
 #include "tests/mail/provider/test_provider.h"
@@ -63,6 +66,9 @@ struct DialogCase {
   bool showDialog;
   uint32_t flags;
 };
+void PrintTo(const DialogCase& c, std::ostream* os) {
+  *os << (c.showDialog ? "WithDialog" : "WithoutDialog") << " flags " << c.flags;
+}
 class KitMapiDialogTest : public KitMapiTest, public ::testing::WithParamInterface<DialogCase> {};
 
 TEST_P(KitMapiDialogTest, SendMailSimpleHandsOverTheMessage) {
@@ -90,7 +96,10 @@ TEST_P(KitMapiDialogTest, SendMailSimpleHandsOverTheMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Dialog, KitMapiDialogTest,
                          ::testing::Values(DialogCase{true, kMapiLogonUi | kMapiDialog},
-                                           DialogCase{false, kMapiLogonUi}));
+                                           DialogCase{false, kMapiLogonUi}),
+                         [](const ::testing::TestParamInfo<DialogCase>& i) {
+                           return std::string(i.param.showDialog ? "WithDialog" : "WithoutDialog");
+                         });
 
 TEST_F(KitMapiTest, BodyTextAndAttachmentPaths) {
   struct {
@@ -281,6 +290,13 @@ class ProviderTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     args = QDir(dir.path()).filePath(QStringLiteral("args"));
+    content = QDir(dir.path()).filePath(QStringLiteral("content"));
+    mode = QDir(dir.path()).filePath(QStringLiteral("mode"));
+    // The private folders of the hand-off go here.
+    tmp = QDir(dir.path()).filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(tmp));
+    previousTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
     attachment = QDir(dir.path()).filePath(QStringLiteral("log.kvm"));
     ASSERT_TRUE(testutil::WriteFile(attachment, "997"));
     qputenv("AC_MAPI_LIBRARY", AC_MAPI_PROVIDER);
@@ -289,12 +305,19 @@ class ProviderTest : public ::testing::Test {
     qunsetenv("AC_MAPI_LIBRARY");
     qunsetenv("AC_XDG_EMAIL");
     qunsetenv("AC_MAPI_HANDOFF_WAIT_MS");
+    if (previousTmp.isNull())
+      qunsetenv("TMPDIR");
+    else
+      qputenv("TMPDIR", previousTmp);
   }
   // The stand-in ends with the exit code, or keeps running for the given
-  // seconds first.
+  // seconds first. It records its arguments and, for an attachment, the
+  // file's content and the access mode of its folder.
   void Script(int exitCode, int runSeconds = 0) {
     const QString script = QDir(dir.path()).filePath(QStringLiteral("xdg-email"));
     std::string text = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + args.toStdString() + "'\n";
+    text += "prev=\nfor a in \"$@\"; do\n  if [ \"$prev\" = --attach ]; then cat \"$a\" > '" + content.toStdString() +
+            "'; stat -c %a \"$(dirname \"$a\")\" > '" + mode.toStdString() + "'; fi\n  prev=$a\ndone\n";
     if (runSeconds > 0) text += "exec sleep " + std::to_string(runSeconds) + " </dev/null >/dev/null 2>&1\n";
     text += "exit " + std::to_string(exitCode) + "\n";
     ASSERT_TRUE(testutil::WriteFile(script, text));
@@ -310,7 +333,8 @@ class ProviderTest : public ::testing::Test {
     return out;
   }
   QTemporaryDir dir;
-  QString args, attachment;
+  QString args, content, mode, tmp, attachment;
+  QByteArray previousTmp;
 };
 
 TEST_F(ProviderTest, HandsTheMessageToTheDesktopMailProgram) {
@@ -361,6 +385,99 @@ TEST_F(ProviderTest, FailuresBecomeMapiErrors) {
   EXPECT_THROW(
       SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), QString(), QString(), attachment, true, 0),
       EKitMapiError);
+}
+
+// Addresses go to the mail program only in the plain form: anything that
+// xdg-email or a mail program could read as more (a mailto: link with
+// parameters, quotes and commas that end up in a command line, a line
+// break, an option) is refused before the program is started.
+TEST_F(ProviderTest, OnlyPlainAddressesReachTheMailProgram) {
+  Script(0);
+  const char* const refused[] = {
+      "x@y.de',attachment='/etc/passwd",
+      "mailto:a@b.de?attach=/etc/passwd&cc=c@d.de",
+      "a@b.de?attach=/etc/passwd",
+      "a@b.de,c@d.de",
+      "\"Meier\" <a@b.de>",
+      "jörg@example.org",
+      "a@b.de\n--attach=/etc/passwd",
+      "--attach=/etc/passwd",
+  };
+  for (const char* address : refused) {
+    for (const TKitRecipKind kind : {TKitRecipKind::To, TKitRecipKind::Cc, TKitRecipKind::Bcc}) {
+      SCOPED_TRACE(testing::Message() << address << " kind " << static_cast<int>(kind));
+      QFile::remove(args);
+      TKitEmail mail;
+      if (kind != TKitRecipKind::To) mail.AddRecipient(QStringLiteral("service@kaltoren.de"));
+      mail.AddRecipient(QString::fromUtf8(address), QString(), kind);
+      mail.Attachments << attachment;
+      try {
+        mail.Send(false);
+        ADD_FAILURE() << "no exception";
+      } catch (const EKitMapiError& e) {
+        EXPECT_EQ(e.ErrorCode(), kMapiInvalidRecips);
+      }
+      EXPECT_FALSE(QFile::exists(args)) << "the mail program was started";
+    }
+  }
+}
+
+// An attachment whose path holds anything but letters, digits and ". - _ /"
+// goes to the mail program as a copy with such a name, in a private folder.
+TEST_F(ProviderTest, AttachmentIsHandedOverUnderASafeName) {
+  Script(0);
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("o'neil, Süd")));
+  struct Case {
+    const char* path;  // below the test folder
+    const char* handed;
+  };
+  const Case cases[] = {
+      {"Kreuzung Süd's [1] *?.kvm", "Kreuzung_Sued_s_1_.kvm"},
+      {"a',attachment='x.kvm", "a_attachment_x.kvm"},
+      {"Ärger-Straße_2.kvm", "Aerger-Strasse_2.kvm"},
+      {"o'neil, Süd/log.kvm", "log.kvm"},
+      {"$(touch pwned).kvm", "_touch_pwned_.kvm"},
+  };
+  const QRegularExpression folder(QStringLiteral("^") + QRegularExpression::escape(tmp) +
+                                  QStringLiteral("/ablaufchronistik-[A-Za-z0-9]{6}/$"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const QString path = QDir(dir.path()).filePath(QString::fromUtf8(c.path));
+    const std::string bytes = std::string("997 ") + c.path;
+    ASSERT_TRUE(testutil::WriteFile(path, bytes));
+    QFile::remove(args);
+    ASSERT_TRUE(SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), QString(), QString(), path, false, 0));
+    const std::vector<std::string> got = Args();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], "--utf8");
+    EXPECT_EQ(got[1], "--attach");
+    EXPECT_EQ(got[3], "service@kaltoren.de");
+    const QString handed = QString::fromStdString(got[2]);
+    EXPECT_TRUE(handed.endsWith(QLatin1Char('/') + QString::fromUtf8(c.handed))) << got[2];
+    EXPECT_TRUE(folder.match(handed.left(handed.lastIndexOf(QLatin1Char('/')) + 1)).hasMatch()) << got[2];
+    EXPECT_EQ(testutil::ReadFile(content), bytes) << "the copy holds the file";
+    EXPECT_EQ(testutil::ReadFile(mode), "700\n") << "the folder is private";
+    EXPECT_TRUE(QFileInfo::exists(handed)) << "the mail program may read it later";
+  }
+  EXPECT_FALSE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("pwned"))));
+}
+
+// The copies stay while the program runs and are gone when it ends.
+TEST_F(ProviderTest, CopiesAreRemovedWhenTheProgramEnds) {
+  Script(0);
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("Kreuzung 'Süd'.kvm"));
+  ASSERT_TRUE(testutil::WriteFile(path, "997 Süd"));
+  QProcess p;
+  p.start(QStringLiteral(AC_TEST_MAPI_HANDOFF), {QStringLiteral(AC_MAPI_PROVIDER), path});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 0);
+  const std::vector<std::string> got = Args();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_TRUE(QString::fromStdString(got[2]).endsWith(QStringLiteral("/Kreuzung_Sued_.kvm"))) << got[2];
+  EXPECT_EQ(testutil::ReadFile(content), "997 Süd") << "the copy was there for the mail program";
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(got[2])));
+  EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 }  // namespace

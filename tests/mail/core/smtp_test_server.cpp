@@ -2,6 +2,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -9,6 +13,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <stdexcept>
 
 namespace smtptest {
@@ -54,6 +59,24 @@ class Connection {
       buffer_.append(chunk, static_cast<size_t>(n));
     }
   }
+  int fd() const { return fd_; }
+  // Bytes read ahead of the lines taken so far.
+  bool HasBuffered() const { return !buffer_.empty(); }
+  // Waits until the peer hangs up (true) or `released` is set (false);
+  // gives up after a bound.
+  bool WaitForHangUp(const std::atomic<bool>& released) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!released && std::chrono::steady_clock::now() < end) {
+      pollfd p{fd_, POLLIN, 0};
+      if (::poll(&p, 1, 20) > 0) {
+        char chunk[4096];
+        const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+        if (n <= 0) return true;
+        buffer_.append(chunk, static_cast<size_t>(n));
+      }
+    }
+    return !released;
+  }
   void Write(const std::string& text) {
     const std::string out = text + "\r\n";
     size_t done = 0;
@@ -87,7 +110,58 @@ int ListenLoopback(int& port) {
   port = ntohs(a.sin_port);
   return fd;
 }
+
+// Accepts a TLS handshake on the socket with the given certificate; true
+// when the client went through with it.
+bool AcceptTls(int fd, const TestCertificate& cert) {
+  std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> ctx(SSL_CTX_new(TLS_server_method()), &SSL_CTX_free);
+  if (!ctx) return false;
+  std::unique_ptr<BIO, decltype(&BIO_free)> certBio(BIO_new_mem_buf(cert.certPem.data(), int(cert.certPem.size())),
+                                                    &BIO_free);
+  std::unique_ptr<BIO, decltype(&BIO_free)> keyBio(BIO_new_mem_buf(cert.keyPem.data(), int(cert.keyPem.size())),
+                                                   &BIO_free);
+  std::unique_ptr<X509, decltype(&X509_free)> x509(PEM_read_bio_X509(certBio.get(), nullptr, nullptr, nullptr),
+                                                   &X509_free);
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+      PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
+  if (!x509 || !key || SSL_CTX_use_certificate(ctx.get(), x509.get()) != 1 ||
+      SSL_CTX_use_PrivateKey(ctx.get(), key.get()) != 1)
+    return false;
+  timeval tv{5, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(ctx.get()), &SSL_free);
+  SSL_set_fd(ssl.get(), fd);
+  const bool ok = SSL_accept(ssl.get()) == 1;
+  if (ok) SSL_shutdown(ssl.get());
+  return ok;
+}
 }  // namespace
+
+TestCertificate SelfSignedCertificate() {
+  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), &EVP_PKEY_free);
+  std::unique_ptr<X509, decltype(&X509_free)> x509(X509_new(), &X509_free);
+  if (!key || !x509) throw std::runtime_error("certificate");
+  X509_set_version(x509.get(), 2);
+  ASN1_INTEGER_set(X509_get_serialNumber(x509.get()), 1);
+  X509_gmtime_adj(X509_getm_notBefore(x509.get()), -3600);
+  X509_gmtime_adj(X509_getm_notAfter(x509.get()), 24 * 3600);
+  X509_set_pubkey(x509.get(), key.get());
+  X509_NAME* name = X509_get_subject_name(x509.get());
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+  X509_set_issuer_name(x509.get(), name);
+  if (X509_sign(x509.get(), key.get(), EVP_sha256()) == 0) throw std::runtime_error("certificate");
+  const auto pem = [](auto write) {
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+    write(bio.get());
+    char* data = nullptr;
+    const long n = BIO_get_mem_data(bio.get(), &data);
+    return std::string(data, static_cast<size_t>(n));
+  };
+  TestCertificate c;
+  c.certPem = pem([&](BIO* b) { PEM_write_bio_X509(b, x509.get()); });
+  c.keyPem = pem([&](BIO* b) { PEM_write_bio_PrivateKey(b, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
+  return c;
+}
 
 int UnusedLoopbackPort() {
   int port = 0;
@@ -140,14 +214,16 @@ void SmtpTestServer::Serve(int fd) {
     const std::string cmd = Upper(line.substr(0, line.find(' ')));
     if (cmd == "EHLO") {
       s.hello = line.size() > 5 ? line.substr(5) : std::string();
-      if (options_.offerAuth) {
-        c.Write("250-test.local");
-        c.Write("250-AUTH LOGIN");
-        c.Write("250 8BITMIME");
-      } else {
-        c.Write("250-test.local");
-        c.Write("250 8BITMIME");
-      }
+      c.Write("250-test.local");
+      if (!options_.tls.certPem.empty()) c.Write("250-STARTTLS");
+      if (options_.offerAuth) c.Write("250-AUTH LOGIN");
+      c.Write("250 8BITMIME");
+    } else if (cmd == "STARTTLS" && !options_.tls.certPem.empty()) {
+      c.Write("220 Ready to start TLS");
+      // The tests only need to know whether the client takes the
+      // certificate; the session ends after the handshake.
+      s.tlsHandshakeDone = !c.HasBuffered() && AcceptTls(c.fd(), options_.tls);
+      break;
     } else if (cmd == "HELO") {
       s.hello = line.size() > 5 ? line.substr(5) : std::string();
       c.Write("250 test.local");
@@ -185,6 +261,12 @@ void SmtpTestServer::Serve(int fd) {
         c.Write("250 OK");
       }
     } else if (cmd == "DATA") {
+      if (options_.stallAfterData) {
+        stalled_ = true;
+        const bool hungUp = c.WaitForHangUp(release_);
+        stalled_ = false;
+        if (hungUp) break;
+      }
       c.Write("354 End data with <CR><LF>.<CR><LF>");
       std::string data;
       bool complete = false;

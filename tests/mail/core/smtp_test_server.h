@@ -1,7 +1,8 @@
 #pragma once
 // A small SMTP server on 127.0.0.1 for the client tests: greeting, EHLO or
 // HELO, AUTH LOGIN, MAIL FROM, RCPT TO, DATA, RSET, NOOP, QUIT. It records
-// what it was told and can refuse the login or single recipients. One
+// what it was told and can refuse the login or single recipients, fall
+// silent after DATA, and offer STARTTLS with a certificate of its own. One
 // connection at a time, every read bounded; it stops when destroyed.
 
 #include <atomic>
@@ -20,7 +21,14 @@ struct Session {
   std::vector<std::string> rcptTo;
   std::string data;  // the message, dot-stuffing removed, final CR LF kept
   bool quit = false;
+  bool tlsHandshakeDone = false;  // after STARTTLS: the client accepted the certificate
 };
+
+// A fresh self-signed certificate for "127.0.0.1" and its key, both PEM.
+struct TestCertificate {
+  std::string certPem, keyPem;
+};
+TestCertificate SelfSignedCertificate();
 
 class SmtpTestServer {
  public:
@@ -28,6 +36,10 @@ class SmtpTestServer {
     bool offerAuth = true;
     std::string user, password;           // the login that is accepted
     std::vector<std::string> refuseRcpt;  // answered with 550
+    // DATA gets no answer until releaseStall() or until the client hangs up.
+    bool stallAfterData = false;
+    // When set, EHLO offers STARTTLS and the handshake uses this certificate.
+    TestCertificate tls;
   };
   explicit SmtpTestServer(Options options);
   ~SmtpTestServer();
@@ -39,6 +51,9 @@ class SmtpTestServer {
   std::vector<Session> sessions() const;
   // Every command line received, in order, over all sessions.
   std::vector<std::string> commands() const;
+  // A DATA command is being held back (stallAfterData).
+  bool stalled() const { return stalled_; }
+  void releaseStall() { release_ = true; }
 
  private:
   void Run();
@@ -47,6 +62,8 @@ class SmtpTestServer {
   int listenFd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> stalled_{false};
+  std::atomic<bool> release_{false};
   mutable std::mutex mutex_;
   std::vector<Session> sessions_;
   std::vector<std::string> commands_;

@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
+#include <ostream>
 
+#include "mail/core/plainaddress.h"
 #include "tests/common/testutil.h"
 #include "tests/mail/core/smtp_test_server.h"
 
@@ -155,8 +158,61 @@ TEST_F(SmtpTest, MissingAttachmentRaises) {
     BuildMimeMessage(message);
     FAIL() << "no exception";
   } catch (const ESmtpError& e) {
-    EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file"))) << e.what();
+    EXPECT_EQ(e.message(),
+              QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(message.AttachmentPath));
   }
+}
+
+// The one address form of the mail hand-off, and the German reason for
+// every other; the Qt check and the one of the provider agree.
+TEST(MailAddressTest, OnlyPlainAddressesPass) {
+  struct Case {
+    const char* address;
+    const char* problem;  // empty: plain
+  };
+  const Case cases[] = {
+      {"meier@example.org", ""},
+      {"first.last+tag@mail-1.example.de", ""},
+      {"a_b-c@localhost", ""},
+      {"A1@B2", ""},
+      {"", "sie ist leer"},
+      {"meier.example.org", "es fehlt das Zeichen \"@\""},
+      {"a@b@c.de", "sie enthält mehr als ein \"@\""},
+      {"@example.org", "vor dem \"@\" steht nichts"},
+      {"meier@", "nach dem \"@\" steht nichts"},
+      {"Jörg@example.org",
+       "das Zeichen \"ö\" ist vor dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern und . - _ +)"},
+      {"meier@münchen.de",
+       "das Zeichen \"ü\" ist nach dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern, - und .)"},
+      {"x@y.de',attachment='/etc/passwd",
+       "das Zeichen \"'\" ist nach dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern, - und .)"},
+      {"mailto:a@b.de?attach=/etc/passwd&cc=c@d.de",
+       "das Zeichen \":\" ist vor dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern und . - _ +)"},
+      {"a@b.de,c@d.de",
+       "das Zeichen \",\" ist nach dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern, - und .)"},
+      {"\"Meier\" <a@b.de>",
+       "das Zeichen \"\"\" ist vor dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern und . - _ "
+       "+)"},
+      {"a b@c.de",
+       "ein Leerzeichen ist vor dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern und . - _ +)"},
+      {"a@b.de\n",
+       "ein Steuerzeichen (Code 10) ist nach dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern, - "
+       "und .)"},
+      {"-x@y.de", "sie darf nicht mit \"-\" beginnen"},
+      {"a.@b.de", "vor dem \"@\" darf kein Punkt am Anfang oder Ende und kein doppelter Punkt stehen"},
+      {"a..b@c.de", "vor dem \"@\" darf kein Punkt am Anfang oder Ende und kein doppelter Punkt stehen"},
+      {"a@b..de", "nach dem \"@\" steht kein gültiger Rechnername"},
+      {"a@-b.de", "nach dem \"@\" steht kein gültiger Rechnername"},
+      {"a@b.de.", "nach dem \"@\" steht kein gültiger Rechnername"},
+  };
+  for (const Case& c : cases) {
+    const QString a = QString::fromUtf8(c.address);
+    EXPECT_EQ(MailAddressProblem(a).toStdString(), c.problem) << c.address;
+    EXPECT_EQ(IsPlainMailAddress(a), *c.problem == 0) << c.address;
+    EXPECT_EQ(plainaddress::IsPlainAddress(c.address), *c.problem == 0) << c.address;
+  }
+  const QString tooLong = QString(250, QLatin1Char('a')) + QStringLiteral("@b.de");
+  EXPECT_EQ(MailAddressProblem(tooLong), QStringLiteral("sie ist länger als 254 Zeichen"));
 }
 
 // The real client against the loopback server.
@@ -166,8 +222,13 @@ struct CurlCase {
   const char* password;  // as sent
   std::vector<std::string> refuseRcpt;
   bool delivered;
-  const char* errorPart;  // part of the message text on failure
+  const char* error;  // the message text on failure
 };
+void PrintTo(const CurlCase& c, std::ostream* os) { *os << c.name; }
+
+// The loopback server answers at once; these limits only keep a broken
+// test from hanging.
+const SmtpLimits kTestLimits{5000, 20, 20000};
 
 class CurlSmtpTest : public SmtpTest, public ::testing::WithParamInterface<CurlCase> {};
 
@@ -184,9 +245,7 @@ TEST_P(CurlSmtpTest, SendsThroughLoopbackServer) {
   s.UserId = QStringLiteral("meier");
   s.Password = testutil::W(c.password);
   s.AuthLogin = c.authLogin;
-  s.ConnectTimeoutMs = 5000;
-  s.TotalTimeoutMs = 20000;
-  CurlSmtpClient client;
+  CurlSmtpClient client(kTestLimits);
   QString error;
   try {
     client.Send(s, message);
@@ -215,7 +274,7 @@ TEST_P(CurlSmtpTest, SendsThroughLoopbackServer) {
     EXPECT_EQ(m.parts[1].content, fileBytes);
     EXPECT_EQ(m.headers.count("bcc"), 0u);
   } else {
-    EXPECT_TRUE(error.contains(QString::fromUtf8(c.errorPart))) << error.toStdString();
+    EXPECT_EQ(error.toStdString(), c.error);
     EXPECT_TRUE(got.data.empty()) << "nothing may be delivered";
   }
 }
@@ -223,34 +282,200 @@ TEST_P(CurlSmtpTest, SendsThroughLoopbackServer) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CurlSmtpTest,
     ::testing::Values(CurlCase{"Plain", false, "", {}, true, ""}, CurlCase{"AuthLogin", true, "Pässwort", {}, true, ""},
-                      CurlCase{"LoginRefused", true, "falsch", {}, false, "535"},
-                      CurlCase{"RecipientRefused", false, "", {"service@kaltoren.de"}, false, "550"},
-                      CurlCase{"BlindCopyRefused", false, "", {"archiv@kaltoren.de"}, false, "550"}),
+                      CurlCase{"LoginRefused",
+                               true,
+                               "falsch",
+                               {},
+                               false,
+                               "Die Anmeldung am SMTP-Server \"127.0.0.1\" wurde abgelehnt.\r"
+                               "Antwort des Servers: 535 Authentication credentials invalid"},
+                      CurlCase{"RecipientRefused",
+                               false,
+                               "",
+                               {"service@kaltoren.de"},
+                               false,
+                               "Der SMTP-Server hat den Empfänger \"service@kaltoren.de\" abgelehnt.\r"
+                               "Antwort des Servers: 550 No such user here"},
+                      CurlCase{"BlindCopyRefused",
+                               false,
+                               "",
+                               {"archiv@kaltoren.de"},
+                               false,
+                               "Der SMTP-Server hat den Empfänger \"archiv@kaltoren.de\" abgelehnt.\r"
+                               "Antwort des Servers: 550 No such user here"}),
     [](const ::testing::TestParamInfo<CurlCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SmtpTest, UnreachableServerRaisesWithText) {
   SmtpServer s;
   s.Host = QStringLiteral("127.0.0.1");
   s.Port = smtptest::UnusedLoopbackPort();
-  s.ConnectTimeoutMs = 5000;
-  s.TotalTimeoutMs = 10000;
-  CurlSmtpClient client;
+  CurlSmtpClient client(kTestLimits);
   try {
     client.Send(s, message);
     FAIL() << "no exception";
   } catch (const ESmtpError& e) {
-    EXPECT_FALSE(e.message().isEmpty());
+    const QString lead =
+        QStringLiteral("Keine Verbindung zum SMTP-Server \"127.0.0.1\" über Port %1.\rGrund: ").arg(s.Port);
+    EXPECT_TRUE(e.message().startsWith(lead)) << e.what();
     EXPECT_TRUE(e.message().contains(QStringLiteral("connect"), Qt::CaseInsensitive)) << e.what();
   }
 }
 
-TEST_F(SmtpTest, InvalidServerNameRaisesBeforeConnecting) {
+// A server that falls silent after DATA: the per-reply limit ends the
+// sending even without a limit on the whole exchange.
+TEST_F(SmtpTest, SilentServerEndsAtTheReplyLimit) {
+  smtptest::SmtpTestServer::Options o;
+  o.stallAfterData = true;
+  smtptest::SmtpTestServer server(o);
   SmtpServer s;
-  s.Port = 25;
-  for (const char* host : {"", "mail.example.org/evil", "a b"}) {
-    s.Host = QString::fromUtf8(host);
-    EXPECT_THROW(CurlSmtpClient().Send(s, message), ESmtpError) << host;
+  s.Host = QStringLiteral("127.0.0.1");
+  s.Port = server.port();
+  CurlSmtpClient client(SmtpLimits{5000, 3, 0});
+  try {
+    client.Send(s, message);
+    FAIL() << "no exception";
+  } catch (const ESmtpError& e) {
+    EXPECT_TRUE(e.message().startsWith(
+        QStringLiteral("Der SMTP-Server \"127.0.0.1\" hat nicht rechtzeitig geantwortet.\rGrund: ")))
+        << e.what();
   }
+  std::vector<smtptest::Session> sessions;
+  for (int i = 0; i < 500 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_TRUE(sessions[0].data.empty());
+  EXPECT_EQ(server.commands().back(), "DATA");
+}
+
+// Certificates stay verified: a STARTTLS server with a certificate nobody
+// vouches for is refused, and the message says so and why.
+TEST_F(SmtpTest, UntrustedCertificateIsRefusedWithItsReason) {
+  smtptest::SmtpTestServer::Options o;
+  o.tls = smtptest::SelfSignedCertificate();
+  smtptest::SmtpTestServer server(o);
+  SmtpServer s;
+  s.Host = QStringLiteral("127.0.0.1");
+  s.Port = server.port();
+  CurlSmtpClient client(kTestLimits);
+  QString error;
+  try {
+    client.Send(s, message);
+  } catch (const ESmtpError& e) {
+    error = e.message();
+  }
+  const QString lead = QStringLiteral(
+      "Das Zertifikat des SMTP-Servers \"127.0.0.1\" wurde nicht akzeptiert; die Verbindung wurde nicht "
+      "aufgebaut.\rGrund: ");
+  EXPECT_TRUE(error.startsWith(lead)) << error.toStdString();
+  EXPECT_TRUE(error.mid(lead.size()).contains(QStringLiteral("self-signed"), Qt::CaseInsensitive) ||
+              error.mid(lead.size()).contains(QStringLiteral("self signed"), Qt::CaseInsensitive))
+      << error.toStdString();
+  std::vector<smtptest::Session> sessions;
+  for (int i = 0; i < 500 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_FALSE(sessions[0].tlsHandshakeDone);
+  EXPECT_EQ(server.commands().back(), "STARTTLS") << "nothing after the refused handshake";
+}
+
+// Every setting is checked before a connection is tried; the message names
+// the setting and what is wrong with its value.
+TEST_F(SmtpTest, UnusableSettingsAreNamedBeforeConnecting) {
+  struct Case {
+    const char* name;
+    std::function<void(SmtpServer&, SmtpMessage&)> change;
+    QString problem;
+  };
+  const Case cases[] = {
+      {"server empty", [](SmtpServer& s, SmtpMessage&) { s.Host = QStringLiteral("  "); },
+       QStringLiteral("Es ist kein SMTP-Server angegeben; bitte die Einstellung \"SMTP - Server\" ausfüllen.")},
+      {"NUL in the server name",
+       [](SmtpServer& s, SmtpMessage&) { s.Host = QStringLiteral("mail") + QChar(0) + QStringLiteral(".evil.org"); },
+       QStringLiteral(
+           "Der Name des SMTP-Servers \"mail.evil.org\" enthält an Stelle 5 ein Steuerzeichen (Code 0); bitte "
+           "die Einstellung \"SMTP - Server\" berichtigen.")},
+      {"slash in the server name", [](SmtpServer& s, SmtpMessage&) { s.Host = QStringLiteral("mail.example.org/x"); },
+       QStringLiteral("Der Name des SMTP-Servers \"mail.example.org/x\" enthält das Zeichen \"/\", das in einem "
+                      "Servernamen nicht erlaubt ist; bitte die Einstellung \"SMTP - Server\" berichtigen.")},
+      {"blank in the server name", [](SmtpServer& s, SmtpMessage&) { s.Host = QStringLiteral("mail example.org"); },
+       QStringLiteral("Der Name des SMTP-Servers \"mail example.org\" enthält ein Leerzeichen, das in einem "
+                      "Servernamen nicht erlaubt ist; bitte die Einstellung \"SMTP - Server\" berichtigen.")},
+      {"empty label", [](SmtpServer& s, SmtpMessage&) { s.Host = QStringLiteral("mail..example.org"); },
+       QStringLiteral("\"mail..example.org\" ist kein gültiger Name eines SMTP-Servers; bitte die Einstellung \"SMTP - "
+                      "Server\" berichtigen.")},
+      {"port 0", [](SmtpServer& s, SmtpMessage&) { s.Port = 0; },
+       QStringLiteral("Der Port 0 des SMTP-Servers liegt nicht im Bereich 1 bis 65535; bitte die Einstellung \"Port\" "
+                      "berichtigen.")},
+      {"port 65536", [](SmtpServer& s, SmtpMessage&) { s.Port = 65536; },
+       QStringLiteral("Der Port 65536 des SMTP-Servers liegt nicht im Bereich 1 bis 65535; bitte die Einstellung "
+                      "\"Port\" berichtigen.")},
+      {"sender empty", [](SmtpServer&, SmtpMessage& m) { m.SenderAddress.clear(); },
+       QStringLiteral("Es ist keine E-Mail-Adresse des Absenders angegeben; bitte die Einstellung \"E-Mailadresse\" "
+                      "ausfüllen.")},
+      {"sender with umlaut", [](SmtpServer&, SmtpMessage& m) { m.SenderAddress = QStringLiteral("jörg@example.org"); },
+       QStringLiteral("Die E-Mail-Adresse des Absenders \"jörg@example.org\" ist ungültig: das Zeichen \"ö\" ist vor "
+                      "dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern und . - _ +); bitte die "
+                      "Einstellung \"E-Mailadresse\" berichtigen.")},
+      {"recipient", [](SmtpServer&, SmtpMessage& m) { m.Recipients = {QStringLiteral("service@kaltoren,de")}; },
+       QStringLiteral("Die Empfängeradresse \"service@kaltoren,de\" ist ungültig: das Zeichen \",\" ist nach dem \"@\" "
+                      "nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern, - und .).")},
+      {"blind copy", [](SmtpServer&, SmtpMessage& m) { m.BccRecipients = {QStringLiteral("archiv")}; },
+       QStringLiteral("Die Empfängeradresse \"archiv\" ist ungültig: es fehlt das Zeichen \"@\".")},
+      {"user id empty", [](SmtpServer& s, SmtpMessage&) { s.AuthLogin = true; },
+       QStringLiteral("Für die Anmeldung am SMTP-Server ist keine Benutzerkennung angegeben; bitte die Einstellung "
+                      "\"Benutzerkennung\" ausfüllen.")},
+      {"user id with a line break",
+       [](SmtpServer& s, SmtpMessage&) {
+         s.AuthLogin = true;
+         s.UserId = QStringLiteral("meier\r\nRSET");
+       },
+       QStringLiteral("Die Benutzerkennung \"meierRSET\" enthält an Stelle 6 ein Steuerzeichen (Code 13); bitte die "
+                      "Einstellung \"Benutzerkennung\" berichtigen.")},
+      {"user id outside Windows-1252",
+       [](SmtpServer& s, SmtpMessage&) {
+         s.AuthLogin = true;
+         s.UserId = QStringLiteral("meier€Ω");
+       },
+       QStringLiteral("Die Benutzerkennung \"meier€Ω\" enthält das Zeichen \"Ω\", das nicht übertragen werden kann; "
+                      "bitte die Einstellung \"Benutzerkennung\" berichtigen.")},
+      {"password with NUL",
+       [](SmtpServer& s, SmtpMessage&) {
+         s.AuthLogin = true;
+         s.UserId = QStringLiteral("meier");
+         s.Password = std::string("ab\0cd", 5);
+       },
+       QStringLiteral("Das Passwort enthält ein Steuerzeichen, das nicht übertragen werden kann; bitte die Einstellung "
+                      "\"Passwort\" berichtigen.")},
+  };
+  smtptest::SmtpTestServer server({});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmtpServer s;
+    s.Host = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    SmtpMessage m = message;
+    c.change(s, m);
+    EXPECT_EQ(SmtpSettingsProblem(s, m).toStdString(), c.problem.toStdString());
+    try {
+      CurlSmtpClient(kTestLimits).Send(s, m);
+      ADD_FAILURE() << "no exception";
+    } catch (const ESmtpError& e) {
+      EXPECT_EQ(e.message().toStdString(), c.problem.toStdString());
+    }
+  }
+  // Fine values pass; without LOGIN the user id and password are not used.
+  SmtpServer s;
+  s.Host = QStringLiteral("mail-1.example.org");
+  s.UserId = QStringLiteral("\n");
+  EXPECT_EQ(SmtpSettingsProblem(s, message), QString());
+  s.Host = QStringLiteral("192.168.0.10");
+  EXPECT_EQ(SmtpSettingsProblem(s, message), QString());
+  // No case reached the server: the one session it sees is this sending.
+  s.Host = QStringLiteral("127.0.0.1");
+  s.Port = server.port();
+  EXPECT_NO_THROW(CurlSmtpClient(kTestLimits).Send(s, message));
+  std::vector<smtptest::Session> sessions;
+  for (int i = 0; i < 500 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  EXPECT_EQ(sessions.size(), 1u);
+  EXPECT_FALSE(sessions.empty() || sessions[0].data.empty());
 }
 
 }  // namespace

@@ -231,6 +231,35 @@ TEST(FileUtilsTest, AttributesOfTheFirstMatchingEntry) {
   EXPECT_FALSE(IsFilePresent(dir.filePath(QStringLiteral("missing"))));
 }
 
+// A name may itself hold "*", "?" and brackets; only "*" and "?" are
+// wildcards, and an entry of exactly that name is found first.
+TEST(FileUtilsTest, NamesWithBracketsAndWildcardCharacters) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"Kreuzung [Süd] ?.kvm", "log[1]*.kvm", "a[b].kvm", "x*y.kvm"})
+    ASSERT_TRUE(QFile(dir.filePath(QString::fromUtf8(name))).open(QIODevice::WriteOnly)) << name;
+  struct {
+    const char* path;
+    bool present;
+  } cases[] = {
+      {"Kreuzung [Süd] ?.kvm", true},  // the entry itself
+      {"log[1]*.kvm", true},
+      {"a[b].kvm", true},
+      {"x*y.kvm", true},
+      {"Kreuzung [Süd] *", true},  // "[" stands for itself
+      {"log[1]?.kvm", true},       // "?" matches the "*" of the name
+      {"a[b]?kvm", true},
+      {"ab.kvm", false},  // no character class: "[b]" is no "b"
+      {"a?.kvm", false},
+      {"Kreuzung [Nord] ?.kvm", false},
+  };
+  for (const auto& c : cases) {
+    const QString path = dir.filePath(QString::fromUtf8(c.path));
+    EXPECT_EQ(IsFilePresent(path), c.present) << c.path;
+    EXPECT_EQ(QueryFileAttributes(path), c.present ? kFileAttributeNormal : -1) << c.path;
+  }
+}
+
 TEST(CurrentDirectoryTest, IsTheProcessDirectory) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -7,9 +7,16 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
+#include <functional>
 
 #include "mail/core/kitmapi.h"
 #include "mail/core/mailtext.h"
@@ -311,6 +318,173 @@ TEST_F(MailCommandTest, SimpleMailEndToEndThroughProvider) {
   EXPECT_EQ(rec->files[0].path, f->st.CurrentFilePath.toStdString());
   EXPECT_EQ(dialogs.shown.size(), 1u);
   ::dlclose(lib);
+}
+
+// Values that cannot be sent are named before anything starts; the box
+// texts of the command stay for what they cover.
+TEST_F(MailCommandTest, UnusableSettingsAreNamedBeforeSending) {
+  struct Case {
+    const char* name;
+    std::function<void(ProgramSettings&)> change;
+    QString text;
+  };
+  const Case cases[] = {
+      {"sender empty", [](ProgramSettings& s) { s.SenderEmail.clear(); },
+       QStringLiteral("Es ist keine E-Mail-Adresse des Absenders angegeben; bitte die Einstellung \"E-Mailadresse\" "
+                      "ausfüllen.")},
+      {"sender with umlaut", [](ProgramSettings& s) { s.SenderEmail = QStringLiteral("jörg@example.org"); },
+       QStringLiteral("Die E-Mail-Adresse des Absenders \"jörg@example.org\" ist ungültig: das Zeichen \"ö\" ist vor "
+                      "dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern und . - _ +); bitte die "
+                      "Einstellung \"E-Mailadresse\" berichtigen.")},
+      {"NUL in the server name",
+       [](ProgramSettings& s) { s.MailServer = QStringLiteral("smtp") + QChar(0) + QStringLiteral(".evil.org"); },
+       QStringLiteral(
+           "Der Name des SMTP-Servers \"smtp.evil.org\" enthält an Stelle 5 ein Steuerzeichen (Code 0); bitte "
+           "die Einstellung \"SMTP - Server\" berichtigen.")},
+      {"port", [](ProgramSettings& s) { s.MailPort = 70000; },
+       QStringLiteral("Der Port 70000 des SMTP-Servers liegt nicht im Bereich 1 bis 65535; bitte die Einstellung "
+                      "\"Port\" berichtigen.")},
+      {"password outside Windows-1252", [](ProgramSettings& s) { s.MailPassword = QStringLiteral("Pass→wort"); },
+       QStringLiteral("Das Passwort enthält ein Zeichen, das nicht übertragen werden kann; bitte die Einstellung "
+                      "\"Passwort\" berichtigen.")},
+  };
+  const ProgramSettings good = f->st.Settings;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f->st.Settings = good;
+    dialogs.shown.clear();
+    c.change(f->st.Settings);
+    dialogs.answer(MsgResult::Yes);
+    f->SpeedButton(8)->click();
+    EXPECT_TRUE(smtp->calls.empty());
+    ASSERT_EQ(dialogs.shown.size(), 2u);
+    EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[1].text.toStdString(), c.text.toStdString());
+    EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::Ok);
+    ExpectEnabledAgain();
+  }
+}
+
+// The mail program gets only a plain address; anything else is refused
+// with a message before the notice or the mail program appear.
+TEST_F(MailCommandTest, SimpleMailRefusesAnAddressThatIsNotPlain) {
+  f->st.Settings.MailSendType = 1;
+  f->st.Settings.ServiceMailAddress = QStringLiteral("x@y.de',attachment='/etc/passwd");
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton(8)->click();
+  EXPECT_TRUE(simple.empty());
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
+  EXPECT_EQ(dialogs.shown[1].text.toStdString(),
+            "Die Service-Emailadresse \"x@y.de',attachment='/etc/passwd\" ist ungültig: das Zeichen \"'\" ist nach "
+            "dem \"@\" nicht erlaubt (erlaubt sind Buchstaben ohne Umlaute, Ziffern, - und .).");
+  ExpectEnabledAgain();
+}
+
+// While the server holds the mail back, the program's events run: timers
+// fire, the window paints, and input to any window is refused.
+TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
+  smtptest::SmtpTestServer::Options o;
+  o.user = "meier";
+  o.password = testutil::W("Pässwort");
+  o.stallAfterData = true;
+  smtptest::SmtpTestServer server(o);
+  f->SmtpClient1 = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0});
+  f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
+  f->st.Settings.MailPort = server.port();
+  f->show();
+  QLineEdit other;  // another window of the program
+  other.show();
+  for (int i = 0; i < 500 && !(f->windowHandle() && f->windowHandle()->isExposed()); ++i) testutil::Pump(10);
+
+  struct Counter : QObject {
+    QWidget* window = nullptr;
+    bool counting = false;
+    int paints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (counting && e->type() == QEvent::Paint && w && w->window() == window) ++paints;
+      return false;
+    }
+  } counter;
+  counter.window = f;
+  qApp->installEventFilter(&counter);
+
+  int ticksWhileSilent = 0;
+  bool mainEnabledWhileSilent = true;
+  QString typed;
+  int buttonClicks = 0;
+  QToolButton* save = f->SpeedButton(3);
+  const auto clicked = QObject::connect(save, &QToolButton::clicked, [&] { ++buttonClicks; });
+  QTimer timer;
+  timer.setInterval(5);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!server.stalled()) return;
+    if (ticksWhileSilent++ == 0) {
+      mainEnabledWhileSilent = f->isEnabled();
+      // Input, as the window system would deliver it.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+      QApplication::sendEvent(&other, &press);
+      const QPointF at(save->width() / 2.0, save->height() / 2.0);
+      QMouseEvent down(QEvent::MouseButtonPress, at, save->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QMouseEvent up(QEvent::MouseButtonRelease, at, save->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
+      QApplication::sendEvent(save, &down);
+      QApplication::sendEvent(save, &up);
+      typed = other.text();
+      counter.counting = true;
+      f->update();
+      return;
+    }
+    // Let the server answer once the window has painted.
+    if (counter.paints > 0) server.releaseStall();
+  });
+  timer.start();
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton(8)->click();
+  timer.stop();
+  qApp->removeEventFilter(&counter);
+  QObject::disconnect(clicked);
+
+  EXPECT_GT(ticksWhileSilent, 1) << "timers ran while the sending was pending";
+  EXPECT_GT(counter.paints, 0) << "the window painted while the sending was pending";
+  EXPECT_FALSE(mainEnabledWhileSilent);
+  EXPECT_TRUE(typed.isEmpty()) << "input to another window was refused";
+  EXPECT_EQ(buttonClicks, 0);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].text, kDone);
+  EXPECT_TRUE(f->isEnabled());
+  ExpectEnabledAgain();
+  std::vector<smtptest::Session> sessions;
+  for (int i = 0; i < 200 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  ASSERT_EQ(sessions.size(), 1u);
+  EXPECT_FALSE(sessions[0].data.empty());
+  // Input after the sending goes where it belongs again.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  QApplication::sendEvent(&other, &press);
+  EXPECT_EQ(other.text(), QStringLiteral("x"));
+}
+
+// A server that stays silent ends with the failure box at the reply limit.
+TEST_F(MailCommandTest, SilentServerEndsWithTheFailureBox) {
+  smtptest::SmtpTestServer::Options o;
+  o.user = "meier";
+  o.password = testutil::W("Pässwort");
+  o.stallAfterData = true;
+  smtptest::SmtpTestServer server(o);
+  f->SmtpClient1 = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0});
+  f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
+  f->st.Settings.MailPort = server.port();
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton(8)->click();
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
+  EXPECT_TRUE(dialogs.shown[1].text.startsWith(
+      QStringLiteral("Der SMTP-Server \"127.0.0.1\" hat nicht rechtzeitig geantwortet.\rGrund: ")))
+      << dialogs.shown[1].text.toStdString();
+  ExpectEnabledAgain();
+  EXPECT_TRUE(f->isEnabled());
 }
 
 }  // namespace
