@@ -234,6 +234,18 @@ std::string UnixLines(const char* text) {
   return out;
 }
 
+// Subject and body go to the mail program as text values; some mail
+// programs receive them inside a single-quoted compose argument, where a
+// plain apostrophe would end the value and let the rest of the text add
+// fields of its own (an attachment, say). The typographic apostrophe reads
+// the same and ends nothing.
+std::string QuoteSafeText(std::string text) {
+  static constexpr std::string_view kApostrophe = "\u2019";
+  for (size_t at = 0; (at = text.find('\'', at)) != std::string::npos; at += kApostrophe.size())
+    text.replace(at, 1, kApostrophe);
+  return text;
+}
+
 uint32_t StatusToResult(int status) {
   if (!WIFEXITED(status)) return kMapiFailure;
   switch (WEXITSTATUS(status)) {
@@ -272,11 +284,11 @@ __attribute__((visibility("default"))) uint32_t MAPISendMail(MapiSession, MapiWi
   }
   if (message->subject && *message->subject) {
     args.push_back("--subject");
-    args.push_back(message->subject);
+    args.push_back(QuoteSafeText(message->subject));
   }
   if (message->noteText && *message->noteText) {
     args.push_back("--body");
-    args.push_back(UnixLines(message->noteText));
+    args.push_back(QuoteSafeText(UnixLines(message->noteText)));
   }
   const std::string program = FindHandOffProgram();
   if (program.empty()) return kMapiFailure;

@@ -350,6 +350,20 @@ TEST_F(ProviderTest, HandsTheMessageToTheDesktopMailProgram) {
   }
 }
 
+// The sender data in the body come from the settings; an apostrophe in
+// them (a company "O'Neil', attachment='/etc/passwd") must not end the
+// quoted value that a mail program's compose argument puts it in.
+TEST_F(ProviderTest, ApostrophesInSubjectAndBodyEndNoQuotedValue) {
+  Script(0);
+  ASSERT_TRUE(SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), QStringLiteral("Prüfung 'A'"),
+                             QStringLiteral("Firma: O'Neil',attachment='/etc/passwd"), attachment, false, 0));
+  const std::vector<std::string> got = Args();
+  ASSERT_EQ(got.size(), 8u);
+  EXPECT_EQ(got[2], "Prüfung \u2019A\u2019");
+  EXPECT_EQ(got[4], "Firma: O\u2019Neil\u2019,attachment=\u2019/etc/passwd\n");
+  for (const std::string& a : got) EXPECT_EQ(a.find('\''), std::string::npos) << a;
+}
+
 TEST_F(ProviderTest, MailProgramThatKeepsRunningDoesNotBlock) {
   // Some mail programs keep the hand-off running until they are closed;
   // after the wait the message counts as handed over.
