@@ -351,11 +351,10 @@ void TForm1::FormActivate() {
   Hilfe1->setVisible(QFileInfo::exists(HandbookPath()));
   // 4. No port chosen: no device commands.
   if (s.PortName == QLatin1String("-----")) SetDeviceCommandsEnabled(false);
-  // 5. List choice (selecting does not rebuild the list).
-  if (s.DefaultFilterIndex != 0 && st.EntryCount <= 0)
-    SelectListChoice(s.DefaultFilterIndex);
-  else
-    SelectListChoice(0);
+  // 5. List choice. With no entries listed the box shows the default choice
+  // of "StörAnz"; with entries listed it keeps naming the choice that the
+  // grid shows (selecting here would not rebuild the list).
+  if (st.EntryCount <= 0) SelectListChoice(s.DefaultFilterIndex != 0 ? s.DefaultFilterIndex : 0);
   // 6. Grid colour.
   QPalette pal = StringGrid1->palette();
   pal.setColor(QPalette::Base, ColorFromSettingName(s.ListColor));

@@ -426,8 +426,8 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
   ASSERT_NE(grid, nullptr);
   QStringList order;
   for (int r = 0; r < 8; ++r) order << qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget())->text();
-  EXPECT_EQ(J(order), J(QStringList{"Rot defekt:", "Rot Status", "Gelb defekt:", "Gelb Satus", "Grün defekt:",
-                                    "Grün Status:", "Grün/Grün", "Zwischenzeit"}));
+  EXPECT_EQ(J(order), J(QStringList{"Rot defekt:", "Rot Status", "Gelb defekt:", "Gelb Satus",
+                                    "Grün defekt:", "Grün Status:", "Grün/Grün", "Zwischenzeit"}));
 
   struct Case {
     std::string line;
