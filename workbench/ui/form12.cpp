@@ -99,7 +99,7 @@ void TForm12::Button2Click() {
   // The same texts as the window, the file name in full.
   for (const printplan::FileInfoValue& row : printplan::FileInfoValues(Form1->st))
     sheet->SetText(TForm14::ValueFieldName(row.caption), row.value);
-  sheet->SetText(QStringLiteral("QRLabelDate"), printplan::PrintDateLine(QStringLiteral("/ ")));
+  sheet->SetText(QStringLiteral("DateField"), printplan::PrintDateLine(QStringLiteral("/ ")));
   for (int copy = 0; copy < copies; ++copy) sheet->Print();
 }
 

@@ -346,13 +346,13 @@ TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   ASSERT_EQ(printer.sheets.size(), 3u);
   const ReportSheet& sheet = printer.sheets[0];
   EXPECT_EQ(sheet.orientation, QPageLayout::Portrait);
-  EXPECT_EQ(sheet.field(QStringLiteral("QRLabelTitle"))->text, QStringLiteral("File Information"));
-  EXPECT_EQ(sheet.field(QStringLiteral("QRLabelProduct"))->text,
+  EXPECT_EQ(sheet.field(QStringLiteral("TitleField"))->text, QStringLiteral("File Information"));
+  EXPECT_EQ(sheet.field(QStringLiteral("ProductField"))->text,
             QStringLiteral("Logfile Ablaufchronistik QVL 12 / 24 /48 + TW2"));
   EXPECT_EQ(ValueOf(sheet, "Logtype:"), QStringLiteral("Terminalprogramm"));
   EXPECT_EQ(ValueOf(sheet, "Mem 2:"), QStringLiteral("Unbekannt"));
   EXPECT_EQ(ValueOf(sheet, "Akt. Dateiname:"), QStringLiteral("sample"));
-  EXPECT_TRUE(sheet.field(QStringLiteral("QRLabelDate"))->text.contains(QRegularExpression("^Druckdatum: .*\\d/ \\d")));
+  EXPECT_TRUE(sheet.field(QStringLiteral("DateField"))->text.contains(QRegularExpression("^Druckdatum: .*\\d/ \\d")));
   const auto texts = Draw(sheet);
   for (const char* t : {"File Information", "Akt. Dateiname:", "Flash Referenz:", "Terminalprogramm"})
     EXPECT_NE(Find(texts, QString::fromUtf8(t)), nullptr) << t;
