@@ -74,7 +74,7 @@ class Log:
             if len(line) < pos - 1:
                 line += " " * (pos - 1 - len(line))
             line = line[: pos - 1] + text + line[pos - 1 + len(text):]
-        line = line.ljust(56)
+        line = line.ljust(64)  # the trailer after the widest field (32 to 63)
         if when.date() >= CPU_FROM:
             line += "^" + CPU + "^"
         self.lines.append(line)
@@ -89,9 +89,24 @@ def states(pattern: str) -> str:
     return pattern.ljust(12, "0")
 
 
+# The programs of the signal plan and their names (32 characters in the
+# entry of the current program).
+PROGRAMS = {1: "Grundprogramm", 2: "Frühverkehr", 3: "Spätverkehr"}
+
 # State characters: 1 red, 2 green, 3 red-amber, 4 amber, 0 off, 5 amber flashing.
 RUNNING = ["11221122", "22112211", "14221422", "31143114"]
 FLASHING = "55555555"
+
+
+def change(log: Log, when: datetime.datetime, program: int, second: int = None):
+    """A program change: the program left and the second it was left in,
+    the new program and its start second; then the current program."""
+    left = rng.randrange(0, 90) if second is None else second
+    start = rng.randrange(0, 90)
+    info = {30: "%02d" % log.program, 32: "%03d" % left, 35: "%02d" % program, 37: "%03d" % start}
+    log.program = program
+    log.entry(261, when, info, second=start)
+    log.entry(275, when, {30: "%02d" % program, 32: PROGRAMS[program].ljust(32)}, second=start)
 
 
 def day(log: Log, date: datetime.datetime, n: int):
@@ -106,19 +121,14 @@ def day(log: Log, date: datetime.datetime, n: int):
     log.entry(252, t, {30: "01"}, second=0)  # started at the keyboard
     log.entry(268, later(0, 1), second=0)
     log.entry(257, later(0, 1), second=0)
-    log.program = 1
-    log.entry(261, later(0, 1), {30: "00", 32: "000"})
-    log.entry(275, t, {30: "01", 32: "Baustelle B 27 Frueh".ljust(32)})
+    change(log, later(0, 1), 1, second=0)
     log.entry(163, later(1, 5), {30: "01", 32: "01", 34: "01"})
 
     # Program changes by the clock, with requests in between.
     for program in (2, 3, 2):
         for _ in range(rng.randrange(1, 3)):
             log.entry(181, later(20, 90), {30: rng.choice(["01", "02", "03"])})
-        previous = log.program
-        log.program = program
-        log.entry(261, later(5, 60), {30: "%02d" % previous, 32: "%03d" % rng.randrange(0, 90)})
-        log.entry(275, t, {30: "%02d" % program})
+        change(log, later(5, 60), program)
 
     # A fault on some days: the lamp or status fault, the state of every
     # group at the failure, flashing, and the acknowledgement.
@@ -162,10 +172,7 @@ def day(log: Log, date: datetime.datetime, n: int):
         log.entry(282, later(5, 30))
 
     # Evening: program 1, then the signals off.
-    previous = log.program
-    log.program = 1
-    log.entry(261, later(60, 180), {30: "%02d" % previous, 32: "%03d" % rng.randrange(0, 90)})
-    log.entry(275, t, {30: "01"})
+    change(log, later(60, 180), 1)
     log.entry(163, later(1, 10), {30: "01", 32: "01", 34: "02"})
     off = max(t + datetime.timedelta(minutes=5), t.replace(hour=22, minute=rng.randrange(0, 10)))
     log.entry(267, off, second=0)
