@@ -290,6 +290,18 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
     EXPECT_EQ(Listed(), faults) << i;  // newest first after a choice
   }
   EXPECT_TRUE(dialogs.shown.empty());
+  // A default choice outside the list leaves the box empty over the whole
+  // list that the list builder made; the activation names that list.
+  f->st.Settings.DefaultFilterIndex = 20;
+  f->st.RefilterPending = 0;
+  Load(FilterLog());
+  ASSERT_EQ(f->ComboBox1->currentIndex(), -1);
+  const std::vector<int> whole = Listed();
+  closeAfterShown(f->AboutBox);
+  f->Info1Click();
+  Pump();
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(Listed(), whole);
   // With no entries listed the activation selects the choice of "StörAnz".
   f->st.Settings.DefaultFilterIndex = 3;
   f->SpeedButton(1)->click();  // "Neu"
