@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libcurl4-openssl-dev libssl-dev libjpeg62-turbo-dev
+  libcurl4-openssl-dev libssl-dev libjpeg62-turbo-dev libcups2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
   xvfb xauth

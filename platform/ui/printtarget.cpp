@@ -5,6 +5,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <cstdio>
+#include <cstring>
+
+#ifdef AC_HAVE_CUPS
+#include <cups/cups.h>
+#else
+#include <QPrinterInfo>
+#endif
 
 #include "platform/core/dialogs.h"
 
@@ -13,13 +20,14 @@ namespace {
 // With no target installed nothing is printed: the dialog counts as
 // cancelled (a program that forgot to install one must not block).
 class NoPrintTarget : public PrintTarget {
- public:
-  bool ChoosePrinter(int&, QWidget*) override {
+ protected:
+  bool ChooseDestination(int&, const QString&, QWidget*) override {
     std::fputs("print: no print target installed\n", stderr);
     return false;
   }
-  void PrintSheet(const ReportSheet&) override {}
-  void EndJob() override {}
+  QString QueueName() const override { return {}; }
+  void PrintOneSheet(const ReportSheet&) override {}
+  bool FinishJob() override { return true; }
 };
 
 PrintTarget*& Current() {
@@ -27,7 +35,68 @@ PrintTarget*& Current() {
   return current;
 }
 
+#ifdef AC_HAVE_CUPS
+// Asks the CUPS scheduler; a queue name may carry an instance ("name/inst").
+class CupsPrinterProbe : public PrinterProbe {
+ public:
+  PrinterStatus Status(const QString& queue) override {
+    PrinterStatus status;
+    const QByteArray full = queue.toLocal8Bit();
+    const qsizetype slash = full.indexOf('/');
+    const QByteArray name = slash < 0 ? full : full.left(slash);
+    const QByteArray instance = slash < 0 ? QByteArray() : full.mid(slash + 1);
+    cups_dest_t* dest =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), instance.isEmpty() ? nullptr : instance.constData());
+    if (!dest) return status;  // unknown queue, or no scheduler
+    status.known = true;
+    const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+    status.acceptingJobs = !accepting || std::strcmp(accepting, "false") != 0;
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    status.stopped = state && std::strcmp(state, "5") == 0;  // IPP "stopped"
+    cupsFreeDests(1, dest);
+    return status;
+  }
+};
+using SystemPrinterProbe = CupsPrinterProbe;
+#else
+// Without libcups: what the toolkit's print support knows (no acceptance).
+class QtPrinterProbe : public PrinterProbe {
+ public:
+  PrinterStatus Status(const QString& queue) override {
+    PrinterStatus status;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(queue);
+    if (info.isNull()) return status;
+    status.known = true;
+    status.acceptingJobs = true;
+    status.stopped = info.state() == QPrinter::Error || info.state() == QPrinter::Aborted;
+    return status;
+  }
+};
+using SystemPrinterProbe = QtPrinterProbe;
+#endif
+
+PrinterProbe*& CurrentProbe() {
+  static PrinterProbe* current = nullptr;
+  return current;
+}
+
 }  // namespace
+
+PrinterProbe& PrinterProbe::instance() {
+  static SystemPrinterProbe system;
+  return CurrentProbe() ? *CurrentProbe() : system;
+}
+
+void PrinterProbe::setInstance(PrinterProbe* probe) { CurrentProbe() = probe; }
+
+QString PrinterProblemText(const QString& queue, const PrinterStatus& status) {
+  const QString printer = QStringLiteral("Der Drucker \"") + queue + QStringLiteral("\" ");
+  const QString lost = QStringLiteral(",\rder Ausdruck kann nicht gedruckt werden!");
+  if (!status.known) return printer + QStringLiteral("ist nicht erreichbar") + lost;
+  if (!status.acceptingJobs) return printer + QStringLiteral("nimmt keine Druckaufträge an") + lost;
+  if (status.stopped) return printer + QStringLiteral("ist angehalten") + lost;
+  return {};
+}
 
 PrintTarget& PrintTarget::instance() {
   static NoPrintTarget none;
@@ -36,29 +105,89 @@ PrintTarget& PrintTarget::instance() {
 
 void PrintTarget::setInstance(PrintTarget* target) { Current() = target; }
 
+bool PrintTarget::ChoosePrinter(int& copies, const QString& jobTitle, QWidget* parent) {
+  if (jobOpen_) EndJob();
+  if (!ChooseDestination(copies, jobTitle, parent)) return false;
+  const QString queue = QueueName();
+  if (!queue.isEmpty()) {
+    const QString problem = PrinterProblemText(queue, PrinterProbe::instance().Status(queue));
+    if (!problem.isEmpty()) {
+      ShowMessage(MsgKind::Error, problem, MsgButtons::Ok, parent);
+      return false;
+    }
+  }
+  jobOpen_ = true;
+  sheetsPrinted_ = 0;
+  failureShown_ = false;
+  return true;
+}
+
+void PrintTarget::PrintSheet(const ReportSheet& sheet) {
+  ++sheetsPrinted_;
+  PrintOneSheet(sheet);
+}
+
+bool PrintTarget::EndJob() {
+  const QString queue = QueueName();
+  const bool handedOver = FinishJob();
+  if (!jobOpen_) return true;
+  jobOpen_ = false;
+  if (sheetsPrinted_ == 0) return true;  // nothing was sent
+  if (failureShown_) return false;
+  if (!handedOver) {
+    ReportJobFailure(queue.isEmpty() ? QStringLiteral("Der Ausdruck konnte nicht geschrieben werden!")
+                                     : QStringLiteral("Der Ausdruck konnte nicht an den Drucker \"") + queue +
+                                           QStringLiteral("\" übergeben werden!"));
+    return false;
+  }
+  if (queue.isEmpty()) return true;
+  // The job was handed over; a printer that stopped or went away since
+  // will not print it.
+  const QString problem = PrinterProblemText(queue, PrinterProbe::instance().Status(queue));
+  if (problem.isEmpty()) return true;
+  ReportJobFailure(problem);
+  return false;
+}
+
+void PrintTarget::ReportJobFailure(const QString& text) {
+  if (failureShown_) return;
+  failureShown_ = true;
+  ReportError(text);
+}
+
 QtPrintTarget::QtPrintTarget(const QString& pdfPath, int pdfCopies)
     : pdfPath_(pdfPath), pdfCopies_(std::max(pdfCopies, 1)) {}
 
 QtPrintTarget::~QtPrintTarget() { Finish(); }
 
-bool QtPrintTarget::ChoosePrinter(int& copies, QWidget* parent) {
+bool QtPrintTarget::ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) {
   Finish();
+  pages_ = PageRange{};
   if (!pdfPath_.isEmpty()) {
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(pdfPath_);
+    printer_->setDocName(jobTitle);
     copies = pdfCopies_;
     return true;
   }
   // The printer stays chosen for the next dialog.
   if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer_->setCopyCount(std::max(copies, 1));
+  printer_->setDocName(jobTitle);
   QPrintDialog dialog(printer_.get(), parent);
   if (dialog.exec() != QDialog::Accepted) return false;
   copies = std::max(printer_->copyCount(), 1);
-  // The program prints its copies itself, sheet by sheet.
+  // The program prints its copies itself, sheet by sheet, and leaves out
+  // the sheets outside the chosen pages.
   printer_->setCopyCount(1);
+  if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0)
+    pages_ = PageRange{printer_->fromPage(), std::max(printer_->toPage(), printer_->fromPage())};
   return true;
+}
+
+QString QtPrintTarget::QueueName() const {
+  return printer_ && printer_->outputFormat() == QPrinter::NativeFormat ? printer_->printerName() : QString();
 }
 
 bool QtPrintTarget::BeginSheet(const ReportSheet& sheet) {
@@ -71,7 +200,7 @@ bool QtPrintTarget::BeginSheet(const ReportSheet& sheet) {
     if (!painter_->begin(printer_.get())) {
       painter_.reset();
       failed_ = true;
-      ReportError(QStringLiteral("Der Drucker konnte nicht angesprochen werden!"));
+      ReportJobFailure(QStringLiteral("Der Drucker konnte nicht angesprochen werden!"));
       return false;
     }
     return true;
@@ -81,21 +210,23 @@ bool QtPrintTarget::BeginSheet(const ReportSheet& sheet) {
   return printer_->newPage();
 }
 
-void QtPrintTarget::PrintSheet(const ReportSheet& sheet) {
+void QtPrintTarget::PrintOneSheet(const ReportSheet& sheet) {
   if (!BeginSheet(sheet)) return;
   const QRectF paper = printer_->paperRect(QPrinter::DevicePixel);
   PaintReportSheet(*painter_, sheet, QRectF(0, 0, paper.width(), paper.height()));
 }
 
-void QtPrintTarget::EndJob() { Finish(); }
+bool QtPrintTarget::FinishJob() { return Finish(); }
 
-void QtPrintTarget::Finish() {
+bool QtPrintTarget::Finish() {
+  bool ok = !failed_;
   if (painter_) {
-    painter_->end();
+    ok = painter_->end() && ok;
     painter_.reset();
   }
   failed_ = false;
   if (!pdfPath_.isEmpty()) printer_.reset();
+  return ok;
 }
 
 ScriptedPrintTarget::ScriptedPrintTarget(const QString& pdfPath)
@@ -105,7 +236,7 @@ ScriptedPrintTarget::ScriptedPrintTarget(const QString& pdfPath)
 
 ScriptedPrintTarget::~ScriptedPrintTarget() { PrintTarget::setInstance(previous_); }
 
-bool ScriptedPrintTarget::ChoosePrinter(int& copies, QWidget* parent) {
+bool ScriptedPrintTarget::ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) {
   proposedCopies.push_back(copies);
   std::optional<int> answer = 1;
   if (!answers_.empty()) {
@@ -113,22 +244,35 @@ bool ScriptedPrintTarget::ChoosePrinter(int& copies, QWidget* parent) {
     answers_.pop_front();
   }
   if (!answer) return false;
+  jobTitles.push_back(jobTitle);
   if (toPdf_) {
     int ignored = 1;
-    QtPrintTarget::ChoosePrinter(ignored, parent);
+    QtPrintTarget::ChooseDestination(ignored, jobTitle, parent);
   }
   copies = *answer;
   return true;
 }
 
-void ScriptedPrintTarget::PrintSheet(const ReportSheet& sheet) {
+void ScriptedPrintTarget::PrintOneSheet(const ReportSheet& sheet) {
   sheets.push_back(sheet);
-  if (toPdf_) QtPrintTarget::PrintSheet(sheet);
+  if (toPdf_) QtPrintTarget::PrintOneSheet(sheet);
 }
 
-void ScriptedPrintTarget::EndJob() {
+bool ScriptedPrintTarget::FinishJob() {
   ++jobsEnded;
-  QtPrintTarget::EndJob();
+  return QtPrintTarget::FinishJob();
+}
+
+ScriptedPrinterProbe::ScriptedPrinterProbe() : previous_(CurrentProbe()) { PrinterProbe::setInstance(this); }
+
+ScriptedPrinterProbe::~ScriptedPrinterProbe() { PrinterProbe::setInstance(previous_); }
+
+PrinterStatus ScriptedPrinterProbe::Status(const QString& queue) {
+  asked.push_back(queue);
+  if (answers_.empty()) return PrinterStatus{true, true, false};
+  const PrinterStatus status = answers_.front();
+  if (answers_.size() > 1) answers_.pop_front();
+  return status;
 }
 
 void InstallQtPrintTarget() {

@@ -1,6 +1,8 @@
 #pragma once
 // Where printed sheets go: the print dialog chooses the printer and the
-// number of copies, then each PrintSheet call puts one sheet on paper.
+// number of copies, then each PrintSheet call puts one sheet on paper. A
+// printer queue is asked before the job whether it takes jobs and after it
+// whether it can print them; when not, the user is told.
 // Like the dialog service, the program installs one target at start and
 // tests install their own, so that no test ever waits on a print dialog.
 //
@@ -21,20 +23,71 @@ class QPrinter;
 class QPainter;
 class QWidget;
 
+// What the print service says about a printer queue.
+struct PrinterStatus {
+  bool known = false;          // the print service answered for the queue
+  bool acceptingJobs = false;  // it takes new jobs
+  bool stopped = false;        // it is halted and prints nothing
+};
+
+// Asks the print service about a queue: before a job whether the chosen
+// printer takes it, after the job whether it can print it. The program's
+// probe asks CUPS; tests install their own.
+class PrinterProbe {
+ public:
+  virtual ~PrinterProbe() = default;
+  virtual PrinterStatus Status(const QString& queue) = 0;
+
+  static PrinterProbe& instance();
+  static void setInstance(PrinterProbe* probe);
+};
+
+// The German message for a queue that cannot print now; empty when it can.
+QString PrinterProblemText(const QString& queue, const PrinterStatus& status);
+
+// The pages chosen in the print dialog ("Seiten von ... bis ..."), counted
+// as the sheets carry them ("Seite n von m"); 0 = every page.
+struct PageRange {
+  int from = 0;
+  int to = 0;
+  bool contains(int page) const { return from <= 0 || (page >= from && page <= to); }
+};
+
 class PrintTarget {
  public:
   virtual ~PrintTarget() = default;
-  // The print dialog, with `copies` proposed. False when cancelled; on OK
-  // `copies` holds the number of copies chosen. The job that follows prints
-  // on the chosen printer.
-  virtual bool ChoosePrinter(int& copies, QWidget* parent) = 0;
+  // The print dialog for a job named `jobTitle` (the name in the printer's
+  // queue), with `copies` proposed. On OK `copies` holds the number of
+  // copies chosen and the chosen printer is asked whether it takes the job.
+  // False when cancelled, or when the printer refuses (after saying why).
+  bool ChoosePrinter(int& copies, const QString& jobTitle, QWidget* parent);
+  // The pages chosen in the dialog; the program prints only those sheets.
+  virtual PageRange ChosenPages() const { return {}; }
   // One sheet of the current job.
-  virtual void PrintSheet(const ReportSheet& sheet) = 0;
-  // Ends the current job (the sheets printed since the printer was chosen).
-  virtual void EndJob() = 0;
+  void PrintSheet(const ReportSheet& sheet);
+  // Ends the current job (the sheets printed since the printer was chosen)
+  // and asks the printer whether it can print them. False, after saying
+  // why, when the printout cannot go out.
+  bool EndJob();
 
   static PrintTarget& instance();
   static void setInstance(PrintTarget* target);
+
+ protected:
+  // The dialog itself; false when cancelled.
+  virtual bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) = 0;
+  // The printer queue of the current job; empty when it goes into a file.
+  virtual QString QueueName() const = 0;
+  virtual void PrintOneSheet(const ReportSheet& sheet) = 0;
+  // Ends the job; false when it could not be handed over.
+  virtual bool FinishJob() = 0;
+  // Shows a failure of the current job; a job shows at most one.
+  void ReportJobFailure(const QString& text);
+
+ private:
+  bool jobOpen_ = false;
+  int sheetsPrinted_ = 0;
+  bool failureShown_ = false;
 };
 
 // Ends the job when the print command leaves, whichever way.
@@ -54,45 +107,74 @@ class QtPrintTarget : public PrintTarget {
   // job goes into that PDF file and the dialog is not shown.
   explicit QtPrintTarget(const QString& pdfPath = QString(), int pdfCopies = 1);
   ~QtPrintTarget() override;
-  bool ChoosePrinter(int& copies, QWidget* parent) override;
-  void PrintSheet(const ReportSheet& sheet) override;
-  void EndJob() override;
+  PageRange ChosenPages() const override { return pages_; }
 
  protected:
+  bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) override;
+  QString QueueName() const override;
+  void PrintOneSheet(const ReportSheet& sheet) override;
+  bool FinishJob() override;
   // The printer after the dialog; opens the PDF file or the printer job.
   bool BeginSheet(const ReportSheet& sheet);
 
  private:
-  void Finish();
+  bool Finish();
   QString pdfPath_;
   int pdfCopies_;
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> painter_;
+  PageRange pages_;
   bool failed_ = false;
 };
 
 // Test stand-in: answers the print dialog from a queue (a number of copies,
 // or nothing = cancelled; an empty queue answers one copy), records every
 // sheet, and when given a path also writes the sheets into that PDF file
-// through the real printer path. Installs itself while it lives.
+// through the real printer path. `queue` names the printer that the dialog
+// chooses (empty: a file, which nobody asks about); `pages` the range
+// chosen. Installs itself while it lives.
 class ScriptedPrintTarget : public QtPrintTarget {
  public:
   explicit ScriptedPrintTarget(const QString& pdfPath = QString());
   ~ScriptedPrintTarget() override;
-  bool ChoosePrinter(int& copies, QWidget* parent) override;
-  void PrintSheet(const ReportSheet& sheet) override;
-  void EndJob() override;
+  PageRange ChosenPages() const override { return pages; }
 
   void answer(std::optional<int> copies) { answers_.push_back(copies); }
-  // The copies proposed to each dialog shown.
+  // The copies proposed to each dialog shown, and each job's title.
   std::vector<int> proposedCopies;
+  std::vector<QString> jobTitles;
   std::vector<ReportSheet> sheets;
   int jobsEnded = 0;
+  QString queue;
+  PageRange pages;
+
+ protected:
+  bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) override;
+  QString QueueName() const override { return queue; }
+  void PrintOneSheet(const ReportSheet& sheet) override;
+  bool FinishJob() override;
 
  private:
   PrintTarget* previous_;
   bool toPdf_;
   std::deque<std::optional<int>> answers_;
+};
+
+// Test stand-in for the print service: answers from a queue of states (the
+// last one stays), records the queues asked about. Installs itself while
+// it lives.
+class ScriptedPrinterProbe : public PrinterProbe {
+ public:
+  ScriptedPrinterProbe();
+  ~ScriptedPrinterProbe() override;
+  PrinterStatus Status(const QString& queue) override;
+
+  void answer(const PrinterStatus& status) { answers_.push_back(status); }
+  std::vector<QString> asked;
+
+ private:
+  PrinterProbe* previous_;
+  std::deque<PrinterStatus> answers_;
 };
 
 // Installs the program's target (printer, or AC_PRINT_PDF).

@@ -190,21 +190,13 @@ QString MonitorStatusText(int value) {
   }
 }
 
-QString NotAnIntegerText(std::string_view text) {
-  return QStringLiteral("'") + Text(text) + QStringLiteral("' ist kein gültiger Integerwert");
-}
-
-MonitorStatus DecodeMonitorStatus(std::string_view digits) {
-  MonitorStatus result;
-  for (int p = 1; p <= 8; ++p) {
-    const std::string_view c = bytes::FieldView(digits, p, 1);
-    if (!bytes::IsInt(c)) {
-      result.error = NotAnIntegerText(c);
-      break;
-    }
-    result.texts.push_back(MonitorStatusText(bytes::ToIntDef(c, 0)));
+std::array<QString, 8> DecodeMonitorStatus(std::string_view digits) {
+  std::array<QString, 8> texts;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    const std::string_view c = bytes::FieldView(digits, static_cast<int>(i) + 1, 1);
+    texts[i] = bytes::IsInt(c) ? MonitorStatusText(bytes::ToIntDef(c, 0)) : MonitorStatusText(-1);
   }
-  return result;
+  return texts;
 }
 
 const std::array<QString, 16>& AllRedCaptions() {

@@ -96,16 +96,10 @@ const std::array<QString, 8>& MonitorCaptions();
 const std::array<int, 8>& MonitorDisplayOrder();  // positions 1 .. 8
 // The text of a status value: "Ein", "Aus", "Permanent Aus", "Unbekannt".
 QString MonitorStatusText(int value);
-// The positions decoded in order: the texts up to the first position that
-// does not convert, and for that one the conversion error (empty when all
-// eight converted).
-struct MonitorStatus {
-  std::vector<QString> texts;
-  QString error;
-};
-MonitorStatus DecodeMonitorStatus(std::string_view digits);
-// The conversion error for a text that is no integer.
-QString NotAnIntegerText(std::string_view text);
+// The texts of the eight positions in order; a position that holds no
+// decimal digit (a letter, a blank, or nothing because the line is short)
+// reads "Unbekannt".
+std::array<QString, 8> DecodeMonitorStatus(std::string_view digits);
 
 // The all-red window: sixteen captions and the values of the flags.
 const std::array<QString, 16>& AllRedCaptions();

@@ -36,7 +36,9 @@ const std::array<QString, EntryGridModel::kColumns>& EntryGridModel::ColumnHeade
 }
 
 const std::array<int, EntryGridModel::kColumns>& EntryGridModel::ColumnWidths() {
-  static const std::array<int, kColumns> widths = {35, 60, 50, 200, 22, 23, 25, 286, 286};
+  // "Nr." and "Prg." are a few pixels wider than in the Windows grid, so that
+  // row number 100000 and the header "Prg." show whole in the grid's type.
+  static const std::array<int, kColumns> widths = {40, 60, 50, 200, 23, 23, 25, 286, 286};
   return widths;
 }
 

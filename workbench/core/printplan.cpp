@@ -38,6 +38,16 @@ QString PageText(int page, int total) {
   return QStringLiteral("Seite ") + QString::number(page) + QStringLiteral(" von ") + QString::number(total);
 }
 
+int SheetPage(const Sheet& sheet, bool withFrontPage) {
+  if (sheet.frontPage) return 1;
+  return (withFrontPage ? 2 : 1) + (std::max(sheet.first, 1) - 1) / kRowsPerPage;
+}
+
+QString JobTitle(const MainState& st) {
+  return st.CurrentFileTitle.isEmpty() ? QStringLiteral("Ablaufchronistik")
+                                       : st.CurrentFileTitle + QStringLiteral(".kvm");
+}
+
 std::vector<Sheet> PlanRun(int sourceRows, int pages, bool withFrontPage, int listPageCopies) {
   std::vector<Sheet> sheets;
   const int total = withFrontPage ? pages + 1 : pages;

@@ -36,6 +36,14 @@ struct Sheet {
   bool operator==(const Sheet&) const = default;
 };
 
+// The page number that a sheet carries ("Seite <n> von ..."): the front
+// page is 1 and the list pages follow it; without it they start at 1.
+int SheetPage(const Sheet& sheet, bool withFrontPage);
+
+// The name of a print job in the printer's queue: the log's file name, or
+// "Ablaufchronistik" for a log that has none yet.
+QString JobTitle(const MainState& st);
+
 // The sheets of one print run over `sourceRows` rows with `pages` list pages
 // (already capped by the page limit). `withFrontPage`: the legend page
 // comes first. `listPageCopies`: each list page is printed that many times

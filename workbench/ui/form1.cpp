@@ -351,10 +351,13 @@ void TForm1::FormActivate() {
   Hilfe1->setVisible(QFileInfo::exists(HandbookPath()));
   // 4. No port chosen: no device commands.
   if (s.PortName == QLatin1String("-----")) SetDeviceCommandsEnabled(false);
-  // 5. List choice (selecting does not rebuild the list).
-  if (s.DefaultFilterIndex != 0 && st.EntryCount <= 0)
-    SelectListChoice(s.DefaultFilterIndex);
-  else
+  // 5. List choice. With no entries listed the box shows the default choice
+  // of "StörAnz"; with entries listed it keeps naming the choice that the
+  // grid shows (selecting here would not rebuild the list). A box that names
+  // none over listed entries stands over the list builder's whole list.
+  if (st.EntryCount <= 0)
+    SelectListChoice(s.DefaultFilterIndex != 0 ? s.DefaultFilterIndex : 0);
+  else if (ComboBox1->currentIndex() < 0)
     SelectListChoice(0);
   // 6. Grid colour.
   QPalette pal = StringGrid1->palette();

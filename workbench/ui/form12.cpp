@@ -90,7 +90,7 @@ void TForm12::Button2Click() {
   if (!sheet) return;
   Form1->PrintDialog1Copies = 1;
   int copies = 1;
-  if (!PrintTarget::instance().ChoosePrinter(copies, this)) {
+  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(Form1->st), this)) {
     ShowMessage(MsgKind::Information, QStringLiteral("Druckauftrag abgebrochen!"), MsgButtons::Ok, this);
     return;
   }
@@ -99,7 +99,9 @@ void TForm12::Button2Click() {
   // The same texts as the window, the file name in full.
   for (const printplan::FileInfoValue& row : printplan::FileInfoValues(Form1->st))
     sheet->SetText(TForm14::ValueFieldName(row.caption), row.value);
-  sheet->SetText(QStringLiteral("QRLabelDate"), printplan::PrintDateLine(QStringLiteral("/ ")));
+  sheet->SetText(QStringLiteral("DateField"), printplan::PrintDateLine(QStringLiteral("/ ")));
+  // One page; a page range in the dialog that leaves it out prints nothing.
+  if (!PrintTarget::instance().ChosenPages().contains(1)) return;
   for (int copy = 0; copy < copies; ++copy) sheet->Print();
 }
 

@@ -2,13 +2,10 @@
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/core/dialogs.h"
 #include "workbench/core/entrydetails.h"
 #include "workbench/ui/form1.h"
 
@@ -40,12 +37,8 @@ TForm17::TForm17(QWidget* parent)
 }
 
 void TForm17::FormActivate() {
-  const entrydetails::MonitorStatus status = entrydetails::DecodeMonitorStatus(Form1->Details.MonitorStatusDigits);
-  for (size_t i = 0; i < status.texts.size(); ++i) ValueLabels[i]->setText(status.texts[i]);
-  if (status.error.isEmpty()) return;
-  // The error box comes up over the shown window, which stays open.
-  QPointer<TForm17> self(this);
-  QTimer::singleShot(0, this, [self, text = status.error] { ReportError(text, self); });
+  const std::array<QString, 8> texts = entrydetails::DecodeMonitorStatus(Form1->Details.MonitorStatusDigits);
+  for (size_t i = 0; i < texts.size(); ++i) ValueLabels[i]->setText(texts[i]);
 }
 
 void TForm17::Button1Click() { close(); }

@@ -22,9 +22,8 @@ class TForm17 : public CompanionWindow {
   std::array<QLabel*, 8> ValueLabels{};  // "0000000" until the first activation
   QPushButton* Button1 = nullptr;        // "OK"
 
-  // Sets the value labels position by position. A position that holds no
-  // digit stops there with the conversion error (shown once the event loop
-  // runs); the later labels keep their texts and the window stays open.
+  // Sets all eight value labels from the selected entry; a position without
+  // a decimal digit reads "Unbekannt".
   void FormActivate();
   void Button1Click();
 

@@ -1,11 +1,13 @@
 // The entry list and the grid.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QTableView>
 
 #include "platform/core/dialogs.h"
@@ -25,6 +27,24 @@ class Form1GridModel : public EntryGridModel {
   QVariant data(const QModelIndex& index, int role) const override {
     if (role == Qt::BackgroundRole && index.isValid() && index.column() == 0) return kCream;
     return EntryGridModel::data(index, role);
+  }
+};
+
+// The grid's style: the application's look with the narrow text margins of
+// a text grid (one pixel beside a cell's or a header's text), so that the
+// fixed columns hold their numbers and headers whole.
+class GridStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    switch (metric) {
+      case PM_FocusFrameHMargin:  // a cell's text margin is this plus one
+        return 0;
+      case PM_HeaderMargin:
+        return 1;
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
   }
 };
 
@@ -80,9 +100,14 @@ void SetUpGrid(TForm1* f) {
   headerColors.setColor(QPalette::Button, kCream);
   headerColors.setColor(QPalette::Window, kCream);
   header->setPalette(headerColors);
-  // Small type, and texts cut at the cell's edge as in a text grid.
-  // The column widths are those of the Windows grid; an Arial-metric face at
-  // its 11-pixel size lets dates and times fit them.
+  // Small type, and texts cut at the cell's edge as in a text grid. With
+  // an Arial-metric face at 11 pixels and one-pixel margins the fixed
+  // columns hold their numbers and headers whole.
+  auto* style = new GridStyle(QApplication::style()->name());
+  style->setParent(grid);
+  grid->setStyle(style);
+  header->setStyle(style);
+  rows->setStyle(style);
   QFont font = grid->font();
   if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
     font.setFamily(QStringLiteral("Liberation Sans"));

@@ -60,10 +60,14 @@ bool AcceptPageLimit(TForm1* f, bool markedRows) {
   return false;
 }
 
-// Prints the sheets of one run: the front page and the list pages.
+// Prints the sheets of one run: the front page and the list pages, those
+// of the pages chosen in the print dialog.
 template <class CellFn>
 void PrintSheets(TForm18* front, TForm4* list, const std::vector<printplan::Sheet>& sheets, CellFn cell) {
+  const PageRange pages = PrintTarget::instance().ChosenPages();
+  const bool withFrontPage = !sheets.empty() && sheets.front().frontPage;
   for (const printplan::Sheet& sheet : sheets) {
+    if (!pages.contains(printplan::SheetPage(sheet, withFrontPage))) continue;
     if (sheet.frontPage) {
       front->SetText(QStringLiteral("RepLabel6"), sheet.pageText);
       front->Print();
@@ -118,7 +122,7 @@ void TForm1::PrintAllEntries() {
   }
   FillFrontPage();
   int copies = PrintDialog1Copies;
-  if (!PrintTarget::instance().ChoosePrinter(copies, this)) {
+  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(st), this)) {
     ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, this);
     return;
   }
@@ -147,7 +151,7 @@ void TForm1::MarkierungDrucken1Click() {
     }
     PrintDialog1Copies = 1;
     int copies = 1;
-    if (!PrintTarget::instance().ChoosePrinter(copies, this)) {
+    if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(st), this)) {
       ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, this);
       return;
     }
@@ -178,6 +182,6 @@ void TForm1::MarkierungDrucken1Click() {
 void TForm1::Druckereinrichten1Click() {
   // Chooses the printer for the following print runs; prints nothing.
   int copies = PrintDialog1Copies;
-  if (PrintTarget::instance().ChoosePrinter(copies, this)) PrintDialog1Copies = copies;
+  if (PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(st), this)) PrintDialog1Copies = copies;
   PrintTarget::instance().EndJob();
 }

@@ -645,6 +645,8 @@ void TForm2::LoadControls() {
   else
     SerComboBox1->SetText(s.PortName);
   TrackBar4->setValue(s.SystemInfoReadCount);
+  // The label names the loaded position also when the slider did not move.
+  Label17->setText(QStringLiteral("USB-Wert (%1)").arg(TrackBar4->value()));
   SpinEdit1->setValue(s.MaxPrintPages);
   SetColor(ColorFromSettingName(s.ListColor));
   check(1, s.FlatButtons);

@@ -30,7 +30,7 @@ class ReportLayout : public CompanionWindow {
   ReportLayout(const QString& objectName, const QString& caption);
 
   // The layout's sheet (the report object).
-  ReportSheet QuickRep1;
+  ReportSheet Report1;
 
   // The text of a field, found by name without regard to letter case.
   void SetText(const QString& fieldName, const QString& text);
@@ -78,7 +78,7 @@ class TForm4 : public ReportLayout {
 
  private:
   void SetCell(int r, int c, const QString& text);
-  std::array<size_t, kRows * kColumns> cellFields_{};  // index into QuickRep1.fields
+  std::array<size_t, kRows * kColumns> cellFields_{};  // index into Report1.fields
 };
 
 // The staging grid of the marked rows: nine columns with the main grid's

@@ -317,24 +317,26 @@ TEST(EntryDetailsTest, TtlRows) {
 TEST(EntryDetailsTest, MonitorStatus) {
   EXPECT_EQ(ed::MonitorCaptions()[5], QStringLiteral("Gelb Satus"));
   EXPECT_EQ(ed::MonitorDisplayOrder(), (std::array<int, 8>{1, 5, 2, 6, 3, 7, 4, 8}));
+  // Every position gets its text; one without a decimal digit (a letter, a
+  // blank, a sign, a character past the end of the line) reads "Unbekannt".
   struct Case {
     std::string digits;
     QStringList texts;
-    QString error;
   };
+  const QString u = QStringLiteral("Unbekannt");
   const Case cases[] = {
-      {"01239012", {"Ein", "Aus", "Permanent Aus", "Unbekannt", "Unbekannt", "Ein", "Aus", "Permanent Aus"}, ""},
-      {"01A00000", {"Ein", "Aus"}, QStringLiteral("'A' ist kein gültiger Integerwert")},
-      {" 0000000", {}, QStringLiteral("' ' ist kein gültiger Integerwert")},
-      {"0+", {"Ein"}, QStringLiteral("'+' ist kein gültiger Integerwert")},
-      {W("0ä"), {"Ein"}, QStringLiteral("'ä' ist kein gültiger Integerwert")},
+      {"01239012", {"Ein", "Aus", "Permanent Aus", "Unbekannt", "Unbekannt", "Ein", "Aus", "Permanent Aus"}},
+      {"01A00000", {"Ein", "Aus", u, "Ein", "Ein", "Ein", "Ein", "Ein"}},
+      {" 0000002", {u, "Ein", "Ein", "Ein", "Ein", "Ein", "Ein", "Permanent Aus"}},
+      {"0+-1Z2a1", {"Ein", u, u, "Aus", u, "Permanent Aus", u, "Aus"}},
+      {W("0ä1"), {"Ein", u, "Aus", u, u, u, u, u}},
       // A line that ends before position 37.
-      {"0000", {"Ein", "Ein", "Ein", "Ein"}, QStringLiteral("'' ist kein gültiger Integerwert")},
+      {"0000", {"Ein", "Ein", "Ein", "Ein", u, u, u, u}},
+      {"", {u, u, u, u, u, u, u, u}},
   };
   for (const Case& c : cases) {
-    const ed::MonitorStatus s = ed::DecodeMonitorStatus(c.digits);
-    EXPECT_EQ(QStringList(s.texts.begin(), s.texts.end()), c.texts) << c.digits;
-    EXPECT_EQ(s.error, c.error) << c.digits;
+    const std::array<QString, 8> s = ed::DecodeMonitorStatus(c.digits);
+    EXPECT_EQ(QStringList(s.begin(), s.end()), c.texts) << c.digits;
   }
 }
 

@@ -27,7 +27,7 @@ TEST(EntryGridModelTest, HeadersAndWidths) {
   ASSERT_EQ(m.columnCount(), 9);
   for (int c = 0; c < 9; ++c) EXPECT_EQ(m.headerData(c, Qt::Horizontal).toString(), expected[c]) << c;
   EXPECT_EQ(std::vector<int>(EntryGridModel::ColumnWidths().begin(), EntryGridModel::ColumnWidths().end()),
-            (std::vector<int>{35, 60, 50, 200, 22, 23, 25, 286, 286}));
+            (std::vector<int>{40, 60, 50, 200, 23, 23, 25, 286, 286}));
 }
 
 TEST(EntryGridModelTest, EmptyRowsShowOnlyTheirNumbers) {

@@ -129,26 +129,6 @@ class DetailsTest : public logtest::MainWindowFixture {
       w->close();
     });
   }
-  // Runs `show` (which shows the modal monitoring window) and closes the
-  // window when the conversion error comes up, keeping what it showed then.
-  void ShowUntilError(QWidget* w, std::function<void()> show) {
-    dialogs.shown.clear();
-    labelsAtError.clear();
-    visibleAtError = false;
-    dialogs.onShown = [this, w](const ScriptedDialogs::Shown&) {
-      labelsAtError = Texts(qobject_cast<TForm17*>(w)->ValueLabels);
-      visibleAtError = w->isVisible();
-      w->close();
-    };
-    QTimer guard;  // no error: the window must not stay open for ever
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, w, [w] { w->close(); });
-    guard.start(10000);
-    show();
-    dialogs.onShown = nullptr;
-  }
-  QStringList labelsAtError;
-  bool visibleAtError = false;
   QStringList Texts(const auto& labels) const {
     QStringList out;
     for (QLabel* l : labels) out << l->text();
@@ -430,55 +410,48 @@ TEST_F(DetailsTest, TtlWindow) {
   EXPECT_FALSE(w->isVisible());
 }
 
-TEST_F(DetailsTest, MonitorWindowStopsAtAPositionThatIsNoDigit) {
-  OpenAll();
+TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
+  // A full entry, one with a letter and a blank, and one that ends before
+  // position 37; every window shows all eight positions of its own entry.
+  const std::string full = EntryLine("178").At(30, "01201201").str();
+  const std::string shortLine = EntryLine("178").At(30, "1").str();
+  OpenLog({full, kMonitor, EntryLine("178").At(30, "2 1A2210").str(), shortLine});
   auto* w = qobject_cast<TForm17*>(f->Form17);
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Überwachungs - Status"));
   EXPECT_EQ(J(Texts(w->CaptionLabels)), J(QStringList{"Rot defekt:", "Gelb defekt:", "Grün defekt:", "Grün/Grün",
                                                       "Rot Status", "Gelb Satus", "Grün Status:", "Zwischenzeit"}));
   EXPECT_EQ(J(Texts(w->ValueLabels)), J(QStringList(8, QStringLiteral("0000000"))));
-  // Digits "0123A012": positions 1 to 4 are set, the letter stops the rest
-  // with the conversion error; the window stays open.
-  Select(kMonitor);
-  ShowUntilError(w, [&] { f->berwachungsstatus1->trigger(); });
-  EXPECT_EQ(J(labelsAtError),
-            J(QStringList{"Ein", "Aus", "Permanent Aus", "Unbekannt", "0000000", "0000000", "0000000", "0000000"}));
-  EXPECT_TRUE(visibleAtError);
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
-  EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("'A' ist kein gültiger Integerwert"));
-
-  // A full entry; the window lists the positions 1, 5, 2, 6, 3, 7, 4, 8.
-  const std::string full = EntryLine("178").At(30, "01201201").str();
-  OpenLog({full});
-  Select(full);
-  dialogs.shown.clear();
-  WhileShown(w, [&] {
-    EXPECT_EQ(J(Texts(w->ValueLabels)),
-              J(QStringList{"Ein", "Aus", "Permanent Aus", "Ein", "Aus", "Permanent Aus", "Ein", "Aus"}));
-  });
-  f->berwachungsstatus1->trigger();
-  Pump();
-  EXPECT_TRUE(dialogs.shown.empty());
   auto* grid = qobject_cast<QGridLayout*>(w->layout()->itemAt(0)->layout());
   ASSERT_NE(grid, nullptr);
   QStringList order;
   for (int r = 0; r < 8; ++r) order << qobject_cast<QLabel*>(grid->itemAtPosition(r, 0)->widget())->text();
   EXPECT_EQ(J(order), J(QStringList{"Rot defekt:", "Rot Status", "Gelb defekt:", "Gelb Satus",
                                     "Grün defekt:", "Grün Status:", "Grün/Grün", "Zwischenzeit"}));
-  // A line that ends before position 37: the missing character fails, the
-  // later labels keep the texts of the entry before.
-  const std::string shortLine = EntryLine("178").At(30, "1").str();
-  OpenLog({full, shortLine});
-  Select(full);
-  WhileShown(w, [] {});
-  f->berwachungsstatus1->trigger();
-  Select(shortLine);
-  ShowUntilError(w, [&] { f->berwachungsstatus1->trigger(); });
-  EXPECT_EQ(J(dialogs.texts()), J(QStringList{QStringLiteral("'' ist kein gültiger Integerwert")}));
-  EXPECT_EQ(J(labelsAtError),
-            J(QStringList{"Aus", "Aus", "Permanent Aus", "Ein", "Aus", "Permanent Aus", "Ein", "Aus"}));
+
+  struct Case {
+    std::string line;
+    QStringList values;  // by digit position 1 to 8
+  };
+  // In this order, so that each entry follows one whose values differ.
+  const Case cases[] = {
+      {full, {"Ein", "Aus", "Permanent Aus", "Ein", "Aus", "Permanent Aus", "Ein", "Aus"}},
+      {kMonitor, {"Ein", "Aus", "Permanent Aus", "Unbekannt", "Unbekannt", "Ein", "Aus", "Permanent Aus"}},
+      {EntryLine("178").At(30, "2 1A2210").str(),
+       {"Permanent Aus", "Unbekannt", "Aus", "Unbekannt", "Permanent Aus", "Permanent Aus", "Aus", "Ein"}},
+      {full, {"Ein", "Aus", "Permanent Aus", "Ein", "Aus", "Permanent Aus", "Ein", "Aus"}},
+      {shortLine, {"Aus", "Unbekannt", "Unbekannt", "Unbekannt", "Unbekannt", "Unbekannt", "Unbekannt", "Unbekannt"}},
+  };
+  for (const Case& c : cases) {
+    Select(c.line);
+    dialogs.shown.clear();
+    WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->ValueLabels)), J(c.values)) << c.line; });
+    f->berwachungsstatus1->trigger();
+    Pump();
+    EXPECT_FALSE(w->isVisible());
+    // No conversion error box, neither while the window shows nor after.
+    EXPECT_EQ(J(dialogs.texts()), J(QStringList{})) << c.line;
+  }
 }
 
 TEST_F(DetailsTest, AllRedWindow) {

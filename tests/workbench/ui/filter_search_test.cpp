@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
@@ -24,6 +25,7 @@
 #include "tests/decoding/line_builder.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/ui/form1.h"
+#include "workbench/ui/form2.h"
 #include "workbench/ui/form8.h"
 #include "workbench/ui/program.h"
 
@@ -209,24 +211,104 @@ TEST_F(FilterSearchTest, ADefaultChoiceOutsideTheListSelectsNothingAndFiltersThe
 
 TEST_F(FilterSearchTest, ActivationAppliesTheCurrentChoiceAgainWhileRequested) {
   Load(FilterLog());
-  f->SelectListChoice(1);
   f->st.RefilterPending = 0;
   f->FormActivate();
   EXPECT_EQ(f->st.Lines.EntryLines.size(), 8u);  // not filtered
-  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);    // entries listed: item 0, no rebuild
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);    // the choice the grid shows
 
-  f->SelectListChoice(1);
+  Pick(1);
   f->st.Settings.HidePreFaultStatus = 1;
+  f->st.Settings.HideMonitorSwitching = 1;
   f->st.RefilterPending = 1;
   f->FormActivate();
   EXPECT_EQ(Listed(), (std::vector<int>{7, 5, 2, 1}));
   EXPECT_EQ(f->st.EntryCount, 4);
-  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
-  // Still requested: the next activation applies item 0.
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 1);
+  // Still requested: the next activation applies the choice again, now the
+  // whole list that the user picked meanwhile, with the new settings.
+  f->ComboBox1->setCurrentIndex(0);
+  emit f->ComboBox1->activated(0);
+  EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 3, 2, 1}));  // without 159 ("UeSwitch")
+  f->st.Settings.HideGreenWaveInputs = 1;
   f->FormActivate();
-  EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
+  EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 2, 1}));  // and without 163 ("Syn")
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
   EXPECT_EQ(f->st.RefilterPending, 1);
   EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCloses) {
+  f->st.Settings.PortName = QStringLiteral("-----");
+  f->show();
+  Pump();
+  Load(FilterLog());
+  Pick(1);
+  const std::vector<int> faults = {7, 5, 2, 1};
+  ASSERT_EQ(Listed(), faults);
+  const QString caption = QStringLiteral("Störungen während des Betriebs");
+  // The window closes, the main window activates again.
+  const auto closeAfterShown = [](QWidget* w) { QTimer::singleShot(0, w, [w] { w->close(); }); };
+  const struct {
+    const char* what;
+    std::function<void()> open;
+  } companions[] = {
+      {"about box",
+       [&] {
+         closeAfterShown(f->AboutBox);
+         f->Info1Click();
+       }},
+      {"settings, Abbrechen",
+       [&] {
+         f->SpeedButton(7)->click();
+         Pump();
+         qobject_cast<TForm2*>(f->Form2)->Button1->click();
+       }},
+      {"legend",
+       [&] {
+         closeAfterShown(f->Form9);
+         f->LegendeGruppenstatus1Click();
+       }},
+  };
+  for (const auto& c : companions) {
+    c.open();
+    Pump();
+    EXPECT_TRUE(f->isEnabled()) << c.what;
+    EXPECT_EQ(f->ComboBox1->currentIndex(), 1) << c.what;
+    EXPECT_EQ(f->ComboBox1->currentText().toStdString(), caption.toStdString()) << c.what;
+    EXPECT_EQ(Listed(), faults) << c.what;
+    EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("4 Einträge")) << c.what;
+  }
+  // A view setting changed while entries are listed: every activation
+  // applies the choice that the box names, and the box keeps naming it.
+  f->st.Settings.OldestFirst = 1;
+  f->st.RefilterPending = 1;
+  for (int i = 0; i < 2; ++i) {
+    closeAfterShown(f->AboutBox);
+    f->Info1Click();
+    Pump();
+    EXPECT_EQ(f->ComboBox1->currentText().toStdString(), caption.toStdString()) << i;
+    EXPECT_EQ(Listed(), faults) << i;  // newest first after a choice
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+  // A default choice outside the list leaves the box empty over the whole
+  // list that the list builder made; the activation names that list.
+  f->st.Settings.DefaultFilterIndex = 20;
+  f->st.RefilterPending = 0;
+  Load(FilterLog());
+  ASSERT_EQ(f->ComboBox1->currentIndex(), -1);
+  const std::vector<int> whole = Listed();
+  closeAfterShown(f->AboutBox);
+  f->Info1Click();
+  Pump();
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(Listed(), whole);
+  // With no entries listed the activation selects the choice of "StörAnz".
+  f->st.Settings.DefaultFilterIndex = 3;
+  f->SpeedButton(1)->click();  // "Neu"
+  closeAfterShown(f->AboutBox);
+  f->Info1Click();
+  Pump();
+  EXPECT_EQ(f->ComboBox1->currentIndex(), 3);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,8 +1,12 @@
 // The entry grid of the main window: reset, columns, texts, layout check,
 // row limit, order and the selection rule.
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 #include <QToolButton>
 
@@ -43,7 +47,7 @@ TEST_F(GridTest, ResetShowsFiftyEmptyNumberedRows) {
                                "Sek.",
                                blanks + "Information (1)",
                                blanks + "Information (2)"};
-  const int widths[] = {35, 60, 50, 200, 22, 23, 25, 286, 286};
+  const int widths[] = {40, 60, 50, 200, 23, 23, 25, 286, 286};
   for (int c = 0; c < 9; ++c) {
     EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), headers[c]);
     EXPECT_EQ(f->StringGrid1->columnWidth(c), widths[c]) << c;
@@ -156,6 +160,55 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
               c.lines == 100000 ? QStringLiteral("Störung quittiert") : QStringLiteral("Netzausfall"));
     f->ShowEntryCount();
     EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("%1 Einträge").arg(c.lines));
+  }
+}
+
+// Numbers and headers are drawn whole: every text of the fixed columns, with
+// the grid's own text margins and grid line, fits its column in the grid's
+// font, up to row number 100000.
+TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
+  QTableView* grid = f->StringGrid1;
+  // The program's type, the Arial-metric face that the setup installs; a
+  // substitute would make the measures below meaningless.
+  EXPECT_EQ(QFontInfo(grid->font()).family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(QFontInfo(grid->horizontalHeader()->font()).family(), QStringLiteral("Liberation Sans"));
+  f->show();
+  testutil::Pump();
+  const std::string widest = testutil::EntryLineBuilder("102", "28.08.2088", "08:48:58", "88", "888", "888").str();
+  f->st.Lines.EntryLines.assign(99999, Entries()[0]);
+  f->st.Lines.EntryLines.push_back(widest);
+  f->st.EntryCount = 100000;
+  f->FillEntryGrid();
+  grid->scrollToBottom();
+  testutil::Pump();
+  ASSERT_EQ(Cell(99999, 0), QStringLiteral("100000"));
+  ASSERT_EQ(Cell(99999, 1), QStringLiteral("28.08.2088"));
+  // The widest cell of the visible rows, margins and grid line included.
+  QAbstractItemView& view = *grid;
+  for (int c : {0, 1, 2, 4, 5, 6})
+    EXPECT_LE(view.sizeHintForColumn(c), grid->columnWidth(c))
+        << "column " << c << " \"" << Cell(99999, c).toStdString() << "\"";
+
+  // The header texts, the standard ones and the date and time of the
+  // telegram header, in the label area that the header's style leaves.
+  QHeaderView* header = grid->horizontalHeader();
+  const QFontMetricsF metrics(header->font());
+  struct HeaderCase {
+    int column;
+    QString text;
+  };
+  std::vector<HeaderCase> cases;
+  for (int c = 0; c < 9; ++c) cases.push_back({c, f->GridModel->headerData(c, Qt::Horizontal).toString()});
+  cases.push_back({1, QStringLiteral("28.08.2088")});
+  cases.push_back({2, QStringLiteral("08:48:58")});
+  for (const HeaderCase& h : cases) {
+    QStyleOptionHeader opt;
+    opt.initFrom(header);
+    opt.rect = QRect(0, 0, header->sectionSize(h.column), header->height());
+    opt.text = h.text;
+    opt.section = h.column;
+    const QRect label = header->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, header);
+    EXPECT_LE(metrics.horizontalAdvance(h.text), label.width()) << "header \"" << h.text.toStdString() << "\"";
   }
 }
 

@@ -125,11 +125,12 @@ TEST_F(MainWindowTest, ActivationWritesThePanelsAndTheDefaultChoice) {
   EXPECT_EQ(Form1->StatusPanels[7]->text(), QStringLiteral("/tmp"));
   // No entries: the default choice of "StörAnz".
   EXPECT_EQ(Form1->ComboBox1->currentIndex(), 5);
-  // Entries listed: choice 0, and nothing rebuilt.
+  // Entries listed: the box keeps naming the choice the grid shows, and
+  // nothing is rebuilt.
   Form1->st.EntryCount = 3;
   Form1->st.Settings.OldestFirst = 0;
   Form1->FormActivate();
-  EXPECT_EQ(Form1->ComboBox1->currentIndex(), 0);
+  EXPECT_EQ(Form1->ComboBox1->currentIndex(), 5);
   EXPECT_EQ(Form1->st.EntryCount, 3);
   EXPECT_EQ(Form1->StatusPanels[5]->text(), QStringLiteral("Letzter Eintrag Oben"));
 }

@@ -9,9 +9,11 @@
 #include <QRegularExpression>
 #include <QTableView>
 #include <QToolButton>
+#include <functional>
 
 #include "platform/ui/printtarget.h"
 #include "tests/workbench/ui/log_fixture.h"
+#include "workbench/ui/form12.h"
 #include "workbench/ui/printlayouts.h"
 
 namespace {
@@ -344,6 +346,157 @@ TEST_F(PrintTest, SheetsGoToPaperOnePageEach) {
   paper.answer(2);
   f->MarkierungDrucken1Click();
   EXPECT_EQ(PdfPageCount(pdf), 5);  // front page, then two list pages twice each
+}
+
+// The print service as the tests stand it in.
+constexpr PrinterStatus kReady{true, true, false};
+constexpr PrinterStatus kRefusing{true, false, false};
+constexpr PrinterStatus kStopped{true, true, true};
+constexpr PrinterStatus kGone{false, false, false};
+
+// The two list commands and the file-information sheet.
+struct PrintCommand {
+  const char* name;
+  std::function<void(TForm1*)> run;
+};
+std::vector<PrintCommand> PrintCommands() {
+  return {{"Alles drucken", [](TForm1* f) { f->SpeedButton6Click(); }},
+          {"Markierte Zeilen drucken", [](TForm1* f) { f->MarkierungDrucken1Click(); }},
+          {"File Information", [](TForm1* f) { qobject_cast<TForm12*>(f->Form12)->Button2Click(); }}};
+}
+
+TEST_F(PrintTest, APrinterThatCannotPrintIsNamedBeforeTheJob) {
+  OpenLog(45);
+  printer.queue = QStringLiteral("PDF");
+  const struct {
+    PrinterStatus status;
+    QString text;
+  } cases[] = {
+      {kRefusing, QStringLiteral("Der Drucker \"PDF\" nimmt keine Druckaufträge an,\r"
+                                 "der Ausdruck kann nicht gedruckt werden!")},
+      {kStopped, QStringLiteral("Der Drucker \"PDF\" ist angehalten,\rder Ausdruck kann nicht gedruckt werden!")},
+      {kGone, QStringLiteral("Der Drucker \"PDF\" ist nicht erreichbar,\rder Ausdruck kann nicht gedruckt werden!")},
+  };
+  for (const auto& c : cases) {
+    for (const PrintCommand& command : PrintCommands()) {
+      SCOPED_TRACE(command.name);
+      ScriptedPrinterProbe service;
+      service.answer(c.status);
+      dialogs.shown.clear();
+      command.run(f);
+      EXPECT_EQ(service.asked, std::vector<QString>{QStringLiteral("PDF")});
+      EXPECT_EQ(dialogs.texts(), (QStringList{c.text, kCancelled}));
+      ASSERT_FALSE(dialogs.shown.empty());
+      EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+      EXPECT_TRUE(printer.sheets.empty());
+    }
+  }
+}
+
+TEST_F(PrintTest, APrinterThatStopsDuringTheJobIsNamedAfterIt) {
+  OpenLog(45);
+  printer.queue = QStringLiteral("Buero");
+  const struct {
+    PrinterStatus after;
+    QString text;  // empty: the printout goes out
+  } cases[] = {
+      {kReady, QString()},
+      {kStopped, QStringLiteral("Der Drucker \"Buero\" ist angehalten,\rder Ausdruck kann nicht gedruckt werden!")},
+      {kRefusing, QStringLiteral("Der Drucker \"Buero\" nimmt keine Druckaufträge an,\r"
+                                 "der Ausdruck kann nicht gedruckt werden!")},
+      {kGone, QStringLiteral("Der Drucker \"Buero\" ist nicht erreichbar,\rder Ausdruck kann nicht gedruckt werden!")},
+  };
+  for (const auto& c : cases) {
+    for (const PrintCommand& command : PrintCommands()) {
+      SCOPED_TRACE(command.name);
+      ScriptedPrinterProbe service;
+      service.answer(kReady);
+      service.answer(c.after);
+      printer.sheets.clear();
+      dialogs.shown.clear();
+      command.run(f);
+      EXPECT_EQ(service.asked, (std::vector<QString>{QStringLiteral("Buero"), QStringLiteral("Buero")}));
+      EXPECT_FALSE(printer.sheets.empty());
+      EXPECT_EQ(dialogs.texts(), c.text.isEmpty() ? QStringList() : QStringList{c.text});
+    }
+  }
+  // Into a file: no print service to ask.
+  printer.queue.clear();
+  ScriptedPrinterProbe service;
+  service.answer(kGone);
+  dialogs.shown.clear();
+  f->SpeedButton6Click();
+  EXPECT_TRUE(service.asked.empty());
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(PrintTest, EveryJobCarriesTheLogsFileName) {
+  OpenLog(45);
+  for (const PrintCommand& command : PrintCommands()) command.run(f);
+  f->Druckereinrichten1->trigger();
+  const QString name = QStringLiteral("Liste.kvm");
+  EXPECT_EQ(printer.jobTitles, (std::vector<QString>{name, name, name, name}));
+  // Data not yet in a file.
+  f->st.CurrentFileTitle.clear();
+  f->SpeedButton6Click();
+  EXPECT_EQ(printer.jobTitles.back(), QStringLiteral("Ablaufchronistik"));
+}
+
+TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
+  OpenLog(95);  // front page and four list pages
+  const struct {
+    PageRange pages;
+    int copies;
+    bool marked;  // the marked rows 1 to 95 instead of the whole list
+    QStringList printed;
+  } cases[] = {
+      {{0, 0}, 1, false, {"F Seite 1 von 5", "Seite 2 von 5", "Seite 3 von 5", "Seite 4 von 5", "Seite 5 von 5"}},
+      {{2, 3}, 1, false, {"Seite 2 von 5", "Seite 3 von 5"}},
+      {{1, 1}, 1, false, {"F Seite 1 von 5"}},
+      {{4, 9}, 2, false, {"Seite 4 von 5", "Seite 5 von 5", "Seite 4 von 5", "Seite 5 von 5"}},
+      {{3, 3}, 2, true, {"Seite 3 von 5", "Seite 3 von 5"}},
+      {{1, 2}, 2, true, {"F Seite 1 von 5", "Seite 2 von 5", "Seite 2 von 5"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.printed.join(QStringLiteral("|")).toStdString());
+    printer.sheets.clear();
+    printer.pages = c.pages;
+    printer.answer(c.copies);
+    if (c.marked) {
+      SelectGridRows(1, 95);
+      f->MarkierungDrucken1Click();
+    } else {
+      f->SpeedButton6Click();
+    }
+    EXPECT_EQ(PageTexts(), c.printed);
+    EXPECT_TRUE(dialogs.shown.empty());
+  }
+  // Without the front page the list pages count from 1.
+  f->st.Settings.AskPrintLegend = 1;
+  dialogs.answer(MsgResult::No);
+  printer.sheets.clear();
+  printer.pages = {2, 2};
+  f->SpeedButton6Click();
+  EXPECT_EQ(PageTexts(), QStringList{"Seite 2 von 4"});
+  // The file-information sheet is page 1.
+  for (const PageRange& range : {PageRange{2, 5}, PageRange{1, 1}}) {
+    printer.sheets.clear();
+    printer.pages = range;
+    qobject_cast<TForm12*>(f->Form12)->Button2Click();
+    EXPECT_EQ(printer.sheets.size(), range.from == 1 ? 1u : 0u);
+  }
+}
+
+TEST(PrintTargetTest, AFileThatCannotBeWrittenIsReportedOnce) {
+  ScriptedDialogs dialogs;
+  QtPrintTarget target(QStringLiteral("/nonexistent-folder/blatt.pdf"));
+  int copies = 1;
+  ASSERT_TRUE(target.ChoosePrinter(copies, QStringLiteral("blatt"), nullptr));
+  ReportSheet sheet;
+  target.PrintSheet(sheet);
+  target.PrintSheet(sheet);
+  EXPECT_FALSE(target.EndJob());
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Der Drucker konnte nicht angesprochen werden!")});
 }
 
 }  // namespace

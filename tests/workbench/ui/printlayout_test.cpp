@@ -187,7 +187,7 @@ TEST(PrintTargetTest, PdfTargetPrintsOneA4PagePerSheet) {
   const QString pdf = dir.filePath(QStringLiteral("blatt.pdf"));
   QtPrintTarget target(pdf, 2);
   int copies = 1;
-  ASSERT_TRUE(target.ChoosePrinter(copies, nullptr));
+  ASSERT_TRUE(target.ChoosePrinter(copies, QStringLiteral("blatt"), nullptr));
   EXPECT_EQ(copies, 2);
   ReportSheet landscape;
   landscape.fields.push_back(ReportField{QStringLiteral("A"), QRectF(10, 10, 50, 5), QStringLiteral("quer")});
@@ -199,6 +199,16 @@ TEST(PrintTargetTest, PdfTargetPrintsOneA4PagePerSheet) {
   target.EndJob();
   const auto boxes = PdfPageBoxes(pdf);
   ASSERT_EQ(boxes.size(), 3u);
+  // The job's title is the document's title.
+  QFile file(pdf);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray data = file.readAll();
+  const qsizetype title = data.indexOf("/Title");
+  ASSERT_GE(title, 0);
+  QByteArray utf16 = QByteArrayLiteral("\xFE\xFF");
+  for (const char c : QByteArrayLiteral("blatt")) utf16 += QByteArray(1, '\0') + c;
+  EXPECT_TRUE(data.mid(title, 40).contains(utf16) || data.mid(title, 40).contains("(blatt)"))
+      << data.mid(title, 40).toHex(' ').toStdString();
   // A4 is 595 x 842 points.
   for (size_t i = 0; i < 2; ++i) {
     EXPECT_NEAR(boxes[i].width(), 842, 2) << i;
@@ -208,7 +218,7 @@ TEST(PrintTargetTest, PdfTargetPrintsOneA4PagePerSheet) {
   EXPECT_NEAR(boxes[2].height(), 842, 2);
 
   // A new job writes the file anew.
-  ASSERT_TRUE(target.ChoosePrinter(copies, nullptr));
+  ASSERT_TRUE(target.ChoosePrinter(copies, QStringLiteral("blatt"), nullptr));
   target.PrintSheet(portrait);
   target.EndJob();
   EXPECT_EQ(PdfPageBoxes(pdf).size(), 1u);
@@ -346,13 +356,13 @@ TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   ASSERT_EQ(printer.sheets.size(), 3u);
   const ReportSheet& sheet = printer.sheets[0];
   EXPECT_EQ(sheet.orientation, QPageLayout::Portrait);
-  EXPECT_EQ(sheet.field(QStringLiteral("QRLabelTitle"))->text, QStringLiteral("File Information"));
-  EXPECT_EQ(sheet.field(QStringLiteral("QRLabelProduct"))->text,
+  EXPECT_EQ(sheet.field(QStringLiteral("TitleField"))->text, QStringLiteral("File Information"));
+  EXPECT_EQ(sheet.field(QStringLiteral("ProductField"))->text,
             QStringLiteral("Logfile Ablaufchronistik QVL 12 / 24 /48 + TW2"));
   EXPECT_EQ(ValueOf(sheet, "Logtype:"), QStringLiteral("Terminalprogramm"));
   EXPECT_EQ(ValueOf(sheet, "Mem 2:"), QStringLiteral("Unbekannt"));
   EXPECT_EQ(ValueOf(sheet, "Akt. Dateiname:"), QStringLiteral("sample"));
-  EXPECT_TRUE(sheet.field(QStringLiteral("QRLabelDate"))->text.contains(QRegularExpression("^Druckdatum: .*\\d/ \\d")));
+  EXPECT_TRUE(sheet.field(QStringLiteral("DateField"))->text.contains(QRegularExpression("^Druckdatum: .*\\d/ \\d")));
   const auto texts = Draw(sheet);
   for (const char* t : {"File Information", "Akt. Dateiname:", "Flash Referenz:", "Terminalprogramm"})
     EXPECT_NE(Find(texts, QString::fromUtf8(t)), nullptr) << t;

@@ -890,6 +890,22 @@ TEST_F(SettingsDialogTest, TrackBarLabelsFollowTheirPositions) {
   EXPECT_EQ(dlg->Label17->text(), QStringLiteral("USB-Wert (65)"));
 }
 
+TEST_F(SettingsDialogTest, UsbValueLabelShowsTheLoadedValue) {
+  // In this order: the slider's start position, values outside the range,
+  // and the same value again after another one.
+  const struct {
+    int stored;
+    int shown;
+  } cases[] = {{63, 63}, {10, 63}, {80, 80}, {300, 100}, {63, 63}, {63, 63}};
+  for (const auto& c : cases) {
+    S().SystemInfoReadCount = c.stored;
+    Open();
+    EXPECT_EQ(dlg->TrackBar4->value(), c.shown) << c.stored;
+    EXPECT_EQ(dlg->Label17->text().toStdString(), "USB-Wert (" + std::to_string(c.shown) + ")") << c.stored;
+    dlg->Button1->click();  // "Abbrechen"
+  }
+}
+
 TEST_F(SettingsDialogTest, AListChoiceTheBoxDoesNotOfferStaysAsStored) {
   S().DefaultFilterIndex = 40;
   Open();
