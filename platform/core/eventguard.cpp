@@ -1,0 +1,26 @@
+#include "platform/core/eventguard.h"
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+#include "platform/core/dialogs.h"
+
+QString CurrentExceptionText() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("Zu wenig Arbeitsspeicher");
+  } catch (const std::length_error&) {
+    // The standard library's "too large to allocate".
+    return QStringLiteral("Zu wenig Arbeitsspeicher");
+  } catch (const std::logic_error& e) {
+    return QStringLiteral("Unerwarteter Programmfehler: ") + QString::fromLocal8Bit(e.what());
+  } catch (const std::exception& e) {
+    return QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    return QStringLiteral("Unerwarteter Programmfehler");
+  }
+}
+
+void ShowUnexpectedError(const QString& text) { ReportError(text); }
