@@ -1,9 +1,15 @@
 #include "platform/core/settingsstore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "platform/core/files.h"
 
 namespace {
 QString& BaseDirOverride() {
@@ -37,11 +43,11 @@ SettingsStore::~SettingsStore() { settings_->sync(); }
 
 bool SettingsStore::ok() const {
   if (settings_->status() == QSettings::AccessError) {
-    error_ = QStringLiteral("Zugriff verweigert: ") + settings_->fileName();
+    error_ = files::ErrorText(EACCES);
     return false;
   }
   if (settings_->status() == QSettings::FormatError) {
-    error_ = QStringLiteral("Ungültiges Format: ") + settings_->fileName();
+    error_ = QStringLiteral("Ungültiges Format");
     return false;
   }
   return true;
@@ -65,17 +71,35 @@ void SettingsStore::remove(const QString& name) { settings_->remove(prefix_ + na
 
 bool SettingsStore::flush() {
   settings_->sync();
-  if (settings_->status() != QSettings::NoError) {
-    error_ = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden: ") + settings_->fileName();
-    return false;
-  }
-  // QSettings reports no error when the folder is not writable; check it.
-  QFileInfo fi(settings_->fileName());
+  const bool written = settings_->status() == QSettings::NoError;
 #ifndef Q_OS_WIN
-  if (!fi.exists()) {
-    error_ = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden: ") + settings_->fileName();
-    return false;
-  }
+  // QSettings reports no error when the folder is not writable; check it.
+  if (written && QFileInfo::exists(settings_->fileName())) return true;
+  error_ = WriteFailureReason();
+  return false;
+#else
+  if (written) return true;
+  error_ = files::ErrorText(EIO);
+  return false;
 #endif
-  return true;
+}
+
+// QSettings tells only that its write failed. Writing as much into a new
+// file beside it (removed again) shows what the disk says: full, refused,
+// read-only.
+QString SettingsStore::WriteFailureReason() const {
+  const QFileInfo file(settings_->fileName());
+  qint64 size = file.exists() ? file.size() : 0;
+  for (const QString& key : settings_->allKeys()) size += key.size() + settings_->value(key).toString().size() + 8;
+  const QString probe = QDir(file.absolutePath()).filePath(QStringLiteral(".") + file.fileName() + QStringLiteral(".probe"));
+  QString reason;
+  {
+    files::SaveFile out(probe);
+    const std::string block(4096, ' ');
+    for (qint64 left = size; left > 0; left -= static_cast<qint64>(block.size()))
+      out.Write(std::string_view(block).substr(0, static_cast<size_t>(std::min<qint64>(left, 4096))));
+    if (!out.Commit(&reason)) return reason;
+  }
+  QFile::remove(probe);
+  return files::ErrorText(EIO);
 }

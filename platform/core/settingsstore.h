@@ -19,7 +19,7 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // False when the store cannot be read; errorText() says why.
+  // False when the store cannot be read; errorText() says why (in German).
   bool ok() const;
   QString errorText() const;
 
@@ -28,7 +28,8 @@ class SettingsStore {
   bool contains(const QString& name) const;
   void writeString(const QString& name, const QString& value);
   void remove(const QString& name);
-  // Writes pending changes; false (with errorText) when they could not be stored.
+  // Writes pending changes; false (with errorText) when they could not be
+  // stored. A failed write leaves the file as it was.
   bool flush();
 
   // The file that backs the store where there is no registry.
@@ -37,6 +38,8 @@ class SettingsStore {
   static void setBaseDirectory(const QString& dir);
 
  private:
+  QString WriteFailureReason() const;
+
   QString prefix_;
   std::unique_ptr<QSettings> settings_;
   mutable QString error_;
