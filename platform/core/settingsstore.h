@@ -6,7 +6,9 @@
 // (XDG_CONFIG_HOME). Tests point it at a temporary folder.
 
 #include <QString>
+#include <QMap>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 class QSettings;
@@ -38,9 +40,14 @@ class SettingsStore {
   static void setBaseDirectory(const QString& dir);
 
  private:
-  QString WriteFailureReason() const;
-
-  QString prefix_;
+#ifdef Q_OS_WIN
   std::unique_ptr<QSettings> settings_;
+#else
+  QString file_;
+  QString prefix_;
+  QMap<QString, QVariant> values_;  // every value of the file, by key path
+  QString readError_;               // why the file could not be read
+  bool changed_ = false;
+#endif
   mutable QString error_;
 };

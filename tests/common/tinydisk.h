@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -50,6 +51,11 @@ class TinyDisk {
     for (int i = 0; i < 1024 && filler.write("F", 1) == 1; ++i) {
     }
     return true;
+  }
+  // Gives back some bytes of the filler (whole pages on tmpfs).
+  bool Free(qint64 bytes) {
+    QFile filler(path(QStringLiteral("filler")));
+    return filler.resize(std::max<qint64>(filler.size() - bytes, 0));
   }
 
  private:

@@ -26,27 +26,40 @@ class StoreFolder {
   QString previous_ = QFileInfo(QFileInfo(SettingsStore::filePath()).absolutePath()).absolutePath();
 };
 
+// A disk with no room, or with room for a page but not for the new file:
+// the write is refused and the old file stays as it was.
 TEST(SettingsStoreFile, FullDiskIsReportedAndKeepsTheOldFile) {
-  testutil::TinyDisk disk;
-  if (!disk.ok()) GTEST_SKIP() << disk.why();
-  StoreFolder folder(disk.path(QString()));
-  {
-    SettingsStore store(kKey);
-    store.writeString(QStringLiteral("Pfad"), QStringLiteral("/home/service/logs"));
-    ASSERT_TRUE(store.flush()) << store.errorText().toStdString();
+  const struct {
+    const char* name;
+    qint64 freeBytes;
+    int newValueSize;
+  } cases[] = {
+      {"no room at all", 0, 40},
+      {"one page free, two needed", 4096, 6000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testutil::TinyDisk disk;
+    if (!disk.ok()) GTEST_SKIP() << disk.why();
+    StoreFolder folder(disk.path(QString()));
+    {
+      SettingsStore store(kKey);
+      store.writeString(QStringLiteral("Pfad"), QStringLiteral("/home/service/logs"));
+      ASSERT_TRUE(store.flush()) << store.errorText().toStdString();
+    }
+    const std::string before = testutil::ReadFile(SettingsStore::filePath());
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(disk.Fill());
+    ASSERT_TRUE(disk.Free(c.freeBytes));
+    {
+      SettingsStore store(kKey);
+      store.writeString(QStringLiteral("Pfad"), QString(c.newValueSize, QLatin1Char('x')));
+      EXPECT_FALSE(store.flush());
+      EXPECT_EQ(store.errorText(), QStringLiteral("Kein Speicherplatz auf dem Datenträger"));
+    }
+    EXPECT_EQ(testutil::ReadFile(SettingsStore::filePath()), before);
+    EXPECT_EQ(QDir(disk.path(QStringLiteral("Kaltoren"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
   }
-  const std::string before = testutil::ReadFile(SettingsStore::filePath());
-  ASSERT_FALSE(before.empty());
-  ASSERT_TRUE(disk.Fill());
-  {
-    SettingsStore store(kKey);
-    store.writeString(QStringLiteral("Pfad"), QStringLiteral("/media/usb/another/folder/of/logs"));
-    EXPECT_FALSE(store.flush());
-    EXPECT_TRUE(store.errorText().contains(QStringLiteral("Kein Speicherplatz auf dem Datenträger")))
-        << store.errorText().toStdString();
-  }
-  EXPECT_EQ(testutil::ReadFile(SettingsStore::filePath()), before);
-  EXPECT_EQ(QDir(disk.path(QStringLiteral("Kaltoren"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // A store whose folder is a file cannot be written; the reason says why.
