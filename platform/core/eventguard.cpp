@@ -1,5 +1,8 @@
 #include "platform/core/eventguard.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
 #include <exception>
 #include <new>
 #include <stdexcept>
@@ -23,4 +26,12 @@ QString CurrentExceptionText() {
   }
 }
 
-void ShowUnexpectedError(const QString& text) { ReportError(text); }
+void ShowUnexpectedError(const QString& text) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() != app->thread()) {
+    // Boxes belong to the main thread.
+    QMetaObject::invokeMethod(app, [text] { ReportError(text); }, Qt::QueuedConnection);
+    return;
+  }
+  ReportError(text);
+}

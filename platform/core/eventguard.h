@@ -14,7 +14,8 @@
 // memory and the standard library's own faults get German texts.
 QString CurrentExceptionText();
 
-// Shows that text as an error box.
+// Shows that text as an error box; from another thread than the program's
+// main thread the box is handed over to the main thread's event loop.
 void ShowUnexpectedError(const QString& text);
 
 // The application class (QApplication or QCoreApplication) with the guard.

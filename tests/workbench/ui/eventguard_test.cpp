@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -111,6 +112,33 @@ TEST(EventGuard, FailureInsideTheBoxOfAnotherOne) {
   QTimer::singleShot(30, &loop, &QEventLoop::quit);
   EXPECT_NO_THROW(loop.exec());
   EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("erster Fehler"), QStringLiteral("zweiter Fehler")}));
+}
+
+// A timer of a worker thread that throws: the box comes up on the main
+// thread, and the worker's loop goes on.
+TEST(EventGuard, FailureInAWorkerThreadShowsOnTheMainThread) {
+  ScriptedDialogs dialogs;
+  QThread* shownOn = nullptr;
+  QEventLoop loop;
+  dialogs.onShown = [&](const ScriptedDialogs::Shown&) {
+    shownOn = QThread::currentThread();
+    loop.quit();
+  };
+  QThread worker;
+  QObject inWorker;
+  inWorker.moveToThread(&worker);
+  worker.start();
+  bool workerWentOn = false;
+  QTimer::singleShot(0, &inWorker, [] { throw std::runtime_error("Fehler im Hintergrund"); });
+  QTimer::singleShot(0, &inWorker, [&workerWentOn] { workerWentOn = true; });
+  // Only a stop for a broken guard; the box normally ends the loop at once.
+  QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+  loop.exec();
+  worker.quit();
+  worker.wait();
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Fehler im Hintergrund")});
+  EXPECT_EQ(shownOn, QThread::currentThread());
+  EXPECT_TRUE(workerWentOn);
 }
 
 }  // namespace
