@@ -30,7 +30,8 @@ void ShowUnexpectedError(const QString& text) {
   QCoreApplication* app = QCoreApplication::instance();
   if (app && QThread::currentThread() != app->thread()) {
     // Boxes belong to the main thread.
-    QMetaObject::invokeMethod(app, [text] { ReportError(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app, [text] { ReportError(text); }, Qt::QueuedConnection);
     return;
   }
   ReportError(text);

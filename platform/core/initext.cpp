@@ -14,9 +14,7 @@ bool IsPlainKeyChar(char16_t c) {
          c == u'.';
 }
 
-bool IsHexDigit(char16_t c) {
-  return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
+bool IsHexDigit(char16_t c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 
 uint HexValue(char16_t c) {
   if (c <= u'9') return c - u'0';
@@ -151,13 +149,27 @@ QVariant ValueOf(const QString& raw) {
     } else if (c == QLatin1Char('\\') && i < raw.size()) {
       const QChar e = raw[i++];
       switch (e.unicode()) {
-        case u'a': current += QChar(7); break;
-        case u'b': current += QChar(8); break;
-        case u'f': current += QChar(12); break;
-        case u'n': current += QChar(10); break;
-        case u'r': current += QChar(13); break;
-        case u't': current += QChar(9); break;
-        case u'v': current += QChar(11); break;
+        case u'a':
+          current += QChar(7);
+          break;
+        case u'b':
+          current += QChar(8);
+          break;
+        case u'f':
+          current += QChar(12);
+          break;
+        case u'n':
+          current += QChar(10);
+          break;
+        case u'r':
+          current += QChar(13);
+          break;
+        case u't':
+          current += QChar(9);
+          break;
+        case u'v':
+          current += QChar(11);
+          break;
         case u'x': {
           uint code = 0;
           while (i < raw.size() && IsHexDigit(raw[i].unicode())) code = code * 16 + HexValue(raw[i++].unicode());

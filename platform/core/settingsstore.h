@@ -5,8 +5,8 @@
 // file "Kaltoren/Ablaufchronistik.ini" under the user's config folder
 // (XDG_CONFIG_HOME). Tests point it at a temporary folder.
 
-#include <QString>
 #include <QMap>
+#include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <memory>

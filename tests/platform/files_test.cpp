@@ -1,5 +1,7 @@
 // The file layer: whole-file reads, saves through a new file, and the
 // German reasons of failures.
+#include "platform/core/files.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +14,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/core/files.h"
 #include "tests/common/testutil.h"
 #include "tests/common/tinydisk.h"
 

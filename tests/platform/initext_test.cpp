@@ -1,13 +1,14 @@
 // The settings store's INI text: what it writes reads back unchanged through
 // QSettings and through its own reader, and what QSettings writes reads the
 // same through that reader.
+#include "platform/core/initext.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "platform/core/initext.h"
 #include "tests/common/testutil.h"
 
 namespace {
@@ -48,8 +49,8 @@ void ExpectSame(const QMap<QString, QVariant>& expected, const QMap<QString, QVa
     if (it.value().typeId() == QMetaType::QStringList)
       EXPECT_EQ(read.value(it.key()).toStringList(), it.value().toStringList()) << it.key().toStdString();
     else
-      EXPECT_EQ(read.value(it.key()).toString(), it.value().toString())
-          << it.key().toStdString() << "\n" << text.toStdString();
+      EXPECT_EQ(read.value(it.key()).toString(), it.value().toString()) << it.key().toStdString() << "\n"
+                                                                        << text.toStdString();
   }
 }
 

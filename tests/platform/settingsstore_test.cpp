@@ -1,5 +1,7 @@
 // The settings store's file: what it writes reads back, and a write that
 // fails (a full disk, a refused folder) is reported and keeps the old file.
+#include "platform/core/settingsstore.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +10,6 @@
 #include <QTemporaryDir>
 
 #include "platform/core/files.h"
-#include "platform/core/settingsstore.h"
 #include "tests/common/testutil.h"
 #include "tests/common/tinydisk.h"
 

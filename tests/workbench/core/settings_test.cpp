@@ -545,7 +545,8 @@ TEST_F(SettingsTest, UnwritableStoreKeepsTheResetValuesInMemory) {
   ASSERT_EQ(storeDialogs.shown.size(), 1u);
   EXPECT_EQ(storeDialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(storeDialogs.shown[0].text,
-            QStringLiteral("Die Programmeinstellungen konnten nicht gespeichert werden:\r%1\rEin Teil des Pfades ist kein Ordner")
+            QStringLiteral(
+                "Die Programmeinstellungen konnten nicht gespeichert werden:\r%1\rEin Teil des Pfades ist kein Ordner")
                 .arg(SettingsStore::filePath()));
 }
 

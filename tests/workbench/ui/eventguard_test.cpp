@@ -70,7 +70,8 @@ TEST(EventGuard, ExceptionsFromQtEntriesBecomeAnErrorBox) {
        [](const Thrower& t, QWidget& parent) {
          auto* w = new ThrowingWidget(t);
          w->setParent(&parent);
-         QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+         QCoreApplication::postEvent(w,
+                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
        }},
   };
   for (const auto& entry : entries) {

@@ -8,7 +8,6 @@
 #include <cerrno>
 
 #include "platform/core/files.h"
-
 #include "tests/common/tinydisk.h"
 #include "tests/workbench/ui/log_fixture.h"
 
@@ -135,8 +134,9 @@ TEST_F(SaveFailureTest, EveryFailingStepChangesNothing) {
       f->SaveMarkedRows();
       ASSERT_EQ(dialogs.shown.size(), 1u) << "no success message after the error";
       EXPECT_EQ(dialogs.shown[0].text, expected);
-      EXPECT_EQ(ReadFile(target), c.step == SaveStep::SyncFolder ? CrLf(logtest::TextLines{SampleLog()[0], std::string(f->st.Lines.EntryLines[0])})
-                                                                 : std::string(kOld));
+      EXPECT_EQ(ReadFile(target), c.step == SaveStep::SyncFolder
+                                      ? CrLf(logtest::TextLines{SampleLog()[0], std::string(f->st.Lines.EntryLines[0])})
+                                      : std::string(kOld));
       EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
       ExpectStateUnchanged();
     }
