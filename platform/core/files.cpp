@@ -1,55 +1,335 @@
 #include "platform/core/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 namespace files {
 
-bool ReadAll(const QString& path, std::string& out, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = f.errorString();
-    return false;
+namespace {
+
+SaveFailure*& CurrentFailure() {
+  static SaveFailure* current = nullptr;
+  return current;
+}
+
+// The stand-in's error for this step, or 0.
+int InjectedError(SaveStep step) {
+  const SaveFailure* s = CurrentFailure();
+  return s && s->failing && s->step == step ? s->errorNumber : 0;
+}
+
+// One write(2) call, through the stand-in when one is installed.
+ssize_t WriteOnce(int fd, const char* data, size_t count) {
+  if (SaveFailure* s = CurrentFailure()) {
+    if (const int e = InjectedError(SaveStep::Write)) {
+      errno = e;
+      return -1;
+    }
+    if (s->shortWrites > 0) {
+      if (s->writeCalls++ % 2 == 0) {
+        errno = EINTR;
+        return -1;
+      }
+      count = std::min(count, s->shortWrites);
+    }
   }
-  const qint64 size = f.size();
+  return ::write(fd, data, count);
+}
+
+// Runs a system call of the given step: the stand-in's error, or the call's.
+template <typename Call>
+int StepResult(SaveStep step, Call call) {
+  if (const int e = InjectedError(step)) {
+    errno = e;
+    return -1;
+  }
+  return call();
+}
+
+std::string Encode(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A symbolic link is followed: the file it names is the one replaced.
+std::string ResolveLink(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
+}
+
+constexpr size_t kBufferSize = 64 * 1024;
+
+}  // namespace
+
+QString ErrorText(int errorNumber) {
+  switch (errorNumber) {
+    case ENOSPC:
+      return QStringLiteral("Kein Speicherplatz auf dem Datenträger");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("Zugriff verweigert");
+    case EROFS:
+      return QStringLiteral("Der Datenträger ist schreibgeschützt");
+    case EIO:
+      return QStringLiteral("Ein- oder Ausgabefehler des Datenträgers");
+#ifdef EDQUOT
+    case EDQUOT:
+      return QStringLiteral("Das Speicherkontingent auf dem Datenträger ist erschöpft");
+#endif
+    case ENOENT:
+      return QStringLiteral("Die Datei oder der Ordner ist nicht vorhanden");
+    case ENOTDIR:
+      return QStringLiteral("Ein Teil des Pfades ist kein Ordner");
+    case EISDIR:
+      return QStringLiteral("Der Pfad bezeichnet einen Ordner");
+    case ENAMETOOLONG:
+      return QStringLiteral("Der Dateiname ist zu lang");
+    case EFBIG:
+    case EOVERFLOW:
+      return QStringLiteral("Die Datei ist zu groß");
+    case EMFILE:
+    case ENFILE:
+      return QStringLiteral("Zu viele geöffnete Dateien");
+    case EEXIST:
+      return QStringLiteral("Die Datei ist bereits vorhanden");
+    case EBUSY:
+    case ETXTBSY:
+      return QStringLiteral("Die Datei wird gerade verwendet");
+    case ENOMEM:
+      return QStringLiteral("Nicht genügend Arbeitsspeicher");
+    case ELOOP:
+      return QStringLiteral("Zu viele Verknüpfungen im Pfad");
+    case EXDEV:
+      return QStringLiteral("Die Ordner liegen auf verschiedenen Datenträgern");
+    case ENXIO:
+    case ENODEV:
+      return QStringLiteral("Das Gerät ist nicht vorhanden");
+    case EAGAIN:
+      return QStringLiteral("Die Datei ist vorübergehend nicht verfügbar");
+    case EINVAL:
+      return QStringLiteral("Der Vorgang ist für diese Datei nicht möglich");
+    case ENOTEMPTY:
+      return QStringLiteral("Der Ordner ist nicht leer");
+#ifdef ESTALE
+    case ESTALE:
+      return QStringLiteral("Die Verbindung zur Netzwerkdatei ist verloren");
+#endif
+    case ETIMEDOUT:
+      return QStringLiteral("Zeitüberschreitung beim Zugriff auf den Datenträger");
+    default:
+      return QStringLiteral("Systemfehler %1").arg(errorNumber);
+  }
+}
+
+bool ReadAll(const QString& path, std::string& out, QString* error) {
+  const auto fail = [error](int e) {
+    if (error) *error = ErrorText(e);
+    return false;
+  };
+  const std::string name = Encode(path);
+  int fd;
+  do {
+    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fail(errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return fail(e);
+  }
+  // The size is a hint: pipes and /proc files report none, and a file may
+  // grow while it is read. Read until the end.
   out.clear();
-  if (size > 0) {
-    out.resize(static_cast<size_t>(size));
-    qint64 got = 0;
-    while (got < size) {
-      const qint64 r = f.read(out.data() + got, size - got);
+  size_t got = 0;
+  size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : kBufferSize;
+  try {
+    out.resize(capacity);
+    for (;;) {
+      if (got == capacity) {
+        capacity *= 2;
+        out.resize(capacity);
+      }
+      const ssize_t r = ::read(fd, out.data() + got, capacity - got);
       if (r < 0) {
-        if (error) *error = f.errorString();
-        return false;
+        if (errno == EINTR) continue;
+        const int e = errno;
+        ::close(fd);
+        out.clear();
+        return fail(e);
       }
       if (r == 0) break;
-      got += r;
+      got += static_cast<size_t>(r);
     }
-    out.resize(static_cast<size_t>(got));
-  } else {
-    // Size unknown (pipes, /proc): read until the end.
-    const QByteArray all = f.readAll();
-    out.assign(all.constData(), static_cast<size_t>(all.size()));
+  } catch (const std::bad_alloc&) {
+    ::close(fd);
+    std::string().swap(out);
+    return fail(ENOMEM);
+  }
+  ::close(fd);
+  out.resize(got);
+  return true;
+}
+
+SaveFile::SaveFile(const QString& path) : target_(ResolveLink(Encode(path))) {}
+
+SaveFile::~SaveFile() { Discard(); }
+
+bool SaveFile::Fail(int errorNumber) {
+  if (error_ == 0) error_ = errorNumber != 0 ? errorNumber : EIO;
+  Discard();
+  return false;
+}
+
+void SaveFile::Discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temporary_.empty()) {
+    ::unlink(temporary_.c_str());
+    temporary_.clear();
+  }
+}
+
+bool SaveFile::Open() {
+  opened_ = true;
+  struct stat targetStat {};
+  const bool targetExists = ::stat(target_.c_str(), &targetStat) == 0;
+  if (targetExists && S_ISDIR(targetStat.st_mode)) return Fail(EISDIR);
+  // A file that may not be written is not replaced either.
+  if (targetExists && ::access(target_.c_str(), W_OK) != 0) return Fail(errno);
+  const std::string folder = FolderOf(target_);
+  // A hidden name next to the target; the target's name is shortened so
+  // that the suffix always fits.
+  std::string stem = NameOf(target_).substr(0, 120);
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = folder + "/." + stem + ".";
+    for (int i = 0; i < 8; ++i) candidate += kChars[QRandomGenerator::global()->bounded(36)];
+    candidate += ".tmp";
+    // Mode 0666 lets the umask decide, as for any new file.
+    const int fd = StepResult(SaveStep::Create, [&candidate] {
+      return ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    });
+    if (fd >= 0) {
+      fd_ = fd;
+      temporary_ = std::move(candidate);
+      break;
+    }
+    if (errno == EINTR || errno == EEXIST) continue;
+    return Fail(errno);
+  }
+  if (fd_ < 0) return Fail(EEXIST);
+  // A replaced file keeps its permissions.
+  if (targetExists) (void)::fchmod(fd_, targetStat.st_mode & 07777);
+  buffer_.reserve(kBufferSize);
+  return true;
+}
+
+bool SaveFile::FlushBuffer() {
+  const char* p = buffer_.data();
+  size_t left = buffer_.size();
+  while (left > 0) {
+    const ssize_t n = WriteOnce(fd_, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Fail(errno);
+    }
+    // A write that takes nothing and reports nothing would loop forever.
+    if (n == 0) return Fail(ENOSPC);
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  buffer_.clear();
+  return true;
+}
+
+void SaveFile::Write(std::string_view data) {
+  if (error_ != 0) return;
+  if (!opened_ && !Open()) return;
+  size_ += static_cast<int64_t>(data.size());
+  while (!data.empty()) {
+    const size_t take = std::min(data.size(), kBufferSize - buffer_.size());
+    buffer_.append(data.data(), take);
+    data.remove_prefix(take);
+    if (buffer_.size() == kBufferSize && !FlushBuffer()) return;
+  }
+}
+
+bool SaveFile::Commit(QString* error) {
+  const auto failed = [this, error] {
+    if (error) *error = ErrorText(error_);
+    return false;
+  };
+  if (error_ == 0 && !opened_) Open();
+  if (error_ != 0) return failed();
+  if (!FlushBuffer()) return failed();
+  if (StepResult(SaveStep::Sync, [this] { return ::fsync(fd_); }) != 0) {
+    Fail(errno);
+    return failed();
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  // Linux releases the descriptor even when close reports EINTR.
+  if (StepResult(SaveStep::Close, [fd] { return ::close(fd); }) != 0 && errno != EINTR) {
+    Fail(errno);
+    return failed();
+  }
+  if (StepResult(SaveStep::Rename, [this] { return ::rename(temporary_.c_str(), target_.c_str()); }) != 0) {
+    Fail(errno);
+    return failed();
+  }
+  temporary_.clear();
+  // The new name must reach the disk too. A folder that cannot be opened
+  // for reading or a file system without folder syncs has nothing to do.
+  const int dir = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    const int r = StepResult(SaveStep::SyncFolder, [dir] { return ::fsync(dir); });
+    const int e = errno;
+    ::close(dir);
+    if (r != 0 && e != EINVAL && e != ENOTSUP) {
+      error_ = e;
+      return failed();
+    }
   }
   return true;
 }
 
 bool WriteAtomic(const QString& path, std::string_view data, QString* error) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  if (f.write(data.data(), static_cast<qint64>(data.size())) != static_cast<qint64>(data.size())) {
-    if (error) *error = f.errorString();
-    f.cancelWriting();
-    return false;
-  }
-  if (!f.commit()) {
-    if (error) *error = f.errorString();
-    return false;
-  }
-  return true;
+  SaveFile out(path);
+  out.Write(data);
+  return out.Commit(error);
 }
+
+SaveFailure::SaveFailure(SaveStep s, int e) : failing(true), step(s), errorNumber(e), previous_(CurrentFailure()) {
+  CurrentFailure() = this;
+}
+
+SaveFailure::SaveFailure(size_t shortWriteLimit) : shortWrites(shortWriteLimit), previous_(CurrentFailure()) {
+  CurrentFailure() = this;
+}
+
+SaveFailure::~SaveFailure() { CurrentFailure() = previous_; }
 
 }  // namespace files

@@ -1,18 +1,94 @@
 #pragma once
-// File helpers over raw bytes.
+// File helpers over raw bytes. Failures come back as a German reason taken
+// from the system's error number, for the program's own error boxes.
 
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace files {
 
-// Reads the whole file. On failure returns false and puts the system's
-// reason into *error.
+// The German reason of a system error number ("Kein Speicherplatz auf dem
+// Datenträger", "Zugriff verweigert", ...; "Systemfehler <n>" for a number
+// without a text of its own).
+QString ErrorText(int errorNumber);
+
+// Reads the whole file. On failure returns false and puts the reason into
+// *error.
 bool ReadAll(const QString& path, std::string& out, QString* error);
 
-// Writes the data to a temporary file in the same folder and renames it
-// over `path`, so that a failed write leaves the old file as it was.
+// Writes a file in one piece: the data go into a new file in the target's
+// folder, and only when every byte is written and on the disk does that file
+// take the target's name. A failure at any step removes the new file and
+// leaves the target exactly as it was (except when only the final sync of
+// the folder fails: the target then holds the new data, and the failure is
+// still reported, so the caller does not count the data as safe).
+//
+//   files::SaveFile out(path);
+//   out.Write(a); out.Write(b);          // buffered, any number of pieces
+//   if (!out.Commit(&reason)) ...        // false: nothing replaced
+//
+// A SaveFile that is destroyed without a successful Commit leaves nothing
+// behind.
+class SaveFile {
+ public:
+  explicit SaveFile(const QString& path);
+  ~SaveFile();
+  SaveFile(const SaveFile&) = delete;
+  SaveFile& operator=(const SaveFile&) = delete;
+
+  // Appends bytes. After the first failure further writes are ignored and
+  // Commit reports that failure.
+  void Write(std::string_view data);
+  // Finishes the file and puts it in place; false (with the reason) when any
+  // step failed.
+  bool Commit(QString* error);
+  // Bytes handed to Write so far.
+  int64_t Size() const { return size_; }
+
+ private:
+  bool Open();
+  bool FlushBuffer();
+  bool Fail(int errorNumber);
+  void Discard();
+
+  std::string target_;     // encoded target path
+  std::string temporary_;  // encoded path of the new file while it exists
+  std::string buffer_;
+  int fd_ = -1;
+  int error_ = 0;
+  bool opened_ = false;
+  int64_t size_ = 0;
+};
+
+// SaveFile with one piece of data.
 bool WriteAtomic(const QString& path, std::string_view data, QString* error);
+
+// The steps of a save, in order.
+enum class SaveStep { Create, Write, Sync, Close, Rename, SyncFolder };
+
+// Test stand-in for a failing disk: while one lives, the chosen step of
+// every save fails with the chosen error number. `shortWrites` > 0 instead
+// lets each write take at most that many bytes and be interrupted (EINTR)
+// every other time, as slow or signalled writes are.
+class SaveFailure {
+ public:
+  SaveFailure(SaveStep step, int errorNumber);
+  explicit SaveFailure(size_t shortWrites);
+  ~SaveFailure();
+  SaveFailure(const SaveFailure&) = delete;
+  SaveFailure& operator=(const SaveFailure&) = delete;
+
+  bool failing = false;
+  SaveStep step = SaveStep::Create;
+  int errorNumber = 0;
+  size_t shortWrites = 0;
+  int writeCalls = 0;
+
+ private:
+  SaveFailure* previous_;
+};
 
 }  // namespace files

@@ -1,9 +1,14 @@
 #include "platform/core/settingsstore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <cerrno>
+
+#include "platform/core/files.h"
+#include "platform/core/initext.h"
 
 namespace {
 QString& BaseDirOverride() {
@@ -20,62 +25,101 @@ QString SettingsStore::filePath() {
 
 void SettingsStore::setBaseDirectory(const QString& dir) { BaseDirOverride() = dir; }
 
-SettingsStore::SettingsStore(const QString& keyPath) {
-  QString path = keyPath;
-  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 #ifdef Q_OS_WIN
-  settings_ = std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\") + keyPath, QSettings::NativeFormat);
-#else
-  const QString file = filePath();
-  QDir().mkpath(QFileInfo(file).absolutePath());
-  settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
-  prefix_ = path + QLatin1Char('/');
-#endif
+
+SettingsStore::SettingsStore(const QString& keyPath)
+    : settings_(std::make_unique<QSettings>(QStringLiteral("HKEY_CURRENT_USER\\") + keyPath, QSettings::NativeFormat)) {
 }
 
 SettingsStore::~SettingsStore() { settings_->sync(); }
 
 bool SettingsStore::ok() const {
-  if (settings_->status() == QSettings::AccessError) {
-    error_ = QStringLiteral("Zugriff verweigert: ") + settings_->fileName();
-    return false;
-  }
-  if (settings_->status() == QSettings::FormatError) {
-    error_ = QStringLiteral("Ungültiges Format: ") + settings_->fileName();
-    return false;
-  }
-  return true;
+  if (settings_->status() == QSettings::NoError) return true;
+  error_ = files::ErrorText(EACCES);
+  return false;
 }
-
-QString SettingsStore::errorText() const { return error_; }
 
 QString SettingsStore::readString(const QString& name) const {
-  const QVariant v = settings_->value(prefix_ + name);
-  if (!v.isValid()) return QString();
-  return v.toString();
+  const QVariant v = settings_->value(name);
+  return v.isValid() ? v.toString() : QString();
 }
 
-bool SettingsStore::contains(const QString& name) const { return settings_->contains(prefix_ + name); }
+bool SettingsStore::contains(const QString& name) const { return settings_->contains(name); }
 
-void SettingsStore::writeString(const QString& name, const QString& value) {
-  settings_->setValue(prefix_ + name, value);
-}
+void SettingsStore::writeString(const QString& name, const QString& value) { settings_->setValue(name, value); }
 
-void SettingsStore::remove(const QString& name) { settings_->remove(prefix_ + name); }
+void SettingsStore::remove(const QString& name) { settings_->remove(name); }
 
 bool SettingsStore::flush() {
   settings_->sync();
-  if (settings_->status() != QSettings::NoError) {
-    error_ = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden: ") + settings_->fileName();
+  if (settings_->status() == QSettings::NoError) return true;
+  error_ = files::ErrorText(EIO);
+  return false;
+}
+
+#else
+
+// The program reads and writes the INI file itself: QSettings does not
+// check the final flush of its file (a full disk left an empty file behind),
+// and its process-wide cache could hand out an older state of a file that
+// was replaced within the same millisecond.
+SettingsStore::SettingsStore(const QString& keyPath) : file_(filePath()) {
+  QString path = keyPath;
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  prefix_ = path + QLatin1Char('/');
+  std::string text;
+  if (files::ReadAll(file_, text, &readError_))
+    values_ = initext::Parse(QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  else if (!QFileInfo(file_).exists())
+    readError_.clear();  // no file yet: an empty store
+}
+
+SettingsStore::~SettingsStore() {
+  if (changed_) flush();
+}
+
+bool SettingsStore::ok() const {
+  if (readError_.isEmpty()) return true;
+  error_ = readError_;
+  return false;
+}
+
+QString SettingsStore::readString(const QString& name) const {
+  const auto it = values_.constFind(prefix_ + name);
+  return it == values_.cend() ? QString() : it->toString();
+}
+
+bool SettingsStore::contains(const QString& name) const { return values_.contains(prefix_ + name); }
+
+void SettingsStore::writeString(const QString& name, const QString& value) {
+  values_.insert(prefix_ + name, value);
+  changed_ = true;
+}
+
+void SettingsStore::remove(const QString& name) {
+  // A name stands for its value and every value below it, as with QSettings.
+  const QString key = prefix_ + name;
+  const QString below = key + QLatin1Char('/');
+  for (auto it = values_.begin(); it != values_.end();)
+    it = it.key() == key || it.key().startsWith(below) ? values_.erase(it) : std::next(it);
+  changed_ = true;
+}
+
+bool SettingsStore::flush() {
+  if (!changed_ && QFileInfo::exists(file_)) return true;
+  // A file that could not be read is not replaced by what little was read.
+  if (!ok()) return false;
+  QDir().mkpath(QFileInfo(file_).absolutePath());
+  const QByteArray text = initext::Format(values_);
+  QString reason;
+  if (!files::WriteAtomic(file_, std::string_view(text.constData(), static_cast<size_t>(text.size())), &reason)) {
+    error_ = reason;
     return false;
   }
-  // QSettings reports no error when the folder is not writable; check it.
-  QFileInfo fi(settings_->fileName());
-#ifndef Q_OS_WIN
-  if (!fi.exists()) {
-    error_ = QStringLiteral("Die Einstellungen konnten nicht gespeichert werden: ") + settings_->fileName();
-    return false;
-  }
-#endif
+  changed_ = false;
   return true;
 }
+
+#endif
+
+QString SettingsStore::errorText() const { return error_; }

@@ -5,8 +5,10 @@
 // file "Kaltoren/Ablaufchronistik.ini" under the user's config folder
 // (XDG_CONFIG_HOME). Tests point it at a temporary folder.
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 
 class QSettings;
@@ -19,7 +21,7 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // False when the store cannot be read; errorText() says why.
+  // False when the store cannot be read; errorText() says why (in German).
   bool ok() const;
   QString errorText() const;
 
@@ -28,7 +30,8 @@ class SettingsStore {
   bool contains(const QString& name) const;
   void writeString(const QString& name, const QString& value);
   void remove(const QString& name);
-  // Writes pending changes; false (with errorText) when they could not be stored.
+  // Writes pending changes; false (with errorText) when they could not be
+  // stored. A failed write leaves the file as it was.
   bool flush();
 
   // The file that backs the store where there is no registry.
@@ -37,7 +40,14 @@ class SettingsStore {
   static void setBaseDirectory(const QString& dir);
 
  private:
-  QString prefix_;
+#ifdef Q_OS_WIN
   std::unique_ptr<QSettings> settings_;
+#else
+  QString file_;
+  QString prefix_;
+  QMap<QString, QVariant> values_;  // every value of the file, by key path
+  QString readError_;               // why the file could not be read
+  bool changed_ = false;
+#endif
   mutable QString error_;
 };

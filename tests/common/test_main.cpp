@@ -1,17 +1,19 @@
-// Test main: creates the Qt application object and points the settings
-// store at a temporary folder that lives as long as the test program.
+// Test main: creates the Qt application object (with the program's guard
+// against exceptions in event handlers) and points the settings store at a
+// temporary folder that lives as long as the test program.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 #include <cstdlib>
 
+#include "platform/core/eventguard.h"
 #include "platform/core/settingsstore.h"
 #ifdef AC_TEST_CORE
 #include <QCoreApplication>
-using App = QCoreApplication;
+using App = GuardedApplication<QCoreApplication>;
 #else
 #include <QApplication>
-using App = QApplication;
+using App = GuardedApplication<QApplication>;
 #endif
 
 int main(int argc, char** argv) {

@@ -223,9 +223,9 @@ QString ReadErrorText() {
       .arg(SettingsStore::filePath());
 }
 
-QString WriteErrorText() {
-  return QStringLiteral("Die Programmeinstellungen konnten nicht gespeichert werden:\r%1")
-      .arg(SettingsStore::filePath());
+QString WriteErrorText(const SettingsStore& store) {
+  return QStringLiteral("Die Programmeinstellungen konnten nicht gespeichert werden:\r%1\r%2")
+      .arg(SettingsStore::filePath(), store.errorText());
 }
 
 bool IsExistingDirectory(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
@@ -280,7 +280,7 @@ void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx) {
     store.writeString(QStringLiteral("StAus"), QStringLiteral("0"));
     written = true;
   }
-  if (readable && written && !store.flush()) ShowMessage(MsgKind::Error, WriteErrorText(), MsgButtons::Ok);
+  if (readable && written && !store.flush()) ShowMessage(MsgKind::Error, WriteErrorText(store), MsgButtons::Ok);
 
   if (s.ListColor.isEmpty()) s.ListColor = kWhite;
   LimitDelay(s.ReadOutSizeDelay, Find("Zähler 1").def);
@@ -295,7 +295,7 @@ bool StoreSettings(const ProgramSettings& s) {
     store.writeString(Name(v), StoredText(s, v));
   }
   if (!store.ok() || !store.flush()) {
-    ShowMessage(MsgKind::Error, WriteErrorText(), MsgButtons::Ok);
+    ShowMessage(MsgKind::Error, WriteErrorText(store), MsgButtons::Ok);
     return false;
   }
   return true;

@@ -55,16 +55,21 @@ bool ReadFile(TForm1* f, const QString& path, std::string& data) {
   return false;
 }
 
-// Writes the lines (CR LF after each) through a temporary file; on failure
-// shows the reason and returns false, and the target stays as it was.
+// Writes the lines (CR LF after each) through a temporary file, one line
+// after the other; on failure shows the reason and returns false, and the
+// target stays as it was.
 bool WriteLines(TForm1* f, const QString& path, const LineList& lines, int64_t& size) {
-  const std::string data = bytes::JoinLinesCrLf(lines);
+  files::SaveFile out(path);
+  for (const std::string_view line : lines) {
+    out.Write(line);
+    out.Write("\r\n");
+  }
   QString reason;
-  if (!files::WriteAtomic(path, data, &reason)) {
+  if (!out.Commit(&reason)) {
     ShowMessage(MsgKind::Error, logfile::WriteErrorText(path, reason), MsgButtons::Ok, f);
     return false;
   }
-  size = static_cast<int64_t>(data.size());
+  size = out.Size();
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QTranslator>
 
 #include "controller/ui/form10.h"
+#include "platform/core/eventguard.h"
 #include "platform/ui/printtarget.h"
 #include "platform/ui/qtdialogs.h"
 #include "workbench/ui/aboutbox.h"
@@ -59,7 +60,9 @@ void DestroyWindows() {
 }
 
 int ProgramMain(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // An exception that no handler caught shows as an error box, and the
+  // program goes on.
+  GuardedApplication<QApplication> app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ablaufchronistik"));
   // The program speaks German, also in the toolkit's own dialogs.
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -544,6 +544,10 @@ TEST_F(SettingsTest, UnwritableStoreKeepsTheResetValuesInMemory) {
   EXPECT_FALSE(StoreSettings(s));
   ASSERT_EQ(storeDialogs.shown.size(), 1u);
   EXPECT_EQ(storeDialogs.shown[0].kind, MsgKind::Error);
+  EXPECT_EQ(storeDialogs.shown[0].text,
+            QStringLiteral(
+                "Die Programmeinstellungen konnten nicht gespeichert werden:\r%1\rEin Teil des Pfades ist kein Ordner")
+                .arg(SettingsStore::filePath()));
 }
 
 TEST_F(SettingsTest, StoreWritesWhatTheDialogStoresAndLoadReadsItBack) {
