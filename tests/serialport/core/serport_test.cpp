@@ -667,6 +667,9 @@ TEST_F(SerPortTest, ReadsAndWrites) {
 }
 
 TEST_F(SerPortTest, LinksHearOpeningClosingReadsAndWrites) {
+  // Only what the calls themselves report: without an event thread, whose
+  // hand-overs (the write's "sent") would still run at closing.
+  port.SetEvents({});
   std::vector<std::string> seen;
   TSerLink link;
   link.OnConn = [&](TCustomSerPort&, bool on) { seen.push_back(on ? "conn on" : "conn off"); };

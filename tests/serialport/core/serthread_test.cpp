@@ -458,12 +458,12 @@ TEST_F(SerThreadTest, NoSyncDeliversNothingBeforeTheOpeningIsComplete) {
     rang = true;
   };
   port.OnAfterOpen = [&](TCustomSerPort&) {
+    opening = true;
     line.raiseEvents(kEvRing);
     WaitUntil([&] { return rang.load(); }, 200);  // a thread that delivered now would have rung
+    opening = false;
   };
-  opening = true;
   port.Open();
-  opening = false;
   EXPECT_FALSE(ringDuringOpen);
   EXPECT_TRUE(WaitUntil([&] { return rang.load(); })) << "the event is kept and delivered after the opening";
 }
