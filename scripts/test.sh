@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
 if [[ "${1:-}" == "--tsan" ]]; then
-  export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1"
+  export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp ignore_noninstrumented_modules=1 halt_on_error=1 second_deadlock_stack=1"
   tests=(test_platform_core test_serialport_core test_serialport_gui test_controller_core test_controller_gui)
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAC_TSAN=ON -DAC_BUILD_BENCHMARKS=OFF >/dev/null
   cmake --build build-tsan -j"$(nproc)" --target "${tests[@]}"

@@ -10,7 +10,6 @@
 
 #include "platform/core/dialogs.h"
 #include "platform/core/serialdevice.h"
-#include "platform/core/tsan.h"
 
 // What the event thread, the port's thread and the queued hand-overs share.
 struct TSerThread::Shared {
@@ -56,17 +55,24 @@ void ReportFailure(const SharedPtr& shared, std::exception_ptr failure) {
 }
 
 // Runs `job` on the user-interface thread when it next processes its
-// events. Qt's queue hands the call over under locks ThreadSanitizer does
-// not see; the annotation makes the hand-over visible to it.
+// events. Qt's queue hands the call and what it captured over under Qt's
+// own locks, which ThreadSanitizer cannot see; posting under a lock of ours
+// that the call takes before it reads anything makes the hand-over visible
+// to it. The lock is held only while posting.
+std::mutex& PostLock() {
+  static std::mutex lock;
+  return lock;
+}
+
 template <typename Job>
-bool PostToUi(const SharedPtr& shared, Job job) {
+bool PostToUi(Job job) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return false;
-  TsanRelease(shared.get());
+  std::lock_guard posting(PostLock());
   QMetaObject::invokeMethod(
       app,
-      [shared, job = std::move(job)]() mutable {
-        TsanAcquire(shared.get());
+      [job = std::move(job)]() mutable {
+        { std::lock_guard posted(PostLock()); }
         job();
       },
       Qt::QueuedConnection);
@@ -222,7 +228,7 @@ TSerThread::HandOverResult TSerThread::HandOver(const Context& c, TSerEvents eve
         port->DispatchEvent(event);
       } catch (...) {
         std::exception_ptr failure = std::current_exception();
-        PostToUi(shared, [shared, failure] { ReportFailure(shared, failure); });
+        PostToUi([shared, failure] { ReportFailure(shared, failure); });
       }
     }
     return Stopped(shared) ? HandOverResult::kStopped : HandOverResult::kGoOn;
@@ -245,7 +251,7 @@ TSerThread::HandOverResult TSerThread::HandOver(const Context& c, TSerEvents eve
           // Nothing to show; later events are dispatched as before.
         }
       });
-      PostToUi(shared, [shared] { RunNextHandOver(shared); });
+      PostToUi([shared] { RunNextHandOver(shared); });
     }
     return HandOverResult::kGoOn;
   }
@@ -256,7 +262,7 @@ TSerThread::HandOverResult TSerThread::HandOver(const Context& c, TSerEvents eve
     if (shared->closing || shared->stop) return HandOverResult::kStopped;
     shared->done = false;
     shared->pending.push_back([shared, port, events] { RunBatch(shared, port, events); });
-    PostToUi(shared, [shared] { RunNextHandOver(shared); });
+    PostToUi([shared] { RunNextHandOver(shared); });
   }
   std::unique_lock lock(shared->mutex);
   shared->changed.wait(lock, [&shared] { return shared->done || shared->stop; });
