@@ -302,8 +302,10 @@ class PosixSerialDevice final : public QueuedSerialDevice {
       }
       if (fds[1].revents & POLLIN) DrainFd(readerWake_);
       if (stopping_) return;
-      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
-        const ssize_t n = ::read(fd_, buffer, take);
+      // The room may have shrunk while we waited (flow control set since).
+      const size_t now = std::min(room(), take);
+      if (now > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+        const ssize_t n = ::read(fd_, buffer, now);
         if (n > 0) {
           deliver(buffer, static_cast<size_t>(n));
           checkCounters();
