@@ -797,6 +797,7 @@ TEST_F(SerPortTest, CloseReleasesAVanishedDevice) {
   line.restore();  // plugged in again
   port.Open();
   EXPECT_TRUE(port.Connected());
+  port.OnAfterClose = nullptr;  // the flag goes with this function; the port closes later
 }
 
 TEST_F(SerPortTest, CloseCompletesWhenPurgeOrAHandlerFails) {

@@ -466,6 +466,7 @@ TEST_F(SerThreadTest, NoSyncDeliversNothingBeforeTheOpeningIsComplete) {
   port.Open();
   EXPECT_FALSE(ringDuringOpen);
   EXPECT_TRUE(WaitUntil([&] { return rang.load(); })) << "the event is kept and delivered after the opening";
+  port.Close();
 }
 
 TEST_F(SerThreadTest, DestroyingAPortStopsTheEventThreadFirst) {
