@@ -260,9 +260,7 @@ size_t QueuedSerialDevice::holdAtLocked() const {
   return std::max<size_t>(size > xoff ? size - xoff : size, 1);
 }
 
-size_t QueuedSerialDevice::resumeAtLocked() const {
-  return std::min<size_t>(lineState_.xonLimit, holdAtLocked() - 1);
-}
+size_t QueuedSerialDevice::resumeAtLocked() const { return std::min<size_t>(lineState_.xonLimit, holdAtLocked() - 1); }
 
 size_t QueuedSerialDevice::room() const {
   std::lock_guard lock(mutex_);

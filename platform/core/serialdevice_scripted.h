@@ -68,7 +68,7 @@ class ScriptedPort {
   // A driver that does not take every setting: `takes` turns the line state
   // the port asks for into the one the driver keeps (and reports back).
   void setDriver(std::function<void(LineState&)> takes);
-  void raiseLineErrors(uint32_t errors);   // kErr* bits; raises kEvErr
+  void raiseLineErrors(uint32_t errors);  // kErr* bits; raises kEvErr
   void raiseEvents(uint32_t events);
   // Every later call of that kind fails with `error` (0: works again).
   void failCall(DeviceCall call, int error);

@@ -202,6 +202,10 @@ TCustomSerPort::~TCustomSerPort() {
 }
 
 void TCustomSerPort::StopEvents() {
+  // A handler on the event thread itself (smNone) may wait in a read: it
+  // ends at once. The other methods run what was handed over first, with
+  // the device still working.
+  if (syncMethod_ == smNone && eventThread_ && device_) device_->cancelAll();
   try {
     DestroyEventThread();
   } catch (...) {
@@ -221,9 +225,9 @@ void TCustomSerPort::FreeNotification(const void* key, std::function<void(TCusto
 }
 
 void TCustomSerPort::RemoveFreeNotification(const void* key) {
-  freeNotifies_.erase(std::remove_if(freeNotifies_.begin(), freeNotifies_.end(),
-                                     [key](const FreeNotify& n) { return n.key == key; }),
-                      freeNotifies_.end());
+  freeNotifies_.erase(
+      std::remove_if(freeNotifies_.begin(), freeNotifies_.end(), [key](const FreeNotify& n) { return n.key == key; }),
+      freeNotifies_.end());
 }
 
 void TCustomSerPort::SetConnected(bool value) {
@@ -369,6 +373,7 @@ void TCustomSerPort::Close() {
     // The device is closed below in any case.
   }
   // The event thread runs what it has handed over, then ends.
+  if (syncMethod_ == smNone && device_) device_->cancelAll();
   run([&] { DestroyEventThread(); });
   if (device_) device_->cancelAll();  // ends whatever the abort could not reach
   EndPendingAsync();

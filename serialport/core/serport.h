@@ -32,7 +32,7 @@
 namespace serialdev {
 class SerialDevice;
 struct LineState;
-}
+}  // namespace serialdev
 
 // ---------------------------------------------------------------------------
 // Enumerations (the order matters: stored settings convert by position)
@@ -446,8 +446,8 @@ class TCustomSerPort {
   void ApplyTimeouts();  // time-outs to the open device (code 8)
   void ApplyBuffer();    // queue sizes to the open device (code 9)
 
-  int32_t InputCount();                       // bytes waiting (code 10)
-  TSerModemLines Signals();                   // input lines that are on (code 11)
+  int32_t InputCount();      // bytes waiting (code 10)
+  TSerModemLines Signals();  // input lines that are on (code 11)
   // Line errors since the last query, which clears them (code 10). Lost
   // received bytes (erOverrun, erRxOver) stay until this query reports
   // them, also when InputCount or a read has met them on the way.

@@ -2,9 +2,8 @@
 // event machinery it shares with the scripted stand-in.
 #include "platform/core/serialdevice.h"
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <unistd.h>
 

@@ -281,7 +281,8 @@ TEST_F(SerPortPty, SettingsTheDriverCannotDoAreRefused) {
          p.SetStopBits(sbOne5StopBits);
        },
        false},
-      {"7 data bits, even parity", [](TSerPort& p) {
+      {"7 data bits, even parity",
+       [](TSerPort& p) {
          p.SetDataBits(dbSeven);
          p.Parity().SetBits(prEven);
        },
@@ -295,7 +296,8 @@ TEST_F(SerPortPty, SettingsTheDriverCannotDoAreRefused) {
          p.FlowControl().SetControlRTS(rtsEnable);
        },
        false},
-      {"a rate of its own", [](TSerPort& p) {
+      {"a rate of its own",
+       [](TSerPort& p) {
          p.SetCustomBaudRate(31250);
          p.SetBaudRate(brCustom);
        },

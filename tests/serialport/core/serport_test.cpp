@@ -586,8 +586,8 @@ TEST_F(SerPortTest, ASettingTheDriverDoesNotTakeRaisesCode7) {
   };
   const Case cases[] = {
       {"keeps 8 data bits", [](LineState& s) { s.byteSize = 8; }, [](TSerPort& p) { p.SetDataBits(dbSeven); }, true},
-      {"keeps 8 data bits, 8 asked", [](LineState& s) { s.byteSize = 8; },
-       [](TSerPort& p) { p.SetBaudRate(br19200); }, false},
+      {"keeps 8 data bits, 8 asked", [](LineState& s) { s.byteSize = 8; }, [](TSerPort& p) { p.SetBaudRate(br19200); },
+       false},
       {"no parity", [](LineState& s) { s.parity = Parity::None; }, [](TSerPort& p) { p.Parity().SetBits(prEven); },
        true},
       {"one stop bit", [](LineState& s) { s.stopBits = StopBits::One; },
@@ -614,7 +614,8 @@ TEST_F(SerPortTest, ASettingTheDriverDoesNotTakeRaisesCode7) {
         ADD_FAILURE() << "accepted";
       } catch (const ESerPort& e) {
         EXPECT_EQ(e.Code(), serport_error::kSetStateFailed);
-        EXPECT_EQ(std::string(e.what()), "SetCommState function failed (win error code: " + std::to_string(EINVAL) + ")");
+        EXPECT_EQ(std::string(e.what()),
+                  "SetCommState function failed (win error code: " + std::to_string(EINVAL) + ")");
       }
     } else {
       EXPECT_NO_THROW(c.change(p));

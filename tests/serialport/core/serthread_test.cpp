@@ -1,5 +1,7 @@
 // The port's event thread: line events reach the links and handlers on the
 // user-interface thread, in their fixed order; closing stops the thread.
+#include "serialport/core/serthread.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -18,7 +20,6 @@
 #include "platform/core/dialogs.h"
 #include "platform/core/serialdevice_scripted.h"
 #include "serialport/core/serport.h"
-#include "serialport/core/serthread.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
 
@@ -248,11 +249,8 @@ TEST_F(SerThreadTest, LineChangesComeWithoutData) {
   port.OnRLSDChange = [&](TCustomSerPort&, bool on) { Record(on ? "rlsd on" : "rlsd off"); };
   port.OnRing = [&](TCustomSerPort&) { Record("ring"); };
   const std::pair<uint32_t, const char*> steps[] = {
-      {kModemCts, "cts on"},
-      {kModemCts | kModemRlsd, "rlsd on"},
-      {kModemCts | kModemRlsd | kModemRing, "ring"},
-      {kModemRlsd, "cts off"},
-      {kModemRlsd | kModemDsr, "dsr on"},
+      {kModemCts, "cts on"},   {kModemCts | kModemRlsd, "rlsd on"}, {kModemCts | kModemRlsd | kModemRing, "ring"},
+      {kModemRlsd, "cts off"}, {kModemRlsd | kModemDsr, "dsr on"},
   };
   for (const auto& [lines, expected] : steps) {
     line.setModemLines(lines);
@@ -397,32 +395,32 @@ TEST_F(SerThreadTest, CloseStopsTheThreadWithoutHanging) {
 
 TEST_F(SerThreadTest, HandOversQueuedAtClosingRunBeforeThePortCloses) {
   for (TSyncMethod sync : {smThreadSync, smWindowSync}) {
-   for (bool byDestructor : {false, true}) {
-    SCOPED_TRACE(sync);
-    SCOPED_TRACE(byDestructor);
-    seen.clear();
-    {
-      WatchedPort local;
-      local.SetPort("ttyS0");
-      local.SetSyncMethod(sync);
-      local.OnRing = [&](TCustomSerPort& p) { Record(p.Connected() ? "ring" : "ring while closed"); };
-      local.OnBeforeClose = [&](TCustomSerPort&) { Record("before close"); };
-      local.OnAfterClose = [&](TCustomSerPort&) { Record("after close"); };
-      local.Open();
-      line.raiseEvents(kEvRing);
-      ASSERT_TRUE(WaitUntil([&] { return local.PendingHandOvers() > 0; }));
-      if (!byDestructor) local.Close();
+    for (bool byDestructor : {false, true}) {
+      SCOPED_TRACE(sync);
+      SCOPED_TRACE(byDestructor);
+      seen.clear();
+      {
+        WatchedPort local;
+        local.SetPort("ttyS0");
+        local.SetSyncMethod(sync);
+        local.OnRing = [&](TCustomSerPort& p) { Record(p.Connected() ? "ring" : "ring while closed"); };
+        local.OnBeforeClose = [&](TCustomSerPort&) { Record("before close"); };
+        local.OnAfterClose = [&](TCustomSerPort&) { Record("after close"); };
+        local.Open();
+        line.raiseEvents(kEvRing);
+        ASSERT_TRUE(WaitUntil([&] { return local.PendingHandOvers() > 0; }));
+        if (!byDestructor) local.Close();
+      }
+      testutil::Pump(30);  // the queued call finds nothing left to run
+      // Closing dispatches what was handed over after OnBeforeClose; the
+      // destructor stops the events before it closes.
+      const std::vector<std::string> expected = byDestructor
+                                                    ? std::vector<std::string>{"ring", "before close", "after close"}
+                                                    : std::vector<std::string>{"before close", "ring", "after close"};
+      EXPECT_EQ(seen, expected);
+      EXPECT_FALSE(offThread);
+      EXPECT_FALSE(line.isOpen());
     }
-    testutil::Pump(30);  // the queued call finds nothing left to run
-    // Closing dispatches what was handed over after OnBeforeClose; the
-    // destructor stops the events before it closes.
-    const std::vector<std::string> expected =
-        byDestructor ? std::vector<std::string>{"ring", "before close", "after close"}
-                     : std::vector<std::string>{"before close", "ring", "after close"};
-    EXPECT_EQ(seen, expected);
-    EXPECT_FALSE(offThread);
-    EXPECT_FALSE(line.isOpen());
-   }
   }
 }
 
