@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/core/serialdevice_scripted.h"
@@ -46,6 +48,26 @@ bool WaitQueued(SerialDevice& device, uint32_t count) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
+}
+
+// waitEvent, but a wait still blocked after 5 s is cancelled, so that a
+// missing event fails the test instead of hanging it.
+int WaitEventOrGiveUp(SerialDevice& device, uint32_t& events) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+  std::thread guard([&] {
+    std::unique_lock lock(mutex);
+    if (!changed.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) device.cancelWait();
+  });
+  const int rc = device.waitEvent(events);
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  changed.notify_all();
+  guard.join();
+  return rc;
 }
 
 TEST(SerialDevicePosix, OpenRefusesWhatIsNoFreeTerminal) {
@@ -572,7 +594,7 @@ TEST(SerialDeviceScripted, QueueSizeOverrunAndEightyPercent) {
   port.receive(std::string(1, 'b'));  // 819 of 1024: not yet
   port.receive(std::string(1, 'c'));  // 820: 80 %
   uint32_t events = 0;
-  ASSERT_EQ(device->waitEvent(events), 0);
+  ASSERT_EQ(WaitEventOrGiveUp(*device, events), 0);
   EXPECT_EQ(events, kEvRx80Full);
   CommStatus status;
   ASSERT_EQ(device->clearError(status), 0);
