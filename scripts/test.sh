@@ -2,10 +2,20 @@
 # Installs what is missing, builds and runs every test.
 # With --sanitize: a second build with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan, and the tests run there.
+# With --tsan: the tests of the parts that run threads (platform, serial
+# port, controller link) built with ThreadSanitizer in build-tsan.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 export QT_QPA_PLATFORM=offscreen
+if [[ "${1:-}" == "--tsan" ]]; then
+  export TSAN_OPTIONS="suppressions=$PWD/scripts/tsan.supp ignore_noninstrumented_modules=1 halt_on_error=1 second_deadlock_stack=1"
+  tests=(test_platform_core test_serialport_core test_serialport_gui test_controller_core test_controller_gui)
+  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAC_TSAN=ON -DAC_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build build-tsan -j"$(nproc)" --target "${tests[@]}"
+  for t in "${tests[@]}"; do build-tsan/tests/"$t" --gtest_brief=1; done
+  exit 0
+fi
 dir=build
 opts=()
 if [[ "${1:-}" == "--sanitize" ]]; then

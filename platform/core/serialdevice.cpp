@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/core/serialqueue.h"
 
@@ -39,6 +40,24 @@ int OpenSerialDevice(const std::string& portName, std::unique_ptr<SerialDevice>&
 }
 
 bool SerialDeviceExists(const std::string& portName) { return SerialDeviceProvider::instance().exists(portName); }
+
+bool LineStateTaken(const LineState& wanted, const LineState& taken) {
+  // The rate may come out a little off (the divisor of the chip); a UART
+  // still reads a line up to about 3 % off.
+  const int64_t rate = wanted.baudRate;
+  const int64_t off = std::abs(static_cast<int64_t>(taken.baudRate) - rate);
+  if (off * 100 > rate * 3) return false;
+  LineState a = wanted;
+  LineState b = taken;
+  a.baudRate = b.baudRate = 0;
+  // The limits are the queue's own thresholds; the error character only
+  // counts when replacing is on.
+  a.xonLimit = b.xonLimit = a.xoffLimit = b.xoffLimit = 0;
+  if (!a.errorCharEnabled) a.errorChar = b.errorChar = 0;
+  a.binary = b.binary = true;
+  a.abortOnError = b.abortOnError = false;
+  return a == b;
+}
 
 // ---------------------------------------------------------------------------
 // Input queue, read time-outs, events
@@ -98,7 +117,9 @@ int QueuedSerialDevice::read(char* buffer, size_t count, size_t& got) {
   const Clock::time_point start = Clock::now();
   std::unique_lock lock(mutex_);
   if (closing_) return ECANCELED;
-  if (failure_) return failure_;
+  // Bytes that arrived before a hang-up are read first; the next read
+  // reports it.
+  if (failure_ && queue_.empty()) return failure_;
   const Timeouts t = timeouts_;
   const uint64_t abortGeneration = rxAbortGeneration_;
 
@@ -106,7 +127,11 @@ int QueuedSerialDevice::read(char* buffer, size_t count, size_t& got) {
     const size_t n = std::min(count - got, queue_.size());
     std::copy_n(queue_.begin(), n, buffer + got);
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
-    if (queue_.size() * 5 < capacity_ * 4) eightyFull_ = false;
+    if (queue_.size() * 5 < inputSizeLocked() * 4) eightyFull_ = false;
+    if (held_ && queue_.size() <= resumeAtLocked()) {
+      held_ = false;
+      inputResumed();
+    }
     got += n;
     return n;
   };
@@ -131,8 +156,8 @@ int QueuedSerialDevice::read(char* buffer, size_t count, size_t& got) {
 
   for (;;) {
     if (rxAbortGeneration_ != abortGeneration || closing_) return ECANCELED;
-    if (failure_) return failure_;
     if (take() > 0 && useInterval) intervalEnd = After(Clock::now(), t.readInterval);
+    if (failure_) return got > 0 ? 0 : failure_;
     if (got == count || (returnOnFirst && got > 0)) return 0;
     const Clock::time_point end = std::min(totalEnd, intervalEnd);
     if (end == Clock::time_point::max()) {
@@ -152,7 +177,7 @@ void QueuedSerialDevice::deliver(const char* data, size_t size) {
     const char c = data[i];
     if (c == '\0' && discardNull_) continue;
     if (queue_.size() >= capacity_) {
-      errors_ |= kErrRxOver;
+      errors_ |= kErrRxOver | kErrOverrun;  // bytes lost
       events |= kEvErr;
       continue;
     }
@@ -161,7 +186,8 @@ void QueuedSerialDevice::deliver(const char* data, size_t size) {
     if (c == eventChar_) events |= kEvRxFlag;
   }
   if (added > 0) events |= kEvRxChar;
-  if (!eightyFull_ && queue_.size() * 5 >= capacity_ * 4) {
+  if (flowControlLocked() && queue_.size() >= holdAtLocked()) held_ = true;
+  if (!eightyFull_ && queue_.size() * 5 >= inputSizeLocked() * 4) {
     eightyFull_ = true;
     events |= kEvRx80Full;
   }
@@ -194,15 +220,117 @@ int QueuedSerialDevice::failure() const {
   return failure_;
 }
 
+int QueuedSerialDevice::failureUnlessQueued() const {
+  std::lock_guard lock(mutex_);
+  return queue_.empty() ? failure_ : 0;
+}
+
 void QueuedSerialDevice::noteLineState(const LineState& state) {
   std::lock_guard lock(mutex_);
   discardNull_ = state.discardNull;
   eventChar_ = state.eventChar;
+  lineState_ = state;
+  if (held_ && (!flowControlLocked() || queue_.size() < holdAtLocked())) {
+    held_ = false;
+    inputResumed();
+  }
+}
+
+LineState QueuedSerialDevice::requestedLineState() const {
+  std::lock_guard lock(mutex_);
+  return lineState_;
 }
 
 void QueuedSerialDevice::growQueue(int32_t inputSize) {
   std::lock_guard lock(mutex_);
-  if (inputSize > 0) capacity_ = std::max(capacity_, static_cast<size_t>(inputSize));
+  inputSize_ = inputSize > 0 ? static_cast<size_t>(inputSize) : 0;
+  capacity_ = std::max(capacity_, inputSize_);
+}
+
+size_t QueuedSerialDevice::inputSizeLocked() const { return inputSize_ > 0 ? inputSize_ : capacity_; }
+
+bool QueuedSerialDevice::flowControlLocked() const {
+  return lineState_.inX || lineState_.outCtsFlow || lineState_.rtsControl == RtsControl::Handshake ||
+         lineState_.dtrControl == DtrControl::Handshake;
+}
+
+size_t QueuedSerialDevice::holdAtLocked() const {
+  const size_t size = std::min(inputSizeLocked(), capacity_);
+  const size_t xoff = lineState_.xoffLimit;
+  return std::max<size_t>(size > xoff ? size - xoff : size, 1);
+}
+
+size_t QueuedSerialDevice::resumeAtLocked() const { return std::min<size_t>(lineState_.xonLimit, holdAtLocked() - 1); }
+
+size_t QueuedSerialDevice::room() const {
+  std::lock_guard lock(mutex_);
+  if (!flowControlLocked()) return static_cast<size_t>(-1);  // drained always; an overflow is recorded
+  if (held_) return 0;
+  const size_t holdAt = holdAtLocked();
+  return queue_.size() < holdAt ? holdAt - queue_.size() : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Modem lines
+
+namespace {
+constexpr uint32_t kLineEvents = kEvCts | kEvDsr | kEvRlsd | kEvRing;
+}
+
+void QueuedSerialDevice::noteModemLines(uint32_t lines) {
+  std::lock_guard lock(mutex_);
+  if (!modemKnown_) {
+    modemKnown_ = true;
+    modemLines_ = lines;
+    return;
+  }
+  const uint32_t changed = lines ^ modemLines_;
+  modemLines_ = lines;
+  uint32_t events = 0;
+  if (changed & kModemCts) events |= kEvCts;
+  if (changed & kModemDsr) events |= kEvDsr;
+  if (changed & kModemRlsd) events |= kEvRlsd;
+  if (changed & lines & kModemRing) events |= kEvRing;
+  if (events & eventMask_) {
+    pendingEvents_ |= events & eventMask_;
+    changed_.notify_all();
+  }
+}
+
+void QueuedSerialDevice::startModemPoll() {
+  uint32_t lines = 0;
+  if (pollModemLines(lines) == 0) noteModemLines(lines);  // the lines as they are at opening
+  std::lock_guard lock(mutex_);
+  if (modemPoll_.joinable()) return;
+  stopModemPoll_ = false;
+  modemPoll_ = std::thread([this] { modemPollLoop(); });
+}
+
+void QueuedSerialDevice::stopModemPoll() {
+  {
+    std::lock_guard lock(mutex_);
+    stopModemPoll_ = true;
+    changed_.notify_all();
+  }
+  if (modemPoll_.joinable()) modemPoll_.join();
+}
+
+void QueuedSerialDevice::modemPollLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stopModemPoll_ && !closing_ && !failure_) {
+    // Sleeps while no line event is asked for; reads the lines every
+    // kModemPollMs while one is.
+    changed_.wait(lock, [this] { return stopModemPoll_ || closing_ || failure_ || (eventMask_ & kLineEvents); });
+    if (stopModemPoll_ || closing_ || failure_) break;
+    changed_.wait_for(lock, std::chrono::milliseconds(kModemPollMs),
+                      [this] { return stopModemPoll_ || closing_ || failure_; });
+    if (stopModemPoll_ || closing_ || failure_) break;
+    lock.unlock();
+    uint32_t lines = 0;
+    const int error = pollModemLines(lines);
+    if (error == 0) noteModemLines(lines);
+    lock.lock();
+  }
 }
 
 void QueuedSerialDevice::purgeQueue(uint32_t flags) {
@@ -210,6 +338,10 @@ void QueuedSerialDevice::purgeQueue(uint32_t flags) {
   if (flags & kPurgeRxClear) {
     queue_.clear();
     eightyFull_ = false;
+    if (held_) {
+      held_ = false;
+      inputResumed();
+    }
   }
   if (flags & kPurgeRxAbort) ++rxAbortGeneration_;
   if (flags & kPurgeTxAbort) ++txAbortGeneration_;

@@ -65,6 +65,10 @@ struct LineState {
 // with the first bytes to arrive or after the constant.
 // A write that does not finish within its total limit returns the count
 // written so far, without error.
+// True when the device took `wanted`: every setting as given, the rate
+// within 3 %; the Xon/Xoff limits are not compared.
+bool LineStateTaken(const LineState& wanted, const LineState& taken);
+
 struct Timeouts {
   static constexpr uint32_t kNoInterval = 0xFFFFFFFFu;
   uint32_t readInterval = 0;
@@ -125,6 +129,10 @@ class SerialDevice {
   virtual ~SerialDevice() = default;
 
   virtual int setLineState(const LineState& state) = 0;
+  // The line state the device has now, read back from its driver: a
+  // setting the driver did not take comes back as what it has instead
+  // (see LineStateTaken).
+  virtual int lineState(LineState& state) = 0;
   virtual int setTimeouts(const Timeouts& timeouts) = 0;
   // Recommended queue sizes in bytes; negative sizes are refused (EINVAL).
   virtual int setQueueSizes(int32_t inputSize, int32_t outputSize) = 0;

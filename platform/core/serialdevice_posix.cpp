@@ -2,6 +2,16 @@
 // exclusively, in raw mode. A reader thread moves every received byte into
 // our own queue at once, so that the read time-outs are measured against
 // the moment bytes arrive and "bytes arrived" is raised once per arrival.
+// With input flow control the reader stops taking bytes while the queue is
+// at its Xoff limit: the bytes then stay in the driver, whose own flow
+// control (XOFF, RTS) holds the sender, until a read brings the queue down
+// to the Xon limit.
+//
+// Modem lines: the driver tells of line changes only through its counters
+// or a blocking wait, so while line events are asked for the lines are read
+// every few milliseconds (QueuedSerialDevice::startModemPoll). A
+// pseudo-terminal has no modem lines at all (TIOCMGET fails): no line event
+// ever comes from it, and its lines read as off.
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -9,6 +19,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -40,17 +51,29 @@ void DrainFd(int fd) {
   }
 }
 
+// The slave side of a pseudo-terminal (its driver keeps 8 data bits and no
+// parity whatever it is told, and there is no line to frame).
+bool IsPseudoTerminal(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return false;
+  const unsigned m = major(st.st_rdev);
+  return m >= 136 && m <= 143;
+}
+
 class PosixSerialDevice final : public QueuedSerialDevice {
  public:
   PosixSerialDevice(int fd, int readerWake, int writerWake)
-      : fd_(fd), readerWake_(readerWake), writerWake_(writerWake) {
+      : fd_(fd), readerWake_(readerWake), writerWake_(writerWake), pseudoTerminal_(IsPseudoTerminal(fd)) {
     serial_icounter_struct count{};
     haveCounters_ = ioctl(fd_, TIOCGICOUNT, &count) == 0;
     if (haveCounters_) counters_ = count;
+    int bits = 0;
+    if (!pseudoTerminal_ && ioctl(fd_, TIOCMGET, &bits) == 0) startModemPoll();
     reader_ = std::thread([this] { readerLoop(); });
   }
 
   ~PosixSerialDevice() override {
+    stopModemPoll();
     stopping_ = true;
     SignalFd(readerWake_);
     wakeAll();
@@ -92,6 +115,45 @@ class PosixSerialDevice final : public QueuedSerialDevice {
     return 0;
   }
 
+  int lineState(LineState& s) override {
+    if (int e = failure()) return e;
+    tty::Line line;
+    if (int e = tty::Read(fd_, line)) return e;
+    const LineState wanted = requestedLineState();
+    s = wanted;  // what the driver has no word on: as given (done by us)
+    s.baudRate = static_cast<int32_t>(std::min<uint32_t>(line.baud, 0x7FFFFFFFu));
+    if (!pseudoTerminal_) {
+      s.byteSize = static_cast<uint8_t>(line.dataBits);
+      s.parity = static_cast<Parity>(line.parity);
+    }
+    // CSTOPB means 2 stop bits, and 1.5 at 5 data bits.
+    if (!line.twoStopBits)
+      s.stopBits = StopBits::One;
+    else
+      s.stopBits = s.byteSize == 5 ? StopBits::OneAndHalf : StopBits::Two;
+    s.parityCheck = line.parityCheck;
+    s.outX = line.xonOut;
+    s.inX = line.xonIn;
+    s.xonChar = line.xonChar;
+    s.xoffChar = line.xoffChar;
+    // One flag (CRTSCTS) holds our sending on CTS and drives RTS by our
+    // queue; RTS merely on stays on until the queue fills.
+    s.outCtsFlow = line.ctsFlow;
+    if (line.ctsFlow)
+      s.rtsControl = wanted.rtsControl == RtsControl::Enable ? RtsControl::Enable : RtsControl::Handshake;
+    else if (wanted.rtsControl != RtsControl::Enable)
+      s.rtsControl = RtsControl::Disable;  // no RTS toggling while sending
+    // Not in the driver: DSR flow and sensitivity, DTR handshake, sending on
+    // after our XOFF, and a replacement for bytes with a parity error other
+    // than 0 (which is what such a byte reads as).
+    s.outDsrFlow = false;
+    s.dsrSensitivity = false;
+    if (wanted.dtrControl == DtrControl::Handshake) s.dtrControl = DtrControl::Enable;
+    s.txContinueOnXoff = false;
+    s.errorCharEnabled = wanted.errorCharEnabled && wanted.errorChar == 0 && line.parityCheck;
+    return 0;
+  }
+
   int setQueueSizes(int32_t inputSize, int32_t outputSize) override {
     if (int e = failure()) return e;
     if (inputSize < 0 || outputSize < 0) return EINVAL;
@@ -109,7 +171,7 @@ class PosixSerialDevice final : public QueuedSerialDevice {
   }
 
   int clearError(CommStatus& status) override {
-    if (int e = failure()) return e;
+    if (int e = failureUnlessQueued()) return e;
     checkCounters();
     takeStatus(status);
     int out = 0;
@@ -177,6 +239,19 @@ class PosixSerialDevice final : public QueuedSerialDevice {
   }
 
  private:
+  void inputResumed() override { SignalFd(readerWake_); }
+
+  int pollModemLines(uint32_t& lines) override {
+    lines = 0;
+    int bits = 0;
+    if (ioctl(fd_, TIOCMGET, &bits) != 0) return errno;
+    if (bits & TIOCM_CTS) lines |= kModemCts;
+    if (bits & TIOCM_DSR) lines |= kModemDsr;
+    if (bits & TIOCM_RNG) lines |= kModemRing;
+    if (bits & TIOCM_CAR) lines |= kModemRlsd;
+    return 0;
+  }
+
   int setModemLine(int line, bool on) {
     if (ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &line) == 0) return 0;
     return Unsupported(errno) ? 0 : errno;
@@ -203,6 +278,7 @@ class PosixSerialDevice final : public QueuedSerialDevice {
     if (now.dcd != counters_.dcd) events |= kEvRlsd;
     if (now.rng != counters_.rng) events |= kEvRing;
     counters_ = now;
+    if (modemPolling()) events &= ~(kEvCts | kEvDsr | kEvRlsd | kEvRing);  // the poll reports them
     addErrors(errors);
     if (events) raiseEvents(events);
   }
@@ -214,6 +290,9 @@ class PosixSerialDevice final : public QueuedSerialDevice {
       // While a write drains, look at the output queue now and then (this
       // is the only timed wake; an idle port sleeps in poll).
       const int timeout = watchTx_ ? 2 : -1;
+      // While the queue is at its Xoff limit the bytes stay in the driver.
+      const size_t take = std::min(room(), sizeof buffer);
+      fds[0].fd = take > 0 ? fd_ : -1;
       fds[0].revents = fds[1].revents = 0;
       const int r = poll(fds, 2, timeout);
       if (r < 0) {
@@ -223,8 +302,10 @@ class PosixSerialDevice final : public QueuedSerialDevice {
       }
       if (fds[1].revents & POLLIN) DrainFd(readerWake_);
       if (stopping_) return;
-      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+      // The room may have shrunk while we waited (flow control set since).
+      const size_t now = std::min(room(), take);
+      if (now > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+        const ssize_t n = ::read(fd_, buffer, now);
         if (n > 0) {
           deliver(buffer, static_cast<size_t>(n));
           checkCounters();
@@ -254,6 +335,7 @@ class PosixSerialDevice final : public QueuedSerialDevice {
   const int fd_;
   const int readerWake_;
   const int writerWake_;
+  const bool pseudoTerminal_;
   std::atomic<bool> stopping_{false};
   std::atomic<bool> watchTx_{false};
   bool haveCounters_ = false;

@@ -9,9 +9,12 @@ namespace serialdev {
 
 class ScriptedSerialDevice final : public QueuedSerialDevice {
  public:
-  explicit ScriptedSerialDevice(ScriptedPort& port) : port_(port) {}
+  explicit ScriptedSerialDevice(ScriptedPort& port, bool pollLines) : port_(port) {
+    if (pollLines) startModemPoll();
+  }
 
   ~ScriptedSerialDevice() override {
+    stopModemPoll();
     wakeAll();
     std::lock_guard lock(port_.mutex_);
     port_.calls_.push_back(DeviceCall::Close);
@@ -21,11 +24,26 @@ class ScriptedSerialDevice final : public QueuedSerialDevice {
   int setLineState(const LineState& state) override {
     if (int e = port_.enter(DeviceCall::SetLineState)) return e;
     if (state.baudRate <= 0 || state.byteSize < 5 || state.byteSize > 8) return EINVAL;
+    LineState taken = state;
     {
       std::lock_guard lock(port_.mutex_);
-      port_.lineState_ = state;
+      if (port_.driver_) port_.driver_(taken);
+      port_.lineState_ = taken;
     }
-    noteLineState(state);
+    noteLineState(taken);
+    return 0;
+  }
+
+  int lineState(LineState& state) override {
+    std::lock_guard lock(port_.mutex_);
+    if (port_.vanished_) return port_.vanished_;
+    state = port_.lineState_;
+    return 0;
+  }
+
+  int pollModemLines(uint32_t& lines) override {
+    std::lock_guard lock(port_.mutex_);
+    lines = port_.modemLines_;
     return 0;
   }
 
@@ -200,7 +218,17 @@ void ScriptedPort::setModemLines(uint32_t lines) {
   if (changed & kModemDsr) events |= kEvDsr;
   if (changed & kModemRlsd) events |= kEvRlsd;
   if ((changed & lines) & kModemRing) events |= kEvRing;
-  if (device_ && events) device_->raiseEvents(events);
+  if (device_ && events && reportsLineChanges_) device_->raiseEvents(events);
+}
+
+void ScriptedPort::reportLineChanges(bool reports) {
+  std::lock_guard lock(mutex_);
+  reportsLineChanges_ = reports;
+}
+
+void ScriptedPort::setDriver(std::function<void(LineState&)> takes) {
+  std::lock_guard lock(mutex_);
+  driver_ = std::move(takes);
 }
 
 void ScriptedPort::raiseLineErrors(uint32_t errors) {
@@ -276,7 +304,12 @@ int ScriptedSerialPorts::open(const std::string& portName, std::unique_ptr<Seria
     if (auto f = port.failures_.find(DeviceCall::Open); f != port.failures_.end()) return f->second;
     if (port.device_) return EBUSY;
   }
-  auto made = std::make_unique<ScriptedSerialDevice>(port);
+  bool pollLines = false;
+  {
+    std::lock_guard lock(port.mutex_);
+    pollLines = !port.reportsLineChanges_;
+  }
+  auto made = std::make_unique<ScriptedSerialDevice>(port, pollLines);
   {
     std::lock_guard lock(port.mutex_);
     port.device_ = made.get();

@@ -11,6 +11,7 @@
 // were opened through it.
 
 #include <cerrno>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,8 +59,16 @@ class ScriptedPort {
 
   // What the line does.
   void receive(const std::string& bytes);  // bytes arrive (the port must be open)
-  void setModemLines(uint32_t lines);      // raises the change events of the lines that changed
-  void raiseLineErrors(uint32_t errors);   // kErr* bits; raises kEvErr
+  // Sets the modem lines. A driver that reports line changes (the default)
+  // raises the change events of the lines that changed at once; one that
+  // does not (reportLineChanges(false), before opening) leaves the device
+  // to find the change by reading the lines.
+  void setModemLines(uint32_t lines);
+  void reportLineChanges(bool reports);
+  // A driver that does not take every setting: `takes` turns the line state
+  // the port asks for into the one the driver keeps (and reports back).
+  void setDriver(std::function<void(LineState&)> takes);
+  void raiseLineErrors(uint32_t errors);  // kErr* bits; raises kEvErr
   void raiseEvents(uint32_t events);
   // Every later call of that kind fails with `error` (0: works again).
   void failCall(DeviceCall call, int error);
@@ -83,6 +92,8 @@ class ScriptedPort {
   int32_t outputSize_ = 0;
   uint32_t eventMask_ = 0;
   uint32_t modemLines_ = 0;
+  bool reportsLineChanges_ = true;
+  std::function<void(LineState&)> driver_;
   std::vector<uint32_t> purges_;
   std::string written_;
   std::vector<DeviceCall> calls_;

@@ -4,11 +4,13 @@
 // the event wait. A device implementation feeds it (deliver, addErrors,
 // raiseEvents, fail) and adds the calls that touch the real line.
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 #include "platform/core/serialdevice.h"
 
@@ -18,7 +20,10 @@ class QueuedSerialDevice : public SerialDevice {
  public:
   // The queue holds at least this many bytes; a larger input size grows
   // it, a smaller one never shrinks it (bytes already queued are kept).
-  static constexpr size_t kMinQueueCapacity = 4096;
+  static constexpr size_t kMinQueueCapacity = 64 * 1024;
+  // While modem-line events are asked for and the driver cannot report line
+  // changes itself, the lines are read this often.
+  static constexpr int kModemPollMs = 20;
 
   int setTimeouts(const Timeouts& timeouts) override;
   int setEventMask(uint32_t mask) override;
@@ -31,8 +36,32 @@ class QueuedSerialDevice : public SerialDevice {
   using Clock = std::chrono::steady_clock;
 
   // Received bytes: zero bytes are dropped when the line state says so;
-  // bytes beyond the queue capacity are dropped and kErrRxOver recorded.
+  // bytes beyond the queue capacity are dropped and recorded as lost
+  // (kErrRxOver | kErrOverrun).
   void deliver(const char* data, size_t size);
+  // Input flow control. With flow control in the line state (Xon/Xoff in,
+  // RTS or CTS handshake), the queue takes no more once it holds the
+  // configured input size less the Xoff limit, and takes again once a read
+  // has brought it down to the Xon limit: in between the bytes stay with
+  // the system's driver, whose own flow control then holds the sender.
+  // `room` is how many bytes the queue takes now (0 while held; without
+  // flow control the free capacity).
+  size_t room() const;
+  // Called (under no lock) when a read ends a hold; the device wakes its
+  // reader.
+  virtual void inputResumed() {}
+
+  // Modem lines. noteModemLines compares the lines with the last ones and
+  // raises kEvCts, kEvDsr, kEvRlsd for each change and kEvRing when ring
+  // comes on. startModemPoll runs a thread that reads the lines with
+  // pollModemLines every kModemPollMs while such events are masked, for
+  // drivers that cannot report line changes; stopModemPoll (in the
+  // device's destructor, first) ends it.
+  void noteModemLines(uint32_t lines);
+  virtual int pollModemLines(uint32_t& lines) { return lines = 0, ENOTSUP; }
+  void startModemPoll();
+  void stopModemPoll();
+  bool modemPolling() const { return modemPoll_.joinable(); }
   // Records line errors (kEvErr) and raises events.
   void addErrors(uint32_t errors);
   void raiseEvents(uint32_t events);
@@ -40,9 +69,12 @@ class QueuedSerialDevice : public SerialDevice {
   // later read, write and wait ends with `error`.
   void fail(int error);
   int failure() const;
+  // The failure, but 0 while bytes that came before it wait to be read.
+  int failureUnlessQueued() const;
 
   // Parts of the calls that the implementations share.
   void noteLineState(const LineState& state);
+  LineState requestedLineState() const;
   void growQueue(int32_t inputSize);
   void purgeQueue(uint32_t flags);  // clear and abort flags; wakes readers
   void takeStatus(CommStatus& status);
@@ -62,9 +94,21 @@ class QueuedSerialDevice : public SerialDevice {
 
  private:
   bool eventPendingLocked() const { return (pendingEvents_ & eventMask_) != 0; }
+  size_t inputSizeLocked() const;  // the configured input size (the capacity when none)
+  bool flowControlLocked() const;
+  size_t holdAtLocked() const;
+  size_t resumeAtLocked() const;
+  void modemPollLoop();
 
   std::deque<char> queue_;
   size_t capacity_ = kMinQueueCapacity;
+  size_t inputSize_ = 0;
+  bool held_ = false;
+  LineState lineState_;
+  uint32_t modemLines_ = 0;
+  bool modemKnown_ = false;
+  bool stopModemPoll_ = false;
+  std::thread modemPoll_;
   bool eightyFull_ = false;
   uint32_t errors_ = 0;
   int failure_ = 0;

@@ -182,11 +182,52 @@ void TSerBuffer::SetOutputSize(int32_t v) { Change(outputSize_, v); }
 TCustomSerPort::TCustomSerPort() = default;
 
 TCustomSerPort::~TCustomSerPort() {
+  StopEvents();
   try {
     Close();
   } catch (...) {
     // Close has released the device; a handler's failure has no one to go to.
   }
+  // Everyone bound to the port forgets it now; the order in which the
+  // program destroys its objects does not matter.
+  while (!freeNotifies_.empty()) {
+    FreeNotify notify = std::move(freeNotifies_.front());
+    freeNotifies_.erase(freeNotifies_.begin());
+    try {
+      if (notify.gone) notify.gone(*this);
+    } catch (...) {
+      // A control that forgets its port has nothing to fail on.
+    }
+  }
+}
+
+void TCustomSerPort::StopEvents() {
+  // A handler on the event thread itself (smNone) may wait in a read: it
+  // ends at once. The other methods run what was handed over first, with
+  // the device still working.
+  if (syncMethod_ == smNone && eventThread_ && device_) device_->cancelAll();
+  try {
+    DestroyEventThread();
+  } catch (...) {
+    // Stopping the thread does not throw; a hand-over run on the way has
+    // been reported already.
+  }
+}
+
+void TCustomSerPort::FreeNotification(const void* key, std::function<void(TCustomSerPort&)> gone) {
+  for (FreeNotify& n : freeNotifies_) {
+    if (n.key == key) {
+      n.gone = std::move(gone);
+      return;
+    }
+  }
+  freeNotifies_.push_back({key, std::move(gone)});
+}
+
+void TCustomSerPort::RemoveFreeNotification(const void* key) {
+  freeNotifies_.erase(
+      std::remove_if(freeNotifies_.begin(), freeNotifies_.end(), [key](const FreeNotify& n) { return n.key == key; }),
+      freeNotifies_.end());
 }
 
 void TCustomSerPort::SetConnected(bool value) {
@@ -286,6 +327,14 @@ void TCustomSerPort::Open() {
     throw;
   }
   CreateEventThread();
+  // Events are delivered only once the opening is complete, also when one
+  // of its notifications fails.
+  struct StartEvents {
+    TCustomSerPort* port;
+    ~StartEvents() {
+      if (port->eventThread_) port->eventThread_->Start();
+    }
+  } startEvents{this};
   NotifyLinks(&TSerLink::OnConn, true);
   DoAfterOpen();
   CallCTSChange();
@@ -294,7 +343,12 @@ void TCustomSerPort::Open() {
 }
 
 void TCustomSerPort::Close() {
-  if (!connected_) return;
+  if (!connected_ || closing_) return;
+  closing_ = true;
+  struct EndClosing {
+    bool& closing;
+    ~EndClosing() { closing = false; }
+  } endClosing{closing_};
   // Whatever a handler, a link or the device does, the device is released:
   // with an unplugged adapter every call fails, and the port must still
   // close so that it can be opened again.
@@ -318,10 +372,13 @@ void TCustomSerPort::Close() {
   } catch (const ESerPort&) {
     // The device is closed below in any case.
   }
+  // The event thread runs what it has handed over, then ends.
+  if (syncMethod_ == smNone && device_) device_->cancelAll();
+  run([&] { DestroyEventThread(); });
   if (device_) device_->cancelAll();  // ends whatever the abort could not reach
   EndPendingAsync();
-  DestroyEventThread();
   DestroyHandle();
+  keptErrors_ = 0;
   connected_ = false;
   run([&] { NotifyLinks(&TSerLink::OnConn, false); });
   run([&] { DoAfterClose(); });
@@ -379,6 +436,15 @@ void TCustomSerPort::ApplyDCB() {
   s.xoffChar = flowControl_.XoffChar();
   s.eventChar = eventChar_;
   if (int e = device_->setLineState(s)) Raise(serport_error::kSetStateFailed, e);
+  CheckLineState(s);
+}
+
+void TCustomSerPort::CheckLineState(const serialdev::LineState& wanted) {
+  // A driver that cannot do a setting often keeps what it can without a
+  // word; what it reports back shows whether the line is as asked.
+  serialdev::LineState taken;
+  if (int e = device_->lineState(taken)) Raise(serport_error::kSetStateFailed, e);
+  if (!serialdev::LineStateTaken(wanted, taken)) Raise(serport_error::kSetStateFailed, EINVAL);
 }
 
 void TCustomSerPort::ApplyTimeouts() {
@@ -400,19 +466,32 @@ void TCustomSerPort::ApplyBuffer() {
 // ---------------------------------------------------------------------------
 // Status and purge
 
-int32_t TCustomSerPort::InputCount() {
-  if (!device_) Raise(serport_error::kClearErrorFailed, EBADF);
+int TCustomSerPort::TakeStatus(uint32_t& errors, uint32_t& inQueue) {
+  errors = 0;
+  inQueue = 0;
+  if (!device_) return EBADF;
   serialdev::CommStatus status;
-  if (int e = device_->clearError(status)) Raise(serport_error::kClearErrorFailed, e);
-  return static_cast<int32_t>(status.inQueue);
+  if (int e = device_->clearError(status)) return e;
+  // Lost bytes must reach LastErrors whoever asked the device first.
+  keptErrors_ |= status.errors & (serialdev::kErrOverrun | serialdev::kErrRxOver);
+  errors = status.errors | keptErrors_;
+  inQueue = status.inQueue;
+  return 0;
+}
+
+int32_t TCustomSerPort::InputCount() {
+  uint32_t errors = 0;
+  uint32_t inQueue = 0;
+  if (int e = TakeStatus(errors, inQueue)) Raise(serport_error::kClearErrorFailed, e);
+  return static_cast<int32_t>(inQueue);
 }
 
 TSerErrors TCustomSerPort::LastErrors() {
-  if (!device_) Raise(serport_error::kClearErrorFailed, EBADF);
-  serialdev::CommStatus status;
-  if (int e = device_->clearError(status)) Raise(serport_error::kClearErrorFailed, e);
+  uint32_t bits = 0;
+  uint32_t inQueue = 0;
+  if (int e = TakeStatus(bits, inQueue)) Raise(serport_error::kClearErrorFailed, e);
+  keptErrors_ = 0;
   TSerErrors errors;
-  const uint32_t bits = status.errors;
   if (bits & serialdev::kErrFrame) errors.Include(erFrame);
   if ((bits & serialdev::kErrRxParity) && parity_.Check()) errors.Include(erParity);
   if (bits & serialdev::kErrOverrun) errors.Include(erOverrun);
@@ -475,7 +554,11 @@ int32_t TCustomSerPort::Read(void* buffer, int32_t count) {
   size_t got = 0;
   if (int e = device_->read(static_cast<char*>(buffer), static_cast<size_t>(count), got))
     Raise(serport_error::kReadFailed, e);
-  if (InputCount() == 0) NotifyLinks(&TSerLink::OnRx, false);
+  // After a hang-up the bytes that came before it are returned first; the
+  // device then reports the hang-up at the next call, not at this count.
+  uint32_t errors = 0;
+  uint32_t inQueue = 0;
+  if (TakeStatus(errors, inQueue) != 0 || inQueue == 0) NotifyLinks(&TSerLink::OnRx, false);
   return static_cast<int32_t>(got);
 }
 
@@ -589,7 +672,9 @@ int32_t TCustomSerPort::WaitForAsync(TAsync* async) {
     async->error = 0;
     Raise(async->kind == TAsync::kWrite ? serport_error::kWriteFailed : serport_error::kReadFailed, error);
   }
-  if (async->kind == TAsync::kRead && InputCount() == 0) {
+  uint32_t errors = 0;
+  uint32_t inQueue = 0;
+  if (async->kind == TAsync::kRead && (TakeStatus(errors, inQueue) != 0 || inQueue == 0)) {
     NotifyLinks(&TSerLink::OnRx, false);
   } else if (!async->data.empty()) {
     NotifyLinks(&TSerLink::OnTxBuf, static_cast<const char*>(async->data.data()),

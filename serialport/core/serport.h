@@ -31,7 +31,8 @@
 
 namespace serialdev {
 class SerialDevice;
-}
+struct LineState;
+}  // namespace serialdev
 
 // ---------------------------------------------------------------------------
 // Enumerations (the order matters: stored settings convert by position)
@@ -363,6 +364,8 @@ void DoneAsync(TAsync*& async);
 class SerEventThreadBase {
  public:
   virtual ~SerEventThreadBase() = default;
+  // The port's opening is complete: events may be delivered from now on.
+  virtual void Start() {}
 };
 
 // ---------------------------------------------------------------------------
@@ -371,10 +374,21 @@ class SerEventThreadBase {
 class TCustomSerPort {
  public:
   TCustomSerPort();
-  // Closes the port (never throws).
+  // Stops the event thread before anything else, closes the port (never
+  // throws), then tells everyone who asked for a free notification. A
+  // class derived from this one that overrides a Do operation stops the
+  // events in its own destructor (StopEvents), before its parts go.
   virtual ~TCustomSerPort();
   TCustomSerPort(const TCustomSerPort&) = delete;
   TCustomSerPort& operator=(const TCustomSerPort&) = delete;
+
+  // Whoever keeps a pointer to this port (a control bound to it) asks to be
+  // told when the port goes away: `gone` runs once, from the destructor,
+  // after the port has closed. `key` names the request; a requester that
+  // goes away first withdraws it with RemoveFreeNotification. A second
+  // request under the same key replaces the first.
+  void FreeNotification(const void* key, std::function<void(TCustomSerPort&)> gone);
+  void RemoveFreeNotification(const void* key);
 
   // --- properties
   bool Connected() const { return connected_; }
@@ -423,16 +437,21 @@ class TCustomSerPort {
   void Open();
   // Always completes and releases the device, also when the device has
   // vanished and every call on it fails. An exception of a handler or link
-  // passes on after the port is closed.
+  // passes on after the port is closed. Events that the event thread had
+  // handed over before are still dispatched (after OnBeforeClose); a Close
+  // called while the port is closing does nothing.
   void Close();
 
   void ApplyDCB();       // line state to the open device (code 7)
   void ApplyTimeouts();  // time-outs to the open device (code 8)
   void ApplyBuffer();    // queue sizes to the open device (code 9)
 
-  int32_t InputCount();                       // bytes waiting (code 10)
-  TSerModemLines Signals();                   // input lines that are on (code 11)
-  TSerErrors LastErrors();                    // line errors since the last query, which clears them (code 10)
+  int32_t InputCount();      // bytes waiting (code 10)
+  TSerModemLines Signals();  // input lines that are on (code 11)
+  // Line errors since the last query, which clears them (code 10). Lost
+  // received bytes (erOverrun, erRxOver) stay until this query reports
+  // them, also when InputCount or a read has met them on the way.
+  TSerErrors LastErrors();
   void ClearBuffer(bool input, bool output);  // purge (code 5)
   void AbortAllAsync();                       // ends reads and writes in progress (code 5)
 
@@ -517,6 +536,9 @@ class TCustomSerPort {
   // for its end) at closing. Must not throw while stopping.
   virtual void CreateEventThread();
   virtual void DestroyEventThread();
+  // Stops the event thread and waits for its end; no event is delivered
+  // afterwards until the port is opened again. For destructors.
+  void StopEvents();
 
   // Each calls the handler of the same name when it is assigned.
   virtual void DoAfterClose();
@@ -548,6 +570,18 @@ class TCustomSerPort {
   void ForgetAsync(TAsync* async);
   void EndPendingAsync();
   void ReportSignal(TSerModemLine line, TSerSignalEvent TSerLink::*slot, void (TCustomSerPort::*handler)(bool));
+  // The device's status; lost-byte errors are kept for LastErrors.
+  int TakeStatus(uint32_t& errors, uint32_t& inQueue);
+  // Compares the line state the device reports with the one it was given.
+  void CheckLineState(const serialdev::LineState& wanted);
+
+  struct FreeNotify {
+    const void* key;
+    std::function<void(TCustomSerPort&)> gone;
+  };
+  std::vector<FreeNotify> freeNotifies_;
+  uint32_t keptErrors_ = 0;  // lost-byte errors not yet reported by LastErrors
+  bool closing_ = false;
 
   std::unique_ptr<serialdev::SerialDevice> device_;
   std::vector<TSerLink*> links_;
@@ -574,6 +608,7 @@ class TCustomSerPort {
 class TSerPort : public TCustomSerPort {
  public:
   TSerPort() = default;
+  ~TSerPort() override { StopEvents(); }
 };
 
 template <typename Slot, typename... Args>

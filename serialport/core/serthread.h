@@ -10,15 +10,19 @@
 //                 event thread does not wait for them, and a failure there
 //                 goes to the error box;
 //   smNone        the event thread runs the dispatch itself.
-// A failure of a dispatch (smThreadSync, smNone) ends the thread: the port
-// stays open and usable but dispatches nothing more until it is reopened.
-// A thread that ends by itself (failure) clears the device's event mask and
-// both queues.
+// Delivery begins with Start, which the port calls once its opening is
+// complete; events that occur before are kept and delivered then.
+// A failing handler or link (smThreadSync, smNone) is shown in the error box
+// once per opening, and the events go on being delivered. Once the port is
+// closing, no further event of a batch is dispatched.
+// A thread whose wait fails (the device has gone) ends by itself and clears
+// the device's event mask and both queues.
 //
-// Destroying the thread stops it and waits for its end; this never waits
-// for the user-interface thread, so closing a port from that thread (also
-// from inside a handler) cannot hang. Hand-overs still queued then are
-// dropped unrun.
+// Destroying the thread stops it and waits for its end. Destroyed on the
+// user-interface thread, it first runs the hand-overs that are queued there
+// (the port is still open then), so that nothing the event thread handed
+// over is lost; it never waits for the user-interface thread, so closing a
+// port from that thread (also from inside a handler) cannot hang.
 
 #include <condition_variable>
 #include <memory>
@@ -29,18 +33,22 @@
 
 class TSerThread : public SerEventThreadBase {
  public:
-  // Sets the device's event mask to `events` and starts waiting.
+  // Sets the device's event mask to `events`; delivery waits for Start.
   TSerThread(TCustomSerPort& port, serialdev::SerialDevice* device, TSyncMethod syncMethod, TSerEvents events);
-  ~TSerThread() override;  // Stop, then waits for the end
+  ~TSerThread() override;  // runs the queued hand-overs, stops, waits for the end
 
+  void Start() override;
   // Asks the thread to end; returns at once.
   void Stop();
-  // True once the thread has ended (stopped, failed wait or failed dispatch).
+  // True once the thread has ended (stopped or failed wait).
   bool Finished() const;
+  // Hand-overs queued for the user-interface thread and not yet run.
+  size_t PendingHandOvers() const;
+
+  struct Shared;
 
  private:
-  struct Shared;
-  enum class HandOverResult { kGoOn, kStopped, kFailed };
+  enum class HandOverResult { kGoOn, kStopped };
   struct Context {
     std::shared_ptr<Shared> shared;
     serialdev::SerialDevice* device;

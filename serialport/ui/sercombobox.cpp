@@ -24,12 +24,19 @@ TSerComboBox::TSerComboBox(QWidget* parent)
   connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Change(); });
 }
 
-TSerComboBox::~TSerComboBox() = default;
+TSerComboBox::~TSerComboBox() {
+  if (TCustomSerPort* port = select_->SerPort()) port->RemoveFreeNotification(this);
+}
 
 void TSerComboBox::SetSerPort(TCustomSerPort* port) {
-  if (port == select_->SerPort()) return;
+  TCustomSerPort* old = select_->SerPort();
+  if (port == old) return;
+  if (old) old->RemoveFreeNotification(this);
   select_->SetSerPort(port);
-  if (port) UpdateSettings();
+  if (port) {
+    port->FreeNotification(this, [this](TCustomSerPort& gone) { Notification(&gone); });
+    UpdateSettings();
+  }
 }
 
 void TSerComboBox::SetSerProperty(TSerProperty value) {
@@ -52,6 +59,7 @@ void TSerComboBox::UpdateSettings() { setCurrentIndex(select_->UpdateSettings())
 
 void TSerComboBox::Notification(TCustomSerPort* port) {
   if (!port || port != select_->SerPort()) return;
+  port->RemoveFreeNotification(this);
   select_->SetSerPort(nullptr);
   if (count() > 0) setCurrentIndex(0);
 }

@@ -22,7 +22,8 @@ class TSerComboBox : public QComboBox {
   ~TSerComboBox() override;
 
   // The bound port (not owned). Binding another port selects its current
-  // value. Whoever frees the port first tells the box (Notification).
+  // value. The box asks the port for a free notification: a port that goes
+  // first leaves the box without a port and with its first item selected.
   TCustomSerPort* SerPort() const { return select_->SerPort(); }
   void SetSerPort(TCustomSerPort* port);
   // Refills the list; selects the first item without a port, the port's

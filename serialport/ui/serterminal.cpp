@@ -112,8 +112,14 @@ void TCustomSerTerminal::SetSerPort(TCustomSerPort* port) {
   if (port == serPort_) return;
   TCustomSerPort* old = serPort_;
   serPort_ = port;
-  if (old) old->UnRegisterLink(&serLink_);
-  if (port) port->RegisterLink(&serLink_);
+  if (old) {
+    old->RemoveFreeNotification(this);
+    old->UnRegisterLink(&serLink_);
+  }
+  if (port) {
+    port->FreeNotification(this, [this](TCustomSerPort& gone) { Notification(&gone); });
+    port->RegisterLink(&serLink_);
+  }
 }
 
 void TCustomSerTerminal::Notification(TCustomSerPort* port) {

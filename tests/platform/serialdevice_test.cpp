@@ -2,10 +2,15 @@
 // event machinery it shares with the scripted stand-in.
 #include "platform/core/serialdevice.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/core/serialdevice_scripted.h"
@@ -43,6 +48,26 @@ bool WaitQueued(SerialDevice& device, uint32_t count) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
+}
+
+// waitEvent, but a wait still blocked after 5 s is cancelled, so that a
+// missing event fails the test instead of hanging it.
+int WaitEventOrGiveUp(SerialDevice& device, uint32_t& events) {
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool done = false;
+  std::thread guard([&] {
+    std::unique_lock lock(mutex);
+    if (!changed.wait_for(lock, std::chrono::seconds(5), [&] { return done; })) device.cancelWait();
+  });
+  const int rc = device.waitEvent(events);
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  changed.notify_all();
+  guard.join();
+  return rc;
 }
 
 TEST(SerialDevicePosix, OpenRefusesWhatIsNoFreeTerminal) {
@@ -208,16 +233,18 @@ TEST(SerialDevicePosix, ReadTimeouts) {
       ASSERT_TRUE(pty.send(c.before));
       ASSERT_TRUE(WaitQueued(*device, static_cast<uint32_t>(c.before.size()))) << c.what;
     }
+    // One clock: the sender's 30 ms count from the same start as the
+    // read's measured time.
+    const auto start = Clock::now();
     std::thread sender;
     if (!c.during.empty()) {
       sender = std::thread([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(30));
         pty.send(c.during);
       });
     }
     std::string buffer(c.count, '\0');
     size_t got = 99;
-    const auto start = Clock::now();
     const int error = device->read(buffer.data(), c.count, got);
     const int64_t ms = MsSince(start);
     if (sender.joinable()) sender.join();
@@ -337,6 +364,96 @@ TEST(SerialDevicePosix, OtherSideClosingEndsAReadWithAnError) {
   device.reset();
 }
 
+// Bytes that came before the hang-up are read first; the next read fails.
+TEST(SerialDevicePosix, BytesBeforeAHangUpAreReadFirst) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  auto device = OpenPty(pty);
+  ASSERT_TRUE(device);
+  ASSERT_EQ(device->setTimeouts({kMax, 0, 0, 0, 0}), 0);
+  ASSERT_EQ(device->setEventMask(kEvRxChar), 0);
+  ASSERT_TRUE(pty.send("bye\r\n"));
+  uint32_t events = 0;
+  ASSERT_EQ(device->waitEvent(events), 0);
+  ASSERT_TRUE(WaitQueued(*device, 5));
+  pty.closeMaster();
+  EXPECT_EQ(device->waitEvent(events), EIO) << "the device has seen the hang-up";
+  CommStatus status;
+  ASSERT_EQ(device->clearError(status), 0) << "bytes wait";
+  EXPECT_EQ(status.inQueue, 5u);
+  char buffer[16];
+  size_t got = 0;
+  ASSERT_EQ(device->read(buffer, 3, got), 0);
+  EXPECT_EQ(std::string(buffer, got), "bye");
+  ASSERT_EQ(device->read(buffer, sizeof buffer, got), 0);
+  EXPECT_EQ(std::string(buffer, got), "\r\n");
+  EXPECT_EQ(device->read(buffer, sizeof buffer, got), EIO);
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(device->clearError(status), EIO);
+}
+
+// Input flow control: the device stops taking bytes at its Xoff limit, so
+// that the driver holds the sender; nothing is lost, and taking resumes
+// once reads bring the queue down to the Xon limit.
+TEST(SerialDevicePosix, FlowControlHoldsTheSenderInsteadOfDroppingBytes) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  auto device = OpenPty(pty);
+  ASSERT_TRUE(device);
+  ASSERT_EQ(device->setQueueSizes(1024, 1024), 0);
+  LineState s;
+  s.inX = true;
+  s.xonLimit = 256;
+  s.xoffLimit = 256;
+  ASSERT_EQ(device->setLineState(s), 0);
+  ASSERT_EQ(device->setTimeouts({kMax, 0, 0, 0, 0}), 0);
+
+  // The other end sends without blocking until the line holds it.
+  const int fd = pty.masterFd();
+  ASSERT_EQ(fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK), 0);
+  std::string sent;
+  auto sendSome = [&](size_t limit) {
+    // Sends until the line stays full for 300 ms or `limit` bytes went.
+    while (sent.size() < limit) {
+      char chunk[512];
+      for (size_t i = 0; i < sizeof chunk; ++i) chunk[i] = static_cast<char>('A' + (sent.size() + i) % 26);
+      const ssize_t n = ::write(fd, chunk, sizeof chunk);
+      if (n > 0) {
+        sent.append(chunk, static_cast<size_t>(n));
+        continue;
+      }
+      pollfd p{fd, POLLOUT, 0};
+      if (poll(&p, 1, 300) == 0) return true;  // held
+    }
+    return false;
+  };
+  ASSERT_TRUE(sendSome(4 << 20)) << "the sender was never held";
+  CommStatus status;
+  ASSERT_EQ(device->clearError(status), 0);
+  EXPECT_LE(status.inQueue, 768u) << "the queue stops at the input size less the Xoff limit";
+  EXPECT_EQ(status.errors, 0u);
+
+  // Reading takes everything in order; the sender goes on where it stopped.
+  std::string received;
+  const auto end = Clock::now() + std::chrono::seconds(20);
+  bool moreSent = false;
+  while (received.size() < sent.size() && Clock::now() < end) {
+    char buffer[300];
+    size_t got = 0;
+    ASSERT_EQ(device->read(buffer, sizeof buffer, got), 0);
+    received.append(buffer, got);
+    if (got == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!moreSent && received.size() > 2048) {
+      sendSome(sent.size() + 4096);
+      moreSent = true;
+    }
+  }
+  EXPECT_EQ(received.size(), sent.size());
+  EXPECT_TRUE(received == sent) << "every byte once, in order";
+  ASSERT_EQ(device->clearError(status), 0);
+  EXPECT_EQ(status.errors, 0u) << "nothing was lost";
+}
+
 // The stand-in shares the time-outs and the queue with the real device.
 TEST(SerialDeviceScripted, RecordsSettingsAndPlaysTheLine) {
   ScriptedSerialPorts ports;
@@ -434,6 +551,64 @@ TEST(SerialDeviceScripted, ModemLineChangesRaiseTheirEvents) {
   uint32_t events = 0;
   ASSERT_EQ(device->waitEvent(events), 0);
   EXPECT_EQ(events, kEvErr);
+}
+
+// A driver that cannot report line changes: the device reads the lines
+// while line events are asked for and raises their events itself.
+TEST(SerialDeviceScripted, LineChangesAreFoundByReadingTheLines) {
+  ScriptedSerialPorts ports;
+  ScriptedPort& port = ports.add("ttyS0");
+  port.reportLineChanges(false);
+  port.setModemLines(kModemDsr);
+  std::unique_ptr<SerialDevice> device;
+  ASSERT_EQ(OpenSerialDevice("ttyS0", device), 0);
+  ASSERT_EQ(device->setEventMask(kAllEvents), 0);
+  struct Case {
+    uint32_t lines;
+    uint32_t events;
+  };
+  const Case cases[] = {
+      {kModemDsr | kModemCts, kEvCts},
+      {kModemCts | kModemRlsd, kEvDsr | kEvRlsd},
+      {kModemCts | kModemRlsd | kModemRing, kEvRing},
+      {0, kEvCts | kEvRlsd},  // ring going off is no event
+  };
+  for (const Case& c : cases) {
+    port.setModemLines(c.lines);
+    uint32_t events = 0;
+    ASSERT_EQ(device->waitEvent(events), 0);
+    EXPECT_EQ(events, c.events) << c.lines;
+  }
+}
+
+// The queue: at least 64 KiB, whatever the input size; bytes beyond it are
+// lost and recorded; "80 % full" counts against the configured input size.
+TEST(SerialDeviceScripted, QueueSizeOverrunAndEightyPercent) {
+  ScriptedSerialPorts ports;
+  ScriptedPort& port = ports.add("ttyS0");
+  std::unique_ptr<SerialDevice> device;
+  ASSERT_EQ(OpenSerialDevice("ttyS0", device), 0);
+  ASSERT_EQ(device->setQueueSizes(1024, 1024), 0);
+  ASSERT_EQ(device->setEventMask(kEvRx80Full | kEvErr), 0);
+  port.receive(std::string(818, 'a'));
+  port.receive(std::string(1, 'b'));  // 819 of 1024: not yet
+  port.receive(std::string(1, 'c'));  // 820: 80 %
+  uint32_t events = 0;
+  ASSERT_EQ(WaitEventOrGiveUp(*device, events), 0);
+  EXPECT_EQ(events, kEvRx80Full);
+  CommStatus status;
+  ASSERT_EQ(device->clearError(status), 0);
+  EXPECT_EQ(status.inQueue, 820u);
+  port.receive(std::string(64 * 1024 - 820, 'd'));
+  ASSERT_EQ(device->clearError(status), 0);
+  EXPECT_EQ(status.inQueue, 64u * 1024) << "64 KiB are kept";
+  EXPECT_EQ(status.errors, 0u);
+  port.receive("lost");
+  ASSERT_EQ(device->waitEvent(events), 0);
+  EXPECT_EQ(events, kEvErr);
+  ASSERT_EQ(device->clearError(status), 0);
+  EXPECT_EQ(status.errors, kErrRxOver | kErrOverrun);
+  EXPECT_EQ(status.inQueue, 64u * 1024);
 }
 
 }  // namespace

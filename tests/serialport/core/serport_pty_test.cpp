@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/core/ttyline.h"
@@ -239,8 +240,91 @@ TEST_F(SerPortPty, ReadOutPortReadsOneByteOrWaits200Ms) {
   EXPECT_LT(ms, 40 + kSlackMs);
 }
 
+// Settings that the driver cannot do are refused (code 7); a pseudo-
+// terminal, which has no line to frame, keeps 8 data bits and no parity
+// whatever it is told, and that is taken as done.
+TEST_F(SerPortPty, SettingsTheDriverCannotDoAreRefused) {
+  struct Case {
+    const char* what;
+    std::function<void(TSerPort&)> change;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"DSR flow", [](TSerPort& p) { p.FlowControl().SetOutDSRFlow(true); }, true},
+      {"DSR sensitivity", [](TSerPort& p) { p.FlowControl().SetDSRSensitivity(true); }, true},
+      {"DTR handshake", [](TSerPort& p) { p.FlowControl().SetControlDTR(dtrHandshake); }, true},
+      {"RTS toggle", [](TSerPort& p) { p.FlowControl().SetControlRTS(rtsToggle); }, true},
+      {"sending on after XOFF", [](TSerPort& p) { p.FlowControl().SetTxContinueOnXoff(true); }, true},
+      {"1.5 stop bits at 8 data bits", [](TSerPort& p) { p.SetStopBits(sbOne5StopBits); }, true},
+      {"2 stop bits at 5 data bits",
+       [](TSerPort& p) {
+         p.SetDataBits(dbFive);
+         p.SetStopBits(sbTwoStopBits);
+       },
+       true},
+      {"replacing bad parity by x",
+       [](TSerPort& p) {
+         p.Parity().SetCheck(true);
+         p.Parity().SetReplaceChar('x');
+         p.Parity().SetReplace(true);
+       },
+       true},
+      {"replacing bad parity by 0",
+       [](TSerPort& p) {
+         p.Parity().SetCheck(true);
+         p.Parity().SetReplace(true);
+       },
+       false},
+      {"1.5 stop bits at 5 data bits",
+       [](TSerPort& p) {
+         p.SetDataBits(dbFive);
+         p.SetStopBits(sbOne5StopBits);
+       },
+       false},
+      {"7 data bits, even parity",
+       [](TSerPort& p) {
+         p.SetDataBits(dbSeven);
+         p.Parity().SetBits(prEven);
+       },
+       false},
+      {"2 stop bits", [](TSerPort& p) { p.SetStopBits(sbTwoStopBits); }, false},
+      {"hardware flow", [](TSerPort& p) { p.FlowControl().SetFlowControl(fcHardware); }, false},
+      {"software flow", [](TSerPort& p) { p.FlowControl().SetFlowControl(fcSoftware); }, false},
+      {"DTR and RTS on",
+       [](TSerPort& p) {
+         p.FlowControl().SetControlDTR(dtrEnable);
+         p.FlowControl().SetControlRTS(rtsEnable);
+       },
+       false},
+      {"a rate of its own",
+       [](TSerPort& p) {
+         p.SetCustomBaudRate(31250);
+         p.SetBaudRate(brCustom);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSerPort p;
+    p.SetPort(pty.portName());
+    p.SetEvents({});
+    p.Open();
+    if (c.refused) {
+      try {
+        c.change(p);
+        ADD_FAILURE() << "accepted";
+      } catch (const ESerPort& e) {
+        EXPECT_EQ(e.Code(), serport_error::kSetStateFailed);
+        EXPECT_EQ(e.WinErrorCode(), EINVAL);
+      }
+    } else {
+      EXPECT_NO_THROW(c.change(p));
+    }
+  }
+}
+
 // The other end going away (cable pulled, adapter unplugged) ends a waiting
-// read with an error at once, and the port still closes.
+// read at once: with the bytes that came before, and the next read fails.
 TEST_F(SerPortPty, OtherSideClosingMidRead) {
   CommandPortSettings(port);
   port.Timeouts().SetReadTotalConstant(5000);
@@ -253,18 +337,21 @@ TEST_F(SerPortPty, OtherSideClosingMidRead) {
   });
   std::string s = "x";
   const auto start = Clock::now();
+  EXPECT_EQ(port.ReadStr(s, 100), 3);
+  const int64_t ms = MsSince(start);
+  unplug.join();
+  EXPECT_EQ(s, "par") << "what came before the hang-up";
+  EXPECT_GE(ms, 40);
+  EXPECT_LT(ms, 50 + kSlackMs) << "no waiting for the 5 s time-out";
+  s = "x";
   try {
     port.ReadStr(s, 100);
-    ADD_FAILURE() << "the read ended without an error";
+    ADD_FAILURE() << "the read after the hang-up ended without an error";
   } catch (const ESerPort& e) {
     EXPECT_EQ(e.Code(), serport_error::kReadFailed);
     EXPECT_EQ(e.WinErrorCode(), EIO);
     EXPECT_EQ(std::string(e.what()), "ReadFile function failed (win error code: " + std::to_string(EIO) + ")");
   }
-  const int64_t ms = MsSince(start);
-  unplug.join();
-  EXPECT_GE(ms, 40);
-  EXPECT_LT(ms, 50 + kSlackMs) << "no waiting for the 5 s time-out";
   EXPECT_EQ(s, "");
 
   EXPECT_THROW(port.InputCount(), ESerPort);

@@ -557,6 +557,82 @@ TEST_F(SerPortTest, LineErrorsAndModemLines) {
   }
 }
 
+// Lost received bytes reach LastErrors, also when counts and reads have
+// asked the device in between; other line errors are cleared by the count
+// query as before.
+TEST_F(SerPortTest, LostBytesStayVisibleUntilLastErrors) {
+  port.SetEvents({});
+  port.Timeouts().SetReadInterval(-1);
+  port.Open();
+  line.receive(std::string(70000, 'x'));  // more than the queue holds
+  std::string s;
+  EXPECT_EQ(port.ReadStr(s, 1000), 1000);
+  EXPECT_EQ(port.InputCount(), 64 * 1024 - 1000);
+  line.raiseLineErrors(kErrFrame);
+  EXPECT_EQ(port.ReadStr(s, 10), 10);
+  EXPECT_EQ(port.LastErrors(), (TSerErrors{erOverrun, erRxOver}));
+  EXPECT_TRUE(port.LastErrors().Empty()) << "reported once";
+}
+
+// A driver that keeps a setting of its own instead of the one asked for:
+// the port reads the line back and raises code 7; what the driver took
+// passes.
+TEST_F(SerPortTest, ASettingTheDriverDoesNotTakeRaisesCode7) {
+  struct Case {
+    const char* what;
+    std::function<void(LineState&)> driver;
+    std::function<void(TSerPort&)> change;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"keeps 8 data bits", [](LineState& s) { s.byteSize = 8; }, [](TSerPort& p) { p.SetDataBits(dbSeven); }, true},
+      {"keeps 8 data bits, 8 asked", [](LineState& s) { s.byteSize = 8; }, [](TSerPort& p) { p.SetBaudRate(br19200); },
+       false},
+      {"no parity", [](LineState& s) { s.parity = Parity::None; }, [](TSerPort& p) { p.Parity().SetBits(prEven); },
+       true},
+      {"one stop bit", [](LineState& s) { s.stopBits = StopBits::One; },
+       [](TSerPort& p) { p.SetStopBits(sbTwoStopBits); }, true},
+      {"no DSR flow", [](LineState& s) { s.outDsrFlow = false; },
+       [](TSerPort& p) { p.FlowControl().SetOutDSRFlow(true); }, true},
+      {"rate 0.2 % off", [](LineState& s) { s.baudRate = s.baudRate == 115200 ? 115384 : s.baudRate; },
+       [](TSerPort& p) { p.SetBaudRate(br115200); }, false},
+      {"rate 5 % off", [](LineState& s) { s.baudRate = s.baudRate == 57600 ? 60480 : s.baudRate; },
+       [](TSerPort& p) { p.SetBaudRate(br57600); }, true},
+      {"own limits", [](LineState& s) { s.xonLimit = s.xoffLimit = 128; },
+       [](TSerPort& p) { p.FlowControl().SetFlowControl(fcSoftware); }, false},
+      {"takes everything", nullptr, [](TSerPort& p) { p.SetDataBits(dbFive); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSerPort p;
+    p.SetPort("ttyS1");
+    ports.port("ttyS1").setDriver(c.driver);
+    p.Open();
+    if (c.refused) {
+      try {
+        c.change(p);
+        ADD_FAILURE() << "accepted";
+      } catch (const ESerPort& e) {
+        EXPECT_EQ(e.Code(), serport_error::kSetStateFailed);
+        EXPECT_EQ(std::string(e.what()),
+                  "SetCommState function failed (win error code: " + std::to_string(EINVAL) + ")");
+      }
+    } else {
+      EXPECT_NO_THROW(c.change(p));
+    }
+    EXPECT_TRUE(p.Connected());
+  }
+
+  // At opening the port does not open on a line it did not get.
+  ports.port("ttyS1").setDriver([](LineState& s) { s.byteSize = 8; });
+  TSerPort p;
+  p.SetPort("ttyS1");
+  p.SetDataBits(dbSeven);
+  ExpectSerPortError([&] { p.Open(); }, serport_error::kSetStateFailed, EINVAL, "open");
+  EXPECT_FALSE(p.Connected());
+  EXPECT_FALSE(ports.port("ttyS1").isOpen());
+}
+
 TEST_F(SerPortTest, ReadsAndWrites) {
   port.Open();
   std::string s = "old";
@@ -592,6 +668,9 @@ TEST_F(SerPortTest, ReadsAndWrites) {
 }
 
 TEST_F(SerPortTest, LinksHearOpeningClosingReadsAndWrites) {
+  // Only what the calls themselves report: without an event thread, whose
+  // hand-overs (the write's "sent") would still run at closing.
+  port.SetEvents({});
   std::vector<std::string> seen;
   TSerLink link;
   link.OnConn = [&](TCustomSerPort&, bool on) { seen.push_back(on ? "conn on" : "conn off"); };
@@ -719,6 +798,7 @@ TEST_F(SerPortTest, CloseReleasesAVanishedDevice) {
   line.restore();  // plugged in again
   port.Open();
   EXPECT_TRUE(port.Connected());
+  port.OnAfterClose = nullptr;  // the flag goes with this function; the port closes later
 }
 
 TEST_F(SerPortTest, CloseCompletesWhenPurgeOrAHandlerFails) {

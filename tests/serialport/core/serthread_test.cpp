@@ -1,5 +1,7 @@
 // The port's event thread: line events reach the links and handlers on the
 // user-interface thread, in their fixed order; closing stops the thread.
+#include "serialport/core/serthread.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +39,25 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
 }
 
 bool OnMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+
+// Waits (without the event loop) until `done` holds or `ms` passed.
+bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// A port that shows how many hand-overs wait for the main thread.
+class WatchedPort : public TSerPort {
+ public:
+  size_t PendingHandOvers() const {
+    auto* thread = dynamic_cast<TSerThread*>(eventThread_.get());
+    return thread ? thread->PendingHandOvers() : 0;
+  }
+};
 
 TEST(SerEvents, ConvertToAndFromTheDeviceMask) {
   struct Case {
@@ -96,7 +118,7 @@ class SerThreadTest : public ::testing::Test {
   bool offThread = false;
   ScriptedSerialPorts ports;
   ScriptedPort& line;
-  TSerPort port;
+  WatchedPort port;
 };
 
 TEST_F(SerThreadTest, DispatchRunsLinksThenHandlersInTheFixedOrder) {
@@ -216,6 +238,28 @@ TEST_F(SerThreadTest, LineEventsReachTheHandlersThroughTheThread) {
   port.UnRegisterLink(&link);
 }
 
+// A driver that cannot report line changes: the events still come when the
+// lines change, without any data arriving.
+TEST_F(SerThreadTest, LineChangesComeWithoutData) {
+  line.reportLineChanges(false);
+  port.Open();
+  seen.clear();
+  port.OnCTSChange = [&](TCustomSerPort&, bool on) { Record(on ? "cts on" : "cts off"); };
+  port.OnDSRChange = [&](TCustomSerPort&, bool on) { Record(on ? "dsr on" : "dsr off"); };
+  port.OnRLSDChange = [&](TCustomSerPort&, bool on) { Record(on ? "rlsd on" : "rlsd off"); };
+  port.OnRing = [&](TCustomSerPort&) { Record("ring"); };
+  const std::pair<uint32_t, const char*> steps[] = {
+      {kModemCts, "cts on"},   {kModemCts | kModemRlsd, "rlsd on"}, {kModemCts | kModemRlsd | kModemRing, "ring"},
+      {kModemRlsd, "cts off"}, {kModemRlsd | kModemDsr, "dsr on"},
+  };
+  for (const auto& [lines, expected] : steps) {
+    line.setModemLines(lines);
+    EXPECT_TRUE(PumpUntil([&] { return Seen(expected); })) << expected;
+  }
+  EXPECT_FALSE(offThread);
+  EXPECT_EQ(port.InputCount(), 0);
+}
+
 TEST_F(SerThreadTest, WindowSyncSendsOneCallPerEventInOrder) {
   ScriptedDialogs dialogs;
   port.SetSyncMethod(smWindowSync);
@@ -246,34 +290,39 @@ TEST_F(SerThreadTest, WindowSyncSendsOneCallPerEventInOrder) {
   port.UnRegisterLink(&link);
 }
 
-TEST_F(SerThreadTest, FailingDispatchEndsTheThreadButThePortStaysUsable) {
-  ScriptedDialogs dialogs;
-  int rings = 0;
-  port.OnRing = [&](TCustomSerPort&) {
-    ++rings;
-    throw ESerPort(serport_error::kReadFailed, EIO);
-  };
-  port.Open();
-  line.raiseEvents(kEvRing);
-  ASSERT_TRUE(PumpUntil([&] { return rings == 1; }));
-  // The thread ends and clears the event mask and both queues.
-  ASSERT_TRUE(PumpUntil([&] { return line.eventMask() == 0; }));
-  line.raiseEvents(kEvRing);
-  testutil::Pump(50);
-  EXPECT_EQ(rings, 1) << "no further dispatch";
-  EXPECT_TRUE(dialogs.shown.empty()) << "nothing is shown";
-  ASSERT_TRUE(PumpUntil([&] {
-    const std::vector<uint32_t> purges = line.purges();
-    return !purges.empty() && purges.back() == (kPurgeRxClear | kPurgeTxClear);
-  }));
-  EXPECT_TRUE(port.Connected());
-  EXPECT_EQ(port.WriteStr("at\r\n"), 4);
-  port.Close();
-  port.OnRing = nullptr;
-  port.Open();  // reopened: events come again
-  line.raiseEvents(kEvRing);
-  port.OnRing = [&](TCustomSerPort&) { ++rings; };
-  ASSERT_TRUE(PumpUntil([&] { return rings == 2; }));
+// A failing handler is shown once, and events go on being delivered (the
+// terminal shares the port: one failing answer must not end its reception).
+TEST_F(SerThreadTest, FailingHandlerIsShownOnceAndEventsGoOn) {
+  for (TSyncMethod sync : {smThreadSync, smNone}) {
+    SCOPED_TRACE(sync);
+    ScriptedDialogs dialogs;
+    line.clearRecord();
+    port.SetSyncMethod(sync);
+    std::atomic<int> rings{0};
+    std::atomic<int> breaks{0};
+    port.OnRing = [&](TCustomSerPort&) {
+      ++rings;
+      throw ESerPort(serport_error::kWriteFailed, EIO);
+    };
+    port.OnBreak = [&](TCustomSerPort&) { ++breaks; };
+    port.Open();
+    line.raiseEvents(kEvRing | kEvBreak);
+    ASSERT_TRUE(PumpUntil([&] { return breaks == 1 && !dialogs.shown.empty(); }))
+        << "the rest of the batch is dispatched, the failure shown";
+    line.raiseEvents(kEvRing);
+    ASSERT_TRUE(PumpUntil([&] { return rings == 2; }));
+    line.raiseEvents(kEvBreak);
+    ASSERT_TRUE(PumpUntil([&] { return breaks == 2; })) << "delivery goes on";
+    testutil::Pump(30);
+    ASSERT_EQ(dialogs.shown.size(), 1u) << "shown once, not at every event";
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[0].text, QString("WriteFile function failed (win error code: %1)").arg(EIO));
+    EXPECT_EQ(line.eventMask(), kAllEvents);
+    EXPECT_TRUE(line.purges().empty());
+    port.Close();
+    port.OnRing = nullptr;
+    port.OnBreak = nullptr;
+  }
 }
 
 TEST_F(SerThreadTest, NoSyncRunsTheDispatchOnTheEventThread) {
@@ -310,12 +359,19 @@ TEST_F(SerThreadTest, CloseStopsTheThreadWithoutHanging) {
     EXPECT_FALSE(port.Connected());
 
     port.Open();
-    line.raiseEvents(kEvRing);  // queued for the main thread, not yet run
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    line.raiseEvents(kEvRing);
+    if (sync != smNone) {
+      // Queued for the main thread, not yet run: closing runs it.
+      ASSERT_TRUE(WaitUntil([&] { return port.PendingHandOvers() > 0; }));
+      EXPECT_EQ(rings, 0);
+    }
     port.Close();
+    if (sync != smNone) {
+      EXPECT_EQ(rings, 1) << "a hand-over queued before closing still runs";
+    }
     testutil::Pump(30);
     if (sync != smNone) {
-      EXPECT_EQ(rings, 0) << "a hand-over queued before closing is dropped";
+      EXPECT_EQ(rings, 1) << "and only once";
     }
     EXPECT_LT(t.elapsed(), 2000);
     port.OnRing = nullptr;
@@ -337,19 +393,103 @@ TEST_F(SerThreadTest, CloseStopsTheThreadWithoutHanging) {
   testutil::Pump(20);
 }
 
-TEST_F(SerThreadTest, DestroyingAPortWithAQueuedHandOverIsSafe) {
-  int rings = 0;
+TEST_F(SerThreadTest, HandOversQueuedAtClosingRunBeforeThePortCloses) {
+  for (TSyncMethod sync : {smThreadSync, smWindowSync}) {
+    for (bool byDestructor : {false, true}) {
+      SCOPED_TRACE(sync);
+      SCOPED_TRACE(byDestructor);
+      seen.clear();
+      {
+        WatchedPort local;
+        local.SetPort("ttyS0");
+        local.SetSyncMethod(sync);
+        local.OnRing = [&](TCustomSerPort& p) { Record(p.Connected() ? "ring" : "ring while closed"); };
+        local.OnBeforeClose = [&](TCustomSerPort&) { Record("before close"); };
+        local.OnAfterClose = [&](TCustomSerPort&) { Record("after close"); };
+        local.Open();
+        line.raiseEvents(kEvRing);
+        ASSERT_TRUE(WaitUntil([&] { return local.PendingHandOvers() > 0; }));
+        if (!byDestructor) local.Close();
+      }
+      testutil::Pump(30);  // the queued call finds nothing left to run
+      // Closing dispatches what was handed over after OnBeforeClose; the
+      // destructor stops the events before it closes.
+      const std::vector<std::string> expected = byDestructor
+                                                    ? std::vector<std::string>{"ring", "before close", "after close"}
+                                                    : std::vector<std::string>{"before close", "ring", "after close"};
+      EXPECT_EQ(seen, expected);
+      EXPECT_FALSE(offThread);
+      EXPECT_FALSE(line.isOpen());
+    }
+  }
+}
+
+// The event thread calls the handlers itself (smNone).
+TEST_F(SerThreadTest, NoSyncStopsDispatchingOnceAHandlerClosesThePort) {
+  port.SetSyncMethod(smNone);
+  port.SetEventChar('!');
+  for (int run = 0; run < 3; ++run) {
+    std::atomic<bool> closed{false};
+    std::atomic<bool> flagAfterClose{false};
+    port.OnRxChar = [&](TCustomSerPort& p, int32_t) {
+      p.Close();
+      closed = true;
+    };
+    port.OnRxFlag = [&](TCustomSerPort&) { flagAfterClose = true; };
+    port.Open();
+    line.receive("ab!");  // one batch: bytes arrived, then the event character
+    ASSERT_TRUE(WaitUntil([&] { return closed.load(); }));
+    EXPECT_FALSE(flagAfterClose) << "dispatch went on after the port closed";
+    EXPECT_FALSE(port.Connected());
+    EXPECT_FALSE(line.isOpen());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the thread ends on its own
+  }
+}
+
+TEST_F(SerThreadTest, NoSyncDeliversNothingBeforeTheOpeningIsComplete) {
+  port.SetSyncMethod(smNone);
+  std::atomic<bool> opening{false};
+  std::atomic<bool> ringDuringOpen{false};
+  std::atomic<bool> rang{false};
+  port.OnRing = [&](TCustomSerPort&) {
+    if (opening) ringDuringOpen = true;
+    rang = true;
+  };
+  port.OnAfterOpen = [&](TCustomSerPort&) {
+    opening = true;
+    line.raiseEvents(kEvRing);
+    WaitUntil([&] { return rang.load(); }, 200);  // a thread that delivered now would have rung
+    opening = false;
+  };
+  port.Open();
+  EXPECT_FALSE(ringDuringOpen);
+  EXPECT_TRUE(WaitUntil([&] { return rang.load(); })) << "the event is kept and delivered after the opening";
+  port.Close();
+}
+
+TEST_F(SerThreadTest, DestroyingAPortStopsTheEventThreadFirst) {
+  std::vector<std::string> order;  // written by both threads in turn, never at once
+  std::mutex mutex;
+  auto note = [&](const std::string& what) {
+    std::lock_guard lock(mutex);
+    order.push_back(what);
+  };
+  std::atomic<bool> inHandler{false};
   {
     TSerPort local;
     local.SetPort("ttyS0");
-    local.OnRing = [&](TCustomSerPort&) { ++rings; };
+    local.SetSyncMethod(smNone);
+    local.OnRing = [&](TCustomSerPort&) {
+      inHandler = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      note("ring done");
+    };
+    local.OnBeforeClose = [&](TCustomSerPort&) { note("before close"); };
     local.Open();
     line.raiseEvents(kEvRing);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  testutil::Pump(30);  // the queued hand-over finds the port gone and does nothing
-  EXPECT_EQ(rings, 0);
-  EXPECT_FALSE(line.isOpen());
+    ASSERT_TRUE(WaitUntil([&] { return inHandler.load(); }));
+  }  // destroyed while the handler runs
+  EXPECT_EQ(order, (std::vector<std::string>{"ring done", "before close"}));
 }
 
 // Over a pseudo-terminal: the bytes the other end sends reach the link.
