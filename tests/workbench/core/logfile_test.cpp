@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <new>
+#include <vector>
+
 #include "platform/core/bytes.h"
 #include "tests/common/testutil.h"
 
@@ -127,3 +134,129 @@ TEST(LogFileTest, FileTitleDropsFolderAndLastExtension) {
 }
 
 }  // namespace
+
+namespace loading {
+
+// A file in a temporary folder; `size` past the data makes it sparse, so
+// that a file of gigabytes costs no disk.
+class LoadFileTest : public ::testing::Test {
+ protected:
+  QString Make(const char* name, std::string_view data, int64_t size = -1) {
+    const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(testutil::WriteFile(path, data));
+    if (size >= 0) {
+      QFile f(path);
+      EXPECT_TRUE(f.resize(size)) << f.errorString().toStdString();
+    }
+    return path;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(LoadFileTest, ReadsSplitsAndChecksTheHeader) {
+  const std::string log = SampleHeader() + "\r\n10212.03.2024\r\n\r\n251x\n";
+  const struct {
+    const char* name;
+    std::string data;
+    bool checkHeader;
+    logfile::LoadStatus status;
+    std::string code;
+    std::vector<std::string> lines;  // when loaded
+  } cases[] = {
+      {"log", log, true, logfile::LoadStatus::Loaded, "997", {SampleHeader(), "10212.03.2024", "", "251x"}},
+      {"code only", "997", true, logfile::LoadStatus::Loaded, "997", {"997"}},
+      {"other code", "998KVM\r\n102", true, logfile::LoadStatus::NotALog, "998", {}},
+      {"short line 0", "99\r\n7", true, logfile::LoadStatus::NotALog, "99", {}},
+      {"empty", "", true, logfile::LoadStatus::NotALog, "", {}},
+      {"no check", "abc\rdef", false, logfile::LoadStatus::Loaded, "abc", {"abc", "def"}},
+      {"no check, empty", "", false, logfile::LoadStatus::Loaded, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Make("f.kvm", c.data);
+    LineList lines = {"old"};
+    logfile::LoadOptions options;
+    options.checkHeader = c.checkHeader;
+    const logfile::LoadResult r = logfile::LoadFile(path, lines, options);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.headerCode, c.code);
+    EXPECT_EQ(r.fileSize, static_cast<int64_t>(c.data.size()));
+    if (c.status == logfile::LoadStatus::Loaded) {
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(r.bytesRead, static_cast<int64_t>(c.data.size()));
+    } else {
+      EXPECT_EQ(lines, LineList{"old"});
+    }
+  }
+
+  LineList lines = {"old"};
+  const logfile::LoadResult missing = logfile::LoadFile(QDir(dir.path()).filePath("missing.kvm"), lines, {});
+  EXPECT_EQ(missing.status, logfile::LoadStatus::ReadFailed);
+  EXPECT_FALSE(missing.reason.isEmpty());
+  EXPECT_EQ(lines, LineList{"old"});
+}
+
+TEST_F(LoadFileTest, LargeFilesAreDecidedBeforeTheyAreRead) {
+  constexpr int64_t kGiB = int64_t{1} << 30;
+  const std::string header = SampleHeader() + "\r\n";
+  const struct {
+    const char* name;
+    std::string data;
+    int64_t size;
+    logfile::LoadStatus status;
+    int64_t mostBytesRead;
+  } cases[] = {
+      // Not a log: three bytes tell, whatever the size.
+      {"2 GiB archive", "PK\x03\x04", 2 * kGiB, logfile::LoadStatus::NotALog, 3},
+      {"2 GiB of NUL", "", 2 * kGiB, logfile::LoadStatus::NotALog, 3},
+      // Above 2 GiB: refused unread, even with a log's header.
+      {"just above 2 GiB", header, 2 * kGiB + 1, logfile::LoadStatus::TooLarge, 0},
+      {"3 GiB", header, 3 * kGiB, logfile::LoadStatus::TooLarge, 0},
+      {"5 GiB", header, 5 * kGiB, logfile::LoadStatus::TooLarge, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Make("big.kvm", c.data, c.size);
+    LineList lines = {"current", "log"};
+    logfile::LoadOptions options;
+    options.checkHeader = true;
+    const logfile::LoadResult r = logfile::LoadFile(path, lines, options);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.fileSize, c.size);
+    EXPECT_LE(r.bytesRead, c.mostBytesRead);
+    EXPECT_EQ(lines, (LineList{"current", "log"}));
+    QFile::remove(path);
+  }
+}
+
+std::unique_ptr<char[]> NoMemory(size_t) { throw std::bad_alloc(); }
+
+TEST_F(LoadFileTest, NoMemoryForTheFileLeavesTheListAsItWas) {
+  const QString path = Make("log.kvm", SampleHeader() + "\r\n10212.03.2024\r\n");
+  LineList lines = {"current", "log"};
+  logfile::LoadOptions options;
+  options.checkHeader = true;
+  options.buffer = &NoMemory;
+  const logfile::LoadResult r = logfile::LoadFile(path, lines, options);
+  EXPECT_EQ(r.status, logfile::LoadStatus::NoMemory);
+  EXPECT_EQ(lines, (LineList{"current", "log"}));
+}
+
+TEST_F(LoadFileTest, TheFileIsTheOnlyCopyOfItsBytes) {
+  std::string data = SampleHeader() + "\r\n";
+  for (int i = 0; i < 1000; ++i) data += "10212.03.2024" + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
+  const QString path = Make("log.kvm", data);
+  LineList raw;
+  logfile::LoadOptions options;
+  options.spareBytes = 7;
+  ASSERT_EQ(logfile::LoadFile(path, raw, options).status, logfile::LoadStatus::Loaded);
+  ASSERT_EQ(raw.size(), 1001u);
+  // One buffer of the file's size (and the room asked for), the lines in it.
+  EXPECT_EQ(raw.storageSize(), data.size());
+  EXPECT_EQ(raw.byteCapacity(), data.size() + 7);
+  const char* const first = raw[0].data();
+  EXPECT_EQ(raw[1].data(), first + SampleHeader().size() + 2);
+  EXPECT_EQ(raw[1000].data() + raw[1000].size(), first + data.size() - 2);
+}
+
+}  // namespace loading
