@@ -14,7 +14,9 @@
 #include "workbench/core/entrylist.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +24,11 @@
 #include <QPixmap>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/core/bytes.h"
@@ -99,12 +105,73 @@ struct Loaded {
 };
 
 void Open(const QString& path, Loaded& out) {
-  std::string data;
-  if (!files::ReadAll(path, data, nullptr)) std::abort();
-  out.size = static_cast<int64_t>(data.size());
-  logfile::SplitLinesInto(data, out.raw);
-  std::string().swap(data);
+  const logfile::LoadResult r = logfile::LoadFile(path, out.raw, logfile::LoadOptions{true, 0, nullptr});
+  if (r.status != logfile::LoadStatus::Loaded) std::abort();
+  out.size = r.fileSize;
   logfile::ParseHeader(out.raw.at(0), out.device, out.logType);
+}
+
+// The yardstick: read the file and count its line ends, as `wc -l` does.
+int64_t CountLines(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  if (fd < 0) std::abort();
+  static char buffer[1 << 17];
+  int64_t lines = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (const char* p = buffer; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(buffer + n - p)))); ++p)
+      ++lines;
+  }
+  ::close(fd);
+  return lines;
+}
+
+// The best of a few line counts of the file, in seconds.
+double LineCountSeconds(const QString& path) {
+  double best = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(CountLines(path));
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+// Times `body` per iteration and sets the counter "x_line_count": the mean
+// iteration's time over that of a line count of the same file.
+template <class Body>
+void RunAgainstLineCount(benchmark::State& state, const QString& path, Body body) {
+  const double count = LineCountSeconds(path);
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["line_count_ms"] = count * 1000.0;
+  state.counters["x_line_count"] = total / static_cast<double>(state.iterations()) / count;
+}
+
+// The process's resident and peak resident memory (VmRSS, VmHWM) in MB.
+double StatusMb(const char* key) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  const size_t n = std::strlen(key);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, key, n) == 0) kb = std::atof(line + n);
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+// Starts a new peak: the peak resident memory becomes the current one.
+void ResetPeak() {
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (!f) return;
+  std::fputs("5", f);
+  std::fclose(f);
 }
 
 // A view of the main window's grid size.
@@ -164,11 +231,12 @@ void BM_FillAndFirstScreen(benchmark::State& state) {
   View().setModel(nullptr);
 }
 
-// Open, list and first screen, as one user waits for them.
+// Open, list and first screen, as one user waits for them, side by side
+// with a line count of the same file.
 void BM_OpenListShow(benchmark::State& state) {
   const QString path = LogFile(static_cast<int>(state.range(0)));
   int64_t size = 0;
-  for (auto _ : state) {
+  RunAgainstLineCount(state, path, [&] {
     Loaded l;
     Open(path, l);
     size = l.size;
@@ -177,33 +245,44 @@ void BM_OpenListShow(benchmark::State& state) {
     EntryGridModel model(&entries);
     ShowFirstScreen(model, entries);
     View().setModel(nullptr);
-  }
+  });
   SetFileCounters(state, size);
 }
 
-// Open, list and first screen once, with the peak memory it took above
-// what the process had before: run alone to read it
-// (--benchmark_filter=PeakMemory/1000000), as the peak of a process only
-// grows.
+// The line count alone.
+void BM_LineCount(benchmark::State& state) {
+  const QString path = LogFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(CountLines(path));
+}
+
+// The peak memory of "Öffnen" in the empty main window and the first
+// screen, above what the window took before. The peak is reset before, so
+// the figure holds in any order of the benchmarks.
 void BM_PeakMemory(benchmark::State& state) {
   const QString path = LogFile(static_cast<int>(state.range(0)));
-  const double before = MaxRssMb();
+  ScriptedDialogs dialogs;
+  ScriptedFileDialogs fileDialogs;
+  double over = 0;
   int64_t size = 0;
   for (auto _ : state) {
-    Loaded l;
-    Open(path, l);
-    size = l.size;
-    LineList entries;
-    entrylist::BuildEntryList(l.raw, static_cast<int64_t>(l.raw.size()), ProgramSettings{}, entries);
-    EntryGridModel model(&entries);
-    ShowFirstScreen(model, entries);
-    View().setModel(nullptr);
+    CreateWindows();
+    Form1->resize(1021, 768);
+    Form1->st.Settings.DefaultFilterIndex = 0;
+    benchmark::DoNotOptimize(Form1->grab().cacheKey());
+    ResetPeak();
+    const double before = StatusMb("VmRSS:");
+    fileDialogs.answer(path);
+    Form1->SpeedButton2Click();
+    benchmark::DoNotOptimize(Form1->grab().cacheKey());
+    over = StatusMb("VmHWM:") - before;
+    size = Form1->st.CurrentFileSize;
+    if (Form1->st.Lines.RawLines.size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
+    DestroyWindows();
   }
   const double fileMb = static_cast<double>(size) / (1024.0 * 1024.0);
   state.counters["file_MB"] = fileMb;
-  state.counters["maxrss_MB"] = MaxRssMb();
-  state.counters["peak_over_start_MB"] = MaxRssMb() - before;
-  state.counters["peak_per_file_size"] = (MaxRssMb() - before) / fileMb;
+  state.counters["peak_over_window_MB"] = over;
+  state.counters["peak_per_file_size"] = over / fileMb;
 }
 
 // The same through the main window: "Öffnen" with the file chosen, then the
@@ -215,12 +294,12 @@ void BM_MainWindowOpen(benchmark::State& state) {
   CreateWindows();
   Form1->resize(1021, 768);
   Form1->st.Settings.DefaultFilterIndex = 0;
-  for (auto _ : state) {
+  RunAgainstLineCount(state, path, [&] {
     fileDialogs.answer(path);
     Form1->SpeedButton2Click();
     const QPixmap shot = Form1->grab();
     benchmark::DoNotOptimize(shot.cacheKey());
-  }
+  });
   if (Form1->st.Lines.RawLines.size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
   SetFileCounters(state, Form1->st.CurrentFileSize);
   DestroyWindows();
@@ -266,6 +345,7 @@ void BM_DecodeRowsCore(benchmark::State& state) {
 BENCHMARK(BM_Open)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillAndFirstScreen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineCount)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenListShow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
