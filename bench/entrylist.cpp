@@ -97,6 +97,12 @@ QString LogFile(int n) {
   return path;
 }
 
+bool WriteAll(const QString& path, const std::string& data) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(data.data(), static_cast<qint64>(data.size())) ==
+                                             static_cast<qint64>(data.size());
+}
+
 struct Loaded {
   LineList raw;
   DeviceFields device;
@@ -305,6 +311,30 @@ void BM_MainWindowOpen(benchmark::State& state) {
   DestroyWindows();
 }
 
+// A log of a few entries, one of them a terminal entry whose version text
+// runs over `state.range(0)` characters: open, list and first screen, with
+// the cell texts the view gets bounded. Target: well under a second for
+// ten million characters.
+void BM_HugeLine(benchmark::State& state) {
+  const QString path = QDir(g_dir->path()).filePath(QStringLiteral("huge%1.kvm").arg(state.range(0)));
+  if (!QFile::exists(path)) {
+    std::string data = logfile::ImportHeader() + "\r\n";
+    data += "10201.03.202408:00:0001000000\r\n";
+    data += "50401.03.202408:00:0101000000" + std::string(static_cast<size_t>(state.range(0)), 'V') + "^V4.2^\r\n";
+    data += "25102.03.202409:10:1102045012\r\n";
+    if (!WriteAll(path, data)) std::abort();
+  }
+  for (auto _ : state) {
+    Loaded l;
+    Open(path, l);
+    LineList entries;
+    entrylist::BuildEntryList(l.raw, static_cast<int64_t>(l.raw.size()), ProgramSettings{}, entries);
+    EntryGridModel model(&entries);
+    ShowFirstScreen(model, entries);
+    View().setModel(nullptr);
+  }
+}
+
 void BM_Reverse(benchmark::State& state) {
   Loaded l;
   Open(LogFile(static_cast<int>(state.range(0))), l);
@@ -349,6 +379,7 @@ BENCHMARK(BM_LineCount)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_OpenListShow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeLine)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reverse)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEveryRow)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeRowsCore)->Arg(100000)->Unit(benchmark::kMillisecond);

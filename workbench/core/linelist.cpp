@@ -153,7 +153,11 @@ void LineList::Adopt(std::unique_ptr<char[]> bytes, size_t size, size_t capacity
   LineList built;
   const std::string_view all(bytes.get(), size);
   // One line per LF in the usual case; lone CRs only add to it.
-  built.spans_.reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) + 1);
+  size_t lfs = 0;
+  for (const char *p = bytes.get(), *end = p + size; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
+       ++p)
+    ++lfs;
+  built.spans_.reserve(lfs + 1);
   const char* const base = bytes.get();
   size_t total = 0;
   if (size) {
