@@ -74,18 +74,34 @@ bool LineList::Holds(std::string_view line) const {
 void LineList::MakeRoom(size_t more) {
   const size_t used = storage_ ? storage_->size : 0;
   if (more > kMaxBytes - used) ThrowTooLarge();
-  const size_t needed = used + more;
-  if (storage_ && needed <= storage_->capacity) return;
+  if (storage_ && used + more <= storage_->capacity) return;
+  const bool shared = storage_ && storage_.use_count() > 1;
+  // A shared storage stays as it is for the other lists; this list takes
+  // only its own lines along, so that a few lines of a large log never
+  // copy the whole of it.
+  const size_t keep = shared ? byteSize_ : used;
+  if (more > kMaxBytes - keep) ThrowTooLarge();
+  const size_t needed = keep + more;
   // Geometric growth, so that appending line by line copies every byte a
   // bounded number of times.
-  const size_t current = storage_ ? storage_->capacity : 0;
+  const size_t current = shared ? 0 : (storage_ ? storage_->capacity : 0);
   const size_t capacity = std::clamp<size_t>(std::max(needed, current + current / 2), 64, kMaxBytes);
   auto grown = std::make_shared<Storage>();
   grown->bytes.reset(new char[capacity]);
   grown->capacity = capacity;
-  grown->size = used;
-  if (used) std::memcpy(grown->bytes.get(), data_, used);
-  // Storage that another list shares stays as it is for that list.
+  char* const to = grown->bytes.get();
+  if (shared) {
+    size_t at = 0;
+    for (Span& span : spans_) {
+      if (span.length) std::memcpy(to + at, data_ + span.begin, span.length);
+      span.begin = static_cast<uint32_t>(at);
+      at += span.length;
+    }
+    grown->size = at;
+  } else {
+    if (used) std::memcpy(to, data_, used);
+    grown->size = used;
+  }
   storage_ = std::move(grown);
   data_ = storage_->bytes.get();
 }
@@ -118,10 +134,8 @@ void LineList::pop_back() {
   if (reversed_) Straighten();
   const Span last = spans_.back();
   spans_.pop_back();
+  // The bytes stay: another line of the list may show the same ones.
   byteSize_ -= last.length;
-  // The bytes at the storage's end are free again when nobody else sees them.
-  if (storage_ && storage_.use_count() == 1 && last.length && last.begin + last.length == storage_->size)
-    storage_->size = last.begin;
 }
 
 void LineList::clear() {

@@ -178,6 +178,18 @@ TEST(LineListTest, PushBackOfItsOwnLines) {
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], i % 2 ? "second" : "first line") << i;
 }
 
+TEST(LineListTest, LinesShowingTheSameBytesStayWhenOneIsRemoved) {
+  LineList lines = {"a", "bb"};
+  lines.push_back(lines[1]);
+  lines.pop_back();
+  lines.push_back("xyz");
+  EXPECT_EQ(lines, (LineList{"a", "bb", "xyz"}));
+  LineList copies(3, "cc");
+  copies.pop_back();
+  copies.push_back("dd");
+  EXPECT_EQ(copies, (LineList{"cc", "cc", "dd"}));
+}
+
 TEST(LineListTest, PopBackAndClear) {
   LineList lines = {"a", "bb", "ccc"};
   lines.pop_back();
@@ -355,9 +367,10 @@ TEST(LineListTest, SharedStorageIsNeverChangedUnderAnotherList) {
   EXPECT_EQ(source.storageSize(), 12u);
 
   // A line from elsewhere, past the shared room: the shared list takes a
-  // grown copy, the others keep theirs.
+  // grown copy of its own lines only, the others keep theirs.
   shared.push_back(std::string(100, 'z'));
   EXPECT_EQ(shared, (LineList{"gam", "alpha", std::string(100, 'z')}));
+  EXPECT_EQ(shared.storageSize(), 108u);
   EXPECT_EQ(source[0].data(), alpha);
   EXPECT_EQ(copy[0].data(), alpha);
   // Cleared, popped or reversed, the sharing lists leave the bytes alone.
