@@ -107,8 +107,8 @@ QString EntryMessage(std::string_view line, std::string_view cpuVersion, uint8_t
 }
 
 QString FaultyEntryMessage(std::string_view line, std::string_view cpuVersion, uint8_t telegramInfo) {
-  QString text =
-      QStringLiteral("Information Fehleintrag:\r\r") + (line.empty() ? QStringLiteral("Leerer Datensatz") : entrylist::ShownText(line));
+  QString text = QStringLiteral("Information Fehleintrag:\r\r") +
+                 (line.empty() ? QStringLiteral("Leerer Datensatz") : entrylist::ShownText(line));
   if (telegramInfo == 1) text += QStringLiteral("\rTelegrammlänge: ") + QString::number(line.size());
   return text + QStringLiteral("\rErzeugt von CPU-Version: ") + CpuVersionText(cpuVersion);
 }

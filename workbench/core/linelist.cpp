@@ -168,8 +168,8 @@ void LineList::Adopt(std::unique_ptr<char[]> bytes, size_t size, size_t capacity
   const std::string_view all(bytes.get(), size);
   // One line per LF in the usual case; lone CRs only add to it.
   size_t lfs = 0;
-  for (const char *p = bytes.get(), *end = p + size; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));
-       ++p)
+  for (const char *p = bytes.get(), *end = p + size;
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
     ++lfs;
   built.spans_.reserve(lfs + 1);
   const char* const base = bytes.get();

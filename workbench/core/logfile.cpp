@@ -181,14 +181,16 @@ QString Megabytes(int64_t size) { return QString::number((std::max<int64_t>(size
 }  // namespace
 
 QString TooLargeText(const QString& path, int64_t size) {
-  return QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB) und wurde nicht geöffnet.\rEs können Dateien bis %3 MB "
-                        "geöffnet werden.")
+  return QStringLiteral(
+             "Die Datei \"%1\" ist zu groß (%2 MB) und wurde nicht geöffnet.\rEs können Dateien bis %3 MB "
+             "geöffnet werden.")
       .arg(QDir::toNativeSeparators(path), Megabytes(size), Megabytes(kMaxFileBytes));
 }
 
 QString NoMemoryText(const QString& path, int64_t size) {
-  return QStringLiteral("Für die Datei \"%1\" (%2 MB) ist nicht genug Arbeitsspeicher frei.\rDie Datei wurde nicht "
-                        "geöffnet.")
+  return QStringLiteral(
+             "Für die Datei \"%1\" (%2 MB) ist nicht genug Arbeitsspeicher frei.\rDie Datei wurde nicht "
+             "geöffnet.")
       .arg(QDir::toNativeSeparators(path), Megabytes(size));
 }
 

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "tests/common/testutil.h"
-#include "workbench/core/entrylist.h"
 #include "tests/decoding/line_builder.h"
 #include "workbench/core/entrygridmodel.h"
+#include "workbench/core/entrylist.h"
 
 namespace {
 
@@ -247,8 +247,9 @@ TEST(EntryDetailsTest, BoxesOfAHugeLineShowABoundedPrefix) {
   EXPECT_EQ(ed::EntryMessage(line, "", 1).toStdString(),
             "Information Eintrag:\r\r" + cut + "\r\rTelegramml\u00e4nge: 10000029\rNutzdaten: " +
                 vs(entrylist::kMaxShownChars) + "\u2026\rErzeugt von CPU-Version: Unbekannt");
-  EXPECT_EQ(ed::FaultyEntryMessage(line, "", 1).toStdString(),
-            "Information Fehleintrag:\r\r" + cut + "\rTelegramml\u00e4nge: 10000029\rErzeugt von CPU-Version: Unbekannt");
+  EXPECT_EQ(
+      ed::FaultyEntryMessage(line, "", 1).toStdString(),
+      "Information Fehleintrag:\r\r" + cut + "\rTelegramml\u00e4nge: 10000029\rErzeugt von CPU-Version: Unbekannt");
 }
 
 TEST(EntryDetailsTest, CommandsCopyTheirFields) {

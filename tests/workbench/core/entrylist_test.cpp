@@ -230,8 +230,8 @@ TEST(EntryListTest, ShownTextIsABoundedPrefix) {
       {"Fu\xdfg\xe4nger", QString::fromUtf8("Fußgänger")},
       {exact, QString(static_cast<qsizetype>(entrylist::kMaxShownChars), QChar(0xe4))},
       {exact + "x", QString(static_cast<qsizetype>(entrylist::kMaxShownChars), QChar(0xe4)) + QChar(0x2026)},
-      {std::string(10'000'000, 'a'), QString(static_cast<qsizetype>(entrylist::kMaxShownChars), QLatin1Char('a')) +
-                                         QChar(0x2026)},
+      {std::string(10'000'000, 'a'),
+       QString(static_cast<qsizetype>(entrylist::kMaxShownChars), QLatin1Char('a')) + QChar(0x2026)},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(entrylist::ShownText(c.bytes), c.shown) << c.bytes.size();

@@ -20,8 +20,8 @@
 #include <functional>
 
 #include "tests/workbench/ui/log_fixture.h"
-#include "workbench/core/entrylist.h"
 #include "workbench/core/entrygridmodel.h"
+#include "workbench/core/entrylist.h"
 #include "workbench/ui/allrotinfo.h"
 #include "workbench/ui/form11.h"
 #include "workbench/ui/form17.h"
@@ -608,8 +608,8 @@ TEST_F(MemoryViewTest, HugeLineIsShownCutAndCopiedWhole) {
   Select(huge);
   const int row = RowOf(huge);
   for (int c = 0; c < EntryGridModel::kColumns; ++c) EXPECT_LE(Cell(row, c).size(), most) << c;
-  EXPECT_EQ(Cell(row, 7), QStringLiteral("Verbunden mit Terminalversion: ") +
-                              QString(most - 1 - 31, QLatin1Char('V')) + QChar(0x2026));
+  EXPECT_EQ(Cell(row, 7), QStringLiteral("Verbunden mit Terminalversion: ") + QString(most - 1 - 31, QLatin1Char('V')) +
+                              QChar(0x2026));
 
   f->st.Settings.ExtendedTelegramView = 1;
   f->Eintragzeigen1->trigger();

@@ -256,11 +256,10 @@ TEST_F(LogFilesTest, HugeFilesAreDecidedBeforeTheyAreRead) {
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
     if (c.text.isEmpty()) {
-      EXPECT_EQ(dialogs.shown[0].text,
-                QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB) und wurde nicht geöffnet.\r"
-                               "Es können Dateien bis 2048 MB geöffnet werden.")
-                    .arg(QDir::toNativeSeparators(path))
-                    .arg(c.size >> 20));
+      EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB) und wurde nicht geöffnet.\r"
+                                                      "Es können Dateien bis 2048 MB geöffnet werden.")
+                                           .arg(QDir::toNativeSeparators(path))
+                                           .arg(c.size >> 20));
     } else {
       EXPECT_EQ(dialogs.shown[0].text, c.text);
     }
@@ -291,7 +290,8 @@ TEST_F(LogFilesTest, HugeFilesAreDecidedBeforeTheyAreRead) {
   }
   Import(capture);
   ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("ist zu groß (4097 MB)"))) << dialogs.shown[0].text.toStdString();
+  EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("ist zu groß (4097 MB)")))
+      << dialogs.shown[0].text.toStdString();
   EXPECT_EQ(f->st.Lines.RawLines, raw);
   EXPECT_EQ(f->st.DataUnsaved, 0);
   EXPECT_TRUE(f->st.Lines.ImportLines.empty());

@@ -261,9 +261,8 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
 // text, on the list pages and from the marked rows.
 TEST_F(PrintTest, HugeCellsPrintABoundedPrefix) {
   std::vector<std::string> log = LogOf(2);
-  log.push_back(EntryLineBuilder("504", "02.03.2024", "10:00:00", "01", "000", "000")
-                    .At(30, std::string(10'000'000, 'V'))
-                    .str());
+  log.push_back(
+      EntryLineBuilder("504", "02.03.2024", "10:00:00", "01", "000", "000").At(30, std::string(10'000'000, 'V')).str());
   Open(Write(QStringLiteral("Huge.kvm"), CrLf(log)));
   ASSERT_EQ(f->st.Lines.EntryLines.size(), 3u);
   dialogs.shown.clear();
