@@ -333,6 +333,25 @@ void BM_HugeLine(benchmark::State& state) {
   }
 }
 
+// Every event code decoded once for a line of `state.range(0)` characters
+// (the information fields all "7", a CPU-version trailer at the end): the
+// decoders' work grows with the line, not with its square.
+void BM_DecodeHugeLineEveryCode(benchmark::State& state) {
+  const std::string tail = std::string(static_cast<size_t>(state.range(0)), '7') + "^V4.2^";
+  decoding::EntryDecoder decoder;
+  entrylist::RowTexts row;
+  char head[32];
+  for (auto _ : state) {
+    for (int code = 0; code <= 999; ++code) {
+      std::snprintf(head, sizeof head, "%03d01.03.202408:00:0001000000", code);
+      const std::string line = head + tail;
+      entrylist::DecodeRow(decoder, line, 1, true, row);
+      benchmark::DoNotOptimize(row[8].data());
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000);
+}
+
 void BM_Reverse(benchmark::State& state) {
   Loaded l;
   Open(LogFile(static_cast<int>(state.range(0))), l);
@@ -378,6 +397,7 @@ BENCHMARK(BM_OpenListShow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_PeakMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeLine)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeHugeLineEveryCode)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reverse)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEveryRow)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeRowsCore)->Arg(100000)->Unit(benchmark::kMillisecond);
