@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -267,25 +268,44 @@ void BM_PeakMemory(benchmark::State& state) {
   ScriptedDialogs dialogs;
   ScriptedFileDialogs fileDialogs;
   double over = 0;
+  double opened = 0;
+  double lists = 0;
   int64_t size = 0;
   for (auto _ : state) {
     CreateWindows();
     Form1->resize(1021, 768);
     Form1->st.Settings.DefaultFilterIndex = 0;
-    benchmark::DoNotOptimize(Form1->grab().cacheKey());
+    // The window drawn into a picture of its own as into its back buffer,
+    // which the empty window has already.
+    QImage screen(Form1->size(), QImage::Format_ARGB32_Premultiplied);
+    Form1->render(&screen);
     ResetPeak();
     const double before = StatusMb("VmRSS:");
     fileDialogs.answer(path);
     Form1->SpeedButton2Click();
-    benchmark::DoNotOptimize(Form1->grab().cacheKey());
+    opened = StatusMb("VmHWM:") - before;
+    Form1->render(&screen);
+    benchmark::DoNotOptimize(screen.constBits());
     over = StatusMb("VmHWM:") - before;
     size = Form1->st.CurrentFileSize;
     if (Form1->st.Lines.RawLines.size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
     DestroyWindows();
+    {
+      // Then the file and the two line lists alone, without a window.
+      ResetPeak();
+      const double start = StatusMb("VmRSS:");
+      Loaded l;
+      Open(path, l);
+      LineList entries;
+      entrylist::BuildEntryList(l.raw, static_cast<int64_t>(l.raw.size()), ProgramSettings{}, entries);
+      lists = StatusMb("VmHWM:") - start;
+    }
   }
   const double fileMb = static_cast<double>(size) / (1024.0 * 1024.0);
   state.counters["file_MB"] = fileMb;
   state.counters["peak_over_window_MB"] = over;
+  state.counters["before_drawing_MB"] = opened;
+  state.counters["lists_alone_MB"] = lists;
   state.counters["peak_per_file_size"] = over / fileMb;
 }
 
