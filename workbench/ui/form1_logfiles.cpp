@@ -106,7 +106,10 @@ logfile::LoadResult LoadAndList(TForm1* f, const QString& path, LineList& raw, L
       r.status = logfile::LoadStatus::NoMemory;
     }
   }
-  if (r.status != logfile::LoadStatus::Loaded) Release(raw), Release(entries);
+  if (r.status != logfile::LoadStatus::Loaded) {
+    Release(raw);
+    Release(entries);
+  }
   ReportLoad(f, path, r);
   return r;
 }
