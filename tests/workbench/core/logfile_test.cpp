@@ -2,13 +2,18 @@
 // and the file title.
 #include "workbench/core/logfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "platform/core/bytes.h"
@@ -227,6 +232,34 @@ TEST_F(LoadFileTest, LargeFilesAreDecidedBeforeTheyAreRead) {
     EXPECT_EQ(lines, (LineList{"current", "log"}));
     QFile::remove(path);
   }
+}
+
+// A source that tells no size (a pipe) is read until it ends.
+TEST_F(LoadFileTest, SourceOfUnknownSizeIsReadToItsEnd) {
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  std::string data = SampleHeader() + "\r\n";
+  while (data.size() < 300000) data += "10212.03.202410:20:3001000000 more text\r\n";
+  std::thread writer([&] {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    if (fd < 0) return;
+    for (size_t at = 0; at < data.size();) {
+      const ssize_t n = ::write(fd, data.data() + at, std::min<size_t>(data.size() - at, 4096));
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  });
+  LineList lines;
+  logfile::LoadOptions options;
+  options.checkHeader = true;
+  const logfile::LoadResult r = logfile::LoadFile(path, lines, options);
+  writer.join();
+  EXPECT_EQ(r.status, logfile::LoadStatus::Loaded);
+  EXPECT_EQ(r.fileSize, static_cast<int64_t>(data.size()));
+  LineList expected;
+  logfile::SplitLinesInto(data, expected);
+  EXPECT_EQ(lines, expected);
 }
 
 std::unique_ptr<char[]> NoMemory(size_t) { throw std::bad_alloc(); }
