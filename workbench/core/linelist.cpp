@@ -107,6 +107,7 @@ void LineList::MakeRoom(size_t more) {
 }
 
 void LineList::push_back(std::string_view line) {
+  if (adopted_) Expand();
   if (reversed_) Straighten();
   const size_t n = line.size();
   if (n == 0) {
@@ -131,6 +132,7 @@ void LineList::push_back(std::string_view line) {
 }
 
 void LineList::pop_back() {
+  if (adopted_) Expand();
   if (reversed_) Straighten();
   const Span last = spans_.back();
   spans_.pop_back();
@@ -139,6 +141,9 @@ void LineList::pop_back() {
 }
 
 void LineList::clear() {
+  adopted_ = false;
+  starts_ = std::vector<uint32_t>();
+  adoptedSize_ = 0;
   spans_.clear();
   byteSize_ = 0;
   reversed_ = false;
@@ -152,6 +157,9 @@ void LineList::clear() {
 
 void LineList::ClearAndShareStorage(const LineList& source) {
   if (this == &source) {
+    adopted_ = false;
+    starts_ = std::vector<uint32_t>();
+    adoptedSize_ = 0;
     spans_.clear();
     byteSize_ = 0;
     reversed_ = false;
@@ -165,18 +173,17 @@ void LineList::ClearAndShareStorage(const LineList& source) {
 void LineList::Adopt(std::unique_ptr<char[]> bytes, size_t size, size_t capacity) {
   if (capacity > kMaxBytes || size > capacity) ThrowTooLarge();
   LineList built;
-  const std::string_view all(bytes.get(), size);
+  const char* const base = bytes.get();
   // One line per LF in the usual case; lone CRs only add to it.
   size_t lfs = 0;
-  for (const char *p = bytes.get(), *end = p + size;
+  for (const char *p = base, *end = p + size;
        (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)))); ++p)
     ++lfs;
-  built.spans_.reserve(lfs + 1);
-  const char* const base = bytes.get();
+  built.starts_.reserve(lfs + 1);
   size_t total = 0;
   if (size) {
-    bytes::ForEachLine(all, [&](std::string_view line) {
-      built.spans_.push_back(Span{static_cast<uint32_t>(line.data() - base), static_cast<uint32_t>(line.size())});
+    bytes::ForEachLine(std::string_view(base, size), [&](std::string_view line) {
+      built.starts_.push_back(static_cast<uint32_t>(line.data() - base));
       total += line.size();
     });
   }
@@ -188,10 +195,26 @@ void LineList::Adopt(std::unique_ptr<char[]> bytes, size_t size, size_t capacity
   built.data_ = storage->bytes.get();
   built.storage_ = std::move(storage);
   built.byteSize_ = total;
+  built.adopted_ = true;
+  built.adoptedSize_ = static_cast<uint32_t>(size);
   swap(built);
 }
 
+void LineList::Expand() {
+  std::vector<Span> spans;
+  spans.reserve(starts_.size() + 1);
+  for (size_t p = 0; p < starts_.size(); ++p) {
+    const std::string_view line = AdoptedLine(p);
+    spans.push_back(Span{starts_[p], static_cast<uint32_t>(line.size())});
+  }
+  spans_.swap(spans);
+  adopted_ = false;
+  starts_ = std::vector<uint32_t>();
+  adoptedSize_ = 0;
+}
+
 void LineList::reserve(size_t lines, size_t bytes) {
+  if (adopted_) Expand();
   spans_.reserve(spans_.size() + lines);
   if (bytes) MakeRoom(bytes);
 }
@@ -212,12 +235,16 @@ void LineList::swap(LineList& other) noexcept {
   swap(storage_, other.storage_);
   swap(data_, other.data_);
   swap(spans_, other.spans_);
+  swap(adopted_, other.adopted_);
+  swap(starts_, other.starts_);
+  swap(adoptedSize_, other.adoptedSize_);
   swap(byteSize_, other.byteSize_);
   swap(reversed_, other.reversed_);
 }
 
 void LineList::Straighten() {
   reversed_ = false;
+  if (adopted_) Expand();
   std::reverse(spans_.begin(), spans_.end());
 }
 

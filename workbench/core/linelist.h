@@ -112,8 +112,8 @@ class LineList {
   LineList& operator=(const std::vector<std::string>& lines);
   ~LineList() = default;
 
-  size_t size() const { return spans_.size(); }
-  bool empty() const { return spans_.empty(); }
+  size_t size() const { return adopted_ ? starts_.size() : spans_.size(); }
+  bool empty() const { return size() == 0; }
   // The number of bytes of all lines together.
   size_t byteSize() const { return byteSize_; }
   // The bytes the storage holds without growing (shared with the lists that
@@ -124,7 +124,9 @@ class LineList {
   size_t storageSize() const { return storage_ ? storage_->size : 0; }
 
   std::string_view operator[](size_t i) const {
-    const Span s = spans_[reversed_ ? spans_.size() - 1 - i : i];
+    const size_t p = reversed_ ? size() - 1 - i : i;
+    if (adopted_) return AdoptedLine(p);
+    const Span s = spans_[p];
     return std::string_view(data_ + s.begin, s.length);
   }
   // As operator[], but throws std::out_of_range for a line past the end.
@@ -164,7 +166,7 @@ class LineList {
 
   // Turns the order of the lines around. Takes no time and no memory: the
   // list only reads itself the other way round from then on.
-  void Reverse() { reversed_ = !reversed_ && !spans_.empty(); }
+  void Reverse() { reversed_ = !reversed_ && !empty(); }
 
   friend bool operator==(const LineList& a, const LineList& b);
   friend bool operator==(const LineList& a, const std::vector<std::string>& b);
@@ -189,14 +191,31 @@ class LineList {
   void MakeRoom(size_t more);
   // Puts the line positions of a reversed list into their order.
   void Straighten();
+  // The line stored p-th in an adopted list: from its start up to the
+  // next line's start (the end of the adopted bytes for the last), less
+  // the line end (the lines hold no CR or LF, so the end is what is left).
+  std::string_view AdoptedLine(size_t p) const {
+    const uint32_t begin = starts_[p];
+    uint32_t end = p + 1 < starts_.size() ? starts_[p + 1] : adoptedSize_;
+    if (end > begin && data_[end - 1] == '\n') --end;
+    if (end > begin && data_[end - 1] == '\r') --end;
+    return std::string_view(data_ + begin, end - begin);
+  }
+  // Turns an adopted list into one of spans, before it is changed.
+  void Expand();
 
   std::shared_ptr<Storage> storage_;
   // The storage's bytes (null without storage).
   const char* data_ = nullptr;
   std::vector<Span> spans_;
+  // An adopted list keeps only where each line starts (four bytes a line),
+  // until it is changed.
+  bool adopted_ = false;
+  std::vector<uint32_t> starts_;
+  uint32_t adoptedSize_ = 0;
   // The bytes of all lines together.
   size_t byteSize_ = 0;
-  // True when line i is the one stored at spans_[size - 1 - i].
+  // True when line i is the one stored (size - 1 - i)-th.
   bool reversed_ = false;
 };
 

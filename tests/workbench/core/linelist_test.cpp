@@ -329,6 +329,11 @@ TEST(LineListTest, AdoptSplitsTheBufferInPlace) {
       {"a\r\nbb\n\rccc\r\r\n", {"a", "bb", "", "ccc", ""}},
       {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
       {"\n\n", {"", ""}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\r", {"a", ""}},
+      {"a\n\r\n", {"a", ""}},
+      {"\r\n", {""}},
+      {"\r\r\n\n", {"", "", ""}},
   };
   for (const auto& c : cases) {
     std::unique_ptr<char[]> buffer(new char[c.data.size() + 4]);
@@ -346,6 +351,21 @@ TEST(LineListTest, AdoptSplitsTheBufferInPlace) {
     lines.push_back("1234");
     EXPECT_EQ(lines.back().data(), bytes + c.data.size());
     EXPECT_EQ(lines.byteCapacity(), c.data.size() + 4);
+  }
+  // Read backwards, and changed: the same lines.
+  for (const auto& c : cases) {
+    std::unique_ptr<char[]> buffer(new char[c.data.size()]);
+    std::copy(c.data.begin(), c.data.end(), buffer.get());
+    LineList turned;
+    turned.Adopt(std::move(buffer), c.data.size(), c.data.size());
+    turned.Reverse();
+    EXPECT_EQ(turned, std::vector<std::string>(c.lines.rbegin(), c.lines.rend())) << c.data;
+    if (c.lines.empty()) continue;
+    turned.pop_back();
+    turned.push_back("end");
+    std::vector<std::string> expected(c.lines.rbegin(), c.lines.rend() - 1);
+    expected.push_back("end");
+    EXPECT_EQ(turned, expected) << c.data;
   }
 }
 
