@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -172,8 +173,11 @@ double StatusMb(const char* key) {
   return kb / 1024.0;
 }
 
-// Starts a new peak: the peak resident memory becomes the current one.
+// Starts a new peak: memory freed before goes back to the system (else
+// the heap would take it again without the resident memory growing), and
+// the peak resident memory becomes the current one.
 void ResetPeak() {
+  malloc_trim(0);
   std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
   if (!f) return;
   std::fputs("5", f);
