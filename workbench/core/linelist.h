@@ -1,7 +1,8 @@
 #pragma once
 // A list of byte lines over one piece of storage: the bytes of the lines lie
 // in a buffer, and the list keeps where each line starts and how long it is
-// (eight bytes a line). Lines are read as std::string_view, which stay valid
+// (eight bytes a line; a list read from a file keeps only the starts, four
+// bytes a line, until it is changed). Lines are read as std::string_view, which stay valid
 // until the list is next changed or destroyed.
 //
 // Lists share storage instead of copying bytes: a copy of a list, and a
