@@ -112,13 +112,14 @@ LoadResult LoadFile(const QString& path, LineList& lines, const LoadOptions& opt
     got += more;
     result.bytesRead = got;
     if (sizeKnown || got < capacity) break;
-    // Full and maybe more to come.
+    // Full and maybe more to come; one byte past the largest file tells
+    // that it is too large.
     if (capacity > kMaxFileBytes) {
       result.fileSize = got;
       result.status = LoadStatus::TooLarge;
       return result;
     }
-    const int64_t grown = capacity * 2;
+    const int64_t grown = std::min(capacity * 2, kMaxFileBytes + 1);
     try {
       std::unique_ptr<char[]> bigger = source(static_cast<size_t>(grown) + options.spareBytes);
       std::memcpy(bigger.get(), buffer.get(), static_cast<size_t>(got));

@@ -199,6 +199,16 @@ TEST_F(LoadFileTest, ReadsSplitsAndChecksTheHeader) {
   EXPECT_EQ(missing.status, logfile::LoadStatus::ReadFailed);
   EXPECT_FALSE(missing.reason.isEmpty());
   EXPECT_EQ(lines, LineList{"old"});
+
+  // A source without end is no log after its first bytes either.
+  if (QFile::exists(QStringLiteral("/dev/zero"))) {
+    logfile::LoadOptions options;
+    options.checkHeader = true;
+    const logfile::LoadResult endless = logfile::LoadFile(QStringLiteral("/dev/zero"), lines, options);
+    EXPECT_EQ(endless.status, logfile::LoadStatus::NotALog);
+    EXPECT_LE(endless.bytesRead, 3);
+    EXPECT_EQ(lines, LineList{"old"});
+  }
 }
 
 TEST_F(LoadFileTest, LargeFilesAreDecidedBeforeTheyAreRead) {
