@@ -288,9 +288,16 @@ void TForm1::erminaldatenImport1Click() {
   logfile::LoadOptions options;
   options.spareBytes = logfile::ImportHeader().size();
   logfile::LoadResult loaded = logfile::LoadFile(path, source, options);
+  // The list too is built aside, so that running out of memory leaves the
+  // current log as it is.
+  LineList entries;
+  int32_t hidden = 0;
   if (loaded.status == logfile::LoadStatus::Loaded) {
     try {
       logfile::BuildImportLines(source, imported);
+      if (imported.size() >= static_cast<size_t>(INT32_MAX)) loaded.status = logfile::LoadStatus::TooLarge;
+      if (imported.size() >= 2 && loaded.status == logfile::LoadStatus::Loaded)
+        hidden = entrylist::BuildEntryList(imported, static_cast<int64_t>(imported.size()), st.Settings, entries);
     } catch (const std::bad_alloc&) {
       loaded.status = logfile::LoadStatus::NoMemory;
     }
@@ -304,11 +311,14 @@ void TForm1::erminaldatenImport1Click() {
     ShowMessage(MsgKind::Information, QStringLiteral("Keine güligen Daten vorhanden!"), MsgButtons::Ok, this);
     return;
   }
-  Release(st.Lines.EntryLines);
   st.Lines.RawLines = std::move(imported);
   imported.clear();
-  st.EntryCount = static_cast<int32_t>(st.Lines.RawLines.size());
-  BuildEntryList();
+  // What BuildEntryList does, with the list built above.
+  st.Lines.EntryLines.swap(entries);
+  Release(entries);
+  st.HiddenEntryCount = hidden;
+  st.EntryCount = static_cast<int32_t>(st.Lines.EntryLines.size()) + 1;
+  SelectListChoice(st.Settings.DefaultFilterIndex);
   if (st.Settings.OldestFirst == 1) ReverseEntryList();
   if (st.Lines.EntryLines.empty()) {
     // Every entry hidden by the settings: nothing counts as listed.
