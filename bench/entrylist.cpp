@@ -1,34 +1,46 @@
 // Opening, listing and showing large logs:
-//  - open: read the file, split it into lines, take the header fields;
+//  - open: read the file into one buffer, split it into lines, take the
+//    header fields;
 //  - build the entry list (newest first, nothing hidden);
 //  - fill the grid model and draw the first screen of a view of the main
 //    window's size;
-//  - the three together, and the same through the main window's "Öffnen";
+//  - the three together, and the same through the main window's "Öffnen",
+//    each side by side with a line count of the same file (read it and
+//    count its line ends, as `wc -l` does): counter x_line_count;
+//  - the peak memory of "Öffnen" in the empty main window (the peak is reset
+//    before, so any order of the benchmarks gives the same figure);
+//  - a ten-million-character line opened and shown;
 //  - reverse the list; decode every row once (rows per second).
 // Logs of 100,000 and 1,000,000 entries: lines of 29 fixed characters plus
 // information fields of mixed length, some with a CPU-version trailer.
-// Targets on one core: open, list and first screen under 0.1 s for 100,000
-// entries and under 1 s for 1,000,000; at least 1,000,000 rows decoded per
-// second; peak memory under four times the file's size (counter maxrss_MB,
-// best read from a run of one case: --benchmark_filter=OpenListShow/1000000).
+// Targets on one core: open, list and first screen of 1,000,000 entries
+// within ten line counts; peak memory under 1.5 times the file's size above
+// the empty window; the huge line well under a second; at least 1,000,000
+// rows decoded per second.
 #include "workbench/core/entrylist.h"
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <malloc.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPixmap>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/core/bytes.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/filedialogs.h"
-#include "platform/core/files.h"
 #include "platform/core/settingsstore.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/logfile.h"
@@ -38,12 +50,6 @@
 namespace {
 
 QTemporaryDir* g_dir = nullptr;
-
-double MaxRssMb() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return static_cast<double>(u.ru_maxrss) / 1024.0;
-}
 
 // Information fields of typical entries (Windows-1252).
 const char* const kInfo[] = {
@@ -91,6 +97,12 @@ QString LogFile(int n) {
   return path;
 }
 
+bool WriteAll(const QString& path, const std::string& data) {
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) &&
+         f.write(data.data(), static_cast<qint64>(data.size())) == static_cast<qint64>(data.size());
+}
+
 struct Loaded {
   LineList raw;
   DeviceFields device;
@@ -99,12 +111,77 @@ struct Loaded {
 };
 
 void Open(const QString& path, Loaded& out) {
-  std::string data;
-  if (!files::ReadAll(path, data, nullptr)) std::abort();
-  out.size = static_cast<int64_t>(data.size());
-  logfile::SplitLinesInto(data, out.raw);
-  std::string().swap(data);
+  const logfile::LoadResult r = logfile::LoadFile(path, out.raw, logfile::LoadOptions{true, 0, nullptr});
+  if (r.status != logfile::LoadStatus::Loaded) std::abort();
+  out.size = r.fileSize;
   logfile::ParseHeader(out.raw.at(0), out.device, out.logType);
+}
+
+// The yardstick: read the file and count its line ends, as `wc -l` does.
+int64_t CountLines(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  if (fd < 0) std::abort();
+  static char buffer[1 << 17];
+  int64_t lines = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    for (const char* p = buffer;
+         (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(buffer + n - p)))); ++p)
+      ++lines;
+  }
+  ::close(fd);
+  return lines;
+}
+
+// The best of a few line counts of the file, in seconds.
+double LineCountSeconds(const QString& path) {
+  double best = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(CountLines(path));
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+// Times `body` per iteration and sets the counter "x_line_count": the mean
+// iteration's time over that of a line count of the same file.
+template <class Body>
+void RunAgainstLineCount(benchmark::State& state, const QString& path, Body body) {
+  const double count = LineCountSeconds(path);
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["line_count_ms"] = count * 1000.0;
+  state.counters["x_line_count"] = total / static_cast<double>(state.iterations()) / count;
+}
+
+// The process's resident and peak resident memory (VmRSS, VmHWM) in MB.
+double StatusMb(const char* key) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0;
+  char line[256];
+  double kb = 0;
+  const size_t n = std::strlen(key);
+  while (std::fgets(line, sizeof line, f))
+    if (std::strncmp(line, key, n) == 0) kb = std::atof(line + n);
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+// Starts a new peak: memory freed before goes back to the system (else
+// the heap would take it again without the resident memory growing), and
+// the peak resident memory becomes the current one.
+void ResetPeak() {
+  malloc_trim(0);
+  std::FILE* f = std::fopen("/proc/self/clear_refs", "w");
+  if (!f) return;
+  std::fputs("5", f);
+  std::fclose(f);
 }
 
 // A view of the main window's grid size.
@@ -128,7 +205,6 @@ void ShowFirstScreen(EntryGridModel& model, const LineList& lines) {
 
 void SetFileCounters(benchmark::State& state, int64_t bytes) {
   state.counters["file_MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
-  state.counters["maxrss_MB"] = MaxRssMb();
 }
 
 void BM_Open(benchmark::State& state) {
@@ -164,11 +240,12 @@ void BM_FillAndFirstScreen(benchmark::State& state) {
   View().setModel(nullptr);
 }
 
-// Open, list and first screen, as one user waits for them.
+// Open, list and first screen, as one user waits for them, side by side
+// with a line count of the same file.
 void BM_OpenListShow(benchmark::State& state) {
   const QString path = LogFile(static_cast<int>(state.range(0)));
   int64_t size = 0;
-  for (auto _ : state) {
+  RunAgainstLineCount(state, path, [&] {
     Loaded l;
     Open(path, l);
     size = l.size;
@@ -177,33 +254,63 @@ void BM_OpenListShow(benchmark::State& state) {
     EntryGridModel model(&entries);
     ShowFirstScreen(model, entries);
     View().setModel(nullptr);
-  }
+  });
   SetFileCounters(state, size);
 }
 
-// Open, list and first screen once, with the peak memory it took above
-// what the process had before: run alone to read it
-// (--benchmark_filter=PeakMemory/1000000), as the peak of a process only
-// grows.
+// The line count alone.
+void BM_LineCount(benchmark::State& state) {
+  const QString path = LogFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(CountLines(path));
+}
+
+// The peak memory of "Öffnen" in the empty main window and the first
+// screen, above what the window took before. The peak is reset before, so
+// the figure holds in any order of the benchmarks.
 void BM_PeakMemory(benchmark::State& state) {
   const QString path = LogFile(static_cast<int>(state.range(0)));
-  const double before = MaxRssMb();
+  ScriptedDialogs dialogs;
+  ScriptedFileDialogs fileDialogs;
+  double over = 0;
+  double opened = 0;
+  double lists = 0;
   int64_t size = 0;
   for (auto _ : state) {
-    Loaded l;
-    Open(path, l);
-    size = l.size;
-    LineList entries;
-    entrylist::BuildEntryList(l.raw, static_cast<int64_t>(l.raw.size()), ProgramSettings{}, entries);
-    EntryGridModel model(&entries);
-    ShowFirstScreen(model, entries);
-    View().setModel(nullptr);
+    CreateWindows();
+    Form1->resize(1021, 768);
+    Form1->st.Settings.DefaultFilterIndex = 0;
+    // The window drawn into a picture of its own as into its back buffer,
+    // which the empty window has already.
+    QImage screen(Form1->size(), QImage::Format_ARGB32_Premultiplied);
+    Form1->render(&screen);
+    ResetPeak();
+    const double before = StatusMb("VmRSS:");
+    fileDialogs.answer(path);
+    Form1->SpeedButton2Click();
+    opened = StatusMb("VmHWM:") - before;
+    Form1->render(&screen);
+    benchmark::DoNotOptimize(screen.constBits());
+    over = StatusMb("VmHWM:") - before;
+    size = Form1->st.CurrentFileSize;
+    if (Form1->st.Lines.RawLines.size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
+    DestroyWindows();
+    {
+      // Then the file and the two line lists alone, without a window.
+      ResetPeak();
+      const double start = StatusMb("VmRSS:");
+      Loaded l;
+      Open(path, l);
+      LineList entries;
+      entrylist::BuildEntryList(l.raw, static_cast<int64_t>(l.raw.size()), ProgramSettings{}, entries);
+      lists = StatusMb("VmHWM:") - start;
+    }
   }
   const double fileMb = static_cast<double>(size) / (1024.0 * 1024.0);
   state.counters["file_MB"] = fileMb;
-  state.counters["maxrss_MB"] = MaxRssMb();
-  state.counters["peak_over_start_MB"] = MaxRssMb() - before;
-  state.counters["peak_per_file_size"] = (MaxRssMb() - before) / fileMb;
+  state.counters["peak_over_window_MB"] = over;
+  state.counters["before_drawing_MB"] = opened;
+  state.counters["lists_alone_MB"] = lists;
+  state.counters["peak_per_file_size"] = over / fileMb;
 }
 
 // The same through the main window: "Öffnen" with the file chosen, then the
@@ -215,15 +322,58 @@ void BM_MainWindowOpen(benchmark::State& state) {
   CreateWindows();
   Form1->resize(1021, 768);
   Form1->st.Settings.DefaultFilterIndex = 0;
-  for (auto _ : state) {
+  RunAgainstLineCount(state, path, [&] {
     fileDialogs.answer(path);
     Form1->SpeedButton2Click();
     const QPixmap shot = Form1->grab();
     benchmark::DoNotOptimize(shot.cacheKey());
-  }
+  });
   if (Form1->st.Lines.RawLines.size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
   SetFileCounters(state, Form1->st.CurrentFileSize);
   DestroyWindows();
+}
+
+// A log of a few entries, one of them a terminal entry whose version text
+// runs over `state.range(0)` characters: open, list and first screen, with
+// the cell texts the view gets bounded. Target: well under a second for
+// ten million characters.
+void BM_HugeLine(benchmark::State& state) {
+  const QString path = QDir(g_dir->path()).filePath(QStringLiteral("huge%1.kvm").arg(state.range(0)));
+  if (!QFile::exists(path)) {
+    std::string data = logfile::ImportHeader() + "\r\n";
+    data += "10201.03.202408:00:0001000000\r\n";
+    data += "50401.03.202408:00:0101000000" + std::string(static_cast<size_t>(state.range(0)), 'V') + "^V4.2^\r\n";
+    data += "25102.03.202409:10:1102045012\r\n";
+    if (!WriteAll(path, data)) std::abort();
+  }
+  for (auto _ : state) {
+    Loaded l;
+    Open(path, l);
+    LineList entries;
+    entrylist::BuildEntryList(l.raw, static_cast<int64_t>(l.raw.size()), ProgramSettings{}, entries);
+    EntryGridModel model(&entries);
+    ShowFirstScreen(model, entries);
+    View().setModel(nullptr);
+  }
+}
+
+// Every event code decoded once for a line of `state.range(0)` characters
+// (the information fields all "7", a CPU-version trailer at the end): the
+// decoders' work grows with the line, not with its square.
+void BM_DecodeHugeLineEveryCode(benchmark::State& state) {
+  const std::string tail = std::string(static_cast<size_t>(state.range(0)), '7') + "^V4.2^";
+  decoding::EntryDecoder decoder;
+  entrylist::RowTexts row;
+  char head[32];
+  for (auto _ : state) {
+    for (int code = 0; code <= 999; ++code) {
+      std::snprintf(head, sizeof head, "%03d01.03.202408:00:0001000000", code);
+      const std::string line = head + tail;
+      entrylist::DecodeRow(decoder, line, 1, true, row);
+      benchmark::DoNotOptimize(row[8].data());
+    }
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 1000);
 }
 
 void BM_Reverse(benchmark::State& state) {
@@ -266,9 +416,12 @@ void BM_DecodeRowsCore(benchmark::State& state) {
 BENCHMARK(BM_Open)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildList)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillAndFirstScreen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineCount)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenListShow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeLine)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeHugeLineEveryCode)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reverse)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEveryRow)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeRowsCore)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -283,7 +436,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
   g_dir = &dir;
-  std::fprintf(stderr, "maxrss before any log: %.1f MB\n", MaxRssMb());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

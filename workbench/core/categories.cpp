@@ -208,14 +208,11 @@ int FilterEntries(const LineList& raw, int choice, const ProgramSettings& s, Lin
     return 0;
   }
   const ChoiceCodeSet set(choice, ViewSettingsOf(s));
-  // One pass into the storage the list already has; once that is full, it
-  // grows at once to what every line of the log would take.
-  entries.clear();
+  // The listed lines point into the log's storage: no byte is copied.
+  entries.ClearAndShareStorage(raw);
   for (size_t i = 1; i < raw.size(); ++i) {
     const std::string_view line = raw[i];
-    if (!set.contains(ChoiceCodeOf(line))) continue;
-    if (entries.byteSize() + line.size() > entries.byteCapacity()) entries.reserve(raw.size() - 1, raw.byteSize());
-    entries.push_back(line);
+    if (set.contains(ChoiceCodeOf(line))) entries.push_back(line);
   }
   return static_cast<int>(entries.size());
 }

@@ -1,8 +1,11 @@
 #include "workbench/core/entrydetails.h"
 
+#include <algorithm>
+
 #include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "workbench/core/entrygridmodel.h"
+#include "workbench/core/entrylist.h"
 
 namespace entrydetails {
 
@@ -93,18 +96,19 @@ std::array<QString, 9> GridHeaderTexts(std::string_view line, std::string_view c
 }
 
 QString EntryMessage(std::string_view line, std::string_view cpuVersion, uint8_t telegramInfo) {
-  const int n = static_cast<int>(line.size());
-  QString text = QStringLiteral("Information Eintrag:\r\r") + Text(line);
+  const int n = static_cast<int>(std::min<size_t>(line.size(), INT32_MAX));
+  // The box shows a bounded prefix of a long line; its length is the whole.
+  QString text = QStringLiteral("Information Eintrag:\r\r") + entrylist::ShownText(line);
   if (telegramInfo == 1) {
-    text += QStringLiteral("\r\rTelegrammlänge: ") + QString::number(n) + QStringLiteral("\rNutzdaten: ") +
-            Text(bytes::FieldView(line, 30, n - 29));
+    text += QStringLiteral("\r\rTelegrammlänge: ") + QString::number(line.size()) + QStringLiteral("\rNutzdaten: ") +
+            entrylist::ShownText(bytes::FieldView(line, 30, n - 29));
   }
   return text + QStringLiteral("\rErzeugt von CPU-Version: ") + CpuVersionText(cpuVersion);
 }
 
 QString FaultyEntryMessage(std::string_view line, std::string_view cpuVersion, uint8_t telegramInfo) {
-  QString text =
-      QStringLiteral("Information Fehleintrag:\r\r") + (line.empty() ? QStringLiteral("Leerer Datensatz") : Text(line));
+  QString text = QStringLiteral("Information Fehleintrag:\r\r") +
+                 (line.empty() ? QStringLiteral("Leerer Datensatz") : entrylist::ShownText(line));
   if (telegramInfo == 1) text += QStringLiteral("\rTelegrammlänge: ") + QString::number(line.size());
   return text + QStringLiteral("\rErzeugt von CPU-Version: ") + CpuVersionText(cpuVersion);
 }

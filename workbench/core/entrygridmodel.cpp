@@ -1,22 +1,5 @@
 #include "workbench/core/entrygridmodel.h"
 
-#include "platform/core/cp1252.h"
-
-namespace {
-
-// Windows-1252 bytes into a text whose storage is reused when nobody else
-// holds it.
-void AssignText(QString& text, std::string_view bytes) {
-  text.resize(static_cast<qsizetype>(bytes.size()));
-  QChar* d = text.data();
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    *d++ = QChar(b < 0x80 ? static_cast<char16_t>(b) : cp1252::ToUnicode(b));
-  }
-}
-
-}  // namespace
-
 EntryGridModel::EntryGridModel(const LineList* lines, QObject* parent)
     : QAbstractTableModel(parent), lines_(lines), headers_(ColumnHeaders()) {}
 
@@ -71,7 +54,9 @@ bool EntryGridModel::Decode(int row) const {
   if (!showsLines_ || row < 0 || row >= rows_ || !lines_ || static_cast<size_t>(row) >= lines_->size()) return false;
   if (row == cachedRow_) return true;
   entrylist::DecodeRow(decoder_, (*lines_)[static_cast<size_t>(row)], row + 1, checkLayout_, cachedBytes_);
-  for (size_t c = 0; c < cachedTexts_.size(); ++c) AssignText(cachedTexts_[c], cachedBytes_[c]);
+  // A cell shows a bounded prefix: a view lays out every character it is
+  // handed, whatever the column's width.
+  for (size_t c = 0; c < cachedTexts_.size(); ++c) entrylist::AssignShownText(cachedTexts_[c], cachedBytes_[c]);
   cachedRow_ = row;
   ++decodedRows_;
   return true;

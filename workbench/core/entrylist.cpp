@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/bytes.h"
+#include "platform/core/cp1252.h"
 
 namespace entrylist {
 namespace {
@@ -50,10 +51,11 @@ bool SmallNumber(std::string_view line, std::initializer_list<std::pair<int, int
 }  // namespace
 
 int32_t BuildEntryList(const LineList& raw, int64_t rawCount, const ProgramSettings& settings, LineList& out) {
-  out.clear();
+  // The listed lines point into the log's storage: no byte is copied.
+  out.ClearAndShareStorage(raw);
   const int64_t count = std::clamp<int64_t>(rawCount, 0, static_cast<int64_t>(raw.size()));
   // At most every line of the log, so the list never grows while it is built.
-  out.reserve(static_cast<size_t>(count), raw.byteSize());
+  out.reserve(static_cast<size_t>(count), 0);
   const bool suppress = AnySuppression(settings);
   int32_t hidden = 0;
   for (int64_t n = count - 1; n >= 0; --n) {
@@ -103,6 +105,24 @@ void DecodeRow(decoding::EntryDecoder& decoder, std::string_view line, int row, 
   cut(out[6], code == 191 ? 30 : 27, 3);
   out[7] = decoder.InfoText1;
   out[8] = decoder.InfoText2;
+}
+
+void AssignShownText(QString& text, std::string_view bytes) {
+  const bool cut = bytes.size() > kMaxShownChars;
+  if (cut) bytes = bytes.substr(0, kMaxShownChars);
+  text.resize(static_cast<qsizetype>(bytes.size() + (cut ? 1 : 0)));
+  QChar* d = text.data();
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    *d++ = QChar(b < 0x80 ? static_cast<char16_t>(b) : cp1252::ToUnicode(b));
+  }
+  if (cut) *d = QChar(0x2026);
+}
+
+QString ShownText(std::string_view bytes) {
+  QString text;
+  AssignShownText(text, bytes);
+  return text;
 }
 
 QString EntryCountText(int64_t listed, int32_t hidden) {

@@ -46,6 +46,17 @@ using RowTexts = std::array<std::string, 9>;
 // shows only its number and the event name, every other cell a blank.
 void DecodeRow(decoding::EntryDecoder& decoder, std::string_view line, int row, bool checkLayout, RowTexts& out);
 
+// The most characters of one text that a cell, a printed cell or a box
+// shows; a longer text shows this many and then "…". The whole text stays in
+// the lines, for copying and saving.
+inline constexpr size_t kMaxShownChars = 1000;
+
+// Windows-1252 bytes as shown: at most kMaxShownChars characters, then "…"
+// when there were more.
+QString ShownText(std::string_view bytes);
+// The same into `text`, reusing its storage when nobody else holds it.
+void AssignShownText(QString& text, std::string_view bytes);
+
 // "N Einträge", or "N Einträge + H ausgebl." when H lines were hidden.
 QString EntryCountText(int64_t listed, int32_t hidden);
 

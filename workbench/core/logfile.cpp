@@ -1,10 +1,19 @@
 #include "workbench/core/logfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "platform/core/bytes.h"
+#include "platform/core/files.h"
 
 namespace logfile {
 
@@ -29,19 +38,141 @@ void ParseHeader(std::string_view header, DeviceFields& device, std::string& log
 }
 
 void SplitLinesInto(std::string_view data, LineList& lines) {
-  lines.clear();
-  if (data.empty()) return;
-  // One line per LF in the usual case; lone CRs only add to it. The lines
-  // hold every byte but the LFs (and the CRs, which are not counted here).
-  const auto lfs = static_cast<size_t>(std::count(data.begin(), data.end(), '\n'));
-  lines.reserve(lfs + 1, data.size() - lfs);
-  bytes::ForEachLine(data, [&lines](std::string_view line) { lines.push_back(line); });
+  if (data.empty()) {
+    lines.clear();
+    return;
+  }
+  std::unique_ptr<char[]> copy(new char[data.size()]);
+  std::memcpy(copy.get(), data.data(), data.size());
+  lines.Adopt(std::move(copy), data.size(), data.size());
+}
+
+namespace {
+
+std::unique_ptr<char[]> NewBuffer(size_t bytes) { return std::unique_ptr<char[]>(new char[bytes]); }
+
+// An open file, closed when it goes.
+struct ReadFile {
+  int fd = -1;
+  ~ReadFile() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Reads into `to` until `count` bytes are there or the file ends; false on
+// a read error, with the system's error number in errno.
+bool ReadUpTo(int fd, char* to, int64_t count, int64_t& got) {
+  got = 0;
+  while (got < count) {
+    const ssize_t r = ::read(fd, to + got, static_cast<size_t>(std::min<int64_t>(count - got, int64_t{1} << 30)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) break;
+    got += r;
+  }
+  return true;
+}
+
+}  // namespace
+
+LoadResult LoadFile(const QString& path, LineList& lines, const LoadOptions& options) {
+  LoadResult result;
+  // Unbuffered: the bytes go straight into the one buffer.
+  ReadFile f;
+  const QByteArray name = QFile::encodeName(path);
+  do {
+    f.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+  } while (f.fd < 0 && errno == EINTR);
+  struct stat st {};
+  if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    result.reason = files::ErrorText(f.fd >= 0 && S_ISDIR(st.st_mode) ? EISDIR : errno);
+    return result;
+  }
+  // Devices and pipes report no size: they are read to their end.
+  const int64_t size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+  result.fileSize = size;
+  if (size > kMaxFileBytes) {
+    result.status = LoadStatus::TooLarge;
+    return result;
+  }
+  // The first bytes decide whether the file is a log at all.
+  char head[3];
+  int64_t headBytes = 0;
+  if (!ReadUpTo(f.fd, head, sizeof head, headBytes)) {
+    result.reason = files::ErrorText(errno);
+    return result;
+  }
+  result.bytesRead = headBytes;
+  const std::string_view headView(head, static_cast<size_t>(headBytes));
+  result.headerCode.assign(headView.substr(0, std::min(headView.find_first_of("\r\n"), headView.size())));
+  if (options.checkHeader && result.headerCode != kHeaderCode) {
+    result.status = LoadStatus::NotALog;
+    return result;
+  }
+
+  // A file of unknown size (a device, a pipe) is read in growing steps.
+  const bool sizeKnown = size > 0;
+  int64_t capacity = sizeKnown ? std::max(size, headBytes) : int64_t{1} << 16;
+  std::unique_ptr<char[]> buffer;
+  const BufferSource source = options.buffer ? options.buffer : &NewBuffer;
+  try {
+    buffer = source(static_cast<size_t>(capacity) + options.spareBytes);
+  } catch (const std::bad_alloc&) {
+    result.status = LoadStatus::NoMemory;
+    return result;
+  }
+  std::memcpy(buffer.get(), head, static_cast<size_t>(headBytes));
+  int64_t got = headBytes;
+  for (;;) {
+    int64_t more = 0;
+    if (!ReadUpTo(f.fd, buffer.get() + got, capacity - got, more)) {
+      result.reason = files::ErrorText(errno);
+      return result;
+    }
+    got += more;
+    result.bytesRead = got;
+    if (sizeKnown || got < capacity) break;
+    // Full and maybe more to come; one byte past the largest file tells
+    // that it is too large.
+    if (capacity > kMaxFileBytes) {
+      result.fileSize = got;
+      result.status = LoadStatus::TooLarge;
+      return result;
+    }
+    const int64_t grown = std::min(capacity * 2, kMaxFileBytes + 1);
+    try {
+      std::unique_ptr<char[]> bigger = source(static_cast<size_t>(grown) + options.spareBytes);
+      std::memcpy(bigger.get(), buffer.get(), static_cast<size_t>(got));
+      buffer = std::move(bigger);
+    } catch (const std::bad_alloc&) {
+      result.status = LoadStatus::NoMemory;
+      return result;
+    }
+    capacity = grown;
+  }
+  if (!sizeKnown) result.fileSize = got;
+  try {
+    lines.Adopt(std::move(buffer), static_cast<size_t>(got), static_cast<size_t>(capacity) + options.spareBytes);
+  } catch (const std::bad_alloc&) {
+    result.status = LoadStatus::NoMemory;
+    return result;
+  } catch (const std::length_error&) {
+    result.status = LoadStatus::TooLarge;
+    return result;
+  }
+  result.status = LoadStatus::Loaded;
+  return result;
 }
 
 void BuildImportLines(const LineList& source, LineList& out) {
   out.clear();
   if (source.empty()) return;
-  out.reserve(source.size() + 1, ImportHeader().size() + source.byteSize());
+  // The header is the only line copied in: the others are parts of the
+  // source lines, which stay where they are.
+  out.ClearAndShareStorage(source);
+  out.reserve(source.size() + 1, ImportHeader().size());
   out.push_back(ImportHeader());
   for (const std::string_view line : source) {
     // [2, length - 2]: without the delimiter at each end.
@@ -63,6 +194,27 @@ QString ReadErrorText(const QString& path, const QString& reason) {
 QString WriteErrorText(const QString& path, const QString& reason) {
   return QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden:\r%2")
       .arg(QDir::toNativeSeparators(path), reason);
+}
+
+namespace {
+
+// A size in whole megabytes, rounded up ("1 MB" for a few bytes).
+QString Megabytes(int64_t size) { return QString::number((std::max<int64_t>(size, 0) + (1 << 20) - 1) >> 20); }
+
+}  // namespace
+
+QString TooLargeText(const QString& path, int64_t size) {
+  return QStringLiteral(
+             "Die Datei \"%1\" ist zu groß (%2 MB) und wurde nicht geöffnet.\rEs können Dateien bis %3 MB "
+             "geöffnet werden.")
+      .arg(QDir::toNativeSeparators(path), Megabytes(size), Megabytes(kMaxFileBytes));
+}
+
+QString NoMemoryText(const QString& path, int64_t size) {
+  return QStringLiteral(
+             "Für die Datei \"%1\" (%2 MB) ist nicht genug Arbeitsspeicher frei.\rDie Datei wurde nicht "
+             "geöffnet.")
+      .arg(QDir::toNativeSeparators(path), Megabytes(size));
 }
 
 }  // namespace logfile

@@ -4,13 +4,16 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <new>
 #include <set>
+#include <stdexcept>
 
 #include "platform/core/bytes.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/filedialogs.h"
 #include "platform/core/files.h"
 #include "workbench/core/entrygridmodel.h"
+#include "workbench/core/entrylist.h"
 #include "workbench/core/logfile.h"
 #include "workbench/ui/form1.h"
 
@@ -47,14 +50,6 @@ QString ChooseImportFile(TForm1* f) {
   return FileDialogService::instance().choose(r, f);
 }
 
-// Reads a whole file; on failure shows the reason and returns false.
-bool ReadFile(TForm1* f, const QString& path, std::string& data) {
-  QString reason;
-  if (files::ReadAll(path, data, &reason)) return true;
-  ShowMessage(MsgKind::Error, logfile::ReadErrorText(path, reason), MsgButtons::Ok, f);
-  return false;
-}
-
 // Writes the lines (CR LF after each) through a temporary file, one line
 // after the other; on failure shows the reason and returns false, and the
 // target stays as it was.
@@ -75,6 +70,54 @@ bool WriteLines(TForm1* f, const QString& path, const LineList& lines, int64_t& 
 
 // Frees a list's lines and its storage.
 void Release(LineList& lines) { LineList().swap(lines); }
+
+// Tells why a file was not taken; true when it was read.
+bool ReportLoad(TForm1* f, const QString& path, const logfile::LoadResult& r) {
+  switch (r.status) {
+    case logfile::LoadStatus::Loaded:
+    case logfile::LoadStatus::NotALog:
+      return true;
+    case logfile::LoadStatus::TooLarge:
+      ShowMessage(MsgKind::Error, logfile::TooLargeText(path, r.fileSize), MsgButtons::Ok, f);
+      return false;
+    case logfile::LoadStatus::NoMemory:
+      ShowMessage(MsgKind::Error, logfile::NoMemoryText(path, r.fileSize), MsgButtons::Ok, f);
+      return false;
+    case logfile::LoadStatus::ReadFailed:
+      break;
+  }
+  ShowMessage(MsgKind::Error, logfile::ReadErrorText(path, r.reason), MsgButtons::Ok, f);
+  return false;
+}
+
+// Reads a log file into `raw` (checking its header first) and lists it into
+// `entries` as BuildEntryList does, all aside from the current log; shows
+// why when the file was not taken. NotALog and Loaded are the results the
+// caller goes on with.
+logfile::LoadResult LoadAndList(TForm1* f, const QString& path, LineList& raw, LineList& entries, int32_t& hidden) {
+  logfile::LoadOptions options;
+  options.checkHeader = true;
+  logfile::LoadResult r = logfile::LoadFile(path, raw, options);
+  if (r.status == logfile::LoadStatus::Loaded && raw.size() >= static_cast<size_t>(INT32_MAX)) {
+    // More lines than the entry count can hold.
+    r.status = logfile::LoadStatus::TooLarge;
+  }
+  if (r.status == logfile::LoadStatus::Loaded) {
+    try {
+      hidden = entrylist::BuildEntryList(raw, static_cast<int64_t>(raw.size()), f->st.Settings, entries);
+    } catch (const std::bad_alloc&) {
+      r.status = logfile::LoadStatus::NoMemory;
+    } catch (const std::length_error&) {
+      r.status = logfile::LoadStatus::NoMemory;
+    }
+  }
+  if (r.status != logfile::LoadStatus::Loaded) {
+    Release(raw);
+    Release(entries);
+  }
+  ReportLoad(f, path, r);
+  return r;
+}
 
 // The grid rows that are marked, top to bottom, or the row of the current
 // cell when none is.
@@ -140,29 +183,34 @@ void TForm1::SpeedButton2Click() {
     ShowMessage(MsgKind::Error, QStringLiteral("Gewählte Datei nicht vorhanden!"), MsgButtons::Ok, this);
     return;
   }
-  // Read first: a file that cannot be read changes nothing.
-  std::string data;
-  if (!ReadFile(this, path, data)) return;
-  const int64_t fileSize = static_cast<int64_t>(data.size());
+  // Read, split and list the new file aside: a file that cannot be read, is
+  // too large or finds no memory changes nothing, and the current log
+  // stays until the new one is there.
+  LineList raw;
+  LineList entries;
+  int32_t hidden = 0;
+  const logfile::LoadResult loaded = LoadAndList(this, path, raw, entries, hidden);
+  if (loaded.status != logfile::LoadStatus::Loaded && loaded.status != logfile::LoadStatus::NotALog) return;
+  const int64_t fileSize = loaded.fileSize;
 
   LetMessagesRun();
   st.LoadedHeaderCode.clear();
   ResetEntryGrid();
   Release(st.Lines.EntryLines);
   Release(st.Lines.RawLines);
-  logfile::SplitLinesInto(data, st.Lines.RawLines);
-  std::string().swap(data);
-
-  st.LoadedHeaderCode = st.Lines.RawLines.empty() ? std::string() : bytes::Field(st.Lines.RawLines[0], 1, 3);
-  if (st.LoadedHeaderCode != st.LogHeaderCode) {
-    Release(st.Lines.RawLines);
+  st.LoadedHeaderCode = loaded.headerCode;
+  if (loaded.status == logfile::LoadStatus::NotALog) {
     ShowMessage(MsgKind::Error, QStringLiteral("Die geladene Datei ist keine\rgültige Ablaufchronistik Datei!"),
                 MsgButtons::Ok, this);
     return;
   }
+  st.Lines.RawLines.swap(raw);
   st.CurrentFileSize = fileSize;
-  st.EntryCount = static_cast<int32_t>(st.Lines.RawLines.size());
-  BuildEntryList();
+  // What BuildEntryList does, with the list built above.
+  st.Lines.EntryLines.swap(entries);
+  st.HiddenEntryCount = hidden;
+  st.EntryCount = static_cast<int32_t>(st.Lines.EntryLines.size()) + 1;
+  SelectListChoice(st.Settings.DefaultFilterIndex);
   if (st.Settings.OldestFirst == 1) ReverseEntryList();
   st.CurrentFileTitle = logfile::FileTitleOf(path);
   setWindowTitle(logfile::CaptionFor(st.CurrentFileTitle));
@@ -240,21 +288,42 @@ void TForm1::erminaldatenImport1Click() {
   LineList& source = st.Lines.ImportSourceLines;
   imported.clear();
   source.clear();
-  std::string data;
-  if (!ReadFile(this, path, data)) return;
-  logfile::SplitLinesInto(data, source);
-  std::string().swap(data);
-  logfile::BuildImportLines(source, imported);
+  // The file's bytes become the storage of the import: room for the header
+  // past them, so that no byte is copied.
+  logfile::LoadOptions options;
+  options.spareBytes = logfile::ImportHeader().size();
+  logfile::LoadResult loaded = logfile::LoadFile(path, source, options);
+  // The list too is built aside, so that running out of memory leaves the
+  // current log as it is.
+  LineList entries;
+  int32_t hidden = 0;
+  if (loaded.status == logfile::LoadStatus::Loaded) {
+    try {
+      logfile::BuildImportLines(source, imported);
+      if (imported.size() >= static_cast<size_t>(INT32_MAX)) loaded.status = logfile::LoadStatus::TooLarge;
+      if (imported.size() >= 2 && loaded.status == logfile::LoadStatus::Loaded)
+        hidden = entrylist::BuildEntryList(imported, static_cast<int64_t>(imported.size()), st.Settings, entries);
+    } catch (const std::bad_alloc&) {
+      loaded.status = logfile::LoadStatus::NoMemory;
+    }
+  }
   Release(source);
+  if (!ReportLoad(this, path, loaded)) {
+    Release(imported);
+    return;
+  }
   if (imported.size() < 2) {
     ShowMessage(MsgKind::Information, QStringLiteral("Keine güligen Daten vorhanden!"), MsgButtons::Ok, this);
     return;
   }
-  Release(st.Lines.EntryLines);
   st.Lines.RawLines = std::move(imported);
   imported.clear();
-  st.EntryCount = static_cast<int32_t>(st.Lines.RawLines.size());
-  BuildEntryList();
+  // What BuildEntryList does, with the list built above.
+  st.Lines.EntryLines.swap(entries);
+  Release(entries);
+  st.HiddenEntryCount = hidden;
+  st.EntryCount = static_cast<int32_t>(st.Lines.EntryLines.size()) + 1;
+  SelectListChoice(st.Settings.DefaultFilterIndex);
   if (st.Settings.OldestFirst == 1) ReverseEntryList();
   if (st.Lines.EntryLines.empty()) {
     // Every entry hidden by the settings: nothing counts as listed.

@@ -13,11 +13,12 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "platform/core/cp1252.h"
+#include "workbench/core/entrylist.h"
 #include "workbench/core/linelist.h"
 #include "workbench/ui/form1.h"
 
-// The list box's items: its own copy of a line list, shown line by line.
+// The list box's items: its own copy of a line list (sharing its bytes),
+// shown line by line, a long line cut.
 class LineListViewModel : public QAbstractListModel {
  public:
   using QAbstractListModel::QAbstractListModel;
@@ -37,7 +38,7 @@ class LineListViewModel : public QAbstractListModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (role != Qt::DisplayRole || !index.isValid() || static_cast<size_t>(index.row()) >= lines_.size()) return {};
-    return cp1252::ToQString(lines_[static_cast<size_t>(index.row())]);
+    return entrylist::ShownText(lines_[static_cast<size_t>(index.row())]);
   }
 
  private:
@@ -52,7 +53,7 @@ QString JoinLines(const LineList& lines) {
   QString text;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += QLatin1Char('\n');
-    text += cp1252::ToQString(lines[i]);
+    text += entrylist::ShownText(lines[i]);
   }
   return text;
 }

@@ -10,6 +10,7 @@
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
 #include "workbench/core/entrygridmodel.h"
+#include "workbench/core/entrylist.h"
 
 namespace {
 
@@ -237,6 +238,18 @@ TEST(EntryDetailsTest, EntryMessages) {
     EXPECT_EQ(ed::EntryMessage(c.line, c.cpu, c.info).toStdString(), c.entry.toStdString());
     EXPECT_EQ(ed::FaultyEntryMessage(c.line, c.cpu, c.info).toStdString(), c.faulty.toStdString());
   }
+}
+
+TEST(EntryDetailsTest, BoxesOfAHugeLineShowABoundedPrefix) {
+  const std::string line = EntryLine("504").At(30, std::string(10'000'000, 'V')).str();
+  const auto vs = [](size_t n) { return std::string(n, 'V'); };
+  const std::string cut = "50412.03.202410:20:3001000000" + vs(entrylist::kMaxShownChars - 29) + "\u2026";
+  EXPECT_EQ(ed::EntryMessage(line, "", 1).toStdString(),
+            "Information Eintrag:\r\r" + cut + "\r\rTelegramml\u00e4nge: 10000029\rNutzdaten: " +
+                vs(entrylist::kMaxShownChars) + "\u2026\rErzeugt von CPU-Version: Unbekannt");
+  EXPECT_EQ(
+      ed::FaultyEntryMessage(line, "", 1).toStdString(),
+      "Information Fehleintrag:\r\r" + cut + "\rTelegramml\u00e4nge: 10000029\rErzeugt von CPU-Version: Unbekannt");
 }
 
 TEST(EntryDetailsTest, CommandsCopyTheirFields) {

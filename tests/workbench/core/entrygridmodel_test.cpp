@@ -133,3 +133,27 @@ TEST(EntryGridModelTest, NumberColumnIsNotSelectable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A terminal entry whose version text runs over ten million characters:
+// the view gets a bounded prefix of every cell, the line stays whole.
+TEST(EntryGridModelTest, HugeCellsReachTheViewCut) {
+  const std::string version(10'000'000, 'V');
+  const LineList lines = {EntryLine("504").At(30, version).str(), EntryLine("102").str()};
+  EntryGridModel m(&lines);
+  m.ShowLines(2, true, 0);
+  const QString shown = m.data(m.index(0, 7)).toString();
+  EXPECT_EQ(shown.size(), static_cast<qsizetype>(entrylist::kMaxShownChars) + 1);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Verbunden mit Terminalversion: VVV")));
+  EXPECT_EQ(shown.back(), QChar(0x2026));
+  for (int c = 0; c < EntryGridModel::kColumns; ++c)
+    EXPECT_LE(m.data(m.index(0, c)).toString().size(), static_cast<qsizetype>(entrylist::kMaxShownChars) + 1) << c;
+  // The search and the details still see the whole text.
+  EXPECT_EQ(m.CellBytes(0, 7).size(), std::string("Verbunden mit Terminalversion: ").size() + version.size());
+  EXPECT_EQ(lines[0].size(), 29 + version.size());
+  // Short cells are not touched.
+  EXPECT_EQ(m.data(m.index(1, 1)).toString(), QStringLiteral("12.03.2024"));
+}
+
+}  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
 
@@ -19,6 +21,24 @@ TEST(EntryListTest, NewestFirstWithoutHeaderLines) {
   LineList out{"stale"};
   EXPECT_EQ(entrylist::BuildEntryList(raw, static_cast<int64_t>(raw.size()), ProgramSettings{}, out), 0);
   EXPECT_EQ(out, (LineList{Entry("251"), Entry("104"), Entry("102")}));
+}
+
+TEST(EntryListTest, ListedLinesAreTheLogsBytesNotCopies) {
+  LineList raw;
+  raw.Adopt(std::unique_ptr<char[]>(new char[64]), 0, 64);
+  for (const char* code : {"997", "102", "104", "251"}) raw.push_back(Entry(code));
+  const size_t stored = raw.storageSize();
+  LineList out{"stale"};
+  entrylist::BuildEntryList(raw, static_cast<int64_t>(raw.size()), ProgramSettings{}, out);
+  ASSERT_EQ(out.size(), 3u);
+  for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i].data(), raw[3 - i].data()) << i;
+  EXPECT_EQ(raw.storageSize(), stored) << "listing adds no byte to the log's storage";
+  // The log's lines stay as they were when the list is changed.
+  out.push_back("new line");
+  out.Reverse();
+  out.pop_back();
+  EXPECT_EQ(raw, (LineList{Entry("997"), Entry("102"), Entry("104"), Entry("251")}));
+  EXPECT_EQ(out, (LineList{"new line", Entry("102"), Entry("104")}));
 }
 
 TEST(EntryListTest, ScansOnlyTheGivenNumberOfRawLines) {
@@ -194,6 +214,31 @@ TEST(EntryListTest, EntryCountText) {
   EXPECT_EQ(entrylist::EntryCountText(0, 0), QStringLiteral("0 Einträge"));
   EXPECT_EQ(entrylist::EntryCountText(1234, 0), QStringLiteral("1234 Einträge"));
   EXPECT_EQ(entrylist::EntryCountText(5, 2), QStringLiteral("5 Einträge + 2 ausgebl."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EntryListTest, ShownTextIsABoundedPrefix) {
+  const std::string exact(entrylist::kMaxShownChars, '\xe4');
+  const struct {
+    std::string bytes;
+    QString shown;
+  } cases[] = {
+      {"", QString()},
+      {"Fu\xdfg\xe4nger", QString::fromUtf8("Fußgänger")},
+      {exact, QString(static_cast<qsizetype>(entrylist::kMaxShownChars), QChar(0xe4))},
+      {exact + "x", QString(static_cast<qsizetype>(entrylist::kMaxShownChars), QChar(0xe4)) + QChar(0x2026)},
+      {std::string(10'000'000, 'a'),
+       QString(static_cast<qsizetype>(entrylist::kMaxShownChars), QLatin1Char('a')) + QChar(0x2026)},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(entrylist::ShownText(c.bytes), c.shown) << c.bytes.size();
+    QString reused = QStringLiteral("something longer than the text");
+    entrylist::AssignShownText(reused, c.bytes);
+    EXPECT_EQ(reused, c.shown) << c.bytes.size();
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -177,6 +178,18 @@ TEST(LineListTest, PushBackOfItsOwnLines) {
   for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], i % 2 ? "second" : "first line") << i;
 }
 
+TEST(LineListTest, LinesShowingTheSameBytesStayWhenOneIsRemoved) {
+  LineList lines = {"a", "bb"};
+  lines.push_back(lines[1]);
+  lines.pop_back();
+  lines.push_back("xyz");
+  EXPECT_EQ(lines, (LineList{"a", "bb", "xyz"}));
+  LineList copies(3, "cc");
+  copies.pop_back();
+  copies.push_back("dd");
+  EXPECT_EQ(copies, (LineList{"cc", "cc", "dd"}));
+}
+
 TEST(LineListTest, PopBackAndClear) {
   LineList lines = {"a", "bb", "ccc"};
   lines.pop_back();
@@ -303,6 +316,101 @@ TEST(LineListTest, EqualityComparesLinesNotStorage) {
   EXPECT_NE(reserved, (LineList{"ab", "c", ""}));
   EXPECT_NE(reserved, (LineList{"ab", "d"}));
   EXPECT_NE(reserved, LineList{});
+}
+
+// Lines handed to Adopt: split where the file's bytes lie, without a copy.
+TEST(LineListTest, AdoptSplitsTheBufferInPlace) {
+  const struct {
+    std::string data;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\r\nbb\n\rccc\r\r\n", {"a", "bb", "", "ccc", ""}},
+      {std::string("x\0y\r\n", 5), {std::string("x\0y", 3)}},
+      {"\n\n", {"", ""}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\r", {"a", ""}},
+      {"a\n\r\n", {"a", ""}},
+      {"\r\n", {""}},
+      {"\r\r\n\n", {"", "", ""}},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<char[]> buffer(new char[c.data.size() + 4]);
+    std::copy(c.data.begin(), c.data.end(), buffer.get());
+    const char* const bytes = buffer.get();
+    LineList lines = {"old"};
+    lines.Adopt(std::move(buffer), c.data.size(), c.data.size() + 4);
+    EXPECT_EQ(lines, c.lines) << c.data;
+    EXPECT_EQ(lines.storageSize(), c.data.size());
+    for (std::string_view l : lines)
+      if (!l.empty()) {
+        EXPECT_TRUE(l.data() >= bytes && l.data() + l.size() <= bytes + c.data.size());
+      }
+    // The room past the bytes takes the next line in place.
+    lines.push_back("1234");
+    EXPECT_EQ(lines.back().data(), bytes + c.data.size());
+    EXPECT_EQ(lines.byteCapacity(), c.data.size() + 4);
+  }
+  // Read backwards, and changed: the same lines.
+  for (const auto& c : cases) {
+    std::unique_ptr<char[]> buffer(new char[c.data.size()]);
+    std::copy(c.data.begin(), c.data.end(), buffer.get());
+    LineList turned;
+    turned.Adopt(std::move(buffer), c.data.size(), c.data.size());
+    turned.Reverse();
+    EXPECT_EQ(turned, std::vector<std::string>(c.lines.rbegin(), c.lines.rend())) << c.data;
+    if (c.lines.empty()) continue;
+    turned.pop_back();
+    turned.push_back("end");
+    std::vector<std::string> expected(c.lines.rbegin(), c.lines.rend() - 1);
+    expected.push_back("end");
+    EXPECT_EQ(turned, expected) << c.data;
+  }
+}
+
+// Copies and shared lists point into one storage; changing one list never
+// changes or moves the lines of another.
+TEST(LineListTest, SharedStorageIsNeverChangedUnderAnotherList) {
+  LineList source;
+  source.reserve(3, 12);
+  for (const char* l : {"alpha", "beta", "gam"}) source.push_back(l);
+  const char* const alpha = source[0].data();
+
+  LineList copy = source;
+  EXPECT_EQ(copy[0].data(), alpha) << "a copy shares the bytes";
+  LineList shared;
+  shared.ClearAndShareStorage(source);
+  shared.push_back(source[2]);
+  shared.push_back(source[0]);
+  EXPECT_EQ(shared[1].data(), alpha);
+  EXPECT_EQ(source.storageSize(), 12u);
+
+  // A line from elsewhere, past the shared room: the shared list takes a
+  // grown copy of its own lines only, the others keep theirs.
+  shared.push_back(std::string(100, 'z'));
+  EXPECT_EQ(shared, (LineList{"gam", "alpha", std::string(100, 'z')}));
+  EXPECT_EQ(shared.storageSize(), 108u);
+  EXPECT_EQ(source[0].data(), alpha);
+  EXPECT_EQ(copy[0].data(), alpha);
+  // Cleared, popped or reversed, the sharing lists leave the bytes alone.
+  copy.pop_back();
+  copy.push_back("delta");
+  copy.clear();
+  copy.push_back("epsilon!!");
+  source.Reverse();
+  EXPECT_EQ(source, (LineList{"gam", "beta", "alpha"}));
+  EXPECT_EQ(source[2].data(), alpha);
+  EXPECT_EQ(copy, LineList{"epsilon!!"});
+  EXPECT_EQ(shared, (LineList{"gam", "alpha", std::string(100, 'z')}));
+
+  // Once nobody shares it, a list reuses its storage.
+  LineList alone = {"one", "two"};
+  const size_t capacity = alone.byteCapacity();
+  alone.clear();
+  alone.push_back("six");
+  EXPECT_EQ(alone.byteCapacity(), capacity);
+  EXPECT_EQ(alone.storageSize(), 3u);
 }
 
 }  // namespace

@@ -2,7 +2,19 @@
 // and the file title.
 #include "workbench/core/logfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <thread>
+#include <vector>
 
 #include "platform/core/bytes.h"
 #include "tests/common/testutil.h"
@@ -127,3 +139,171 @@ TEST(LogFileTest, FileTitleDropsFolderAndLastExtension) {
 }
 
 }  // namespace
+
+namespace loading {
+
+// A file in a temporary folder; `size` past the data makes it sparse, so
+// that a file of gigabytes costs no disk.
+class LoadFileTest : public ::testing::Test {
+ protected:
+  QString Make(const char* name, std::string_view data, int64_t size = -1) {
+    const QString path = QDir(dir.path()).filePath(QString::fromLatin1(name));
+    EXPECT_TRUE(testutil::WriteFile(path, data));
+    if (size >= 0) {
+      QFile f(path);
+      EXPECT_TRUE(f.resize(size)) << f.errorString().toStdString();
+    }
+    return path;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(LoadFileTest, ReadsSplitsAndChecksTheHeader) {
+  const std::string log = SampleHeader() + "\r\n10212.03.2024\r\n\r\n251x\n";
+  const struct {
+    const char* name;
+    std::string data;
+    bool checkHeader;
+    logfile::LoadStatus status;
+    std::string code;
+    std::vector<std::string> lines;  // when loaded
+  } cases[] = {
+      {"log", log, true, logfile::LoadStatus::Loaded, "997", {SampleHeader(), "10212.03.2024", "", "251x"}},
+      {"code only", "997", true, logfile::LoadStatus::Loaded, "997", {"997"}},
+      {"other code", "998KVM\r\n102", true, logfile::LoadStatus::NotALog, "998", {}},
+      {"short line 0", "99\r\n7", true, logfile::LoadStatus::NotALog, "99", {}},
+      {"empty", "", true, logfile::LoadStatus::NotALog, "", {}},
+      {"no check", "abc\rdef", false, logfile::LoadStatus::Loaded, "abc", {"abc", "def"}},
+      {"no check, empty", "", false, logfile::LoadStatus::Loaded, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Make("f.kvm", c.data);
+    LineList lines = {"old"};
+    logfile::LoadOptions options;
+    options.checkHeader = c.checkHeader;
+    const logfile::LoadResult r = logfile::LoadFile(path, lines, options);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.headerCode, c.code);
+    EXPECT_EQ(r.fileSize, static_cast<int64_t>(c.data.size()));
+    if (c.status == logfile::LoadStatus::Loaded) {
+      EXPECT_EQ(lines, c.lines);
+      EXPECT_EQ(r.bytesRead, static_cast<int64_t>(c.data.size()));
+    } else {
+      EXPECT_EQ(lines, LineList{"old"});
+    }
+  }
+
+  LineList lines = {"old"};
+  const logfile::LoadResult missing = logfile::LoadFile(QDir(dir.path()).filePath("missing.kvm"), lines, {});
+  EXPECT_EQ(missing.status, logfile::LoadStatus::ReadFailed);
+  EXPECT_EQ(missing.reason, QStringLiteral("Die Datei oder der Ordner ist nicht vorhanden"));
+  EXPECT_EQ(lines, LineList{"old"});
+  const logfile::LoadResult folder = logfile::LoadFile(dir.path(), lines, {});
+  EXPECT_EQ(folder.status, logfile::LoadStatus::ReadFailed);
+  EXPECT_EQ(folder.reason, QStringLiteral("Der Pfad bezeichnet einen Ordner"));
+  EXPECT_EQ(lines, LineList{"old"});
+
+  // A source without end is no log after its first bytes either.
+  if (QFile::exists(QStringLiteral("/dev/zero"))) {
+    logfile::LoadOptions options;
+    options.checkHeader = true;
+    const logfile::LoadResult endless = logfile::LoadFile(QStringLiteral("/dev/zero"), lines, options);
+    EXPECT_EQ(endless.status, logfile::LoadStatus::NotALog);
+    EXPECT_LE(endless.bytesRead, 3);
+    EXPECT_EQ(lines, LineList{"old"});
+  }
+}
+
+TEST_F(LoadFileTest, LargeFilesAreDecidedBeforeTheyAreRead) {
+  constexpr int64_t kGiB = int64_t{1} << 30;
+  const std::string header = SampleHeader() + "\r\n";
+  const struct {
+    const char* name;
+    std::string data;
+    int64_t size;
+    logfile::LoadStatus status;
+    int64_t mostBytesRead;
+  } cases[] = {
+      // Not a log: three bytes tell, whatever the size.
+      {"2 GiB archive", "PK\x03\x04", 2 * kGiB, logfile::LoadStatus::NotALog, 3},
+      {"2 GiB of NUL", "", 2 * kGiB, logfile::LoadStatus::NotALog, 3},
+      // Above 2 GiB: refused unread, even with a log's header.
+      {"just above 2 GiB", header, 2 * kGiB + 1, logfile::LoadStatus::TooLarge, 0},
+      {"3 GiB", header, 3 * kGiB, logfile::LoadStatus::TooLarge, 0},
+      {"5 GiB", header, 5 * kGiB, logfile::LoadStatus::TooLarge, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Make("big.kvm", c.data, c.size);
+    LineList lines = {"current", "log"};
+    logfile::LoadOptions options;
+    options.checkHeader = true;
+    const logfile::LoadResult r = logfile::LoadFile(path, lines, options);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.fileSize, c.size);
+    EXPECT_LE(r.bytesRead, c.mostBytesRead);
+    EXPECT_EQ(lines, (LineList{"current", "log"}));
+    QFile::remove(path);
+  }
+}
+
+// A source that tells no size (a pipe) is read until it ends.
+TEST_F(LoadFileTest, SourceOfUnknownSizeIsReadToItsEnd) {
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+  std::string data = SampleHeader() + "\r\n";
+  while (data.size() < 300000) data += "10212.03.202410:20:3001000000 more text\r\n";
+  std::thread writer([&] {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
+    if (fd < 0) return;
+    for (size_t at = 0; at < data.size();) {
+      const ssize_t n = ::write(fd, data.data() + at, std::min<size_t>(data.size() - at, 4096));
+      if (n <= 0) break;
+      at += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  });
+  LineList lines;
+  logfile::LoadOptions options;
+  options.checkHeader = true;
+  const logfile::LoadResult r = logfile::LoadFile(path, lines, options);
+  writer.join();
+  EXPECT_EQ(r.status, logfile::LoadStatus::Loaded);
+  EXPECT_EQ(r.fileSize, static_cast<int64_t>(data.size()));
+  LineList expected;
+  logfile::SplitLinesInto(data, expected);
+  EXPECT_EQ(lines, expected);
+}
+
+std::unique_ptr<char[]> NoMemory(size_t) { throw std::bad_alloc(); }
+
+TEST_F(LoadFileTest, NoMemoryForTheFileLeavesTheListAsItWas) {
+  const QString path = Make("log.kvm", SampleHeader() + "\r\n10212.03.2024\r\n");
+  LineList lines = {"current", "log"};
+  logfile::LoadOptions options;
+  options.checkHeader = true;
+  options.buffer = &NoMemory;
+  const logfile::LoadResult r = logfile::LoadFile(path, lines, options);
+  EXPECT_EQ(r.status, logfile::LoadStatus::NoMemory);
+  EXPECT_EQ(lines, (LineList{"current", "log"}));
+}
+
+TEST_F(LoadFileTest, TheFileIsTheOnlyCopyOfItsBytes) {
+  std::string data = SampleHeader() + "\r\n";
+  for (int i = 0; i < 1000; ++i) data += "10212.03.2024" + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
+  const QString path = Make("log.kvm", data);
+  LineList raw;
+  logfile::LoadOptions options;
+  options.spareBytes = 7;
+  ASSERT_EQ(logfile::LoadFile(path, raw, options).status, logfile::LoadStatus::Loaded);
+  ASSERT_EQ(raw.size(), 1001u);
+  // One buffer of the file's size (and the room asked for), the lines in it.
+  EXPECT_EQ(raw.storageSize(), data.size());
+  EXPECT_EQ(raw.byteCapacity(), data.size() + 7);
+  const char* const first = raw[0].data();
+  EXPECT_EQ(raw[1].data(), first + SampleHeader().size() + 2);
+  EXPECT_EQ(raw[1000].data() + raw[1000].size(), first + data.size() - 2);
+}
+
+}  // namespace loading

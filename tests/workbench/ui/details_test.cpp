@@ -21,6 +21,7 @@
 
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/entrygridmodel.h"
+#include "workbench/core/entrylist.h"
 #include "workbench/ui/allrotinfo.h"
 #include "workbench/ui/form11.h"
 #include "workbench/ui/form17.h"
@@ -568,6 +569,40 @@ TEST_F(MemoryViewTest, ButtonsFillTheViewsWithTheirCounts) {
   EXPECT_EQ(w->Label1->text(), QStringLiteral("Hauptliste : 4"));
   EXPECT_EQ(w->Label2->text(), QStringLiteral("Aktuelle Daten : 3"));
   EXPECT_EQ(f->st.Lines.RawLines.size(), 4u);
+}
+
+// A terminal entry of ten million characters: every view, box and page
+// shows a bounded prefix; copying and saving give the whole line.
+TEST_F(MemoryViewTest, HugeLineIsShownCutAndCopiedWhole) {
+  const std::string huge = EntryLine("504").At(30, std::string(10'000'000, 'V')).str();
+  OpenLog({kNormal, huge});
+  const qsizetype most = static_cast<qsizetype>(entrylist::kMaxShownChars) + 1;
+  const QString cut = QString::fromLatin1(huge.substr(0, entrylist::kMaxShownChars)) + QChar(0x2026);
+  Select(huge);
+  const int row = RowOf(huge);
+  for (int c = 0; c < EntryGridModel::kColumns; ++c) EXPECT_LE(Cell(row, c).size(), most) << c;
+  EXPECT_EQ(Cell(row, 7), QStringLiteral("Verbunden mit Terminalversion: ") + QString(most - 1 - 31, QLatin1Char('V')) +
+                              QChar(0x2026));
+
+  f->st.Settings.ExtendedTelegramView = 1;
+  f->Eintragzeigen1->trigger();
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Information Eintrag:\r\r") + cut + "\r\r"));
+  EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8("Telegrammlänge: 10000029\r")));
+  EXPECT_LT(dialogs.shown[0].text.size(), 3 * most);
+
+  QGuiApplication::clipboard()->clear();
+  f->Eintragkopieren1->trigger();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().size(), static_cast<qsizetype>(huge.size()));
+
+  w->Button3->click();
+  w->Button1->click();
+  EXPECT_EQ(ListItems().value(2), cut);
+  EXPECT_EQ(MemoLines().value(0), cut);
+
+  const QString out = PathOf(QStringLiteral("whole.kvm"));
+  Save(out);
+  EXPECT_EQ(testutil::ReadFile(out), CrLf(logtest::TextLines{Header(), kNormal, huge}));
 }
 
 TEST_F(MemoryViewTest, AutorefreshFillsOnActivation) {

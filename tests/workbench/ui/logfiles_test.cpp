@@ -224,6 +224,79 @@ TEST_F(LogFilesTest, OpenFailures) {
   }
 }
 
+// Files of gigabytes (sparse, so they cost no disk): one above 2 GiB is
+// refused before it is read and the log on screen stays; one that is no log
+// is rejected after its first bytes.
+TEST_F(LogFilesTest, HugeFilesAreDecidedBeforeTheyAreRead) {
+  constexpr int64_t kGiB = int64_t{1} << 30;
+  const QString kInvalid = QStringLiteral("Die geladene Datei ist keine\rgültige Ablaufchronistik Datei!");
+  const struct {
+    const char* name;
+    std::string data;
+    int64_t size;
+    bool keepsOldLog;
+    QString text;  // empty: the refusal of a file too large
+  } cases[] = {
+      {"log of 5 GiB.kvm", Header() + "\r\n" + Entries()[0] + "\r\n", 5 * kGiB, true, QString()},
+      {"log of 3 GiB.kvm", Header() + "\r\n", 3 * kGiB, true, QString()},
+      {"archive of 2 GiB.kvm", "PK\x03\x04", 2 * kGiB, false, kInvalid},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSample();
+    const LineList raw = f->st.Lines.RawLines;
+    const LineList listed = f->st.Lines.EntryLines;
+    const QString path = Write(QString::fromUtf8(c.name), c.data);
+    {
+      QFile file(path);
+      ASSERT_TRUE(file.resize(c.size)) << file.errorString().toStdString();
+    }
+    Open(path);
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+    if (c.text.isEmpty()) {
+      EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB) und wurde nicht geöffnet.\r"
+                                                      "Es können Dateien bis 2048 MB geöffnet werden.")
+                                           .arg(QDir::toNativeSeparators(path))
+                                           .arg(c.size >> 20));
+    } else {
+      EXPECT_EQ(dialogs.shown[0].text, c.text);
+    }
+    if (c.keepsOldLog) {
+      EXPECT_EQ(f->st.Lines.RawLines, raw);
+      EXPECT_EQ(f->st.Lines.EntryLines, listed);
+      EXPECT_EQ(f->st.EntryCount, 6);
+      EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
+      EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
+      EXPECT_EQ(f->st.CurrentFilePath, QFileInfo(PathOf(QStringLiteral("sample.kvm"))).absoluteFilePath());
+      EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
+    } else {
+      EXPECT_TRUE(f->st.Lines.RawLines.empty());
+      EXPECT_TRUE(f->st.Lines.EntryLines.empty());
+      EXPECT_EQ(f->st.EntryCount, 0);
+      EXPECT_EQ(f->st.LoadedHeaderCode, std::string("PK\x03"));
+    }
+    QFile::remove(path);
+    dialogs.shown.clear();
+  }
+  // The import takes no file above 2 GiB either, and changes nothing.
+  OpenSample();
+  const LineList raw = f->st.Lines.RawLines;
+  const QString capture = Write(QStringLiteral("capture.txt"), "\x02" + Entries()[0] + "\x03\r\n");
+  {
+    QFile file(capture);
+    ASSERT_TRUE(file.resize(4 * kGiB + 5));
+  }
+  Import(capture);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("ist zu groß (4097 MB)")))
+      << dialogs.shown[0].text.toStdString();
+  EXPECT_EQ(f->st.Lines.RawLines, raw);
+  EXPECT_EQ(f->st.DataUnsaved, 0);
+  EXPECT_TRUE(f->st.Lines.ImportLines.empty());
+}
+
 TEST_F(LogFilesTest, AnyLineZeroStartingWith997IsALog) {
   Open(Write(QStringLiteral("short.kvm"), CrLf({"997", Entries()[0]})));
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();

@@ -13,6 +13,7 @@
 
 #include "platform/ui/printtarget.h"
 #include "tests/workbench/ui/log_fixture.h"
+#include "workbench/core/entrylist.h"
 #include "workbench/ui/form12.h"
 #include "workbench/ui/printlayouts.h"
 
@@ -256,6 +257,29 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   const QModelIndexList rows = f->StringGrid1->selectionModel()->selectedRows(1);
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].row(), 0);
+}
+
+// A terminal entry of ten million characters prints a bounded prefix of its
+// text, on the list pages and from the marked rows.
+TEST_F(PrintTest, HugeCellsPrintABoundedPrefix) {
+  std::vector<std::string> log = LogOf(2);
+  log.push_back(
+      EntryLineBuilder("504", "02.03.2024", "10:00:00", "01", "000", "000").At(30, std::string(10'000'000, 'V')).str());
+  Open(Write(QStringLiteral("Huge.kvm"), CrLf(log)));
+  ASSERT_EQ(f->st.Lines.EntryLines.size(), 3u);
+  dialogs.shown.clear();
+  const QString shown = QStringLiteral("Verbunden mit Terminalversion: ") +
+                        QString(static_cast<qsizetype>(entrylist::kMaxShownChars) - 31, QLatin1Char('V')) +
+                        QChar(0x2026);
+  f->SpeedButton(6)->click();
+  ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
+  EXPECT_EQ(CellOf(printer.sheets[1], 0, 7), shown);
+  printer.sheets.clear();
+  SelectGridRows(1, 1);
+  printer.answer(1);
+  f->MarkierteZeilendrucken1->trigger();
+  ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
+  EXPECT_EQ(CellOf(printer.sheets[1], 0, 7), shown);
 }
 
 TEST_F(PrintTest, MarkedRowsCopiesAndLimit) {
