@@ -279,6 +279,39 @@ TEST(SystemInfoCutTest, ATwentyCharacterReplyFillsTheFirstThreeFields) {
   EXPECT_EQ(f.FlashReference, "0000000000");
 }
 
+TEST(SystemInfoCutTest, LineEndsAndNulBytesNeverReachAField) {
+  // Short replies as the controller sends them, terminator included: the
+  // terminator would otherwise land in the field where the reply ends.
+  const struct {
+    std::string reply;
+    const char* flashSerial;
+    const char* userLogSize;
+    const char* flashReference;
+  } cases[] = {
+      {"0815" "0016777216" "V 4.12" "FS00012345" "0000131072" "0000065536" "REF000000\r\n\n", "FS00012345",
+       "0000131072", "REF000000"},
+      {"0815" "0016777216" "V 4.12" "FS0001\r\n\n", "FS0001", "0000000000", "0000000000"},
+      {"0815" "0016777216" "V 4.12" "FS00012345" "00001310\r\n\n", "FS00012345", "00001310", "0000000000"},
+      {"0815" "0016777216" "V 4.12" "\r\n\n", "??????????", "0000000000", "0000000000"},
+      // A stray line end or NUL inside the reply is dropped as well.
+      {std::string("0815" "0016777216" "V 4.12" "FS000") + '\0' + "12345" "00001\r31072" "0000065536" "FR00000042\r\n\n",
+       "FS00012345",
+       "0000131072", "FR00000042"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.reply));
+    const controller::SystemInfoFields f = controller::CutSystemInfo(c.reply);
+    EXPECT_EQ(f.DeviceSerial, "0815");
+    EXPECT_EQ(f.FirmwareVersion, "V 4.12");
+    EXPECT_EQ(f.FlashSerial, c.flashSerial);
+    EXPECT_EQ(f.UserLogSizeText, c.userLogSize);
+    EXPECT_EQ(f.FlashReference, c.flashReference);
+    for (const std::string* field : {&f.DeviceSerial, &f.MemorySizeText, &f.FirmwareVersion, &f.FlashSerial,
+                                     &f.UserLogSizeText, &f.MasterLogSizeText, &f.FlashReference})
+      EXPECT_EQ(field->find_first_of(std::string("\r\n\0", 3)), std::string::npos) << *field;
+  }
+}
+
 TEST(SystemInfoCutTest, ErrorSizesBecomeZeroTextsAndZeroNumbers) {
   const controller::SystemInfoFields f = controller::CutSystemInfo(
       "0815"

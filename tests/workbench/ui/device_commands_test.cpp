@@ -150,7 +150,7 @@ TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
 }
 
 TEST_F(DeviceCommandsTest, AShortSystemInformationTakesTheFallbacksAndIsIncomplete) {
-  sim.SetManner("at+sysinfo", Manner::Raw("12340000524288V 3.01"));
+  sim.SetSysInfo("12340000524288V 3.01");  // sent with its terminator, as every reply
   Form1->QuerySystemInfo();
   const DeviceFields& d = Form1->st.Device;
   EXPECT_EQ(d.DeviceSerial, "1234");
