@@ -117,8 +117,8 @@ class ReadOutTest : public ::testing::Test {
   void UserLog(const std::string& bytes) { UserLog(bytes, bytes.size()); }
 
   // Runs `action` once, inside the reading loop, as soon as `ready` holds
-  // (checked whenever the progress moves, after every byte from the
-  // seventh on).
+  // (checked whenever the progress bar moves, which it does while bytes
+  // come, from the seventh on).
   void When(std::function<bool()> ready, std::function<void()> action) {
     auto done = std::make_shared<bool>(false);
     poll = std::make_unique<QObject>();
@@ -180,8 +180,8 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"at", "at+company", "at+sysinfo", "at+logsize 1",
                                                       "at+logtype " + std::to_string(bytes.size())}));
-  EXPECT_EQ(f7->ReceivedByteCount, static_cast<int32_t>(bytes.size()) - 1);
-  EXPECT_GE(f7->EmptyReadCount, 1);  // the NUL byte
+  EXPECT_EQ(f7->Reader().ReceivedByteCount(), static_cast<int32_t>(bytes.size()) - 1);
+  EXPECT_GE(f7->Reader().EmptyReadCount(), 1);  // the NUL byte
   EXPECT_EQ(f7->Label5->text(), QStringLiteral("(Datensatz Nr.: 6)"));
 
   const DeviceFields& d = Form1->st.Device;
@@ -301,7 +301,7 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     // Two records, then the controller is still busy; the full log would be larger.
     UserLog(Framed(entries), 4000);
     sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-    When([this] { return f7->RecordCount >= 2; }, [this] { f7->Button3->click(); });
+    When([this] { return f7->Reader().RecordCount() >= 2; }, [this] { f7->Button3->click(); });
     dialogs.answer(keep ? MsgResult::Yes : MsgResult::No);
     ReadOut();
 
@@ -331,8 +331,8 @@ TEST_F(ReadOutTest, ASilentControllerEndsTheReadingAndKeepsWhatCame) {
                                                                             "partial"));
   ReadOut();
   EXPECT_EQ(dialogs.texts(), QStringList{kConnectionLost});
-  EXPECT_EQ(f7->ConnectionLost, 1);
-  EXPECT_GE(f7->IdleTicks, TForm7::kIdleTickLimit);
+  EXPECT_TRUE(f7->Reader().ConnectionLost());
+  EXPECT_GE(f7->Reader().IdleTicks(), readout::kIdleTickLimit);
   EXPECT_EQ(Form1->st.Lines.RawLines, (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
   EXPECT_EQ(Form1->st.DataUnsaved, 1);
   EXPECT_FALSE(f7->isVisible());
@@ -343,7 +343,7 @@ TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
   const logtest::TextLines entries = logtest::Entries();
   UserLog(Framed(entries), 4000);
   sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-  When([this] { return f7->RecordCount >= 2; }, [this] { sim.Hangup(); });
+  When([this] { return f7->Reader().RecordCount() >= 2; }, [this] { sim.Hangup(); });
   ReadOut();
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].text, kConnectionLost);
@@ -403,7 +403,7 @@ TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
   UserLog(Framed({logtest::Entries()[0]}), 200000);
   Form1->st.Settings.ReadOutLimitBytes = int64_t{150} * 1024;
   Form1->st.Settings.ShowLogByteCount = 1;
-  When([this] { return f7->RecordCount >= 1; }, [this] { f7->Button3->click(); });
+  When([this] { return f7->Reader().RecordCount() >= 1; }, [this] { f7->Button3->click(); });
   dialogs.answer(MsgResult::Ok);
   dialogs.answer(MsgResult::No);
   ReadOut();
@@ -427,7 +427,7 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
   f7->SpinEdit2->setValue(300);
   f7->Button1->click();
   EXPECT_EQ(sim.Commands().back(), "at+logtype 900");
-  EXPECT_EQ(f7->ReceivedByteCount, 200);
+  EXPECT_EQ(f7->Reader().ReceivedByteCount(), 200);
   EXPECT_NE(sim.Received().find("\x1b\x1b"), std::string::npos);
   EXPECT_FALSE(f7->isVisible());
 }
@@ -512,7 +512,7 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
     dialogs.holdMs = 0;
     EXPECT_EQ(dialogs.texts(), QStringList{c.box});
     EXPECT_EQ(sim.Count("at+logtype"), 1);
-    EXPECT_EQ(f7->ConnectionLost, 0);
+    EXPECT_FALSE(f7->Reader().ConnectionLost());
     ASSERT_EQ(Form1->st.Lines.RawLines.size(), records.size() + 1);
     EXPECT_EQ(Form1->st.Lines.RawLines[8], records[7]);
     EXPECT_EQ(Form1->st.DataUnsaved, 1);
@@ -540,6 +540,7 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
     ASSERT_EQ(read.size(), records.size() + 1);
     const std::string header(read[0]);
     EXPECT_EQ(header.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << testing::PrintToString(header);
+    EXPECT_EQ(header.size(), 113u);
     EXPECT_EQ(header.back(), '1');
 
     const QString path = QDir(dir.path()).filePath(QStringLiteral("read.kvm"));
@@ -576,7 +577,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     sim.SetLineRate(115200);
     sim.ClearReceived();
     dialogs.shown.clear();
-    When([this] { return f7->RecordCount >= 3; }, [this, &c] { c.end(f7); });
+    When([this] { return f7->Reader().RecordCount() >= 3; }, [this, &c] { c.end(f7); });
     dialogs.answer(MsgResult::Yes);
     ReadOut();
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
