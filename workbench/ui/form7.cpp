@@ -14,9 +14,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "controller/core/commandchannel.h"
 #include "controller/core/controllerline.h"
-#include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"

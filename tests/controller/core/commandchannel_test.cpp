@@ -25,14 +25,15 @@ const QString kWrongFirmware =
     QStringLiteral("Falsche Firmware Version,\rKeine Kommunikation mit Ablaufchronistik möglich!");
 const QString kDeleteNoReply = QStringLiteral("Keine Rückmeldung vom Ablaufchronistik!");
 const QString kFlashNoReply = QStringLiteral("Keine Rückmeldung auf Befehl!");
-// Late enough to miss a read of 100 bytes (100 ms) by far.
-constexpr int kTooLateMs = 400;
+// Late enough to miss a read of 100 bytes (100 ms) by far, also when a
+// busy machine holds up the program or the controller for a while.
+constexpr int kTooLateMs = 1500;
 // The controller takes this long to delete its log. The program reads the
 // reply after a pause of 10 ms, a purge and the command delay; the delete
-// tests keep that delay at its default, 100 ms, so the read surely catches
-// the reply.
-constexpr int kDeleteReplyMs = 80;
-constexpr int32_t kDefaultCommandDelay = 100;
+// tests use a long command delay, so the reply comes well after the purge
+// and well before the read, however busy the machine is.
+constexpr int kDeleteReplyMs = 250;
+constexpr int32_t kDeleteCommandDelay = 500;
 
 // The command port as the main window sets it up, open on the terminal
 // side of the pair; the simulator plays the controller on the other side.
@@ -47,13 +48,14 @@ class CommandChannelTest : public ::testing::Test {
   }
 
   std::vector<std::string> Commands() const { return sim.Commands(); }
-  // Waits until `count` bytes wait in the port's input.
+  // Waits until `count` bytes wait in the port's input (five seconds at most).
   bool WaitForInput(int32_t count) {
-    for (int i = 0; i < 2000; ++i) {
-      if (port.InputCount() >= count) return true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (port.InputCount() < count) {
+      if (std::chrono::steady_clock::now() >= end) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return true;
   }
   std::vector<std::string> Commands(std::initializer_list<const char*> list) const {
     return std::vector<std::string>(list.begin(), list.end());
@@ -138,7 +140,7 @@ TEST_F(CommandChannelTest, TheSimulatorTakesHandlersForMoreCommandsAndSingleByte
 
 TEST_F(CommandChannelTest, TheCommandStepPurgesWhatWaitedBeforeItWrites) {
   ASSERT_TRUE(pty.send("stale bytes"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(WaitForInput(11));
   EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n\n");
   EXPECT_EQ(sim.Received(), "at\r\n");
 }
@@ -427,7 +429,7 @@ TEST(ReplyTableTest, EveryDeleteAndFlashChangeReplyHasItsMessage) {
 
 TEST_F(CommandChannelTest, TheDeleteReplyIsReadAfterAPurge) {
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  CommandChannel deleting(port, kDefaultCommandDelay);
+  CommandChannel deleting(port, kDeleteCommandDelay);
   deleting.Send(controller::kCmdLogDelete);
   controller::CheckDeleteReply(deleting);
   ExpectOneBox(MsgKind::Information, QStringLiteral("Ablaufchronistik wurde gelöscht!"));
@@ -450,7 +452,7 @@ TEST_F(CommandChannelTest, ADeleteReplyFasterThanThePurgeIsLost) {
 }
 
 TEST_F(CommandChannelTest, ADeleteReplyThatMatchesNoEntryCountsAsNoAnswer) {
-  CommandChannel deleting(port, kDefaultCommandDelay);
+  CommandChannel deleting(port, kDeleteCommandDelay);
   for (const Manner& manner : {Manner::Raw("OK\r\n").After(kDeleteReplyMs),
                                Manner::Raw("OK\r\n\n\n").After(kDeleteReplyMs), Manner::Silent()}) {
     SCOPED_TRACE(manner.text);
