@@ -34,7 +34,7 @@ constexpr int kHeightClosed = 120;
 constexpr int kHeightOpen = 225;
 constexpr int kButtonTopClosed = 61;
 constexpr int kButtonTopOpen = 164;
-constexpr int kWidth = 400;
+constexpr int kWidth = 460;
 
 void LetMessagesRun() { QCoreApplication::processEvents(); }
 
@@ -51,13 +51,15 @@ TForm7::TForm7(QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCapt
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
   Label2 = new QLabel(QStringLiteral("Empfangene Bytes:"), this);
-  Label2->setGeometry(8, 8, 110, 16);
+  // The count follows its caption, however wide the font makes it.
+  const int captionWidth = Label2->sizeHint().width();
+  Label2->setGeometry(8, 8, captionWidth, 16);
   Label1 = new QLabel(QStringLiteral("0"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(120, 8, 80, 16);
+  Label1->setGeometry(14 + captionWidth, 8, 80, 16);
   Label5 = new QLabel(this);
   Label5->setObjectName(QStringLiteral("Label5"));
-  Label5->setGeometry(210, 8, 180, 16);
+  Label5->setGeometry(100 + captionWidth, 8, kWidth - 108 - captionWidth, 16);
   pg1 = new QProgressBar(this);
   pg1->setGeometry(8, 30, kWidth - 16, 20);
   pg1->setMaximum(100);
@@ -111,7 +113,7 @@ void TForm7::SetRangeLayout(bool open) {
   const int top = open ? kButtonTopOpen : kButtonTopClosed;
   Button1->setGeometry(8, top, 90, 25);
   Button3->setGeometry(106, top, 90, 25);
-  CheckBox1->setGeometry(204, top + 2, kWidth - 210, 22);
+  CheckBox1->setGeometry(204, top + 2, kWidth - 212, 22);
   GroupBox1->setVisible(open);
 }
 
