@@ -231,12 +231,24 @@ bool ControllerSim::WaitForCommands(size_t n, int timeoutMs) const {
   }
 }
 
+bool ControllerSim::WaitForReceived(const std::string& bytes, int timeoutMs) const {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (received_.find(bytes) != std::string::npos) return true;
+    }
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 bool ControllerSim::WaitUntilSent(int timeoutMs) const {
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (pending_.empty()) return true;
+      if (pending_.empty() && writing_ == 0) return true;
     }
     if (Clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -398,8 +410,11 @@ void ControllerSim::SendDue() {
         bytes = std::move(pending_.front().bytes);
         pending_.pop_front();
       }
+      ++writing_;  // taken from the queue, not yet written
     }
     WriteAll(bytes);
+    std::lock_guard<std::mutex> lock(mutex_);
+    --writing_;
   }
 }
 

@@ -183,9 +183,12 @@ class ControllerSim {
   // Every byte that came.
   std::string Received() const;
   void ClearReceived();
+  // Waits until the bytes that came hold `bytes`; false after `timeoutMs`.
+  bool WaitForReceived(const std::string& bytes, int timeoutMs) const;
   // Waits until at least `n` commands came; false after `timeoutMs`.
   bool WaitForCommands(size_t n, int timeoutMs) const;
-  // Waits until nothing is left to send; false after `timeoutMs`.
+  // Waits until nothing is left to send and the last bytes are written to
+  // the pseudo-terminal; false after `timeoutMs`.
   bool WaitUntilSent(int timeoutMs) const;
 
  private:
@@ -224,6 +227,7 @@ class ControllerSim {
   std::map<std::string, Handler> handlers_;
   std::map<char, std::function<void()>> byteHandlers_;
   std::deque<Pending> pending_;  // in the order they are due
+  int writing_ = 0;  // pieces being written
   int baud_ = 0;
   // With a line rate: when the line is free for the next byte.
   Clock::time_point lineFree_{};

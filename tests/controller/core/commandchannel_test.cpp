@@ -110,7 +110,7 @@ TEST_F(CommandChannelTest, TheSimulatorIsToldHowToAnswer) {
   EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n\n");  // the queue is used up
   sim.SetManner("at", Manner::Late(kTooLateMs));
   EXPECT_EQ(channel.Exchange("at\r\n"), "");
-  ASSERT_TRUE(sim.WaitUntilSent(5000));
+  ASSERT_TRUE(WaitForInput(5));
   EXPECT_EQ(channel.Read(5), "OK\r\n\n");  // it came after all
 }
 

@@ -226,8 +226,8 @@ TEST_F(LogReadOutTest, ARangeAsksForTheRestAndStopsWithTwoEscapes) {
   EXPECT_EQ(sim.Commands().back(), "at+logtype 900");
   EXPECT_EQ(reader.ReceivedByteCount(), 200);
   EXPECT_EQ(reader.ProgressMaximum(), 200);
-  sim.WaitUntilSent(2000);
-  EXPECT_EQ(Escapes(), 2);
+  // The escapes are on their way when the reading ends.
+  EXPECT_TRUE(sim.WaitForReceived("at+logtype 900\r\n\x1b\x1b", 5000)) << testing::PrintToString(sim.Received());
   // The records that lie whole within bytes 100 to 300.
   std::vector<std::string> expected;
   const std::string part = bytes.substr(100, 200);
@@ -277,7 +277,6 @@ TEST_F(LogReadOutTest, AnAbortStopsTheControllerAndLeavesAQuietLine) {
   };
   EXPECT_EQ(reader.Run(r, records), Outcome::Aborted);
   EXPECT_TRUE(reader.UserAbortRequested());
-  EXPECT_EQ(Escapes(), 1);
   EXPECT_GE(records.size(), 3u);
   EXPECT_LT(records.size(), texts.size());
   EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
@@ -286,6 +285,9 @@ TEST_F(LogReadOutTest, AnAbortStopsTheControllerAndLeavesAQuietLine) {
   std::string reply;
   port.ReadStr(reply, 100);
   EXPECT_EQ(reply, "OK\r\n\n");
+  // Everything before the "at" has come too.
+  ASSERT_TRUE(sim.WaitForCommands(2, 5000));
+  EXPECT_EQ(Escapes(), 1);
 }
 
 TEST_F(LogReadOutTest, AnAbortBeforeTheLogCommandSendsNothingMore) {

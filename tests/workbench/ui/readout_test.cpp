@@ -306,7 +306,7 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     ReadOut();
 
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
-    EXPECT_NE(sim.Received().find('\x1b'), std::string::npos);
+    EXPECT_TRUE(sim.WaitForReceived("\x1b", 5000));
     EXPECT_FALSE(f7->isVisible());
     EXPECT_TRUE(Form1->isEnabled());
     if (keep) {
@@ -428,7 +428,7 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
   f7->Button1->click();
   EXPECT_EQ(sim.Commands().back(), "at+logtype 900");
   EXPECT_EQ(f7->Reader().ReceivedByteCount(), 200);
-  EXPECT_NE(sim.Received().find("\x1b\x1b"), std::string::npos);
+  EXPECT_TRUE(sim.WaitForReceived("at+logtype 900\r\n\x1b\x1b", 5000)) << testing::PrintToString(sim.Received());
   EXPECT_FALSE(f7->isVisible());
 }
 
@@ -581,7 +581,6 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     dialogs.answer(MsgResult::Yes);
     ReadOut();
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
-    EXPECT_EQ(EscapesReceived(), 1);
     EXPECT_FALSE(f7->isVisible());
     EXPECT_GE(Form1->st.Lines.RawLines.size(), 4u);
     EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
@@ -592,6 +591,8 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     Form1->ProbeDevice();
     EXPECT_EQ(Form1->DeviceProbeOk, 1);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+    // Everything before the probe has come too: one ESC.
+    EXPECT_EQ(EscapesReceived(), 1);
     sim.SetLineRate(0);
     Form1->st.DataUnsaved = 0;
   }
