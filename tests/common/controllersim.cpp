@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,6 +85,13 @@ ControllerSim::ControllerSim(PtyPair& pty) : pty_(pty), master_(pty.masterFd()) 
   byteHandlers_['\x1b'] = [this] { CancelPending(); };
 
   thread_ = std::thread([this] { Run(); });
+  // A controller is a device of its own, which a busy computer does not
+  // hold up: where the system allows it, the simulator's thread runs at the
+  // lowest real-time priority, so it answers within the program's read
+  // time-outs however many other tests run. It sleeps while it waits.
+  sched_param priority{};
+  priority.sched_priority = sched_get_priority_min(SCHED_RR);
+  pthread_setschedparam(thread_.native_handle(), SCHED_RR, &priority);
 }
 
 ControllerSim::~ControllerSim() {

@@ -188,6 +188,8 @@ TEST_F(CommandChannelTest, AnUnansweredAtIsSentTwiceThenNoAnswerIsReported) {
   sim.SetManner("at", Manner::Silent());
   EXPECT_FALSE(controller::ProbeDevice(channel));
   ExpectOneBox(MsgKind::Error, kNoAnswer);
+  // Unanswered, the second "at" may still be on its way.
+  ASSERT_TRUE(sim.WaitForCommands(2, 2000));
   EXPECT_EQ(Commands(), Commands({"at", "at"}));
 }
 

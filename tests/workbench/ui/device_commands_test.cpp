@@ -97,6 +97,8 @@ TEST_F(DeviceCommandsTest, AProbeWithoutAnswerReportsIt) {
   EXPECT_EQ(Form1->DeviceProbeOk, 0);
   EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  // Unanswered, the second "at" may still be on its way.
+  ASSERT_TRUE(sim.WaitForCommands(2, 2000));
   EXPECT_EQ(sim.Commands(), List({"at", "at"}));
 }
 

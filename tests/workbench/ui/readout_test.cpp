@@ -189,7 +189,7 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_TRUE(QTime::fromString(QString::fromStdString(d.ReadOutTime), QStringLiteral("HH:mm:ss")).isValid());
   LineList expectedRaw{ExpectedHeader('1')};
   for (const auto& e : entries) expectedRaw.push_back(e);
-  EXPECT_EQ(Form1->st.Lines.RawLines, expectedRaw);
+  ASSERT_EQ(Form1->st.Lines.RawLines, expectedRaw);
   EXPECT_EQ(Form1->st.Lines.RawLines[0].size(), 113u);
   const LineList newestFirst(entries.rbegin(), entries.rend());
   EXPECT_EQ(Form1->st.Lines.EntryLines, newestFirst);
@@ -310,7 +310,7 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     EXPECT_FALSE(f7->isVisible());
     EXPECT_TRUE(Form1->isEnabled());
     if (keep) {
-      EXPECT_EQ(Form1->st.Lines.RawLines.size(), 3u);
+      ASSERT_EQ(Form1->st.Lines.RawLines.size(), 3u);
       EXPECT_EQ(Form1->st.Lines.RawLines[2], entries[1]);
       EXPECT_EQ(Form1->st.DataUnsaved, 1);
     } else {
