@@ -227,7 +227,7 @@ class ControllerSim {
   std::map<std::string, Handler> handlers_;
   std::map<char, std::function<void()>> byteHandlers_;
   std::deque<Pending> pending_;  // in the order they are due
-  int writing_ = 0;  // pieces being written
+  int writing_ = 0;              // pieces being written
   int baud_ = 0;
   // With a line rate: when the line is free for the next byte.
   Clock::time_point lineFree_{};

@@ -31,8 +31,8 @@ void ParseHeader(std::string_view header, DeviceFields& device, std::string& log
 
 std::string BuildHeader(std::string_view code, const DeviceFields& d, int logType) {
   const std::pair<const std::string*, size_t> fields[] = {
-      {&d.FileSoftwareVersion, 4}, {&d.DeviceSerial, 4},     {&d.FirmwareVersion, 6},    {&d.ReadOutDate, 10},
-      {&d.ReadOutTime, 8},         {&d.FlashSerial, 10},     {&d.MemorySizeText, 10},    {&d.UserLogSizeText, 10},
+      {&d.FileSoftwareVersion, 4}, {&d.DeviceSerial, 4},   {&d.FirmwareVersion, 6}, {&d.ReadOutDate, 10},
+      {&d.ReadOutTime, 8},         {&d.FlashSerial, 10},   {&d.MemorySizeText, 10}, {&d.UserLogSizeText, 10},
       {&d.MasterLogSizeText, 10},  {&d.FlashReference, 10}};
   std::string header = (std::string(code) + "KVM-File - Do not Edit!   0").substr(0, 30);
   for (const auto& [field, width] : fields) {

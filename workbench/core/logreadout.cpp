@@ -126,7 +126,8 @@ Outcome LogReadOut::ReadLogData(const Request& request, LineList& records) {
         if (byte == '\n') {
           ++records_;
           const size_t n = line.size();
-          if (n >= 4 && line[0] == kStx && line[n - 3] == kEtx) records.push_back(std::string_view(line).substr(1, n - 4));
+          if (n >= 4 && line[0] == kStx && line[n - 3] == kEtx)
+            records.push_back(std::string_view(line).substr(1, n - 4));
           line.clear();
         }
         idleTicks_ = 0;

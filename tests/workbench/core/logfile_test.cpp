@@ -57,7 +57,11 @@ TEST(LogFileTest, TheHeaderWriterKeepsEveryFieldInItsColumns) {
       {"terminator in the flash reference", &DeviceFields::FlashReference, "REF000000\r", "REF000000 "},
       {"whole terminator", &DeviceFields::FlashReference, "REF00\r\n\n", "REF00     "},
       {"short size text", &DeviceFields::UserLogSizeText, "00001310", "00001310  "},
-      {"NUL in the serial", &DeviceFields::DeviceSerial, std::string("12\0" "4", 4), "124 "},
+      {"NUL in the serial", &DeviceFields::DeviceSerial,
+       std::string("12\0"
+                   "4",
+                   4),
+       "124 "},
       {"empty flash serial", &DeviceFields::FlashSerial, "", "          "},
       {"firmware of twelve", &DeviceFields::FirmwareVersion, "V2.1.7-extra", "V2.1.7"},
   };

@@ -182,7 +182,8 @@ TEST_F(LogReadOutTest, TheWatchdogStartsWithTheLogCommand) {
   reader.SetSettings(settings);
   dialogs.holdMs = 2000;
   EXPECT_EQ(reader.Run(r, records), Outcome::Complete);
-  EXPECT_EQ(dialogs.texts(), (QStringList{QString::fromUtf8(readout::kMsgIncomplete), QStringLiteral("Logbytes: 240")}));
+  EXPECT_EQ(dialogs.texts(),
+            (QStringList{QString::fromUtf8(readout::kMsgIncomplete), QStringLiteral("Logbytes: 240")}));
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Warning);
   EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Information);
   EXPECT_FALSE(reader.ConnectionLost());

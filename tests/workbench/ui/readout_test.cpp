@@ -16,8 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
@@ -484,9 +484,8 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
   const logtest::TextLines records = Records128(8);
   const std::string log = Framed(records);
   ASSERT_EQ(log.size(), 1024u);
-  const std::string sysInfo =
-      ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", Digits10(log.size()), "0000065536",
-                             "FR00000042");
+  const std::string sysInfo = ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", Digits10(log.size()),
+                                                     "0000065536", "FR00000042");
   const struct {
     const char* name;
     std::string sysInfo;  // as the controller sends it
@@ -530,9 +529,9 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
   sim.SetUserLog(Framed(records));
   for (const size_t length : {size_t{55}, size_t{59}, size_t{44}}) {
     SCOPED_TRACE(length);
-    sim.SetSysInfo(ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000065536",
-                                          "REF0000007")
-                       .substr(0, length));
+    sim.SetSysInfo(
+        ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000065536", "REF0000007")
+            .substr(0, length));
     Form1->st.Settings.ReadOutLimitBytes = 1024;
     dialogs.shown.clear();
     ReadOut();
@@ -603,8 +602,8 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
 TEST_F(ReadOutTest, AWrongPasswordGivesBackTheUserLogsLimits) {
   UserLog(Framed(Records128(8)));  // 1024 bytes
   sim.SetMasterLog(std::string(5000, 'm'));
-  sim.SetSysInfo(ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000005000",
-                                        "FR00000042"));
+  sim.SetSysInfo(
+      ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000005000", "FR00000042"));
   Form1->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
