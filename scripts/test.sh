@@ -27,7 +27,4 @@ if [[ "${1:-}" == "--sanitize" ]]; then
 fi
 scripts/build.sh "$dir" "${opts[@]}"
 cd "$dir"
-# The controller link works with millisecond read time-outs; on a heavily
-# loaded machine a simulated controller can miss one. Such a test gets two
-# more tries; a real fault fails all three.
-ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3
+ctest --output-on-failure -j"$(nproc)"

@@ -129,7 +129,13 @@ SystemInfoFields SystemInfoBeforeQuery() {
   return f;
 }
 
-SystemInfoFields CutSystemInfo(std::string_view reply) {
+SystemInfoFields CutSystemInfo(std::string_view raw) {
+  // The terminator of a short reply, and any other line end or NUL byte,
+  // would land in a field and later split the log header.
+  std::string reply;
+  reply.reserve(raw.size());
+  for (const char c : raw)
+    if (c != '\r' && c != '\n' && c != '\0') reply += c;
   SystemInfoFields f;
   f.DeviceSerial = FieldOr(reply, 1, 4, "????");
   f.MemorySizeText = FieldOr(reply, 5, 10, "??????????");

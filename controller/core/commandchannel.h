@@ -141,7 +141,8 @@ struct SystemInfoFields {
 
 // The values the fields take when a query starts.
 SystemInfoFields SystemInfoBeforeQuery();
-// Cuts a reply at the fixed positions (serial 1-4, memory 5-14, firmware
+// Cuts a reply, without its line ends and NUL bytes (the terminator of a
+// short reply included), at the fixed positions (serial 1-4, memory 5-14, firmware
 // 15-20, flash serial 21-30, user log 31-40, master log 41-50, flash
 // reference 51-60): the two sizes are the decimal values of their
 // positions (0 when not a number); then every empty field takes its

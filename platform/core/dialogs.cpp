@@ -1,5 +1,9 @@
 #include "platform/core/dialogs.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -40,6 +44,15 @@ ScriptedDialogs::~ScriptedDialogs() { DialogService::setInstance(previous_); }
 MsgResult ScriptedDialogs::message(MsgKind kind, const QString& text, MsgButtons buttons, QWidget*) {
   shown.push_back({kind, text, buttons});
   if (onShown) onShown(shown.back());
+  if (holdMs > 0) {
+    if (QCoreApplication::instance()) {
+      QEventLoop loop;
+      QTimer::singleShot(holdMs, &loop, &QEventLoop::quit);
+      loop.exec();
+    } else {
+      QThread::msleep(static_cast<unsigned long>(holdMs));
+    }
+  }
   if (!answers_.empty()) {
     const MsgResult r = answers_.front();
     answers_.pop_front();

@@ -57,6 +57,9 @@ class ScriptedDialogs : public DialogService {
   void answer(MsgResult r) { answers_.push_back(r); }
   // Runs when a box is shown (for example to inspect the program's state).
   std::function<void(const Shown&)> onShown;
+  // Keeps every box open this long before it answers, running the event
+  // loop meanwhile as a modal box does (a user who takes time to read it).
+  int holdMs = 0;
   std::vector<Shown> shown;
   QStringList texts() const;
 

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,6 +85,13 @@ ControllerSim::ControllerSim(PtyPair& pty) : pty_(pty), master_(pty.masterFd()) 
   byteHandlers_['\x1b'] = [this] { CancelPending(); };
 
   thread_ = std::thread([this] { Run(); });
+  // A controller is a device of its own, which a busy computer does not
+  // hold up: where the system allows it, the simulator's thread runs at the
+  // lowest real-time priority, so it answers within the program's read
+  // time-outs however many other tests run. It sleeps while it waits.
+  sched_param priority{};
+  priority.sched_priority = sched_get_priority_min(SCHED_RR);
+  pthread_setschedparam(thread_.native_handle(), SCHED_RR, &priority);
 }
 
 ControllerSim::~ControllerSim() {
@@ -151,9 +160,11 @@ std::vector<ControllerSim::Chunk> ControllerSim::Stream(const std::string& log, 
     count = std::min<size_t>(count * 10 + static_cast<size_t>(c - '0'), log.size());
   }
   if (argument.empty()) return Reply(kUnknownCommand);
+  // The newest `count` bytes: a read-out from byte k of the log asks for
+  // the log's size minus k.
   std::vector<Chunk> chunks;
-  for (size_t at = 0; at < count; at += kLogChunkBytes)
-    chunks.push_back({log.substr(at, std::min(kLogChunkBytes, count - at)), kLogChunkDelayMs});
+  for (size_t at = log.size() - count; at < log.size(); at += kLogChunkBytes)
+    chunks.push_back({log.substr(at, std::min(kLogChunkBytes, log.size() - at)), kLogChunkDelayMs});
   return chunks;
 }
 
@@ -180,6 +191,11 @@ void ControllerSim::SetByteHandler(char byte, std::function<void()> handler) {
 void ControllerSim::CancelPending() {
   std::lock_guard<std::mutex> lock(mutex_);
   pending_.clear();
+}
+
+void ControllerSim::SetLineRate(int baud) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  baud_ = std::max(baud, 0);
 }
 
 void ControllerSim::Hangup() {
@@ -224,12 +240,24 @@ bool ControllerSim::WaitForCommands(size_t n, int timeoutMs) const {
   }
 }
 
+bool ControllerSim::WaitForReceived(const std::string& bytes, int timeoutMs) const {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (received_.find(bytes) != std::string::npos) return true;
+    }
+    if (Clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 bool ControllerSim::WaitUntilSent(int timeoutMs) const {
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (pending_.empty()) return true;
+      if (pending_.empty() && writing_ == 0) return true;
     }
     if (Clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -248,16 +276,20 @@ void ControllerSim::Run() {
       CancelPending();
     }
     // Sleep until a byte comes, the next piece is due or the test wakes us.
-    int timeout = 50;
+    std::chrono::nanoseconds timeout = std::chrono::milliseconds(50);
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (!pending_.empty()) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(pending_.front().due - Clock::now()).count();
-        timeout = static_cast<int>(std::clamp<int64_t>(left, 0, 50));
+        auto next = pending_.front().due;
+        if (baud_ > 0) next = std::max(next, lineFree_);
+        timeout = std::clamp<std::chrono::nanoseconds>(next - Clock::now(), std::chrono::nanoseconds(0),
+                                                       std::chrono::milliseconds(50));
       }
     }
     pollfd fds[2] = {{master_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
-    const int r = poll(fds, 2, timeout);
+    const timespec wait{static_cast<time_t>(timeout.count() / 1000000000),
+                        static_cast<long>(timeout.count() % 1000000000)};
+    const int r = ppoll(fds, 2, &wait, nullptr);
     if (r < 0 && errno != EINTR) break;
     if (fds[1].revents & POLLIN) {
       while (::read(wakeRead_, buffer, sizeof buffer) > 0) {
@@ -364,15 +396,35 @@ std::vector<ControllerSim::Chunk> ControllerSim::Answer(const std::string& name,
 }
 
 void ControllerSim::SendDue() {
+  // With a line rate, a few bytes at a time, each piece when the line has
+  // carried the one before.
+  constexpr size_t kPacedPiece = 8;
   for (;;) {
     std::string bytes;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (master_ < 0 || pending_.empty() || pending_.front().due > Clock::now()) return;
-      bytes = std::move(pending_.front().bytes);
-      pending_.pop_front();
+      const auto now = Clock::now();
+      if (master_ < 0 || pending_.empty() || pending_.front().due > now) return;
+      if (baud_ > 0) {
+        if (lineFree_ > now) return;
+        // An idle line starts anew; a busy one keeps its schedule, so the
+        // rate holds on average even when the thread wakes late.
+        lineFree_ = std::max(lineFree_, std::max(pending_.front().due, now - std::chrono::milliseconds(2)));
+        std::string& front = pending_.front().bytes;
+        const size_t n = std::min(kPacedPiece, front.size());
+        bytes = front.substr(0, n);
+        front.erase(0, n);
+        if (front.empty()) pending_.pop_front();
+        lineFree_ += std::chrono::nanoseconds(int64_t{10} * 1000000000 * static_cast<int64_t>(n) / baud_);
+      } else {
+        bytes = std::move(pending_.front().bytes);
+        pending_.pop_front();
+      }
+      ++writing_;  // taken from the queue, not yet written
     }
     WriteAll(bytes);
+    std::lock_guard<std::mutex> lock(mutex_);
+    --writing_;
   }
 }
 

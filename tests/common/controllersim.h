@@ -20,13 +20,15 @@
 //                           "ERROR: NO LOG.TXT ON FLASH!!!" without a log
 //   "at+masterlogsize 1"    the same for the master log ("ERROR: NO
 //                           MASTERLOG ON FLASH!!!" without one)
-//   "at+logtype <n>"        the first n bytes of the user log (all of it
+//   "at+logtype <n>"        the last n bytes of the user log (all of it
 //                           when it is shorter), streamed in small chunks
 //   "at+masterlogtype <n>"  the same for the master log
 //   ESC (a single byte)     stops a running transfer
 //   anything else           "ERROR: UNKNOWN COMMAND!!!"
 //
-// It answers at once. A test can tell it, for one command, to stay silent,
+// It answers at once, and sends as fast as the pseudo-terminal takes the
+// bytes; SetLineRate paces everything it sends at a real line's rate
+// instead (ten bits a byte: start, eight data bits, stop). A test can tell it, for one command, to stay silent,
 // to answer late, to give another reply (a wrong one or an error reply) or
 // exactly the bytes it names, for good or only for the next times the
 // command comes. Its texts are its own, written from the controller's side,
@@ -165,6 +167,9 @@ class ControllerSim {
   void SetByteHandler(char byte, std::function<void()> handler);
   // Drops whatever is still waiting to be sent.
   void CancelPending();
+  // Sends no faster than `baud` bits a second, ten bits a byte; 0 (the
+  // default) sends as fast as the pseudo-terminal takes the bytes.
+  void SetLineRate(int baud);
   // Pulls the cable: the simulator's thread closes the master side (soon
   // after the call; at once when called from a handler), so the port's
   // reads and writes fail. Nothing is answered after it.
@@ -178,9 +183,12 @@ class ControllerSim {
   // Every byte that came.
   std::string Received() const;
   void ClearReceived();
+  // Waits until the bytes that came hold `bytes`; false after `timeoutMs`.
+  bool WaitForReceived(const std::string& bytes, int timeoutMs) const;
   // Waits until at least `n` commands came; false after `timeoutMs`.
   bool WaitForCommands(size_t n, int timeoutMs) const;
-  // Waits until nothing is left to send; false after `timeoutMs`.
+  // Waits until nothing is left to send and the last bytes are written to
+  // the pseudo-terminal; false after `timeoutMs`.
   bool WaitUntilSent(int timeoutMs) const;
 
  private:
@@ -219,6 +227,10 @@ class ControllerSim {
   std::map<std::string, Handler> handlers_;
   std::map<char, std::function<void()>> byteHandlers_;
   std::deque<Pending> pending_;  // in the order they are due
+  int writing_ = 0;              // pieces being written
+  int baud_ = 0;
+  // With a line rate: when the line is free for the next byte.
+  Clock::time_point lineFree_{};
   std::vector<std::string> commands_;
   std::string received_;
   std::string line_;  // the command coming in

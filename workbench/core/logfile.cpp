@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/bytes.h"
 #include "platform/core/files.h"
@@ -35,6 +36,25 @@ void ParseHeader(std::string_view header, DeviceFields& device, std::string& log
   device.MasterLogSizeText = cut(93, 10);
   device.FlashReference = cut(103, 10);
   logType = cut(113, 1);
+}
+
+std::string BuildHeader(std::string_view code, const DeviceFields& d, int logType) {
+  const std::pair<const std::string*, size_t> fields[] = {
+      {&d.FileSoftwareVersion, 4}, {&d.DeviceSerial, 4},   {&d.FirmwareVersion, 6}, {&d.ReadOutDate, 10},
+      {&d.ReadOutTime, 8},         {&d.FlashSerial, 10},   {&d.MemorySizeText, 10}, {&d.UserLogSizeText, 10},
+      {&d.MasterLogSizeText, 10},  {&d.FlashReference, 10}};
+  std::string header = (std::string(code) + "KVM-File - Do not Edit!   0").substr(0, 30);
+  for (const auto& [field, width] : fields) {
+    std::string text;
+    for (const char c : *field)
+      if (c != '\r' && c != '\n' && c != '\0') text += c;
+    // A field cut short by a short system information keeps its columns,
+    // so the log type stays in column 113.
+    text.resize(width, ' ');
+    header += text;
+  }
+  header += static_cast<char>('0' + ((logType % 10) + 10) % 10);
+  return header;
 }
 
 void SplitLinesInto(std::string_view data, LineList& lines) {

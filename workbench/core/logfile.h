@@ -27,6 +27,16 @@ const std::string& ImportHeader();
 // shortened or empty). The numeric log sizes are not touched.
 void ParseHeader(std::string_view header, DeviceFields& device, std::string& logType);
 
+// The header line of a read-out, 113 columns: the code followed by
+// "KVM-File - Do not Edit!   0" (30 characters together), the fields at
+// their widths (program version 4, serial 4, firmware 6, read-out date 10
+// and time 8, flash serial 10, memory size 10, the two log sizes 10 each,
+// flash reference 10) and the log type as one digit. A field is written
+// without line ends and NUL bytes, so the header stays one line of the
+// saved file, and a shorter field is filled up with blanks (a longer one
+// cut), so every field and the log type keep their columns.
+std::string BuildHeader(std::string_view code, const DeviceFields& device, int logType);
+
 // Splits file data into `lines` (CR LF, LF or a lone CR ends a line; a last
 // line without an end is kept; NUL bytes are data). Replaces the contents.
 void SplitLinesInto(std::string_view data, LineList& lines);

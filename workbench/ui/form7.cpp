@@ -10,41 +10,31 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
 
-#include "controller/core/commandchannel.h"
 #include "controller/core/controllerline.h"
-#include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"
+#include "workbench/core/logfile.h"
 #include "workbench/ui/form1.h"
 
 namespace {
 
 const QString kCaption = QStringLiteral("Ablaufchronistik auslesen");
 const QString kCaptionMaster = QStringLiteral("Ablaufchronistik auslesen (Masterlog)");
-const QString kNoFlash = QStringLiteral("Speicherkarte nicht vorhanden oder fehlerhaft,\rauslesen nicht möglich!");
-const QString kUnknownCommand = QStringLiteral("Unbekannte Anweisung!");
-const QString kNoLogFile = QStringLiteral("Keine Daten vorhanden,\rauslesen nicht möglich!");
-const QString kNoData = QStringLiteral("Keine Daten vorhanden, \rAblaufchronistik auslesen nicht möglich!");
 const QString kInvalidRange = QStringLiteral("Ungültige Eingabe!");
-const QString kIncomplete = QStringLiteral("Hardwareinformation nicht vollständig,\rStandardwerte vorgesetzt!");
-const QString kConnectionLost = QStringLiteral("Verbindung unterbrochen!");
+const QString kConnectionLost = QString::fromUtf8(readout::kMsgConnectionLost);
 const QString kAskAdopt = QStringLiteral("Die Datenübertragung wurde abgebrochen,\rausgelesene Daten übernehmen?");
 const QString kNoRecord = QStringLiteral("Kein vollständiger Datensatz ausgelesen!");
 
-constexpr char kStx = 2;
-constexpr char kEtx = 3;
-constexpr char kEsc = 27;
 constexpr int kHeightClosed = 120;
 constexpr int kHeightOpen = 225;
 constexpr int kButtonTopClosed = 61;
 constexpr int kButtonTopOpen = 164;
-constexpr int kWidth = 400;
+constexpr int kWidth = 460;
 
 void LetMessagesRun() { QCoreApplication::processEvents(); }
 
@@ -61,13 +51,15 @@ TForm7::TForm7(QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCapt
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
   Label2 = new QLabel(QStringLiteral("Empfangene Bytes:"), this);
-  Label2->setGeometry(8, 8, 110, 16);
+  // The count follows its caption, however wide the font makes it.
+  const int captionWidth = Label2->sizeHint().width();
+  Label2->setGeometry(8, 8, captionWidth, 16);
   Label1 = new QLabel(QStringLiteral("0"), this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(120, 8, 80, 16);
+  Label1->setGeometry(14 + captionWidth, 8, 80, 16);
   Label5 = new QLabel(this);
   Label5->setObjectName(QStringLiteral("Label5"));
-  Label5->setGeometry(210, 8, 180, 16);
+  Label5->setGeometry(100 + captionWidth, 8, kWidth - 108 - captionWidth, 16);
   pg1 = new QProgressBar(this);
   pg1->setGeometry(8, 30, kWidth - 16, 20);
   pg1->setMaximum(100);
@@ -100,26 +92,28 @@ TForm7::TForm7(QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCapt
   SerPort1->Timeouts().SetReadTotalMultiplier(0);
   SerPort1->Timeouts().SetReadTotalConstant(200);
 
-  Timer1 = new QTimer(this);
-  Timer1->setInterval(100);
+  reader_ = new readout::LogReadOut(*SerPort1, this);
+  reader_->SetObserver(this);
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(Button3, &QPushButton::clicked, this, [this] { GuardSerPort([this] { Button3Click(); }, this); });
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   // Keys are seen by the window first, whichever control has the focus.
   installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 }
 
-TForm7::~TForm7() { delete SerPort1; }
+TForm7::~TForm7() {
+  delete reader_;
+  delete SerPort1;
+}
 
 void TForm7::SetRangeLayout(bool open) {
   setFixedSize(kWidth, open ? kHeightOpen : kHeightClosed);
   const int top = open ? kButtonTopOpen : kButtonTopClosed;
   Button1->setGeometry(8, top, 90, 25);
   Button3->setGeometry(106, top, 90, 25);
-  CheckBox1->setGeometry(204, top + 2, kWidth - 210, 22);
+  CheckBox1->setGeometry(204, top + 2, kWidth - 212, 22);
   GroupBox1->setVisible(open);
 }
 
@@ -148,12 +142,8 @@ void TForm7::FormActivate() {
   SpinEdit1->setEnabled(true);
   SpinEdit2->setEnabled(true);
   ReadOutNotStarted = 1;
-  ConnectionLost = 0;
-  UserAbortRequested = 0;
+  reader_->Reset();
   if (Form1) Form1->st.Lines.ReceiveLines.clear();
-  ReceivedByteCount = 0;
-  RecordCount = 0;
-  RangeCount = 0;
   pg1->setValue(0);
   Label1->setText(QStringLiteral("0"));
   Label4->setText(SizeLabel(userSize));
@@ -163,10 +153,10 @@ void TForm7::FormActivate() {
 
 void TForm7::hideEvent(QHideEvent* event) {
   if (!event->spontaneous()) {
-    // Closed while reading: that is an abort by the user.
-    if (reading_ && UserAbortRequested == 0 && ConnectionLost == 0) UserAbortRequested = 1;
+    // Closed while reading: that is "Abbrechen", the controller is told to
+    // stop before the port closes.
+    if (reader_->Reading()) reader_->Abort();
     SerPort1->Close();
-    Timer1->stop();
   }
   CompanionWindow::hideEvent(event);  // enables the main window, which reopens its port
 }
@@ -188,6 +178,10 @@ void TForm7::SelectUserLog() {
   if (!Form1) return;
   Form1->st.ReadOutMode = 1;
   Form1->st.CurrentLogType = "1";
+  // The user log's limits, also after an earlier choice of the master log.
+  const int64_t size = Form1->st.Device.UserLogSize;
+  Label4->setText(SizeLabel(size));
+  for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setMaximum(std::max(ClampToInt32(size), 0));
 }
 
 void TForm7::SelectMasterLog() {
@@ -231,7 +225,18 @@ void TForm7::CheckBox1Click() {
 // --- the read-out ------------------------------------------------------------------------
 
 void TForm7::Button1Click() {
-  if (CheckBox1->isChecked() && SpinEdit1->value() >= SpinEdit2->value()) {
+  if (!Form1) return;
+  const MainState& st = Form1->st;
+  readout::Request request;
+  request.master = st.ReadOutMode == 2;
+  request.logSizeText = request.master ? st.Device.MasterLogSizeText : st.Device.UserLogSizeText;
+  request.logSize = request.master ? st.Device.MasterLogSize : st.Device.UserLogSize;
+  request.systemInfoIncomplete = Form1->SystemInfoIncomplete == 1;
+  request.range = CheckBox1->isChecked();
+  request.from = SpinEdit1->value();
+  request.to = SpinEdit2->value();
+  // A range must lie within the log; nothing is sent for one that does not.
+  if (!readout::RangeFits(request)) {
     ShowMessage(MsgKind::Error, kInvalidRange, MsgButtons::Ok, this);
     SpinEdit1->setValue(0);
     SpinEdit2->setValue(0);
@@ -242,15 +247,57 @@ void TForm7::Button1Click() {
   CheckBox1->setEnabled(false);
   SpinEdit1->setEnabled(false);
   SpinEdit2->setEnabled(false);
+
+  const ProgramSettings& s = st.Settings;
+  reader_->SetSettings({s.CommandDelay, s.ReadOutSizeDelay, s.ReadOutLimitBytes, s.ShowLogByteCount == 1});
+  LineList& lines = Form1->st.Lines.ReceiveLines;
+  readout::Outcome outcome;
   try {
-    QueryLogSize();
+    outcome = reader_->Run(request, lines);
   } catch (const ESerPort&) {
     // The line failed before the reading began (cable pulled, adapter
     // gone): give the main window back with a plain message.
     if (isVisible()) CloseWindow();
     ShowMainWindow();
     ShowMessage(MsgKind::Error, kConnectionLost, MsgButtons::Ok, Form1);
+    return;
   }
+  if (ReadOutNotStarted == 0) {
+    // The reading began: the incomplete system information was acted on.
+    QApplication::restoreOverrideCursor();
+    Form1->SystemInfoIncomplete = 0;
+  }
+  ExpectedByteCount = reader_->ExpectedByteCount();
+  Finish(outcome);
+}
+
+void TForm7::Finish(readout::Outcome outcome) {
+  switch (outcome) {
+    case readout::Outcome::InvalidRange:
+    case readout::Outcome::Cancelled:
+      break;
+    case readout::Outcome::SizeRefused:
+      return EndWithError(reader_->RefusalText());
+    case readout::Outcome::Aborted:
+      if (isVisible()) CloseWindow();
+      ShowMainWindow();
+      if (ShowMessage(MsgKind::Confirmation, kAskAdopt, MsgButtons::YesNo, Form1) == MsgResult::Yes) AdoptReadData();
+      break;
+    case readout::Outcome::ConnectionLost:
+      if (isVisible()) CloseWindow();
+      ShowMainWindow();
+      ShowMessage(MsgKind::Error, kConnectionLost, MsgButtons::Ok, Form1);
+      AdoptReadData();
+      break;
+    case readout::Outcome::Complete:
+      if (isVisible()) CloseWindow();
+      ShowMainWindow();
+      AdoptReadData();
+      break;
+  }
+  SerPort1->Close();
+  if (isVisible()) CloseWindow();
+  ShowMainWindow();
 }
 
 void TForm7::EndWithError(const QString& text) {
@@ -264,179 +311,33 @@ void TForm7::EndWithError(const QString& text) {
   d.DeviceSerial.clear();
 }
 
-void TForm7::QueryLogSize() {
-  if (!Form1) return;
-  const ProgramSettings& s = Form1->st.Settings;
-  const DeviceFields& d = Form1->st.Device;
-  SerPort1->ClearBuffer(true, true);
-  controller::Pause(s.CommandDelay);
-  ExpectedByteCount = 0;
-  LetMessagesRun();
-  if (UserAbortRequested == 1 || !SerPort1->Connected()) return;  // "Abbrechen" meanwhile
-
-  const bool master = Form1->st.ReadOutMode == 2;
-  const int32_t size = bytes::ToIntDef(master ? d.MasterLogSizeText : d.UserLogSizeText, 0);
-  SerPort1->WriteStr(master ? "at+masterlogsize 1\r\n" : "at+logsize 1\r\n");
-  std::string reply;
-  SerPort1->ReadStr(reply, controller::kReplyReadCount);
-  controller::Pause(s.ReadOutSizeDelay);
-  Label4->setText(SizeLabel(size));
-
-  if (reply == controller::kReplyError || reply == controller::kReplyFlashNotPresent) return EndWithError(kNoFlash);
-  if (reply == controller::kReplyUnknownCommand) return EndWithError(kUnknownCommand);
-  if (reply == controller::kReplyNoUserLog) return EndWithError(kNoLogFile);
-  if (size < 1) return EndWithError(kNoData);
-
-  ExpectedByteCount = ClampToInt32(std::min<int64_t>(size, s.ReadOutLimitBytes));
-  ReadLogData();
-}
-
-void TForm7::ReadLogData() {
-  if (!Form1) return;
-  TForm1& f1 = *Form1;
-  const ProgramSettings& s = f1.st.Settings;
-  const bool master = f1.st.ReadOutMode == 2;
-  const bool range = CheckBox1->isChecked();
-  LineList& lines = f1.st.Lines.ReceiveLines;
-
+void TForm7::ReadingStarts() {
   ReadOutNotStarted = 0;
-  ReceivedByteCount = 0;
-  RecordCount = 0;
-  RangeCount = 0;
-  std::string line;
-  UserAbortRequested = 0;
-  IdleTicks = 0;
-  reading_ = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  Timer1->start();
-
-  // Whatever way the reading ends, the timer stops and the cursor is back.
-  struct Restore {
-    TForm7* w;
-    ~Restore() {
-      w->Timer1->stop();
-      w->reading_ = false;
-      QApplication::restoreOverrideCursor();
-    }
-  } restore{this};
-
-  if (f1.SystemInfoIncomplete == 1) {
-    ExpectedByteCount = ClampToInt32(s.ReadOutLimitBytes);
-    ShowMessage(MsgKind::Warning, kIncomplete, MsgButtons::Ok, this);
-    f1.SystemInfoIncomplete = 0;
-  }
-  int32_t progressMax = ExpectedByteCount;
-  if (range) {
-    const int64_t logSize = master ? f1.st.Device.MasterLogSize : f1.st.Device.UserLogSize;
-    ExpectedByteCount = ClampToInt32(logSize - SpinEdit1->value());
-    progressMax = std::min(SpinEdit2->value() - SpinEdit1->value(), ExpectedByteCount);
-  }
-  pg1->setMaximum(std::max(progressMax, 0));
-
-  bool escapeSent = false;
-  try {
-    SerPort1->ClearBuffer(true, true);
-    controller::Pause(s.CommandDelay);
-    SerPort1->Buffer().SetInputSize(ClampToInt32(int64_t{progressMax} + 1024));
-    controller::Pause(s.ReadOutSizeDelay);
-    if (s.ShowLogByteCount == 1)
-      ShowMessage(MsgKind::Information, QStringLiteral("Logbytes: ") + QString::number(ExpectedByteCount),
-                  MsgButtons::Ok, this);
-    SerPort1->WriteStr(std::string(master ? "at+masterlogtype " : "at+logtype ") + std::to_string(ExpectedByteCount) +
-                       "\r\n");
-
-    EmptyReadCount = 0;
-    for (;;) {
-      // A closed window (the watchdog, "Abbrechen") has closed the port.
-      if (!SerPort1->Connected()) break;
-      LastReceivedByte = 0;
-      char byte = 0;
-      if (SerPort1->Read(&byte, 1) == 1) LastReceivedByte = static_cast<uint8_t>(byte);
-      if (LastReceivedByte == 0) {
-        ++EmptyReadCount;
-      } else {
-        line += byte;
-        if (byte == '\n') {
-          ++RecordCount;
-          const size_t n = line.size();
-          if (n >= 4 && line[0] == kStx && line[n - 3] == kEtx)
-            lines.push_back(std::string_view(line).substr(1, n - 4));
-          line.clear();
-        }
-        IdleTicks = 0;
-        ++ReceivedByteCount;
-        if (range) ++RangeCount;
-      }
-      LetMessagesRun();
-      const bool shown = ReceivedByteCount >= 7;
-      pg1->setValue(shown ? std::min(ReceivedByteCount, pg1->maximum()) : 0);
-      Label1->setText(shown ? QString::number(ReceivedByteCount) : QStringLiteral("0"));
-      Label5->setText(QStringLiteral("(Datensatz Nr.: ") + QString::number(RecordCount) + QStringLiteral(")"));
-      if (range && RangeCount == progressMax && !escapeSent && SerPort1->Connected()) {
-        const char esc = kEsc;
-        SerPort1->Write(&esc, 1);
-        SerPort1->Write(&esc, 1);
-        escapeSent = true;
-        LetMessagesRun();
-      }
-      if (ConnectionLost == 1 || ReceivedByteCount >= ExpectedByteCount || UserAbortRequested == 1 || escapeSent ||
-          int64_t{EmptyReadCount} + ReceivedByteCount >= ExpectedByteCount)
-        break;
-    }
-  } catch (const ESerPort&) {
-    // The line is gone (cable pulled): as with a silent controller, what
-    // arrived so far is kept.
-    if (ConnectionLost == 0 && UserAbortRequested == 0) {
-      ConnectionLost = 1;
-      Timer1->stop();
-      if (isVisible()) CloseWindow();
-      ShowMainWindow();
-      ShowMessage(MsgKind::Error, kConnectionLost, MsgButtons::Ok, Form1);
-    }
-  }
-  Timer1->stop();
-  reading_ = false;
-
-  if (UserAbortRequested == 1) {
-    if (isVisible()) CloseWindow();
-    ShowMainWindow();
-    if (ShowMessage(MsgKind::Confirmation, kAskAdopt, MsgButtons::YesNo, Form1) == MsgResult::Yes) AdoptReadData();
-  } else {
-    if (isVisible()) CloseWindow();
-    ShowMainWindow();
-    AdoptReadData();
-  }
-  SerPort1->Close();
-  if (isVisible()) CloseWindow();
-  ShowMainWindow();
 }
 
-void TForm7::Timer1Timer() {
-  if (LastReceivedByte == 0) ++IdleTicks;
-  if (IdleTicks < kIdleTickLimit) return;
-  Timer1->stop();
-  ConnectionLost = 1;  // before the window closes, which would count as an abort
-  if (isVisible()) CloseWindow();
-  ShowMainWindow();
-  ShowMessage(MsgKind::Error, kConnectionLost, MsgButtons::Ok, Form1);
+void TForm7::SizeKnown(int32_t size) { Label4->setText(SizeLabel(size)); }
+
+void TForm7::ShowProgress(const readout::Progress& p) {
+  if (pg1->maximum() != std::max(p.maximum, 0)) pg1->setMaximum(std::max(p.maximum, 0));
+  // The first six bytes are not shown.
+  const bool shown = p.received >= 7;
+  pg1->setValue(shown ? std::min(p.received, pg1->maximum()) : 0);
+  Label1->setText(shown ? QString::number(p.received) : QStringLiteral("0"));
+  Label5->setText(QStringLiteral("(Datensatz Nr.: ") + QString::number(p.records) + QStringLiteral(")"));
 }
 
 void TForm7::Button3Click() {
-  UserAbortRequested = 1;
   if (ReadOutNotStarted == 1) {
+    reader_->Abort();
     if (Form1) {
       DeviceFields& d = Form1->st.Device;
       d.FirmwareVersion.clear();
       d.MemorySizeText.clear();
       d.DeviceSerial.clear();
     }
-  } else if (SerPort1->Connected()) {
-    const char esc = kEsc;
-    SerPort1->Write(&esc, 1);
-    // Only what came in is dropped: a purge of the output could take the
-    // ESC back before it left.
-    SerPort1->ClearBuffer(true, false);
-    controller::Pause(Form1 ? Form1->st.Settings.CommandDelay : 0);
+  } else {
+    reader_->Abort();
   }
   CloseWindow();
   ShowMainWindow();
@@ -457,12 +358,7 @@ void TForm7::AdoptReadData() {
   d.ReadOutDate = now.date().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
   d.ReadOutTime = now.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
 
-  std::string header = (st.LogHeaderCode + "KVM-File - Do not Edit!   0").substr(0, 30);
-  for (const std::string* field :
-       {&d.FileSoftwareVersion, &d.DeviceSerial, &d.FirmwareVersion, &d.ReadOutDate, &d.ReadOutTime, &d.FlashSerial,
-        &d.MemorySizeText, &d.UserLogSizeText, &d.MasterLogSizeText, &d.FlashReference})
-    header += *field;
-  header += static_cast<char>('0' + st.ReadOutMode % 10);
+  const std::string header = logfile::BuildHeader(st.LogHeaderCode, d, st.ReadOutMode);
 
   LineList raw;
   raw.reserve(received.size() + 1, received.byteSize() + header.size());

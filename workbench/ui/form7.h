@@ -1,8 +1,9 @@
 #pragma once
 // The read-out window "Ablaufchronistik auslesen": reads the controller's
-// user log (or, behind the password gate Form16, its master log) byte by
-// byte over a port of its own, keeps every record framed by STX and ETX as
-// one line and hands the lines, a header in front, to the main window.
+// user log (or, behind the password gate Form16, its master log) over a
+// port of its own and hands the records, a header in front, to the main
+// window. The reading itself is readout::LogReadOut; the window chooses
+// what to read, shows the progress and ends the read-out.
 //
 // The main window hands its port over (SpeedButton4Click) and closes its
 // own; closing this window closes the read-out port and gives the main
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "workbench/core/logreadout.h"
 #include "workbench/ui/companion.h"
 
 class QCheckBox;
@@ -21,10 +23,9 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
-class QTimer;
 class TSerPort;
 
-class TForm7 : public CompanionWindow {
+class TForm7 : public CompanionWindow, private readout::Observer {
   Q_OBJECT
 
  public:
@@ -47,23 +48,14 @@ class TForm7 : public CompanionWindow {
   // The read-out port: the command port's line settings, but a one-byte
   // read ends as soon as a byte came or after 200 ms.
   TSerPort* SerPort1 = nullptr;
-  // The watchdog, 100 ms; its ticks arrive between two reads.
-  QTimer* Timer1 = nullptr;
+  // The size query and the reading, on SerPort1.
+  readout::LogReadOut& Reader() { return *reader_; }
 
   // --- read-out state
+  // Bytes asked for by the last read-out; sizes the port's input buffer
+  // at the next activation.
   int32_t ExpectedByteCount = 0;
-  int32_t ReceivedByteCount = 0;
-  int32_t EmptyReadCount = 0;
-  int32_t IdleTicks = 0;
-  uint8_t LastReceivedByte = 0;
   uint8_t ReadOutNotStarted = 1;
-  uint8_t UserAbortRequested = 0;
-  uint8_t ConnectionLost = 0;
-  // Records counted (every line feed) and range bytes of the current read.
-  int32_t RecordCount = 0;
-  int32_t RangeCount = 0;
-  // Watchdog ticks without a byte after which the connection counts as lost.
-  static constexpr int32_t kIdleTickLimit = 35;
 
   // --- handlers
   // Prepares a read-out; runs when the window is shown (not when the
@@ -74,9 +66,6 @@ class TForm7 : public CompanionWindow {
   void CheckBox1Click();
   void Button1Click();  // "Start"
   void Button3Click();  // "Abbrechen"
-  void Timer1Timer();
-  void QueryLogSize();
-  void ReadLogData();
   void AdoptReadData();
   // The password gate's results.
   void SelectUserLog();
@@ -95,5 +84,12 @@ class TForm7 : public CompanionWindow {
   // empties three device fields.
   void EndWithError(const QString& text);
   void ShowMainWindow();
-  bool reading_ = false;
+  // Ends the read-out after the reading.
+  void Finish(readout::Outcome outcome);
+  // readout::Observer
+  void ReadingStarts() override;
+  void SizeKnown(int32_t size) override;
+  void ShowProgress(const readout::Progress& progress) override;
+
+  readout::LogReadOut* reader_ = nullptr;
 };

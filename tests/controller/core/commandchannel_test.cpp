@@ -25,14 +25,15 @@ const QString kWrongFirmware =
     QStringLiteral("Falsche Firmware Version,\rKeine Kommunikation mit Ablaufchronistik möglich!");
 const QString kDeleteNoReply = QStringLiteral("Keine Rückmeldung vom Ablaufchronistik!");
 const QString kFlashNoReply = QStringLiteral("Keine Rückmeldung auf Befehl!");
-// Late enough to miss a read of 100 bytes (100 ms) by far.
-constexpr int kTooLateMs = 400;
+// Late enough to miss a read of 100 bytes (100 ms) by far, also when a
+// busy machine holds up the program or the controller for a while.
+constexpr int kTooLateMs = 1500;
 // The controller takes this long to delete its log. The program reads the
 // reply after a pause of 10 ms, a purge and the command delay; the delete
-// tests keep that delay at its default, 100 ms, so the read surely catches
-// the reply.
-constexpr int kDeleteReplyMs = 80;
-constexpr int32_t kDefaultCommandDelay = 100;
+// tests use a long command delay, so the reply comes well after the purge
+// and well before the read, however busy the machine is.
+constexpr int kDeleteReplyMs = 250;
+constexpr int32_t kDeleteCommandDelay = 500;
 
 // The command port as the main window sets it up, open on the terminal
 // side of the pair; the simulator plays the controller on the other side.
@@ -47,13 +48,14 @@ class CommandChannelTest : public ::testing::Test {
   }
 
   std::vector<std::string> Commands() const { return sim.Commands(); }
-  // Waits until `count` bytes wait in the port's input.
+  // Waits until `count` bytes wait in the port's input (five seconds at most).
   bool WaitForInput(int32_t count) {
-    for (int i = 0; i < 2000; ++i) {
-      if (port.InputCount() >= count) return true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (port.InputCount() < count) {
+      if (std::chrono::steady_clock::now() >= end) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return false;
+    return true;
   }
   std::vector<std::string> Commands(std::initializer_list<const char*> list) const {
     return std::vector<std::string>(list.begin(), list.end());
@@ -108,7 +110,7 @@ TEST_F(CommandChannelTest, TheSimulatorIsToldHowToAnswer) {
   EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n\n");  // the queue is used up
   sim.SetManner("at", Manner::Late(kTooLateMs));
   EXPECT_EQ(channel.Exchange("at\r\n"), "");
-  ASSERT_TRUE(sim.WaitUntilSent(5000));
+  ASSERT_TRUE(WaitForInput(5));
   EXPECT_EQ(channel.Read(5), "OK\r\n\n");  // it came after all
 }
 
@@ -138,7 +140,7 @@ TEST_F(CommandChannelTest, TheSimulatorTakesHandlersForMoreCommandsAndSingleByte
 
 TEST_F(CommandChannelTest, TheCommandStepPurgesWhatWaitedBeforeItWrites) {
   ASSERT_TRUE(pty.send("stale bytes"));
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(WaitForInput(11));
   EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n\n");
   EXPECT_EQ(sim.Received(), "at\r\n");
 }
@@ -186,6 +188,8 @@ TEST_F(CommandChannelTest, AnUnansweredAtIsSentTwiceThenNoAnswerIsReported) {
   sim.SetManner("at", Manner::Silent());
   EXPECT_FALSE(controller::ProbeDevice(channel));
   ExpectOneBox(MsgKind::Error, kNoAnswer);
+  // Unanswered, the second "at" may still be on its way.
+  ASSERT_TRUE(sim.WaitForCommands(2, 2000));
   EXPECT_EQ(Commands(), Commands({"at", "at"}));
 }
 
@@ -277,6 +281,65 @@ TEST(SystemInfoCutTest, ATwentyCharacterReplyFillsTheFirstThreeFields) {
   EXPECT_EQ(f.UserLogSize, 0);
   EXPECT_EQ(f.MasterLogSize, 0);
   EXPECT_EQ(f.FlashReference, "0000000000");
+}
+
+TEST(SystemInfoCutTest, LineEndsAndNulBytesNeverReachAField) {
+  // Short replies as the controller sends them, terminator included: the
+  // terminator would otherwise land in the field where the reply ends.
+  const struct {
+    std::string reply;
+    const char* flashSerial;
+    const char* userLogSize;
+    const char* flashReference;
+  } cases[] = {
+      {"0815"
+       "0016777216"
+       "V 4.12"
+       "FS00012345"
+       "0000131072"
+       "0000065536"
+       "REF000000\r\n\n",
+       "FS00012345", "0000131072", "REF000000"},
+      {"0815"
+       "0016777216"
+       "V 4.12"
+       "FS0001\r\n\n",
+       "FS0001", "0000000000", "0000000000"},
+      {"0815"
+       "0016777216"
+       "V 4.12"
+       "FS00012345"
+       "00001310\r\n\n",
+       "FS00012345", "00001310", "0000000000"},
+      {"0815"
+       "0016777216"
+       "V 4.12"
+       "\r\n\n",
+       "??????????", "0000000000", "0000000000"},
+      // A stray line end or NUL inside the reply is dropped as well.
+      {std::string("0815"
+                   "0016777216"
+                   "V 4.12"
+                   "FS000") +
+           '\0' +
+           "12345"
+           "00001\r31072"
+           "0000065536"
+           "FR00000042\r\n\n",
+       "FS00012345", "0000131072", "FR00000042"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.reply));
+    const controller::SystemInfoFields f = controller::CutSystemInfo(c.reply);
+    EXPECT_EQ(f.DeviceSerial, "0815");
+    EXPECT_EQ(f.FirmwareVersion, "V 4.12");
+    EXPECT_EQ(f.FlashSerial, c.flashSerial);
+    EXPECT_EQ(f.UserLogSizeText, c.userLogSize);
+    EXPECT_EQ(f.FlashReference, c.flashReference);
+    for (const std::string* field : {&f.DeviceSerial, &f.MemorySizeText, &f.FirmwareVersion, &f.FlashSerial,
+                                     &f.UserLogSizeText, &f.MasterLogSizeText, &f.FlashReference})
+      EXPECT_EQ(field->find_first_of(std::string("\r\n\0", 3)), std::string::npos) << *field;
+  }
 }
 
 TEST(SystemInfoCutTest, ErrorSizesBecomeZeroTextsAndZeroNumbers) {
@@ -394,7 +457,7 @@ TEST(ReplyTableTest, EveryDeleteAndFlashChangeReplyHasItsMessage) {
 
 TEST_F(CommandChannelTest, TheDeleteReplyIsReadAfterAPurge) {
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  CommandChannel deleting(port, kDefaultCommandDelay);
+  CommandChannel deleting(port, kDeleteCommandDelay);
   deleting.Send(controller::kCmdLogDelete);
   controller::CheckDeleteReply(deleting);
   ExpectOneBox(MsgKind::Information, QStringLiteral("Ablaufchronistik wurde gelöscht!"));
@@ -417,7 +480,7 @@ TEST_F(CommandChannelTest, ADeleteReplyFasterThanThePurgeIsLost) {
 }
 
 TEST_F(CommandChannelTest, ADeleteReplyThatMatchesNoEntryCountsAsNoAnswer) {
-  CommandChannel deleting(port, kDefaultCommandDelay);
+  CommandChannel deleting(port, kDeleteCommandDelay);
   for (const Manner& manner : {Manner::Raw("OK\r\n").After(kDeleteReplyMs),
                                Manner::Raw("OK\r\n\n\n").After(kDeleteReplyMs), Manner::Silent()}) {
     SCOPED_TRACE(manner.text);

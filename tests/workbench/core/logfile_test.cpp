@@ -39,6 +39,60 @@ std::string SampleHeader() {
          "2";                                             // 113 log type
 }
 
+// The device fields that SampleHeader holds.
+DeviceFields SampleFields() {
+  DeviceFields d;
+  d.FileSoftwareVersion = "4.00";
+  d.DeviceSerial = "1234";
+  d.FirmwareVersion = "V2.1.7";
+  d.ReadOutDate = "12.03.2024";
+  d.ReadOutTime = "10:20:30";
+  d.FlashSerial = "FL00000042";
+  d.MemorySizeText = "0000131072";
+  d.UserLogSizeText = "0000065536";
+  d.MasterLogSizeText = "0000032768";
+  d.FlashReference = "REF0000007";
+  return d;
+}
+
+TEST(LogFileTest, TheHeaderWriterKeepsEveryFieldInItsColumns) {
+  EXPECT_EQ(logfile::BuildHeader("997", SampleFields(), 2), SampleHeader());
+
+  // Fields as a short system information leaves them: cut short, with the
+  // reply's line end or a NUL byte in them.
+  const struct {
+    const char* name;
+    std::string DeviceFields::*field;
+    std::string value;
+    std::string readBack;
+  } cases[] = {
+      {"terminator in the flash reference", &DeviceFields::FlashReference, "REF000000\r", "REF000000 "},
+      {"whole terminator", &DeviceFields::FlashReference, "REF00\r\n\n", "REF00     "},
+      {"short size text", &DeviceFields::UserLogSizeText, "00001310", "00001310  "},
+      {"NUL in the serial", &DeviceFields::DeviceSerial,
+       std::string("12\0"
+                   "4",
+                   4),
+       "124 "},
+      {"empty flash serial", &DeviceFields::FlashSerial, "", "          "},
+      {"firmware of twelve", &DeviceFields::FirmwareVersion, "V2.1.7-extra", "V2.1.7"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeviceFields d = SampleFields();
+    d.*c.field = c.value;
+    const std::string header = logfile::BuildHeader("997", d, 1);
+    EXPECT_EQ(header.size(), 113u);
+    EXPECT_EQ(header.find_first_of(std::string("\r\n\0", 3)), std::string::npos);
+    DeviceFields back;
+    std::string logType;
+    logfile::ParseHeader(header, back, logType);
+    EXPECT_EQ(logType, "1");
+    EXPECT_EQ(back.*c.field, c.readBack);
+    EXPECT_EQ(back.ReadOutTime, "10:20:30");
+  }
+}
+
 TEST(LogFileTest, HeaderFieldsAreCutAtTheirPositions) {
   const std::string header = SampleHeader();
   ASSERT_EQ(header.size(), 113u);

@@ -40,10 +40,11 @@ const QString kAskRestart2 = QStringLiteral("Sind Sie sicher?\rDas Tagebuch wird
 const QString kAskFlashChange =
     QStringLiteral("Funktion nur bei Verbindung mit Ablaufchronistik möglich\rbesteht Verbindung zum Tagebuch?");
 const QString kIncomplete = QStringLiteral("Hardwareinformation nicht vollständig,\rVorgang wurde abbgebrochen!");
-// The controller takes this long to delete its log; the delete tests keep
-// the command delay at its default, so the read after the purge catches it.
-constexpr int kDeleteReplyMs = 80;
-constexpr int32_t kDefaultCommandDelay = 100;
+// The controller takes this long to delete its log; the delete tests use a
+// long command delay, so the reply comes well after the purge and well
+// before the read, however busy the machine is.
+constexpr int kDeleteReplyMs = 250;
+constexpr int32_t kDeleteCommandDelay = 500;
 
 std::vector<std::string> List(std::initializer_list<const char*> items) { return {items.begin(), items.end()}; }
 
@@ -96,6 +97,8 @@ TEST_F(DeviceCommandsTest, AProbeWithoutAnswerReportsIt) {
   EXPECT_EQ(Form1->DeviceProbeOk, 0);
   EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+  // Unanswered, the second "at" may still be on its way.
+  ASSERT_TRUE(sim.WaitForCommands(2, 2000));
   EXPECT_EQ(sim.Commands(), List({"at", "at"}));
 }
 
@@ -150,7 +153,7 @@ TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
 }
 
 TEST_F(DeviceCommandsTest, AShortSystemInformationTakesTheFallbacksAndIsIncomplete) {
-  sim.SetManner("at+sysinfo", Manner::Raw("12340000524288V 3.01"));
+  sim.SetSysInfo("12340000524288V 3.01");  // sent with its terminator, as every reply
   Form1->QuerySystemInfo();
   const DeviceFields& d = Form1->st.Device;
   EXPECT_EQ(d.DeviceSerial, "1234");
@@ -200,7 +203,7 @@ TEST_F(DeviceCommandsTest, ASmallReplyLengthSettingMakesEveryReplyShort) {
 // --- delete ----------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
-  Form1->st.Settings.CommandDelay = kDefaultCommandDelay;
+  Form1->st.Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
   Form1->SpeedButton(5)->click();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskDelete1, kAskDelete2, kDeleted}));
@@ -214,7 +217,7 @@ TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
 }
 
 TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
-  Form1->st.Settings.CommandDelay = kDefaultCommandDelay;
+  Form1->st.Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetUserLogPresent(false);
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
   Form1->Lschen1->trigger();

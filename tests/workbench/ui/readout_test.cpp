@@ -17,14 +17,17 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/filedialogs.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
@@ -57,6 +60,20 @@ std::string Digits10(size_t n) {
 std::string Framed(const std::vector<std::string>& texts) {
   std::string out;
   for (const auto& t : texts) out += ControllerSim::Record(t);
+  return out;
+}
+
+// A log of `records` records of exactly 128 bytes each (the sample entries,
+// filled up with blanks), so that a read-out of whole kilobytes ends on a
+// record.
+logtest::TextLines Records128(int records) {
+  logtest::TextLines out;
+  const logtest::TextLines entries = logtest::Entries();
+  for (int i = 0; i < records; ++i) {
+    std::string text = entries[static_cast<size_t>(i) % entries.size()];
+    text.resize(124, ' ');
+    out.push_back(text);
+  }
   return out;
 }
 
@@ -100,8 +117,8 @@ class ReadOutTest : public ::testing::Test {
   void UserLog(const std::string& bytes) { UserLog(bytes, bytes.size()); }
 
   // Runs `action` once, inside the reading loop, as soon as `ready` holds
-  // (checked whenever the progress moves, after every byte from the
-  // seventh on).
+  // (checked whenever the progress bar moves, which it does while bytes
+  // come, from the seventh on).
   void When(std::function<bool()> ready, std::function<void()> action) {
     auto done = std::make_shared<bool>(false);
     poll = std::make_unique<QObject>();
@@ -137,6 +154,12 @@ class ReadOutTest : public ::testing::Test {
            "FR00000042" + logType;
   }
 
+  // Counts the ESC bytes the controller got.
+  int EscapesReceived() const {
+    const std::string r = sim.Received();
+    return static_cast<int>(std::count(r.begin(), r.end(), '\x1b'));
+  }
+
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
@@ -157,8 +180,8 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"at", "at+company", "at+sysinfo", "at+logsize 1",
                                                       "at+logtype " + std::to_string(bytes.size())}));
-  EXPECT_EQ(f7->ReceivedByteCount, static_cast<int32_t>(bytes.size()) - 1);
-  EXPECT_GE(f7->EmptyReadCount, 1);  // the NUL byte
+  EXPECT_EQ(f7->Reader().ReceivedByteCount(), static_cast<int32_t>(bytes.size()) - 1);
+  EXPECT_GE(f7->Reader().EmptyReadCount(), 1);  // the NUL byte
   EXPECT_EQ(f7->Label5->text(), QStringLiteral("(Datensatz Nr.: 6)"));
 
   const DeviceFields& d = Form1->st.Device;
@@ -166,7 +189,7 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_TRUE(QTime::fromString(QString::fromStdString(d.ReadOutTime), QStringLiteral("HH:mm:ss")).isValid());
   LineList expectedRaw{ExpectedHeader('1')};
   for (const auto& e : entries) expectedRaw.push_back(e);
-  EXPECT_EQ(Form1->st.Lines.RawLines, expectedRaw);
+  ASSERT_EQ(Form1->st.Lines.RawLines, expectedRaw);
   EXPECT_EQ(Form1->st.Lines.RawLines[0].size(), 113u);
   const LineList newestFirst(entries.rbegin(), entries.rend());
   EXPECT_EQ(Form1->st.Lines.EntryLines, newestFirst);
@@ -278,16 +301,16 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     // Two records, then the controller is still busy; the full log would be larger.
     UserLog(Framed(entries), 4000);
     sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-    When([this] { return f7->RecordCount >= 2; }, [this] { f7->Button3->click(); });
+    When([this] { return f7->Reader().RecordCount() >= 2; }, [this] { f7->Button3->click(); });
     dialogs.answer(keep ? MsgResult::Yes : MsgResult::No);
     ReadOut();
 
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
-    EXPECT_NE(sim.Received().find('\x1b'), std::string::npos);
+    EXPECT_TRUE(sim.WaitForReceived("\x1b", 5000));
     EXPECT_FALSE(f7->isVisible());
     EXPECT_TRUE(Form1->isEnabled());
     if (keep) {
-      EXPECT_EQ(Form1->st.Lines.RawLines.size(), 3u);
+      ASSERT_EQ(Form1->st.Lines.RawLines.size(), 3u);
       EXPECT_EQ(Form1->st.Lines.RawLines[2], entries[1]);
       EXPECT_EQ(Form1->st.DataUnsaved, 1);
     } else {
@@ -308,8 +331,8 @@ TEST_F(ReadOutTest, ASilentControllerEndsTheReadingAndKeepsWhatCame) {
                                                                             "partial"));
   ReadOut();
   EXPECT_EQ(dialogs.texts(), QStringList{kConnectionLost});
-  EXPECT_EQ(f7->ConnectionLost, 1);
-  EXPECT_GE(f7->IdleTicks, TForm7::kIdleTickLimit);
+  EXPECT_TRUE(f7->Reader().ConnectionLost());
+  EXPECT_GE(f7->Reader().IdleTicks(), readout::kIdleTickLimit);
   EXPECT_EQ(Form1->st.Lines.RawLines, (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
   EXPECT_EQ(Form1->st.DataUnsaved, 1);
   EXPECT_FALSE(f7->isVisible());
@@ -320,7 +343,7 @@ TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
   const logtest::TextLines entries = logtest::Entries();
   UserLog(Framed(entries), 4000);
   sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-  When([this] { return f7->RecordCount >= 2; }, [this] { sim.Hangup(); });
+  When([this] { return f7->Reader().RecordCount() >= 2; }, [this] { sim.Hangup(); });
   ReadOut();
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].text, kConnectionLost);
@@ -380,7 +403,7 @@ TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
   UserLog(Framed({logtest::Entries()[0]}), 200000);
   Form1->st.Settings.ReadOutLimitBytes = int64_t{150} * 1024;
   Form1->st.Settings.ShowLogByteCount = 1;
-  When([this] { return f7->RecordCount >= 1; }, [this] { f7->Button3->click(); });
+  When([this] { return f7->Reader().RecordCount() >= 1; }, [this] { f7->Button3->click(); });
   dialogs.answer(MsgResult::Ok);
   dialogs.answer(MsgResult::No);
   ReadOut();
@@ -404,8 +427,8 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
   f7->SpinEdit2->setValue(300);
   f7->Button1->click();
   EXPECT_EQ(sim.Commands().back(), "at+logtype 900");
-  EXPECT_EQ(f7->ReceivedByteCount, 200);
-  EXPECT_NE(sim.Received().find("\x1b\x1b"), std::string::npos);
+  EXPECT_EQ(f7->Reader().ReceivedByteCount(), 200);
+  EXPECT_TRUE(sim.WaitForReceived("at+logtype 900\r\n\x1b\x1b", 5000)) << testing::PrintToString(sim.Received());
   EXPECT_FALSE(f7->isVisible());
 }
 
@@ -453,6 +476,154 @@ TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   testutil::Pump(50);
   EXPECT_TRUE(Form1->SerPort1->Connected());
   EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// A box that the user takes longer to read than the watchdog waits for a
+// byte: the watchdog only runs once the log command is on the line.
+TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
+  const logtest::TextLines records = Records128(8);
+  const std::string log = Framed(records);
+  ASSERT_EQ(log.size(), 1024u);
+  const std::string sysInfo = ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", Digits10(log.size()),
+                                                     "0000065536", "FR00000042");
+  const struct {
+    const char* name;
+    std::string sysInfo;  // as the controller sends it
+    bool showByteCount;
+    QString box;
+  } cases[] = {
+      {"incomplete system information", sysInfo.substr(0, 55), false,
+       QStringLiteral("Hardwareinformation nicht vollständig,\rStandardwerte vorgesetzt!")},
+      {"byte count shown", sysInfo, true, QStringLiteral("Logbytes: 1024")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dialogs.shown.clear();
+    sim.ClearReceived();
+    sim.SetUserLog(log);
+    sim.SetSysInfo(c.sysInfo);
+    Form1->st.Settings.ReadOutLimitBytes = 1024;
+    Form1->st.Settings.ShowLogByteCount = c.showByteCount ? 1 : 0;
+    Form1->SpeedButton(4)->click();
+    ASSERT_TRUE(f7->isVisible());
+    dialogs.holdMs = 4000;  // longer than 35 watchdog ticks of 100 ms
+    f7->Button1->click();
+    dialogs.holdMs = 0;
+    EXPECT_EQ(dialogs.texts(), QStringList{c.box});
+    EXPECT_EQ(sim.Count("at+logtype"), 1);
+    EXPECT_FALSE(f7->Reader().ConnectionLost());
+    ASSERT_EQ(Form1->st.Lines.RawLines.size(), records.size() + 1);
+    EXPECT_EQ(Form1->st.Lines.RawLines[8], records[7]);
+    EXPECT_EQ(Form1->st.DataUnsaved, 1);
+    Form1->st.DataUnsaved = 0;
+    testutil::Pump(50);
+  }
+}
+
+// A short system information ends in the controller's terminator; none of
+// it may reach the header, or the saved log's first line breaks in two.
+TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
+  QTemporaryDir dir;
+  ScriptedFileDialogs files;
+  const logtest::TextLines records = Records128(8);
+  sim.SetUserLog(Framed(records));
+  for (const size_t length : {size_t{55}, size_t{59}, size_t{44}}) {
+    SCOPED_TRACE(length);
+    sim.SetSysInfo(
+        ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000065536", "REF0000007")
+            .substr(0, length));
+    Form1->st.Settings.ReadOutLimitBytes = 1024;
+    dialogs.shown.clear();
+    ReadOut();
+    const LineList read = Form1->st.Lines.RawLines;
+    ASSERT_EQ(read.size(), records.size() + 1);
+    const std::string header(read[0]);
+    EXPECT_EQ(header.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << testing::PrintToString(header);
+    EXPECT_EQ(header.size(), 113u);
+    EXPECT_EQ(header.back(), '1');
+
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("read.kvm"));
+    files.answer(path);
+    Form1->SpeedButton3Click();
+    Form1->st.Lines.RawLines.clear();
+    Form1->st.CurrentLogType.clear();
+    files.answer(path);
+    Form1->SpeedButton2Click();
+    EXPECT_EQ(Form1->st.Lines.RawLines, read);
+    EXPECT_EQ(Form1->st.CurrentLogType, "1");
+    EXPECT_EQ(Form1->st.EntryCount, static_cast<int32_t>(records.size()) + 1);
+    Form1->st.DataUnsaved = 0;
+    testutil::Pump(50);
+  }
+}
+
+// Closing the window while the log comes in is "Abbrechen": the controller
+// is told to stop (one ESC), so the next command finds a quiet line.
+TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
+  const struct {
+    const char* name;
+    std::function<void(TForm7*)> end;
+  } cases[] = {
+      {"Abbrechen", [](TForm7* w) { w->Button3->click(); }},
+      {"window closed", [](TForm7* w) { w->close(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // About five seconds of log at the real line rate.
+    std::string log;
+    while (log.size() < 60000) log += Framed(logtest::Entries());
+    UserLog(log);
+    sim.SetLineRate(115200);
+    sim.ClearReceived();
+    dialogs.shown.clear();
+    When([this] { return f7->Reader().RecordCount() >= 3; }, [this, &c] { c.end(f7); });
+    dialogs.answer(MsgResult::Yes);
+    ReadOut();
+    EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
+    EXPECT_FALSE(f7->isVisible());
+    EXPECT_GE(Form1->st.Lines.RawLines.size(), 4u);
+    EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
+
+    testutil::Pump(50);  // the main window takes its port back
+    ASSERT_TRUE(Form1->SerPort1->Connected());
+    dialogs.shown.clear();
+    Form1->ProbeDevice();
+    EXPECT_EQ(Form1->DeviceProbeOk, 1);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+    // Everything before the probe has come too: one ESC.
+    EXPECT_EQ(EscapesReceived(), 1);
+    sim.SetLineRate(0);
+    Form1->st.DataUnsaved = 0;
+  }
+}
+
+// A wrong password after a right one gives the user log back, its limits
+// included: a range of the master log is no range of the user log.
+TEST_F(ReadOutTest, AWrongPasswordGivesBackTheUserLogsLimits) {
+  UserLog(Framed(Records128(8)));  // 1024 bytes
+  sim.SetMasterLog(std::string(5000, 'm'));
+  sim.SetSysInfo(
+      ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000005000", "FR00000042"));
+  Form1->SpeedButton(4)->click();
+  ASSERT_TRUE(f7->isVisible());
+  EnterPassword(QString::fromLatin1(kMasterPassword));
+  ASSERT_EQ(f7->SpinEdit2->maximum(), 5000);
+  f7->CheckBox1->click();
+  f7->SpinEdit1->setValue(2000);
+  f7->SpinEdit2->setValue(3000);
+  EnterPassword(QStringLiteral("falsch"));
+  EXPECT_EQ(Form1->st.ReadOutMode, 1);
+  EXPECT_EQ(f7->Label4->text(), QStringLiteral("bis (1024 Bytes)"));
+  EXPECT_EQ(f7->SpinEdit1->maximum(), 1024);
+  EXPECT_EQ(f7->SpinEdit2->maximum(), 1024);
+
+  dialogs.shown.clear();
+  f7->Button1->click();
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ungültige Eingabe!")});
+  EXPECT_EQ(sim.Count("at+logsize"), 0);
+  EXPECT_EQ(sim.Count("at+logtype"), 0);
+  EXPECT_TRUE(f7->isVisible());
+  f7->Button3->click();
 }
 
 }  // namespace
