@@ -38,6 +38,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "platform/core/bytes.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/filedialogs.h"
@@ -429,15 +430,7 @@ BENCHMARK(BM_DecodeRowsCore)->Arg(100000)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QTemporaryDir configDir;
-  setenv("XDG_CONFIG_HOME", configDir.path().toLocal8Bit().constData(), 1);
-  SettingsStore::setBaseDirectory(configDir.path());
-  QApplication app(argc, argv);
   QTemporaryDir dir;
   g_dir = &dir;
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return RunWindowBenchmarks(argc, argv);
 }

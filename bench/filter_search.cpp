@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "workbench/core/categories.h"
@@ -148,14 +149,5 @@ BENCHMARK(BM_SearchNothingInWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The settings go to a folder of their own, not the user's.
-  QTemporaryDir configDir;
-  SettingsStore::setBaseDirectory(configDir.path());
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  DestroyWindows();
-  return 0;
+  return RunWindowBenchmarks(argc, argv, {}, [] { DestroyWindows(); });
 }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_main.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
@@ -135,14 +136,4 @@ BENCHMARK(BM_ReadOutAtLineRate)->Arg(96 * 1024)->Iterations(2)->UseManualTime()-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QTemporaryDir configDir;
-  setenv("XDG_CONFIG_HOME", configDir.path().toLocal8Bit().constData(), 1);
-  SettingsStore::setBaseDirectory(configDir.path());
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

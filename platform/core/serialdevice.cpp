@@ -284,13 +284,8 @@ void QueuedSerialDevice::noteModemLines(uint32_t lines) {
     modemLines_ = lines;
     return;
   }
-  const uint32_t changed = lines ^ modemLines_;
+  const uint32_t events = ModemLineEvents(modemLines_, lines);
   modemLines_ = lines;
-  uint32_t events = 0;
-  if (changed & kModemCts) events |= kEvCts;
-  if (changed & kModemDsr) events |= kEvDsr;
-  if (changed & kModemRlsd) events |= kEvRlsd;
-  if (changed & lines & kModemRing) events |= kEvRing;
   if (events & eventMask_) {
     pendingEvents_ |= events & eventMask_;
     changed_.notify_all();

@@ -115,6 +115,19 @@ constexpr uint32_t kEvRing = 0x0100;
 constexpr uint32_t kEvRx80Full = 0x0400;  // the input queue is 80 % full
 constexpr uint32_t kAllEvents = 0x05FF;
 
+// The line events that a change of the modem lines from `before` to `now`
+// raises: a change of CTS, DSR or carrier either way, the ring line only
+// when it comes on.
+constexpr uint32_t ModemLineEvents(uint32_t before, uint32_t now) {
+  const uint32_t changed = before ^ now;
+  uint32_t events = 0;
+  if (changed & kModemCts) events |= kEvCts;
+  if (changed & kModemDsr) events |= kEvDsr;
+  if (changed & kModemRlsd) events |= kEvRlsd;
+  if (changed & now & kModemRing) events |= kEvRing;
+  return events;
+}
+
 struct CommStatus {
   uint32_t errors = 0;    // kErr* bits since the last call
   uint32_t inQueue = 0;   // received bytes waiting to be read

@@ -211,13 +211,8 @@ void ScriptedPort::receive(const std::string& bytes) {
 
 void ScriptedPort::setModemLines(uint32_t lines) {
   std::lock_guard lock(mutex_);
-  const uint32_t changed = lines ^ modemLines_;
+  const uint32_t events = ModemLineEvents(modemLines_, lines);
   modemLines_ = lines;
-  uint32_t events = 0;
-  if (changed & kModemCts) events |= kEvCts;
-  if (changed & kModemDsr) events |= kEvDsr;
-  if (changed & kModemRlsd) events |= kEvRlsd;
-  if ((changed & lines) & kModemRing) events |= kEvRing;
   if (device_ && events && reportsLineChanges_) device_->raiseEvents(events);
 }
 

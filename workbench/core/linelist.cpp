@@ -140,13 +140,17 @@ void LineList::pop_back() {
   byteSize_ -= last.length;
 }
 
-void LineList::clear() {
+void LineList::ForgetLines() {
   adopted_ = false;
   starts_ = std::vector<uint32_t>();
   adoptedSize_ = 0;
   spans_.clear();
   byteSize_ = 0;
   reversed_ = false;
+}
+
+void LineList::clear() {
+  ForgetLines();
   if (storage_ && storage_.use_count() == 1) {
     storage_->size = 0;
   } else {
@@ -157,12 +161,7 @@ void LineList::clear() {
 
 void LineList::ClearAndShareStorage(const LineList& source) {
   if (this == &source) {
-    adopted_ = false;
-    starts_ = std::vector<uint32_t>();
-    adoptedSize_ = 0;
-    spans_.clear();
-    byteSize_ = 0;
-    reversed_ = false;
+    ForgetLines();
     return;
   }
   clear();

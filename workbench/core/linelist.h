@@ -173,6 +173,8 @@ class LineList {
   friend bool operator==(const LineList& a, const std::vector<std::string>& b);
 
  private:
+  // Drops every line, keeping the storage as it is.
+  void ForgetLines();
   // One buffer of bytes, shared by the lists that point into it.
   struct Storage {
     std::unique_ptr<char[]> bytes;
