@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -25,10 +26,19 @@ PtyPair::PtyPair() {
   portName_ = path_.rfind("/dev/", 0) == 0 ? path_.substr(5) : path_;
 }
 
-PtyPair::~PtyPair() { closeMaster(); }
+PtyPair::~PtyPair() {
+  closeMaster();
+  if (keeper_ >= 0) ::close(keeper_);
+}
 
 void PtyPair::closeMaster() {
-  if (master_ >= 0) ::close(master_);
+  if (master_ < 0) return;
+  // The terminal side is taken through the master. Where the port under
+  // test holds it exclusively this needs the right to override that (root,
+  // as in CI); without it the number is freed with the last descriptor, as
+  // before.
+  if (keeper_ < 0) keeper_ = ioctl(master_, TIOCGPTPEER, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ::close(master_);
   master_ = -1;
 }
 

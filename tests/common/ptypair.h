@@ -29,11 +29,15 @@ class PtyPair {
   // Everything the port wrote that arrives within `timeoutMs`.
   std::string receiveAll(int timeoutMs) { return receive(static_cast<size_t>(-1), timeoutMs); }
 
-  // Closes the other end, as when the cable or the adapter goes away.
+  // Closes the other end, as when the cable or the adapter goes away. The
+  // port's device node goes with it; its number stays taken until the pair
+  // is destroyed, so that a program that opens the port again by its name
+  // cannot get another test's new pseudo-terminal of the same number.
   void closeMaster();
 
  private:
   int master_ = -1;
+  int keeper_ = -1;  // a terminal-side descriptor that keeps the number
   std::string portName_;
   std::string path_;
 };

@@ -96,7 +96,7 @@ class ReadOutTest : public ::testing::Test {
     s.DefaultFilterIndex = 0;  // every entry listed
     s.PortName = QString::fromStdString(pty.portName());
     Form1->FormActivate();
-    ASSERT_TRUE(Form1->SerPort1->Connected());
+    ASSERT_TRUE(Form1->SerPort1->Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
     dialogs.shown.clear();  // the first-start warning
     f7 = qobject_cast<TForm7*>(Form1->Form7);
     f16 = qobject_cast<TForm16*>(Form1->Form16);
