@@ -141,52 +141,62 @@ QString ErrorText(int errorNumber) {
   }
 }
 
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int InputFile::Open(const QString& path) {
+  const std::string name = Encode(path);
+  do {
+    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) return errno;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  knownSize_ = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+  return 0;
+}
+
+bool InputFile::ReadUpTo(char* to, int64_t count, int64_t& got) {
+  got = 0;
+  while (got < count) {
+    const ssize_t r = ::read(fd_, to + got, static_cast<size_t>(std::min<int64_t>(count - got, int64_t{1} << 30)));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (r == 0) break;
+    got += r;
+  }
+  return true;
+}
+
 bool ReadAll(const QString& path, std::string& out, QString* error) {
-  const auto fail = [error](int e) {
+  const auto fail = [error, &out](int e) {
+    std::string().swap(out);
     if (error) *error = ErrorText(e);
     return false;
   };
-  const std::string name = Encode(path);
-  int fd;
-  do {
-    fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return fail(errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int e = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    return fail(e);
-  }
+  InputFile in;
+  if (const int e = in.Open(path)) return fail(e);
   // The size is a hint: pipes and /proc files report none, and a file may
   // grow while it is read. Read until the end.
   out.clear();
   size_t got = 0;
-  size_t capacity = st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : kBufferSize;
+  size_t capacity = in.KnownSize() > 0 ? static_cast<size_t>(in.KnownSize()) + 1 : kBufferSize;
   try {
-    out.resize(capacity);
     for (;;) {
-      if (got == capacity) {
-        capacity *= 2;
-        out.resize(capacity);
-      }
-      const ssize_t r = ::read(fd, out.data() + got, capacity - got);
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        const int e = errno;
-        ::close(fd);
-        out.clear();
-        return fail(e);
-      }
-      if (r == 0) break;
-      got += static_cast<size_t>(r);
+      out.resize(capacity);
+      int64_t more = 0;
+      if (!in.ReadUpTo(out.data() + got, static_cast<int64_t>(capacity - got), more)) return fail(errno);
+      got += static_cast<size_t>(more);
+      if (got < capacity) break;
+      capacity *= 2;
     }
   } catch (const std::bad_alloc&) {
-    ::close(fd);
-    std::string().swap(out);
     return fail(ENOMEM);
   }
-  ::close(fd);
   out.resize(got);
   return true;
 }

@@ -15,6 +15,29 @@ namespace files {
 // without a text of its own).
 QString ErrorText(int errorNumber);
 
+// A file open for reading, closed when it goes. The bytes go straight from
+// the system into the caller's buffer.
+class InputFile {
+ public:
+  InputFile() = default;
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Opens the file: 0, or the system's error number (EISDIR for a folder).
+  int Open(const QString& path);
+  // The size of a regular file; 0 for devices, pipes and /proc files, whose
+  // size is not known before they end.
+  int64_t KnownSize() const { return knownSize_; }
+  // Reads into `to` until `count` bytes are there or the file ends; false
+  // on a read error, with the system's error number in errno.
+  bool ReadUpTo(char* to, int64_t count, int64_t& got);
+
+ private:
+  int fd_ = -1;
+  int64_t knownSize_ = 0;
+};
+
 // Reads the whole file. On failure returns false and puts the reason into
 // *error.
 bool ReadAll(const QString& path, std::string& out, QString* error);

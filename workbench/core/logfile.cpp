@@ -1,11 +1,6 @@
 #include "workbench/core/logfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
@@ -71,47 +66,17 @@ namespace {
 
 std::unique_ptr<char[]> NewBuffer(size_t bytes) { return std::unique_ptr<char[]>(new char[bytes]); }
 
-// An open file, closed when it goes.
-struct ReadFile {
-  int fd = -1;
-  ~ReadFile() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// Reads into `to` until `count` bytes are there or the file ends; false on
-// a read error, with the system's error number in errno.
-bool ReadUpTo(int fd, char* to, int64_t count, int64_t& got) {
-  got = 0;
-  while (got < count) {
-    const ssize_t r = ::read(fd, to + got, static_cast<size_t>(std::min<int64_t>(count - got, int64_t{1} << 30)));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (r == 0) break;
-    got += r;
-  }
-  return true;
-}
-
 }  // namespace
 
 LoadResult LoadFile(const QString& path, LineList& lines, const LoadOptions& options) {
   LoadResult result;
-  // Unbuffered: the bytes go straight into the one buffer.
-  ReadFile f;
-  const QByteArray name = QFile::encodeName(path);
-  do {
-    f.fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-  } while (f.fd < 0 && errno == EINTR);
-  struct stat st {};
-  if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    result.reason = files::ErrorText(f.fd >= 0 && S_ISDIR(st.st_mode) ? EISDIR : errno);
+  files::InputFile f;
+  if (const int e = f.Open(path)) {
+    result.reason = files::ErrorText(e);
     return result;
   }
   // Devices and pipes report no size: they are read to their end.
-  const int64_t size = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+  const int64_t size = f.KnownSize();
   result.fileSize = size;
   if (size > kMaxFileBytes) {
     result.status = LoadStatus::TooLarge;
@@ -120,7 +85,7 @@ LoadResult LoadFile(const QString& path, LineList& lines, const LoadOptions& opt
   // The first bytes decide whether the file is a log at all.
   char head[3];
   int64_t headBytes = 0;
-  if (!ReadUpTo(f.fd, head, sizeof head, headBytes)) {
+  if (!f.ReadUpTo(head, sizeof head, headBytes)) {
     result.reason = files::ErrorText(errno);
     return result;
   }
@@ -147,7 +112,7 @@ LoadResult LoadFile(const QString& path, LineList& lines, const LoadOptions& opt
   int64_t got = headBytes;
   for (;;) {
     int64_t more = 0;
-    if (!ReadUpTo(f.fd, buffer.get() + got, capacity - got, more)) {
+    if (!f.ReadUpTo(buffer.get() + got, capacity - got, more)) {
       result.reason = files::ErrorText(errno);
       return result;
     }
