@@ -23,6 +23,9 @@ inline char CharAt(std::string_view line, int p) {
   return (p >= 1 && static_cast<size_t>(p) <= line.size()) ? line[static_cast<size_t>(p) - 1] : '\0';
 }
 
+// A 64-bit count held in a 32-bit field: the nearest value it can hold.
+inline int32_t ClampToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 // The program's one decimal conversion with default: optional leading
 // blanks, an optional sign, decimal digits and nothing after them, within
 // the signed 32-bit range. Anything else gives `def`.

@@ -1,7 +1,6 @@
 #include "workbench/core/logreadout.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "controller/core/commandchannel.h"
 #include "platform/core/bytes.h"
@@ -9,15 +8,6 @@
 #include "serialport/core/serport.h"
 
 namespace readout {
-
-namespace {
-
-int32_t ClampToInt32(int64_t v) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
-}  // namespace
 
 bool RangeFits(const Request& r) { return !r.range || (r.from >= 0 && r.from < r.to && r.to <= r.logSize); }
 
@@ -70,7 +60,7 @@ Outcome LogReadOut::QueryLogSize(const Request& request, LineList& records) {
     refusal_ = QString::fromUtf8(refusal);
     return Outcome::SizeRefused;
   }
-  expected_ = ClampToInt32(std::min<int64_t>(size, settings_.limitBytes));
+  expected_ = bytes::ClampToInt32(std::min<int64_t>(size, settings_.limitBytes));
   return ReadLogData(request, records);
 }
 
@@ -80,12 +70,12 @@ Outcome LogReadOut::ReadLogData(const Request& request, LineList& records) {
   records_ = 0;
   rangeCount_ = 0;
   if (request.systemInfoIncomplete) {
-    expected_ = ClampToInt32(settings_.limitBytes);
+    expected_ = bytes::ClampToInt32(settings_.limitBytes);
     ShowMessage(MsgKind::Warning, QString::fromUtf8(kMsgIncomplete), MsgButtons::Ok, parent_);
   }
   progressMax_ = expected_;
   if (request.range) {
-    expected_ = ClampToInt32(request.logSize - request.from);
+    expected_ = bytes::ClampToInt32(request.logSize - request.from);
     progressMax_ = std::min(request.to - request.from, expected_);
   }
   if (observer_) observer_->ShowProgress({0, 0, progressMax_});
@@ -94,7 +84,7 @@ Outcome LogReadOut::ReadLogData(const Request& request, LineList& records) {
   try {
     port_.ClearBuffer(true, true);
     controller::Pause(settings_.commandDelay);
-    port_.Buffer().SetInputSize(ClampToInt32(int64_t{progressMax_} + 1024));
+    port_.Buffer().SetInputSize(bytes::ClampToInt32(int64_t{progressMax_} + 1024));
     controller::Pause(settings_.sizeDelay);
     if (settings_.showByteCount)
       ShowMessage(MsgKind::Information, QStringLiteral("Logbytes: ") + QString::number(expected_), MsgButtons::Ok,

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QToolButton>
 #include <algorithm>
-#include <limits>
 
 #include "controller/core/commandchannel.h"
 #include "controller/ui/form10.h"
@@ -157,8 +156,7 @@ void TForm1::SpeedButton11Click() {
     } else {
       TotalMemoryBytes = t;
       const int64_t free = int64_t{t} - u - m;
-      FreeMemoryBytes = static_cast<int32_t>(
-          std::clamp<int64_t>(free, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+      FreeMemoryBytes = bytes::ClampToInt32(free);
       gauge->SetMaxValue(t);
       gauge->SetProgress(FreeMemoryBytes);
       gauge->SetBackColor(gaugecolor::White);

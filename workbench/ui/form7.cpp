@@ -12,12 +12,12 @@
 #include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
-#include <limits>
 
 #include "controller/core/controllerline.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"
+#include "platform/core/bytes.h"
 #include "workbench/core/logfile.h"
 #include "workbench/ui/form1.h"
 
@@ -37,11 +37,6 @@ constexpr int kButtonTopOpen = 164;
 constexpr int kWidth = 460;
 
 void LetMessagesRun() { QCoreApplication::processEvents(); }
-
-int32_t ClampToInt32(int64_t v) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
 
 QString SizeLabel(int64_t size) { return QStringLiteral("bis (") + QString::number(size) + QStringLiteral(" Bytes)"); }
 
@@ -126,15 +121,11 @@ void TForm7::showEvent(QShowEvent* event) {
 }
 
 void TForm7::FormActivate() {
-  SerPort1->Buffer().SetInputSize(ClampToInt32(int64_t{ExpectedByteCount} + 1024));
+  SerPort1->Buffer().SetInputSize(bytes::ClampToInt32(int64_t{ExpectedByteCount} + 1024));
   SelectUserLog();
   CheckBox1->setChecked(false);
   SetRangeLayout(false);
-  const int32_t userSize = Form1 ? ClampToInt32(Form1->st.Device.UserLogSize) : 0;
-  for (QSpinBox* s : {SpinEdit1, SpinEdit2}) {
-    s->setMaximum(std::max(userSize, 0));
-    s->setValue(0);
-  }
+  for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setValue(0);
   LetMessagesRun();
   SerPort1->Open();
   Button1->setEnabled(true);
@@ -146,7 +137,6 @@ void TForm7::FormActivate() {
   if (Form1) Form1->st.Lines.ReceiveLines.clear();
   pg1->setValue(0);
   Label1->setText(QStringLiteral("0"));
-  Label4->setText(SizeLabel(userSize));
   Label5->clear();
   Button1->setFocus();
 }
@@ -173,15 +163,18 @@ void TForm7::ShowMainWindow() {
 
 // --- user-log / master-log choice -------------------------------------------------------
 
+void TForm7::ShowLogLimits(int64_t size) {
+  Label4->setText(SizeLabel(size));
+  for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setMaximum(std::max(bytes::ClampToInt32(size), 0));
+}
+
 void TForm7::SelectUserLog() {
   setWindowTitle(kCaption);
+  // The user log's limits, also after an earlier choice of the master log.
+  ShowLogLimits(Form1 ? Form1->st.Device.UserLogSize : 0);
   if (!Form1) return;
   Form1->st.ReadOutMode = 1;
   Form1->st.CurrentLogType = "1";
-  // The user log's limits, also after an earlier choice of the master log.
-  const int64_t size = Form1->st.Device.UserLogSize;
-  Label4->setText(SizeLabel(size));
-  for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setMaximum(std::max(ClampToInt32(size), 0));
 }
 
 void TForm7::SelectMasterLog() {
@@ -189,9 +182,7 @@ void TForm7::SelectMasterLog() {
   if (!Form1) return;
   Form1->st.ReadOutMode = 2;
   Form1->st.CurrentLogType = "2";
-  const int64_t size = Form1->st.Device.MasterLogSize;
-  Label4->setText(SizeLabel(size));
-  for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setMaximum(std::max(ClampToInt32(size), 0));
+  ShowLogLimits(Form1->st.Device.MasterLogSize);
 }
 
 bool TForm7::FormKeyDown(int key, Qt::KeyboardModifiers shift) {

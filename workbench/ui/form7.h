@@ -67,6 +67,8 @@ class TForm7 : public CompanionWindow, private readout::Observer {
   void Button1Click();  // "Start"
   void Button3Click();  // "Abbrechen"
   void AdoptReadData();
+  // The range limits and the "bis (…)" label for a log of `size` bytes.
+  void ShowLogLimits(int64_t size);
   // The password gate's results.
   void SelectUserLog();
   void SelectMasterLog();
