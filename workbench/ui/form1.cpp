@@ -356,7 +356,7 @@ void TForm1::FormActivate() {
   // grid shows (selecting here would not rebuild the list). A box that names
   // none over listed entries stands over the list builder's whole list.
   if (st.EntryCount <= 0)
-    SelectListChoice(s.DefaultFilterIndex != 0 ? s.DefaultFilterIndex : 0);
+    SelectListChoice(s.DefaultFilterIndex);
   else if (ComboBox1->currentIndex() < 0)
     SelectListChoice(0);
   // 6. Grid colour.
