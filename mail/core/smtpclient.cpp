@@ -99,20 +99,21 @@ QString CharacterAtUtf8(const QByteArray& utf8, size_t index) {
   return rest.left(rest.at(0).isHighSurrogate() && rest.size() > 1 ? 2 : 1);
 }
 
+// A control character of ASCII or Latin-1.
+bool IsControl(QChar c) {
+  const char16_t u = c.unicode();
+  return u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0);
+}
+
 // The first control character: its position (from 1) and code; 0 when none.
 std::pair<qsizetype, int> FirstControl(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char16_t u = text.at(i).unicode();
-    if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0)) return {i + 1, static_cast<int>(u)};
-  }
+  for (qsizetype i = 0; i < text.size(); ++i)
+    if (IsControl(text.at(i))) return {i + 1, static_cast<int>(text.at(i).unicode())};
   return {0, 0};
 }
 
 QString WithoutControls(QString text) {
-  text.removeIf([](QChar c) {
-    const char16_t u = c.unicode();
-    return u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0);
-  });
+  text.removeIf(IsControl);
   return text;
 }
 
