@@ -45,7 +45,7 @@
 #include "platform/core/settingsstore.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/logfile.h"
-#include "workbench/ui/form1.h"
+#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/program.h"
 
 namespace {
@@ -287,7 +287,7 @@ void BM_PeakMemory(benchmark::State& state) {
     ResetPeak();
     const double before = StatusMb("VmRSS:");
     fileDialogs.answer(path);
-    Form1->SpeedButton2Click();
+    Form1->onOpenLog();
     opened = StatusMb("VmHWM:") - before;
     Form1->render(&screen);
     benchmark::DoNotOptimize(screen.constBits());
@@ -325,7 +325,7 @@ void BM_MainWindowOpen(benchmark::State& state) {
   Form1->st.Settings.DefaultFilterIndex = 0;
   RunAgainstLineCount(state, path, [&] {
     fileDialogs.answer(path);
-    Form1->SpeedButton2Click();
+    Form1->onOpenLog();
     const QPixmap shot = Form1->grab();
     benchmark::DoNotOptimize(shot.cacheKey());
   });

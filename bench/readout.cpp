@@ -23,8 +23,8 @@
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/form7.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/readoutwindow.h"
 #include "workbench/ui/program.h"
 
 namespace {
@@ -89,8 +89,8 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
   s.DefaultFilterIndex = 0;
   s.PortName = QString::fromStdString(pty.portName());
   Form1->show();
-  Form1->FormActivate();
-  auto* f7 = qobject_cast<TForm7*>(Form1->Form7);
+  Form1->onActivate();
+  auto* f7 = qobject_cast<ReadOutWindow*>(Form1->readOutWindow);
   PaintCounter counter(f7);
   qApp->installEventFilter(&counter);
 

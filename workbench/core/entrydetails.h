@@ -18,21 +18,21 @@ namespace entrydetails {
 // The items of the pop-up menu whose visibility the grid decides, in the
 // menu's order (the separators always stay visible).
 enum PopupItem : int {
-  MarkierungDrucken1,            // "Markierte Zeilen drucken"
-  Markierungspeichern1,          // "Markierte Zeilen speichern"
-  Eintragzeigen1,                // "Eintrag zeigen"
-  Eintragkopieren1,              // "Eintrag kopieren"
-  FehlerhaftebEintraganzeigen1,  // "Fehlerhaften Eintrag anzeigen"
-  TLStatus1,                     // "TTL - Status"
-  berwachungsstatus1,            // "Überwachungsstatus"
-  FehlecodesStrungIntern1,       // "Fehlercodes Störung Intern"
-  StatusaktiveGruppen1,          // "Info Gruppenstatus"
-  Allrotinformationen1,          // "Allrotinformationen"
-  LegendeGruppenstatus1,         // "Legende Gruppenstatus"
+  PrintMarkedItem,            // "Markierte Zeilen drucken"
+  SaveMarkedItem,          // "Markierte Zeilen speichern"
+  ShowEntryItem,                // "Eintrag zeigen"
+  CopyEntryItem,              // "Eintrag kopieren"
+  ShowFaultyEntryItem,  // "Fehlerhaften Eintrag anzeigen"
+  TtlStatusItem,                     // "TTL - Status"
+  MonitorStatusItem,            // "Überwachungsstatus"
+  InternalFaultCodesItem,       // "Fehlercodes Störung Intern"
+  ActiveGroupsItem,          // "Info Gruppenstatus"
+  AllRedInfoItem,          // "Allrotinformationen"
+  GroupStateLegendItem,         // "Legende Gruppenstatus"
   kPopupItemCount
 };
 // The first of the per-entry items; they run to the end of the enumeration.
-inline constexpr int kFirstEntryItem = Eintragzeigen1;
+inline constexpr int kFirstEntryItem = ShowEntryItem;
 
 using PopupVisibility = std::array<bool, kPopupItemCount>;
 

@@ -7,11 +7,11 @@
 class QLabel;
 class QPushButton;
 
-class TAboutBox : public CompanionWindow {
+class AboutBox : public CompanionWindow {
   Q_OBJECT
 
  public:
-  TAboutBox();
+  AboutBox();
 
   // Fills the version line and the maker line.
   void FormActivate();

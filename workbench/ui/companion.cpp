@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 
-#include "workbench/ui/form1.h"
+#include "workbench/ui/mainwindow.h"
 
 CompanionWindow::CompanionWindow(const QString& objectName, const QString& caption, bool reenablesMain, QWidget* parent)
     : QWidget(parent, Qt::Window), reenablesMain_(reenablesMain) {
@@ -25,5 +25,5 @@ void CompanionWindow::closeEvent(QCloseEvent* event) { QWidget::closeEvent(event
 void CompanionWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   if (event->spontaneous()) return;  // minimised, not closed
-  if (Form1 && Form1 != static_cast<QWidget*>(this)) Form1->CompanionClosed(this, reenablesMain_);
+  if (Form1 && Form1 != static_cast<QWidget*>(this)) Form1->onCompanionClosed(this, reenablesMain_);
 }

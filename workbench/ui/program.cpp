@@ -6,55 +6,55 @@
 #include <QTimer>
 #include <QTranslator>
 
-#include "controller/ui/form10.h"
+#include "controller/ui/serviceterminal.h"
 #include "platform/core/eventguard.h"
 #include "platform/ui/printtarget.h"
 #include "platform/ui/qtdialogs.h"
 #include "workbench/ui/aboutbox.h"
-#include "workbench/ui/allrotinfo.h"
+#include "workbench/ui/allredinfo.h"
 #include "workbench/ui/companion.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/form11.h"
-#include "workbench/ui/form12.h"
-#include "workbench/ui/form15.h"
-#include "workbench/ui/form16.h"
-#include "workbench/ui/form17.h"
-#include "workbench/ui/form2.h"
-#include "workbench/ui/form3.h"
-#include "workbench/ui/form6.h"
-#include "workbench/ui/form7.h"
-#include "workbench/ui/form8.h"
-#include "workbench/ui/form9.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/ttlinfo.h"
+#include "workbench/ui/fileinfo.h"
+#include "workbench/ui/confirmationdialog.h"
+#include "workbench/ui/passworddialog.h"
+#include "workbench/ui/monitorstatus.h"
+#include "workbench/ui/settingsdialog.h"
+#include "workbench/ui/memoryview.h"
+#include "workbench/ui/hardwareinfo.h"
+#include "workbench/ui/readoutwindow.h"
+#include "workbench/ui/searchwindow.h"
+#include "workbench/ui/groupstatelegend.h"
 #include "workbench/ui/printlayouts.h"
 
 void CreateWindows() {
-  auto* f1 = new TForm1();
-  f1->AboutBox = new TAboutBox();
-  f1->Form2 = new TForm2();
-  f1->Form4 = new TForm4();
-  f1->Form5 = new TForm5();
-  f1->Form6 = new TForm6();
-  f1->Form7 = new TForm7();
-  f1->Form10 = new TForm10();
-  f1->Form8 = new TForm8();
-  f1->Form12 = new TForm12();
-  f1->Form3 = new TForm3();
-  f1->Form11 = new TForm11();
-  f1->Form14 = new TForm14();
-  f1->Form15 = new TForm15();
-  f1->Form16 = new TForm16();
-  f1->Form17 = new TForm17();
-  f1->Form9 = new TForm9();
-  f1->Form18 = new TForm18();
-  f1->Allrotinfo = new TAllrotinfo();
+  auto* f1 = new MainWindow();
+  f1->aboutBox = new AboutBox();
+  f1->settingsDialog = new SettingsDialog();
+  f1->listPageLayout = new ListPageLayout();
+  f1->markedRowsStaging = new MarkedRowsStaging();
+  f1->hardwareInfoWindow = new HardwareInfoWindow();
+  f1->readOutWindow = new ReadOutWindow();
+  f1->serviceTerminal = new ServiceTerminalWindow();
+  f1->searchWindow = new SearchWindow();
+  f1->fileInfoWindow = new FileInfoWindow();
+  f1->memoryView = new MemoryViewWindow();
+  f1->ttlInfoWindow = new TtlInfoWindow();
+  f1->fileInfoSheet = new FileInfoSheetLayout();
+  f1->confirmationDialog = new ConfirmationDialog();
+  f1->passwordDialog = new PasswordDialog();
+  f1->monitorStatusWindow = new MonitorStatusWindow();
+  f1->groupStateLegend = new GroupStateLegendWindow();
+  f1->frontPageLayout = new FrontPageLayout();
+  f1->allRedInfoWindow = new AllRedInfoWindow();
 }
 
 void DestroyWindows() {
   if (!Form1) return;
-  TForm1* f1 = Form1;
+  MainWindow* f1 = Form1;
   for (CompanionWindow* w :
-       {f1->AboutBox, f1->Form2, f1->Form4, f1->Form5, f1->Form6, f1->Form7, f1->Form10, f1->Form8, f1->Form12,
-        f1->Form3, f1->Form11, f1->Form14, f1->Form15, f1->Form16, f1->Form17, f1->Form9, f1->Form18, f1->Allrotinfo})
+       {f1->aboutBox, f1->settingsDialog, f1->listPageLayout, f1->markedRowsStaging, f1->hardwareInfoWindow, f1->readOutWindow, f1->serviceTerminal, f1->searchWindow, f1->fileInfoWindow,
+        f1->memoryView, f1->ttlInfoWindow, f1->fileInfoSheet, f1->confirmationDialog, f1->passwordDialog, f1->monitorStatusWindow, f1->groupStateLegend, f1->frontPageLayout, f1->allRedInfoWindow})
     delete w;
   delete f1;
 }
@@ -76,7 +76,7 @@ int ProgramMain(int argc, char** argv) {
   Form1->show();
   // For the start-up test: quit by "Beenden" after the given time.
   const int autoQuitMs = qEnvironmentVariableIntValue("AC_AUTOQUIT_MS");
-  if (autoQuitMs > 0) QTimer::singleShot(autoQuitMs, Form1, [] { Form1->Beenden1Click(); });
+  if (autoQuitMs > 0) QTimer::singleShot(autoQuitMs, Form1, [] { Form1->onExit(); });
   const int rc = app.exec();
   DestroyWindows();
   return rc;

@@ -42,7 +42,7 @@ class RecordingSmtp : public SmtpClient {
   void Send(const SmtpServer& server, const SmtpMessage& message) override {
     calls.push_back({server, message});
     buttonEnabled = Form1->SpeedButton(8)->isEnabled();
-    menuEnabled = Form1->perEmailversenden1->isEnabled();
+    menuEnabled = Form1->mailLogAction->isEnabled();
     if (!failure.isEmpty()) throw ESmtpError(failure);
   }
   std::vector<std::pair<SmtpServer, SmtpMessage>> calls;
@@ -76,18 +76,18 @@ class MailCommandTest : public logtest::MainWindowFixture {
     s.ServiceMailAddress = QStringLiteral("werkstatt@example.org");
     f->st.Device.FileSoftwareVersion = "3.10";
     smtp = std::make_shared<RecordingSmtp>();
-    f->SmtpClient1 = smtp;
-    f->MailSimpleSender = [this](const QString& address, const QString& name, const QString& subject,
+    f->smtpClient = smtp;
+    f->mailProgramSender = [this](const QString& address, const QString& name, const QString& subject,
                                  const QString& body, const QString& attachment, bool showDialog, uintptr_t parent) {
-      simple.push_back({address, name, subject, body, attachment, showDialog, parent, !f->Panel4->isHidden()});
+      simple.push_back({address, name, subject, body, attachment, showDialog, parent, !f->mailNoticePanel->isHidden()});
       if (simpleThrows) throw EKitMapiError(QStringLiteral("MAPI Error: (2) \"General MAPI failure\""), 2);
       return true;
     };
   }
   void ExpectEnabledAgain() {
     EXPECT_TRUE(f->SpeedButton(8)->isEnabled());
-    EXPECT_TRUE(f->perEmailversenden1->isEnabled());
-    EXPECT_TRUE(f->Panel4->isHidden());
+    EXPECT_TRUE(f->mailLogAction->isEnabled());
+    EXPECT_TRUE(f->mailNoticePanel->isHidden());
   }
 
   std::shared_ptr<RecordingSmtp> smtp;
@@ -153,7 +153,7 @@ TEST_F(MailCommandTest, IncompleteParameters) {
     f->st.Settings.MailServer = QString::fromUtf8(c.server);
     f->st.Settings.ServiceMailAddress = QString::fromUtf8(c.service);
     dialogs.answer(MsgResult::Yes);
-    f->SpeedButton8Click();
+    f->onMailLog();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
     EXPECT_EQ(dialogs.shown[1].text, kIncomplete);
@@ -165,7 +165,7 @@ TEST_F(MailCommandTest, IncompleteParameters) {
 
 TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   dialogs.answer(MsgResult::Yes);
-  f->perEmailversenden1->trigger();  // the menu entry clicks the button
+  f->mailLogAction->trigger();  // the menu entry clicks the button
   ASSERT_EQ(smtp->calls.size(), 1u);
   const SmtpServer& server = smtp->calls[0].first;
   const SmtpMessage& m = smtp->calls[0].second;
@@ -198,7 +198,7 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   EXPECT_EQ(f->st.Settings.ServiceMailAddress, kFixedServiceMailbox);
   f->st.Settings.MailSendType = 1;
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton8Click();
+  f->onMailLog();
   ASSERT_EQ(simple.size(), 1u);
   EXPECT_EQ(simple[0].address, kFixedServiceMailbox);
 }
@@ -268,7 +268,7 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   o.user = "meier";
   o.password = testutil::W("Pässwort");
   smtptest::SmtpTestServer server(o);
-  f->SmtpClient1 = std::make_shared<CurlSmtpClient>();
+  f->smtpClient = std::make_shared<CurlSmtpClient>();
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);
@@ -301,7 +301,7 @@ TEST_F(MailCommandTest, SimpleMailEndToEndThroughProvider) {
   TestProviderRecord* rec = reinterpret_cast<TestProviderRecordFn>(::dlsym(lib, "TestProvider_Record"))();
   rec->sendCalls = 0;
   qputenv("AC_MAPI_LIBRARY", AC_TEST_MAPI_SYSTEM);
-  f->MailSimpleSender = &SendMailSimple;
+  f->mailProgramSender = &SendMailSimple;
   f->st.Settings.MailSendType = 1;
   f->st.Settings.MailClientType = 1;
   dialogs.answer(MsgResult::Yes);
@@ -389,7 +389,7 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  f->SmtpClient1 = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0});
+  f->smtpClient = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0});
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   f->show();
@@ -473,7 +473,7 @@ TEST_F(MailCommandTest, SilentServerEndsWithTheFailureBox) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  f->SmtpClient1 = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0});
+  f->smtpClient = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0});
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);

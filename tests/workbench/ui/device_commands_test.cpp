@@ -19,9 +19,9 @@
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
 #include "workbench/ui/companion.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/form6.h"
-#include "workbench/ui/gauge.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/hardwareinfo.h"
+#include "workbench/ui/progressgauge.h"
 #include "workbench/ui/program.h"
 
 namespace {
@@ -58,27 +58,27 @@ class DeviceCommandsTest : public ::testing::Test {
     Form1->st.Settings.CommandDelay = 0;
     Form1->st.Settings.SystemInfoDelay = 0;
     Form1->st.Settings.PortName = QString::fromStdString(pty.portName());
-    Form1->FormActivate();
-    ASSERT_TRUE(Form1->SerPort1->Connected());
+    Form1->onActivate();
+    ASSERT_TRUE(Form1->commandPort->Connected());
     dialogs.shown.clear();  // the first-start warning
-    form6 = qobject_cast<TForm6*>(Form1->Form6);
+    form6 = qobject_cast<HardwareInfoWindow*>(Form1->hardwareInfoWindow);
     ASSERT_NE(form6, nullptr);
   }
   void TearDown() override { DestroyWindows(); }
 
-  bool KeyDown(int key, Qt::KeyboardModifiers shift) { return Form1->FormKeyDown(key, shift); }
+  bool KeyDown(int key, Qt::KeyboardModifiers shift) { return Form1->onKeyDown(key, shift); }
   // Runs the hardware command with a system information of these fields.
   void HardwareInfoWith(const std::string& memory, const std::string& userLog, const std::string& masterLog) {
     sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
     Form1->SpeedButton(11)->click();
   }
-  TGauge* Gauge() const { return form6->Gauge1; }
+  ProgressGauge* Gauge() const { return form6->Gauge1; }
 
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
   ScriptedDialogs dialogs;
-  TForm6* form6 = nullptr;
+  HardwareInfoWindow* form6 = nullptr;
 };
 
 // --- connection probe -----------------------------------------------------------------
@@ -220,7 +220,7 @@ TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
   Form1->st.Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetUserLogPresent(false);
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  Form1->Lschen1->trigger();
+  Form1->deleteDeviceLogAction->trigger();
   EXPECT_EQ(dialogs.texts(),
             (QStringList{kAskDelete1, kAskDelete2,
                          QStringLiteral("Tagebuch kann nicht gelöscht werden, \rKeine Einträge vorhanden!")}));
@@ -253,7 +253,7 @@ TEST_F(DeviceCommandsTest, DeleteAsksNothingWhenTheProbeFails) {
 // --- restart ---------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
-  Form1->agebuchneustarten1->trigger();
+  Form1->restartDeviceLogAction->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
   EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::YesNo);
   ASSERT_TRUE(sim.WaitForCommands(3, 2000));
@@ -262,18 +262,18 @@ TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
 
 TEST_F(DeviceCommandsTest, RestartReportsNothingWhateverTheControllerSays) {
   sim.SetManner("at+reset", Manner::Error(ControllerSim::kUnknownCommand));
-  Form1->agebuchneustarten1->trigger();
+  Form1->restartDeviceLogAction->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
 }
 
 TEST_F(DeviceCommandsTest, NoToARestartQuestionStops) {
   dialogs.answer(MsgResult::No);
-  Form1->agebuchneustarten1->trigger();
+  Form1->restartDeviceLogAction->trigger();
   EXPECT_EQ(dialogs.texts(), QStringList{kAskRestart1});
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
   dialogs.answer(MsgResult::No);
-  Form1->agebuchneustarten1->trigger();
+  Form1->restartDeviceLogAction->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
   EXPECT_EQ(sim.Count("at+reset"), 0);
 }
@@ -320,14 +320,14 @@ TEST_F(DeviceCommandsTest, CtrlCWithAFailedProbeShowsOnlyTheProbeMessage) {
 }
 
 TEST_F(DeviceCommandsTest, CtrlCAndCtrlTNeedAnOpenPort) {
-  Form1->SerPort1->Close();
+  Form1->commandPort->Close();
   EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier));
   EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier));
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_FALSE(Form1->Form10->isVisible());
+  EXPECT_FALSE(Form1->serviceTerminal->isVisible());
   // Other modifiers are other keys.
-  Form1->FormActivate();
-  ASSERT_TRUE(Form1->SerPort1->Connected());
+  Form1->onActivate();
+  ASSERT_TRUE(Form1->commandPort->Connected());
   EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
   EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier));
   EXPECT_TRUE(dialogs.shown.empty());
@@ -340,12 +340,12 @@ TEST_F(DeviceCommandsTest, CtrlTProbesAndShowsTheServiceTerminal) {
   Form1->show();
   testutil::Pump(20);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
-  QCoreApplication::sendEvent(Form1->StringGrid1, &press);  // the main window sees the key first
+  QCoreApplication::sendEvent(Form1->entryGrid, &press);  // the main window sees the key first
   EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
-  EXPECT_TRUE(Form1->Form10->isVisible());
+  EXPECT_TRUE(Form1->serviceTerminal->isVisible());
   EXPECT_FALSE(Form1->isEnabled());
   EXPECT_TRUE(dialogs.shown.empty());
-  Form1->Form10->close();
+  Form1->serviceTerminal->close();
   testutil::Pump(20);
   EXPECT_TRUE(Form1->isEnabled());
 }
@@ -354,7 +354,7 @@ TEST_F(DeviceCommandsTest, CtrlTWithAFailedProbeShowsNoTerminal) {
   sim.SetManner("at", Manner::Silent());
   EXPECT_TRUE(KeyDown(Qt::Key_T, Qt::ControlModifier));
   EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
-  EXPECT_FALSE(Form1->Form10->isVisible());
+  EXPECT_FALSE(Form1->serviceTerminal->isVisible());
   EXPECT_TRUE(Form1->isEnabled());
 }
 
@@ -386,7 +386,7 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
 }
 
 TEST_F(DeviceCommandsTest, TheHardwareMenuItemClicksTheToolButton) {
-  Form1->HardwareInfo1->trigger();
+  Form1->hardwareInfoAction->trigger();
   EXPECT_TRUE(form6->isVisible());
   EXPECT_EQ(sim.Count("at+sysinfo"), 1);
 }
@@ -494,7 +494,7 @@ TEST_F(DeviceCommandsTest, APortFailureDuringTheHardwareQueryIsShownAndGivesTheW
 }
 
 TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
-  Form1->SerPort1->Close();
+  Form1->commandPort->Close();
   for (QToolButton* b : {Form1->SpeedButton(5), Form1->SpeedButton(11)}) {
     dialogs.shown.clear();
     b->click();
@@ -504,7 +504,7 @@ TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
         << dialogs.shown[0].text.toStdString();
   }
   dialogs.shown.clear();
-  Form1->agebuchneustarten1->trigger();
+  Form1->restartDeviceLogAction->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("PurgeComm function failed")));
   EXPECT_TRUE(Form1->isEnabled());

@@ -16,7 +16,7 @@
 #include "platform/core/settingsstore.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
-#include "workbench/ui/form1.h"
+#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/program.h"
 
 namespace logtest {
@@ -83,16 +83,16 @@ class MainWindowFixture : public ::testing::Test {
   // "Öffnen" with the given file chosen.
   void Open(const QString& path) {
     files.answer(path);
-    f->SpeedButton2Click();
+    f->onOpenLog();
   }
   // "Speichern" with the given file chosen (empty: dialog cancelled).
   void Save(const QString& path) {
     files.answer(path);
-    f->SpeedButton3Click();
+    f->onSaveLog();
   }
   void Import(const QString& path) {
     files.answer(path);
-    f->erminaldatenImport1Click();
+    f->onTerminalDataImport();
   }
   void OpenSample() {
     Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
@@ -101,14 +101,14 @@ class MainWindowFixture : public ::testing::Test {
   }
   // The text of a grid cell (model row = grid row - 1).
   QString Cell(int row, int column) const {
-    QAbstractItemModel* m = f->StringGrid1->model();
+    QAbstractItemModel* m = f->entryGrid->model();
     return m->data(m->index(row, column)).toString();
   }
 
   ScriptedDialogs dialogs;
   ScriptedFileDialogs files;
   QTemporaryDir dir;
-  TForm1* f = nullptr;
+  MainWindow* f = nullptr;
 };
 
 }  // namespace logtest

@@ -59,7 +59,7 @@ TEST_F(LogFilesTest, OpenThenSaveKeepsEveryByte) {
   EXPECT_EQ(f->st.CurrentFilePath, QFileInfo(in).absoluteFilePath());
   EXPECT_EQ(f->st.CurrentFileSize, static_cast<int64_t>(data.size()));
   EXPECT_EQ(f->st.LoadedHeaderCode, "997");
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("4 Einträge"));
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("4 Einträge"));
 
   const QString out = PathOf(QStringLiteral("Kopie.kvm"));
   Save(out);
@@ -112,8 +112,8 @@ TEST_F(LogFilesTest, SaveWritesEveryRawLineWhateverTheListShows) {
   log.push_back(testutil::EntryLine("163").str());
   const std::string data = CrLf(log);
   Open(Write(QStringLiteral("syn.kvm"), data));
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
-  f->SpeedButton9Click();  // list order reversed
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
+  f->onReverseList();  // list order reversed
   const QString out = PathOf(QStringLiteral("all.kvm"));
   Save(out);
   EXPECT_EQ(ReadFile(out), data);
@@ -133,7 +133,7 @@ TEST_F(LogFilesTest, ImportThenSaveGivesTheImportHeader) {
   EXPECT_EQ(f->st.Lines.RawLines[0], logfile::ImportHeader());
   EXPECT_EQ(f->st.CurrentLogType, "3");
   EXPECT_EQ(f->st.EntryCount, 6);
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("5 Einträge"));
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("5 Einträge"));
   // Caption, file and device fields stay.
   EXPECT_EQ(f->st.CurrentFileTitle, titleBefore);
   EXPECT_EQ(f->st.CurrentFilePath, pathBefore);
@@ -208,12 +208,12 @@ TEST_F(LogFilesTest, OpenFailures) {
       EXPECT_EQ(f->st.Lines.RawLines.size(), c.rawLines);
       EXPECT_TRUE(f->st.Lines.EntryLines.empty());
       EXPECT_EQ(f->st.EntryCount, 0);
-      EXPECT_EQ(f->StringGrid1->model()->rowCount(), 50);
+      EXPECT_EQ(f->entryGrid->model()->rowCount(), 50);
       EXPECT_EQ(Cell(0, 3), QString());
       // Nothing to save: no empty file is written and called saved.
       dialogs.shown.clear();
       const size_t requests = files.requests.size();
-      f->SpeedButton3Click();
+      f->onSaveLog();
       EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Leere Liste kann nicht gespeichert werden!")});
       EXPECT_EQ(files.requests.size(), requests);
     }
@@ -310,7 +310,7 @@ TEST_F(LogFilesTest, HeaderWithoutEntriesStillTakesTheHeaderFields) {
   Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
   EXPECT_EQ(f->st.Device.FirmwareVersion, "V2.1.7");
   EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("h"));
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
 }
 
 // Commands on an empty list, and the messages they give.
@@ -321,11 +321,11 @@ TEST_F(LogFilesTest, EmptyListMessages) {
     MsgKind kind;
     const char* text;
   } cases[] = {
-      {"save", [](LogFilesTest* t) { t->f->SpeedButton3Click(); }, MsgKind::Error,
+      {"save", [](LogFilesTest* t) { t->f->onSaveLog(); }, MsgKind::Error,
        "Leere Liste kann nicht gespeichert werden!"},
-      {"marked rows", [](LogFilesTest* t) { t->f->SaveMarkedRows(); }, MsgKind::Error,
+      {"marked rows", [](LogFilesTest* t) { t->f->onSaveMarkedRows(); }, MsgKind::Error,
        "Keine Daten zum Speichern vorhanden!"},
-      {"reverse", [](LogFilesTest* t) { t->f->SpeedButton9Click(); }, MsgKind::Error,
+      {"reverse", [](LogFilesTest* t) { t->f->onReverseList(); }, MsgKind::Error,
        "Leere Liste kann nicht sortiert werden!"},
       {"empty import", [](LogFilesTest* t) { t->Import(t->Write("empty.txt", "")); }, MsgKind::Information,
        "Keine güligen Daten vorhanden!"},
@@ -420,7 +420,7 @@ TEST_F(LogFilesTest, UnsavedDataQuestion) {
         c.save == Fails ? PathOf(QStringLiteral("missing/x.kvm")) : PathOf(QStringLiteral("saved%1.kvm").arg(++n));
     if (c.save == Saved || c.save == Fails) files.answer(target);
     dialogs.answer(c.answer);
-    f->SpeedButton1Click();
+    f->onNewLog();
     ASSERT_GE(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"));
@@ -439,20 +439,20 @@ TEST_F(LogFilesTest, UnsavedDataQuestion) {
     }
     // Leave nothing unsaved for the next case.
     f->st.DataUnsaved = 0;
-    f->SpeedButton1Click();
+    f->onNewLog();
   }
 }
 
 TEST_F(LogFilesTest, NoQuestionWhenNothingIsUnsaved) {
   OpenSample();
-  f->SpeedButton1Click();
+  f->onNewLog();
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(f->st.ProceedAllowed, 1);
 }
 
 TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {
-  const std::function<void(TForm1*)> commands[] = {[](TForm1* w) { w->SpeedButton2Click(); },
-                                                   [](TForm1* w) { w->erminaldatenImport1Click(); }};
+  const std::function<void(MainWindow*)> commands[] = {[](MainWindow* w) { w->onOpenLog(); },
+                                                   [](MainWindow* w) { w->onTerminalDataImport(); }};
   for (const auto& run : commands) {
     ImportSample();
     const LineList raw = f->st.Lines.RawLines;
@@ -469,15 +469,15 @@ TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {
 TEST_F(LogFilesTest, NewClearsTheLogAndTheDeviceFields) {
   OpenSample();
   f->st.Settings.DefaultFilterIndex = 3;
-  f->SpeedButton1Click();
+  f->onNewLog();
   EXPECT_TRUE(f->st.Lines.RawLines.empty());
   EXPECT_TRUE(f->st.Lines.EntryLines.empty());
   EXPECT_EQ(f->st.EntryCount, 0);
-  EXPECT_EQ(f->StringGrid1->model()->rowCount(), 50);
+  EXPECT_EQ(f->entryGrid->model()->rowCount(), 50);
   EXPECT_EQ(Cell(0, 3), QString());
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik "));
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("0 Einträge"));
-  EXPECT_EQ(f->ComboBox1->currentIndex(), 3);
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(f->listChoiceBox->currentIndex(), 3);
   EXPECT_TRUE(f->st.CurrentFilePath.isEmpty());
   EXPECT_TRUE(f->st.CurrentFileTitle.isEmpty());
   EXPECT_EQ(f->st.CurrentFileSize, 0);
@@ -495,7 +495,7 @@ TEST_F(LogFilesTest, OpenDoesNotChangeTheUnsavedFlagAndSelectsTheDefaultChoice) 
   f->st.Settings.DefaultFilterIndex = 4;  // "Defekte Lampen"
   Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
-  EXPECT_EQ(f->ComboBox1->currentIndex(), 4);
+  EXPECT_EQ(f->listChoiceBox->currentIndex(), 4);
   // The lamp fault is listed whatever the choice has narrowed.
   EXPECT_NE(std::find(f->st.Lines.EntryLines.begin(), f->st.Lines.EntryLines.end(), Entries()[4]),
             f->st.Lines.EntryLines.end());
@@ -509,11 +509,11 @@ class MarkedRowsTest : public LogFilesTest {
     OpenSample();
     sizeBefore = f->st.CurrentFileSize;
   }
-  QItemSelectionModel* Selection() const { return f->StringGrid1->selectionModel(); }
+  QItemSelectionModel* Selection() const { return f->entryGrid->selectionModel(); }
   // Marks rows as a drag over them does; `add` keeps the earlier marking
   // (as with Ctrl held).
   void Mark(int top, int bottom, bool add = false) {
-    QAbstractItemModel* m = f->StringGrid1->model();
+    QAbstractItemModel* m = f->entryGrid->model();
     Selection()->select(
         QItemSelection(m->index(top, 1), m->index(bottom, 8)),
         (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows);
@@ -543,7 +543,7 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
       {"no range: the current row",
        [](MarkedRowsTest* t) {
          t->Selection()->clearSelection();
-         t->Selection()->setCurrentIndex(t->f->StringGrid1->model()->index(3, 2), QItemSelectionModel::NoUpdate);
+         t->Selection()->setCurrentIndex(t->f->entryGrid->model()->index(3, 2), QItemSelectionModel::NoUpdate);
        },
        {3}},
   };
@@ -555,7 +555,7 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
     const std::string expected = Expected(c.rows);
     const QString target = PathOf(QStringLiteral("marked%1.kvm").arg(++n));
     files.answer(target);
-    f->Markierungspeichern1->trigger();
+    f->saveMarkedPopupAction->trigger();
     EXPECT_EQ(ReadFile(target), expected);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Markierter Bereich wurde gespeichert!"));
@@ -566,8 +566,8 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
     EXPECT_EQ(f->st.CurrentFilePath, PathOf(QStringLiteral("sample.kvm")));
     EXPECT_EQ(f->st.EntryCount, 5);
     // The marking ended at the top.
-    EXPECT_EQ(f->StringGrid1->currentIndex().row(), 0);
-    EXPECT_EQ(f->StringGrid1->currentIndex().column(), 1);
+    EXPECT_EQ(f->entryGrid->currentIndex().row(), 0);
+    EXPECT_EQ(f->entryGrid->currentIndex().column(), 1);
     EXPECT_LE(Selection()->selectedRows(1).size(), 1);
   }
   EXPECT_EQ(files.requests.back().filter, QStringLiteral("Tagebuch (*.kvm)"));
@@ -578,7 +578,7 @@ TEST_F(MarkedRowsTest, FailedWriteShowsTheErrorOnly) {
   Mark(0, 1);
   const QString target = PathOf(QStringLiteral("missing/marked.kvm"));
   files.answer(target);
-  f->SaveMarkedRows();
+  f->onSaveMarkedRows();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("konnte nicht gespeichert werden")));
@@ -588,7 +588,7 @@ TEST_F(MarkedRowsTest, FailedWriteShowsTheErrorOnly) {
 
 TEST_F(MarkedRowsTest, PopupMenuOffersTheCommand) {
   bool found = false;
-  for (QAction* a : f->Print_Popup->actions()) found |= a->text() == QStringLiteral("Markierte Zeilen speichern");
+  for (QAction* a : f->gridPopup->actions()) found |= a->text() == QStringLiteral("Markierte Zeilen speichern");
   EXPECT_TRUE(found);
 }
 

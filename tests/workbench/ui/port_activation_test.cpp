@@ -19,7 +19,7 @@
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
 #include "workbench/ui/companion.h"
-#include "workbench/ui/form1.h"
+#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/program.h"
 
 namespace {
@@ -55,7 +55,7 @@ class PortActivationTest : public ::testing::Test {
   QStringList ActivateWith(const QString& portName) {
     Form1->st.Settings.PortName = portName;
     dialogs.shown.clear();
-    Form1->FormActivate();
+    Form1->onActivate();
     return dialogs.texts();
   }
   bool DeviceCommandsEnabled() const {
@@ -64,14 +64,14 @@ class PortActivationTest : public ::testing::Test {
       all = all && Form1->SpeedButton(n)->isEnabled();
       any = any || Form1->SpeedButton(n)->isEnabled();
     }
-    for (QAction* a : {Form1->Auslesen1, Form1->Lschen1, Form1->agebuchneustarten1, Form1->HardwareInfo1}) {
+    for (QAction* a : {Form1->readOutAction, Form1->deleteDeviceLogAction, Form1->restartDeviceLogAction, Form1->hardwareInfoAction}) {
       all = all && a->isEnabled();
       any = any || a->isEnabled();
     }
     EXPECT_EQ(all, any) << "device commands only partly enabled";
     return all;
   }
-  QString Panel3() const { return Form1->StatusPanels[3]->text(); }
+  QString Panel3() const { return Form1->statusPanels[3]->text(); }
   void ExpectOnlyErrorBoxes() const {
     for (const auto& s : dialogs.shown) {
       EXPECT_EQ(s.kind, MsgKind::Error) << s.text.toStdString();
@@ -86,7 +86,7 @@ class PortActivationTest : public ::testing::Test {
 };
 
 TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
-  const TSerPort& p = *Form1->SerPort1;
+  const TSerPort& p = *Form1->commandPort;
   EXPECT_EQ(p.BaudRate(), br115200);
   EXPECT_EQ(p.DataBits(), dbEight);
   EXPECT_EQ(p.Parity().Bits(), prNone);
@@ -102,17 +102,17 @@ TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
   EXPECT_FALSE(p.Connected());
   // The port box lists the installed ports, bound to the port, choices only
   // pending.
-  EXPECT_EQ(Form1->SerComboBox1->SerPort(), Form1->SerPort1);
-  EXPECT_EQ(Form1->SerComboBox1->SerProperty(), cpPort);
-  EXPECT_FALSE(Form1->SerComboBox1->AutoApply());
-  EXPECT_EQ(Form1->SerComboBox1->count(), 2);
-  EXPECT_EQ(Form1->SerComboBox1->ItemIndex(), 0);
-  EXPECT_EQ(Form1->SerComboBox1->parentWidget(), Form1->Panel2);
+  EXPECT_EQ(Form1->portBox->SerPort(), Form1->commandPort);
+  EXPECT_EQ(Form1->portBox->SerProperty(), cpPort);
+  EXPECT_FALSE(Form1->portBox->AutoApply());
+  EXPECT_EQ(Form1->portBox->count(), 2);
+  EXPECT_EQ(Form1->portBox->ItemIndex(), 0);
+  EXPECT_EQ(Form1->portBox->parentWidget(), Form1->portPanel);
 }
 
 TEST_F(PortActivationTest, NoPortChosenLeavesThePortAloneAndSaysNothing) {
   EXPECT_TRUE(ActivateWith(QStringLiteral("-----")).isEmpty());
-  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(Form1->commandPort->Connected());
   EXPECT_FALSE(DeviceCommandsEnabled());
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
 }
@@ -120,16 +120,16 @@ TEST_F(PortActivationTest, NoPortChosenLeavesThePortAloneAndSaysNothing) {
 TEST_F(PortActivationTest, AFreePortIsOpened) {
   Form1->SetDeviceCommandsEnabled(false);
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
-  EXPECT_TRUE(Form1->SerPort1->Connected());
-  EXPECT_EQ(Form1->SerPort1->Port(), pty.portName());
+  EXPECT_TRUE(Form1->commandPort->Connected());
+  EXPECT_EQ(Form1->commandPort->Port(), pty.portName());
   EXPECT_TRUE(DeviceCommandsEnabled());
   EXPECT_EQ(Panel3(), PtyName());
-  EXPECT_EQ(Form1->SerComboBox1->Text(), PtyName());
-  EXPECT_EQ(Form1->ConfiguredPortFree, 1);
-  EXPECT_EQ(ListTexts(Form1->ListBox2), QStringList{"ttyZ9"});  // listed, but no device opens
-  EXPECT_EQ(ListTexts(Form1->ListBox1), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(Form1->portBox->Text(), PtyName());
+  EXPECT_EQ(Form1->configuredPortFree, 1);
+  EXPECT_EQ(ListTexts(Form1->busyPortsList), QStringList{"ttyZ9"});  // listed, but no device opens
+  EXPECT_EQ(ListTexts(Form1->installedPortsList), (QStringList{PtyName(), "ttyZ9"}));
   // The port talks to the other end.
-  EXPECT_EQ(Form1->SerPort1->WriteStr("at\r\n"), 4);
+  EXPECT_EQ(Form1->commandPort->WriteStr("at\r\n"), 4);
   EXPECT_EQ(pty.receive(4, 2000), "at\r\n");
   // Open at the next activation: nothing is checked again, commands keep
   // their state.
@@ -137,17 +137,17 @@ TEST_F(PortActivationTest, AFreePortIsOpened) {
   installed.clear();
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(Form1->commandPort->Connected());
 }
 
 TEST_F(PortActivationTest, APortNameInOtherLetterCaseCountsAsInstalled) {
   const QString upper = PtyName().toUpper();
   EXPECT_TRUE(ActivateWith(upper).isEmpty());
-  EXPECT_TRUE(Form1->SerPort1->Connected());
-  EXPECT_EQ(Form1->SerPort1->Port(), pty.portName());  // the device by its installed name
+  EXPECT_TRUE(Form1->commandPort->Connected());
+  EXPECT_EQ(Form1->commandPort->Port(), pty.portName());  // the device by its installed name
   EXPECT_EQ(Form1->st.Settings.PortName, upper);
   EXPECT_EQ(Panel3(), upper);
-  EXPECT_EQ(Form1->SerComboBox1->Text(), PtyName());
+  EXPECT_EQ(Form1->portBox->Text(), PtyName());
 }
 
 TEST_F(PortActivationTest, NoInstalledPortIsReported) {
@@ -160,7 +160,7 @@ TEST_F(PortActivationTest, NoInstalledPortIsReported) {
   ExpectOnlyErrorBoxes();
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(Form1->commandPort->Connected());
   // Again at every activation while the cause lasts.
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
 }
@@ -171,7 +171,7 @@ TEST_F(PortActivationTest, APortListThatCannotBeReadMeansNoPort) {
   CreateWindows();
   Form1->st.Settings.CommandDelay = 0;
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
-  EXPECT_EQ(Form1->SerComboBox1->count(), 0);
+  EXPECT_EQ(Form1->portBox->count(), 0);
 }
 
 TEST_F(PortActivationTest, AMissingPortFallsBackToTheFirstInstalledOne) {
@@ -180,15 +180,15 @@ TEST_F(PortActivationTest, AMissingPortFallsBackToTheFirstInstalledOne) {
   // The first installed port for this run; the stored setting is not touched.
   EXPECT_EQ(Form1->st.Settings.PortName, PtyName());
   EXPECT_EQ(SettingsStore(kSettingsKeyPath).readString(QStringLiteral("Port")), QStringLiteral("-----"));
-  EXPECT_TRUE(Form1->SerPort1->Connected());
-  EXPECT_EQ(Form1->SerPort1->Port(), pty.portName());
+  EXPECT_TRUE(Form1->commandPort->Connected());
+  EXPECT_EQ(Form1->commandPort->Port(), pty.portName());
   EXPECT_EQ(Panel3(), PtyName());
-  EXPECT_EQ(Form1->SerComboBox1->Text(), PtyName());
+  EXPECT_EQ(Form1->portBox->Text(), PtyName());
   EXPECT_TRUE(DeviceCommandsEnabled());
 }
 
 TEST_F(PortActivationTest, AMissingPortSelectsTheFirstPortInTheSettingsDialogToo) {
-  auto* dialogBox = new TSerComboBox(Form1->Form2);
+  auto* dialogBox = new TSerComboBox(Form1->settingsDialog);
   dialogBox->setObjectName(QStringLiteral("SerComboBox1"));
   dialogBox->SetSerProperty(cpPort);
   dialogBox->SetItemIndex(1);
@@ -204,14 +204,14 @@ TEST_F(PortActivationTest, APortHeldByAnotherProgramIsReportedBusy) {
   ExpectOnlyErrorBoxes();
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_FALSE(Form1->SerPort1->Connected());
-  EXPECT_EQ(Form1->ConfiguredPortFree, 0);
-  EXPECT_EQ(ListTexts(Form1->ListBox2), (QStringList{PtyName(), "ttyZ9"}));  // ttyZ9 has no device at all
-  EXPECT_EQ(ListTexts(Form1->ListBox1), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_FALSE(Form1->commandPort->Connected());
+  EXPECT_EQ(Form1->configuredPortFree, 0);
+  EXPECT_EQ(ListTexts(Form1->busyPortsList), (QStringList{PtyName(), "ttyZ9"}));  // ttyZ9 has no device at all
+  EXPECT_EQ(ListTexts(Form1->installedPortsList), (QStringList{PtyName(), "ttyZ9"}));
   // The other program lets go: the next activation opens the port.
   holder.reset();
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(Form1->commandPort->Connected());
   EXPECT_TRUE(DeviceCommandsEnabled());
 }
 
@@ -226,26 +226,26 @@ TEST_F(PortActivationTest, TheSettingsCommandClosesThePortUntilTheNextActivation
   Form1->st.Settings.PortName = PtyName();
   Form1->show();
   testutil::Pump(50);  // the first activation opens the port
-  ASSERT_TRUE(Form1->SerPort1->Connected());
-  Form1->SpeedButton7Click();
-  EXPECT_FALSE(Form1->SerPort1->Connected());
-  EXPECT_TRUE(Form1->Form2->isVisible());
+  ASSERT_TRUE(Form1->commandPort->Connected());
+  Form1->onSettings();
+  EXPECT_FALSE(Form1->commandPort->Connected());
+  EXPECT_TRUE(Form1->settingsDialog->isVisible());
   // The scan ran after the port was closed: our own port is not busy.
-  EXPECT_TRUE(ListTexts(Form1->ListBox2).filter(PtyName()).isEmpty());
-  EXPECT_EQ(Form1->ConfiguredPortFree, 1);
-  Form1->Form2->close();
+  EXPECT_TRUE(ListTexts(Form1->busyPortsList).filter(PtyName()).isEmpty());
+  EXPECT_EQ(Form1->configuredPortFree, 1);
+  Form1->settingsDialog->close();
   testutil::Pump(50);
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(Form1->commandPort->Connected());
   EXPECT_EQ(Panel3(), PtyName());
 }
 
 TEST_F(PortActivationTest, TheScanButtonListsBusyAndInstalledPorts) {
   ActivateWith(PtyName());
-  ASSERT_TRUE(Form1->SerPort1->Connected());
-  Form1->SpeedButton16->click();  // our own open port counts as busy
-  EXPECT_EQ(ListTexts(Form1->ListBox2), (QStringList{PtyName(), "ttyZ9"}));
-  EXPECT_EQ(ListTexts(Form1->ListBox1), (QStringList{PtyName(), "ttyZ9"}));
-  EXPECT_EQ(Form1->ConfiguredPortFree, 0);
+  ASSERT_TRUE(Form1->commandPort->Connected());
+  Form1->scanPortsButton->click();  // our own open port counts as busy
+  EXPECT_EQ(ListTexts(Form1->busyPortsList), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(ListTexts(Form1->installedPortsList), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(Form1->configuredPortFree, 0);
 }
 
 // Over the scripted device: what the open does to the device, and a free
@@ -269,7 +269,7 @@ class ScriptedPortActivationTest : public ::testing::Test {
 TEST_F(ScriptedPortActivationTest, OpeningConfiguresTheDeviceAndPurgesBothQueues) {
   Form1->st.Settings.PortName = QStringLiteral("ttyS4");
   Form1->st.Settings.CommandDelay = 5;
-  Form1->FormActivate();
+  Form1->onActivate();
   EXPECT_TRUE(dialogs.shown.empty());
   ASSERT_TRUE(com.isOpen());
   const serialdev::LineState line = com.lineState();
@@ -290,13 +290,13 @@ TEST_F(ScriptedPortActivationTest, AFreePortThatCannotBeConfiguredShowsTheError)
   com.failCall(serialdev::DeviceCall::SetLineState, EIO);
   Form1->SetDeviceCommandsEnabled(true);
   Form1->st.Settings.PortName = QStringLiteral("ttyS4");
-  Form1->FormActivate();
+  Form1->onActivate();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("SetCommState function failed (win error code: %1)").arg(EIO));
-  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(Form1->commandPort->Connected());
   EXPECT_FALSE(com.isOpen());
-  EXPECT_EQ(Form1->StatusPanels[3]->text(), QStringLiteral("-----"));
+  EXPECT_EQ(Form1->statusPanels[3]->text(), QStringLiteral("-----"));
   for (int n : {4, 5, 11}) EXPECT_FALSE(Form1->SpeedButton(n)->isEnabled()) << n;
 }
 

@@ -14,7 +14,7 @@
 #include "platform/ui/printtarget.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/entrylist.h"
-#include "workbench/ui/form12.h"
+#include "workbench/ui/fileinfo.h"
 #include "workbench/ui/printlayouts.h"
 
 namespace {
@@ -64,12 +64,12 @@ class PrintTest : public logtest::MainWindowFixture {
                  s.field(QStringLiteral("RepLabel6"))->text;
     return out;
   }
-  static QString CellOf(const ReportSheet& s, int r, int c) { return s.field(TForm4::CellFieldName(r, c))->text; }
+  static QString CellOf(const ReportSheet& s, int r, int c) { return s.field(ListPageLayout::CellFieldName(r, c))->text; }
   // Grid rows (1-based) as the grid shows them, column 2 (the time).
   QString GridTime(int row) const { return Cell(row - 1, 2); }
   void SelectGridRows(int top, int bottom) {
-    QAbstractItemModel* m = f->StringGrid1->model();
-    f->StringGrid1->selectionModel()->select(QItemSelection(m->index(top - 1, 0), m->index(bottom - 1, 8)),
+    QAbstractItemModel* m = f->entryGrid->model();
+    f->entryGrid->selectionModel()->select(QItemSelection(m->index(top - 1, 0), m->index(bottom - 1, 8)),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
 
@@ -128,7 +128,7 @@ TEST_F(PrintTest, RowCountsAndPageLimit) {
     OpenLog(c.rows);
     f->st.Settings.MaxPrintPages = c.maxPages;
     if (c.limitAnswer) dialogs.answer(*c.limitAnswer);
-    f->SpeedButton6Click();
+    f->onPrintAll();
     EXPECT_EQ(PageTexts(), c.pages);
     if (c.limitAnswer) {
       ASSERT_FALSE(dialogs.shown.empty());
@@ -172,7 +172,7 @@ TEST_F(PrintTest, LegendQuestionLeavesTheFrontPageOut) {
     dialogs.shown.clear();
     f->st.Settings.AskPrintLegend = c.ask;
     if (c.answer) dialogs.answer(*c.answer);
-    f->SpeedButton6Click();
+    f->onPrintAll();
     EXPECT_EQ(PageTexts(), c.pages);
     if (c.ask == 1) {
       ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -188,24 +188,24 @@ TEST_F(PrintTest, LegendQuestionLeavesTheFrontPageOut) {
 TEST_F(PrintTest, CopiesOfTheWholeListRepeatTheWholeSet) {
   OpenLog(45);
   printer.answer(2);
-  f->Allesdrucken1->trigger();
+  f->printAllAction->trigger();
   EXPECT_EQ(PageTexts(), (QStringList{"F Seite 1 von 3", "Seite 2 von 3", "Seite 3 von 3", "F Seite 1 von 3",
                                       "Seite 2 von 3", "Seite 3 von 3"}));
   // The next whole-list print proposes the copies chosen last.
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(printer.proposedCopies, (std::vector<int>{1, 2}));
 }
 
 TEST_F(PrintTest, EmptyListAndCancelledDialogPrintNothing) {
   // No log: the whole list refuses before anything else.
   f->st.Settings.AskPrintLegend = 1;
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(dialogs.texts(), QStringList{kEmpty});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   // The marked rows ask about the legend first, also when the list is empty.
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
-  f->MarkierungDrucken1Click();
+  f->onPrintMarkedRows();
   EXPECT_EQ(dialogs.texts(), (QStringList{kLegendQuestion, kEmpty}));
   EXPECT_TRUE(printer.proposedCopies.empty());
 
@@ -215,9 +215,9 @@ TEST_F(PrintTest, EmptyListAndCancelledDialogPrintNothing) {
     dialogs.shown.clear();
     printer.answer(std::nullopt);
     if (command == 0)
-      f->SpeedButton6Click();
+      f->onPrintAll();
     else
-      f->MarkierungDrucken1Click();
+      f->onPrintMarkedRows();
     EXPECT_EQ(dialogs.texts(), QStringList{kCancelled});
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   }
@@ -229,7 +229,7 @@ TEST_F(PrintTest, AllEntriesHiddenCountsAsAnEmptyList) {
   // with an empty grid: there is nothing to print.
   Open(Write(QStringLiteral("leer.kvm"), CrLf({Header()})));
   dialogs.shown.clear();
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(dialogs.texts(), QStringList{kEmpty});
   EXPECT_TRUE(printer.sheets.empty());
 }
@@ -238,7 +238,7 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   OpenLog(20);
   SelectGridRows(5, 7);
   printer.answer(1);
-  f->MarkierteZeilendrucken1->trigger();
+  f->printMarkedAction->trigger();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
   const ReportSheet& page = printer.sheets[1];
@@ -247,14 +247,14 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   EXPECT_EQ(CellOf(page, 0, 0), QStringLiteral("5"));
   EXPECT_TRUE(CellOf(page, 3, 0).isEmpty());
   EXPECT_TRUE(page.field(QStringLiteral("RepLabel5"))->text.contains(QRegularExpression(QStringLiteral("\\d/ \\d"))));
-  auto* stage = qobject_cast<TForm5*>(f->Form5);
+  auto* stage = qobject_cast<MarkedRowsStaging*>(f->markedRowsStaging);
   ASSERT_NE(stage, nullptr);
   EXPECT_EQ(stage->RowCount(), 4);
   EXPECT_EQ(f->MarkedRowCount, 3);
   // The marking ends on the first row.
-  EXPECT_EQ(f->StringGrid1->currentIndex().row(), 0);
-  EXPECT_EQ(f->StringGrid1->currentIndex().column(), 1);
-  const QModelIndexList rows = f->StringGrid1->selectionModel()->selectedRows(1);
+  EXPECT_EQ(f->entryGrid->currentIndex().row(), 0);
+  EXPECT_EQ(f->entryGrid->currentIndex().column(), 1);
+  const QModelIndexList rows = f->entryGrid->selectionModel()->selectedRows(1);
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].row(), 0);
 }
@@ -277,7 +277,7 @@ TEST_F(PrintTest, HugeCellsPrintABoundedPrefix) {
   printer.sheets.clear();
   SelectGridRows(1, 1);
   printer.answer(1);
-  f->MarkierteZeilendrucken1->trigger();
+  f->printMarkedAction->trigger();
   ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
   EXPECT_EQ(CellOf(printer.sheets[1], 0, 7), shown);
 }
@@ -288,7 +288,7 @@ TEST_F(PrintTest, MarkedRowsCopiesAndLimit) {
   SelectGridRows(1, 70);
   printer.answer(2);
   dialogs.answer(MsgResult::Yes);
-  f->MarkierungDrucken1Click();
+  f->onPrintMarkedRows();
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Der Ausdruck ergibt mehr Druckseiten als die   \reingestellte "
                                                   "Begrenzung in den Programmeinstellungen.\rEs werden nur 2 "
@@ -301,10 +301,10 @@ TEST_F(PrintTest, MarkedRowsCopiesAndLimit) {
 
 TEST_F(PrintTest, SingleCellCountsAsOneRow) {
   OpenLog(12);
-  f->StringGrid1->selectionModel()->clearSelection();
-  f->StringGrid1->selectionModel()->setCurrentIndex(f->StringGrid1->model()->index(8, 3),
+  f->entryGrid->selectionModel()->clearSelection();
+  f->entryGrid->selectionModel()->setCurrentIndex(f->entryGrid->model()->index(8, 3),
                                                     QItemSelectionModel::NoUpdate);
-  f->MarkierungDrucken1Click();
+  f->onPrintMarkedRows();
   ASSERT_EQ(printer.sheets.size(), 2u);
   EXPECT_EQ(CellOf(printer.sheets[1], 0, 0), QStringLiteral("9"));
   EXPECT_TRUE(CellOf(printer.sheets[1], 1, 0).isEmpty());
@@ -312,7 +312,7 @@ TEST_F(PrintTest, SingleCellCountsAsOneRow) {
 
 TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   OpenLog(3);
-  f->SpeedButton6Click();
+  f->onPrintAll();
   ASSERT_FALSE(printer.sheets.empty());
   const ReportSheet& front = printer.sheets[0];
   const auto text = [&front](const char* name) { return front.field(QString::fromLatin1(name))->text; };
@@ -335,26 +335,26 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   printer.sheets.clear();
   f->FillFrontPage();
   EXPECT_TRUE(printer.sheets.empty());
-  auto* layout = qobject_cast<TForm18*>(f->Form18);
+  auto* layout = qobject_cast<FrontPageLayout*>(f->frontPageLayout);
   ASSERT_NE(layout, nullptr);
   EXPECT_EQ(layout->Text(QStringLiteral("RepLabel133")), QStringLiteral("Terminalprogramm"));
   EXPECT_EQ(layout->Text(QStringLiteral("replabel138")), QStringLiteral("Unbekannt"));
 }
 
 TEST_F(PrintTest, PrinterSetUpChoosesWithoutPrinting) {
-  EXPECT_FALSE(f->Druckereinrichten1->isVisible());
+  EXPECT_FALSE(f->printerSetupAction->isVisible());
   printer.answer(3);
-  f->Druckereinrichten1->trigger();
+  f->printerSetupAction->trigger();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   EXPECT_TRUE(printer.sheets.empty());
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(f->PrintDialog1Copies, 3);
+  EXPECT_EQ(f->printCopies, 3);
 }
 
 TEST_F(PrintTest, PopupMenuOffersMarkedRowsPrintFirst) {
-  const QList<QAction*> items = f->Print_Popup->actions();
+  const QList<QAction*> items = f->gridPopup->actions();
   ASSERT_FALSE(items.isEmpty());
-  EXPECT_EQ(items.first(), f->MarkierungDrucken1);
+  EXPECT_EQ(items.first(), f->printMarkedPopupAction);
   EXPECT_EQ(items.first()->text(), QStringLiteral("Markierte Zeilen drucken"));
 }
 
@@ -362,13 +362,13 @@ TEST_F(PrintTest, SheetsGoToPaperOnePageEach) {
   const QString pdf = PathOf(QStringLiteral("druck.pdf"));
   ScriptedPrintTarget paper(pdf);
   OpenLog(45);
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(paper.sheets.size(), 3u);
   EXPECT_EQ(PdfPageCount(pdf), 3);
 
   SelectGridRows(1, 31);
   paper.answer(2);
-  f->MarkierungDrucken1Click();
+  f->onPrintMarkedRows();
   EXPECT_EQ(PdfPageCount(pdf), 5);  // front page, then two list pages twice each
 }
 
@@ -381,12 +381,12 @@ constexpr PrinterStatus kGone{false, false, false};
 // The two list commands and the file-information sheet.
 struct PrintCommand {
   const char* name;
-  std::function<void(TForm1*)> run;
+  std::function<void(MainWindow*)> run;
 };
 std::vector<PrintCommand> PrintCommands() {
-  return {{"Alles drucken", [](TForm1* f) { f->SpeedButton6Click(); }},
-          {"Markierte Zeilen drucken", [](TForm1* f) { f->MarkierungDrucken1Click(); }},
-          {"File Information", [](TForm1* f) { qobject_cast<TForm12*>(f->Form12)->Button2Click(); }}};
+  return {{"Alles drucken", [](MainWindow* f) { f->onPrintAll(); }},
+          {"Markierte Zeilen drucken", [](MainWindow* f) { f->onPrintMarkedRows(); }},
+          {"File Information", [](MainWindow* f) { qobject_cast<FileInfoWindow*>(f->fileInfoWindow)->Button2Click(); }}};
 }
 
 TEST_F(PrintTest, APrinterThatCannotPrintIsNamedBeforeTheJob) {
@@ -449,7 +449,7 @@ TEST_F(PrintTest, APrinterThatStopsDuringTheJobIsNamedAfterIt) {
   ScriptedPrinterProbe service;
   service.answer(kGone);
   dialogs.shown.clear();
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_TRUE(service.asked.empty());
   EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -457,12 +457,12 @@ TEST_F(PrintTest, APrinterThatStopsDuringTheJobIsNamedAfterIt) {
 TEST_F(PrintTest, EveryJobCarriesTheLogsFileName) {
   OpenLog(45);
   for (const PrintCommand& command : PrintCommands()) command.run(f);
-  f->Druckereinrichten1->trigger();
+  f->printerSetupAction->trigger();
   const QString name = QStringLiteral("Liste.kvm");
   EXPECT_EQ(printer.jobTitles, (std::vector<QString>{name, name, name, name}));
   // Data not yet in a file.
   f->st.CurrentFileTitle.clear();
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(printer.jobTitles.back(), QStringLiteral("Ablaufchronistik"));
 }
 
@@ -488,9 +488,9 @@ TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
     printer.answer(c.copies);
     if (c.marked) {
       SelectGridRows(1, 95);
-      f->MarkierungDrucken1Click();
+      f->onPrintMarkedRows();
     } else {
-      f->SpeedButton6Click();
+      f->onPrintAll();
     }
     EXPECT_EQ(PageTexts(), c.printed);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -500,13 +500,13 @@ TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
   dialogs.answer(MsgResult::No);
   printer.sheets.clear();
   printer.pages = {2, 2};
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(PageTexts(), QStringList{"Seite 2 von 4"});
   // The file-information sheet is page 1.
   for (const PageRange& range : {PageRange{2, 5}, PageRange{1, 1}}) {
     printer.sheets.clear();
     printer.pages = range;
-    qobject_cast<TForm12*>(f->Form12)->Button2Click();
+    qobject_cast<FileInfoWindow*>(f->fileInfoWindow)->Button2Click();
     EXPECT_EQ(printer.sheets.size(), range.from == 1 ? 1u : 0u);
   }
 }

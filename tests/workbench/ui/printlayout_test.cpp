@@ -19,7 +19,7 @@
 #include "platform/ui/printtarget.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/ui/aboutbox.h"
-#include "workbench/ui/form12.h"
+#include "workbench/ui/fileinfo.h"
 #include "workbench/ui/jpegimage.h"
 #include "workbench/ui/printlayouts.h"
 
@@ -115,7 +115,7 @@ class PrintLayoutTest : public logtest::MainWindowFixture {
 
 TEST_F(PrintLayoutTest, ListPageDrawsHeadRowsAndCellsInPlace) {
   OpenSample();
-  f->SpeedButton6Click();
+  f->onPrintAll();
   ASSERT_EQ(printer.sheets.size(), 2u);
   const ReportSheet& page = printer.sheets[1];
   Keep(page, "list_page.png");
@@ -149,7 +149,7 @@ TEST_F(PrintLayoutTest, ListPageDrawsHeadRowsAndCellsInPlace) {
 
 TEST_F(PrintLayoutTest, FrontPageDrawsLegendAndInformation) {
   OpenSample();
-  f->SpeedButton6Click();
+  f->onPrintAll();
   ASSERT_FALSE(printer.sheets.empty());
   const ReportSheet& front = printer.sheets[0];
   Keep(front, "front_page.png");
@@ -271,7 +271,7 @@ TEST(JpegImageTest, BadDataFailsCleanly) {
 
 class FileInformationTest : public logtest::MainWindowFixture {
  protected:
-  TForm12* Window() const { return qobject_cast<TForm12*>(f->Form12); }
+  FileInfoWindow* Window() const { return qobject_cast<FileInfoWindow*>(f->fileInfoWindow); }
   // Shows the window modal and reads its values before closing it.
   QStringList ShowAndRead() {
     QStringList values;
@@ -283,7 +283,7 @@ class FileInformationTest : public logtest::MainWindowFixture {
     return values;
   }
   static QString ValueOf(const ReportSheet& s, const char* caption) {
-    return s.field(TForm14::ValueFieldName(QString::fromUtf8(caption)))->text;
+    return s.field(FileInfoSheetLayout::ValueFieldName(QString::fromUtf8(caption)))->text;
   }
   ScriptedPrintTarget printer;
 };
@@ -306,7 +306,7 @@ TEST_F(FileInformationTest, ShowsTheHeaderOfTheOpenedFile) {
 
 TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
   // Without a file the chord does nothing.
-  f->FormKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  f->onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_FALSE(Window()->isVisible());
   OpenSample();
   bool shown = false;
@@ -314,7 +314,7 @@ TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
     shown = Window()->isVisible();
     Window()->Button1->click();
   });
-  f->FormKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  f->onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_TRUE(shown);
 }
 
@@ -349,7 +349,7 @@ TEST_F(FileInformationTest, TerminalDataAndSoftwareVersions) {
 TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   OpenSample();
   f->st.CurrentLogType = "3";
-  f->PrintDialog1Copies = 4;
+  f->printCopies = 4;
   printer.answer(3);
   Window()->Button2Click();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
@@ -387,7 +387,7 @@ class UrlCatcher : public QObject {
 };
 
 TEST_F(FileInformationTest, AboutBoxShowsVersionAndOpensTheWebSite) {
-  auto* box = qobject_cast<TAboutBox*>(f->AboutBox);
+  auto* box = qobject_cast<AboutBox*>(f->aboutBox);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Info"));
   QString version;
@@ -395,7 +395,7 @@ TEST_F(FileInformationTest, AboutBoxShowsVersionAndOpensTheWebSite) {
     version = box->Version->text();
     box->OKButton->click();
   });
-  f->Info1->trigger();
+  f->aboutAction->trigger();
   EXPECT_FALSE(box->isVisible());
   EXPECT_EQ(version, QStringLiteral("Version 4.00 / 09.01.2023"));
   EXPECT_EQ(box->ProductName->text(), QStringLiteral("Auswertung Ablaufchronistik"));

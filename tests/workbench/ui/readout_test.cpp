@@ -35,9 +35,9 @@
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
 #include "tests/workbench/ui/log_fixture.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/form16.h"
-#include "workbench/ui/form7.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/passworddialog.h"
+#include "workbench/ui/readoutwindow.h"
 #include "workbench/ui/program.h"
 
 namespace {
@@ -95,11 +95,11 @@ class ReadOutTest : public ::testing::Test {
     s.ReadOutSizeDelay = 0;
     s.DefaultFilterIndex = 0;  // every entry listed
     s.PortName = QString::fromStdString(pty.portName());
-    Form1->FormActivate();
-    ASSERT_TRUE(Form1->SerPort1->Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
+    Form1->onActivate();
+    ASSERT_TRUE(Form1->commandPort->Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
     dialogs.shown.clear();  // the first-start warning
-    f7 = qobject_cast<TForm7*>(Form1->Form7);
-    f16 = qobject_cast<TForm16*>(Form1->Form16);
+    f7 = qobject_cast<ReadOutWindow*>(Form1->readOutWindow);
+    f16 = qobject_cast<PasswordDialog*>(Form1->passwordDialog);
     ASSERT_NE(f7, nullptr);
     ASSERT_NE(f16, nullptr);
   }
@@ -164,8 +164,8 @@ class ReadOutTest : public ::testing::Test {
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
   ScriptedDialogs dialogs;
-  TForm7* f7 = nullptr;
-  TForm16* f16 = nullptr;
+  ReadOutWindow* f7 = nullptr;
+  PasswordDialog* f16 = nullptr;
   std::unique_ptr<QObject> poll;
 };
 
@@ -201,7 +201,7 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_TRUE(Form1->isEnabled());
   // The main window takes its port back at its next activation.
   testutil::Pump(50);
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(Form1->commandPort->Connected());
 }
 
 TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
@@ -219,7 +219,7 @@ TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
   Form1->st.Settings.OldestFirst = 0;
   Form1->st.Settings.DefaultFilterIndex = 1;
   ReadOut();
-  EXPECT_EQ(Form1->ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(Form1->listChoiceBox->currentIndex(), 1);
   EXPECT_EQ(Form1->st.Lines.RawLines.size(), entries.size() + 1);
   EXPECT_EQ(Form1->st.DataUnsaved, 1);
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
@@ -458,14 +458,14 @@ TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
   EXPECT_TRUE(sim.Commands().empty());
   EXPECT_FALSE(f7->isVisible());
   EXPECT_TRUE(Form1->isEnabled());
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(Form1->commandPort->Connected());
 }
 
 TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   Form1->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
   EXPECT_FALSE(Form1->isEnabled());
-  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(Form1->commandPort->Connected());
   EXPECT_TRUE(f7->SerPort1->Connected());
   EXPECT_EQ(f7->SerPort1->Port(), pty.portName());
   f7->Button3->click();
@@ -474,7 +474,7 @@ TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   EXPECT_TRUE(Form1->isEnabled());
   EXPECT_TRUE(Form1->st.Device.DeviceSerial.empty());
   testutil::Pump(50);
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(Form1->commandPort->Connected());
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -544,11 +544,11 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
 
     const QString path = QDir(dir.path()).filePath(QStringLiteral("read.kvm"));
     files.answer(path);
-    Form1->SpeedButton3Click();
+    Form1->onSaveLog();
     Form1->st.Lines.RawLines.clear();
     Form1->st.CurrentLogType.clear();
     files.answer(path);
-    Form1->SpeedButton2Click();
+    Form1->onOpenLog();
     EXPECT_EQ(Form1->st.Lines.RawLines, read);
     EXPECT_EQ(Form1->st.CurrentLogType, "1");
     EXPECT_EQ(Form1->st.EntryCount, static_cast<int32_t>(records.size()) + 1);
@@ -562,10 +562,10 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
 TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
   const struct {
     const char* name;
-    std::function<void(TForm7*)> end;
+    std::function<void(ReadOutWindow*)> end;
   } cases[] = {
-      {"Abbrechen", [](TForm7* w) { w->Button3->click(); }},
-      {"window closed", [](TForm7* w) { w->close(); }},
+      {"Abbrechen", [](ReadOutWindow* w) { w->Button3->click(); }},
+      {"window closed", [](ReadOutWindow* w) { w->close(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -585,7 +585,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
 
     testutil::Pump(50);  // the main window takes its port back
-    ASSERT_TRUE(Form1->SerPort1->Connected());
+    ASSERT_TRUE(Form1->commandPort->Connected());
     dialogs.shown.clear();
     Form1->ProbeDevice();
     EXPECT_EQ(Form1->DeviceProbeOk, 1);

@@ -33,7 +33,7 @@ TEST_F(SampleLogTest, OpensWithEveryEntryDecoded) {
   Open(kSample);
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
   EXPECT_EQ(f->st.Lines.EntryLines.size(), static_cast<size_t>(entries));
-  ASSERT_EQ(f->GridModel->rowCount(), entries);
+  ASSERT_EQ(f->gridModel->rowCount(), entries);
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - Beispiel"));
   EXPECT_EQ(f->st.Device.DeviceSerial, "2417");
   EXPECT_EQ(f->st.CurrentLogType, "1");

@@ -44,7 +44,7 @@ class SaveFailureTest : public logtest::MainWindowFixture {
   void ExpectQuestionStillAsked() {
     dialogs.shown.clear();
     dialogs.answer(MsgResult::Cancel);
-    f->SpeedButton1Click();
+    f->onNewLog();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"));
@@ -73,10 +73,10 @@ TEST_F(SaveFailureTest, FullDiskKeepsTheOldFileAndTheUnsavedLog) {
 
   // Marked rows on the full disk: the error, never the success message.
   dialogs.shown.clear();
-  f->StringGrid1->selectionModel()->setCurrentIndex(f->StringGrid1->model()->index(1, 1),
+  f->entryGrid->selectionModel()->setCurrentIndex(f->entryGrid->model()->index(1, 1),
                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   files.answer(target);
-  f->SaveMarkedRows();
+  f->onSaveMarkedRows();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text, SaveErrorText(target, QStringLiteral("Kein Speicherplatz auf dem Datenträger")));
   EXPECT_EQ(ReadFile(target), kOld);
@@ -131,7 +131,7 @@ TEST_F(SaveFailureTest, EveryFailingStepChangesNothing) {
       ASSERT_TRUE(testutil::WriteFile(target, kOld));
       dialogs.shown.clear();
       files.answer(target);
-      f->SaveMarkedRows();
+      f->onSaveMarkedRows();
       ASSERT_EQ(dialogs.shown.size(), 1u) << "no success message after the error";
       EXPECT_EQ(dialogs.shown[0].text, expected);
       EXPECT_EQ(ReadFile(target), c.step == SaveStep::SyncFolder
