@@ -25,7 +25,7 @@
 #include "workbench/core/gridsearch.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/searchwindow.h"
-#include "workbench/ui/program.h"
+#include "tests/common/testprogram.h"
 
 namespace {
 
@@ -82,10 +82,10 @@ BENCHMARK(BM_FilterEntries)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
 MainWindow* Window() {
   static bool made = false;
   if (!made) {
-    CreateWindows();
+    StartProgram();
     made = true;
   }
-  return Form1;
+  return MainWin();
 }
 
 void LoadIntoWindow(MainWindow* f, const LineList& raw) {
@@ -133,7 +133,7 @@ void BM_SearchNothingInWindow(benchmark::State& state) {
   ScriptedDialogs dialogs;  // answers "Suchbegriff nicht gefunden!"
   MainWindow* f = Window();
   LoadIntoWindow(f, Log(100000));
-  auto* box = qobject_cast<SearchWindow*>(f->searchWindow);
+  auto* box = Windows().searchWindow;
   f->onSearch();
   (state.range(0) == 1 ? box->RadioButton1 : box->RadioButton2)->setChecked(true);
   for (auto _ : state) {
@@ -149,5 +149,5 @@ BENCHMARK(BM_SearchNothingInWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWindowBenchmarks(argc, argv, {}, [] { DestroyWindows(); });
+  return RunWindowBenchmarks(argc, argv, {}, [] { StopProgram(); });
 }

@@ -12,14 +12,13 @@
 
 #include "serialport/core/serport.h"
 #include "serialport/ui/serterminal.h"
-#include "workbench/ui/mainwindow.h"
 
 namespace {
 const QColor kMoneyGreen(192, 220, 192);
 }
 
-ServiceTerminalWindow::ServiceTerminalWindow(QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form10"), QStringLiteral("Service Terminal"), true, parent) {
+ServiceTerminalWindow::ServiceTerminalWindow(TSerPort* commandPort, QWidget& mainWindow, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form10"), QStringLiteral("Service Terminal"), true, parent), mainWindow_(mainWindow) {
   // A tool window without border icons: it is left by "Beenden".
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
@@ -69,7 +68,7 @@ ServiceTerminalWindow::ServiceTerminalWindow(QWidget* parent)
   CenterOnScreen();
 
   // Linked to the main window's command port for the whole run.
-  if (Form1 && Form1->commandPort) SerTerminal1->SetSerPort(Form1->commandPort);
+  if (commandPort) SerTerminal1->SetSerPort(commandPort);
 }
 
 ServiceTerminalWindow::~ServiceTerminalWindow() = default;  // the terminal unregisters its link
@@ -102,9 +101,8 @@ void ServiceTerminalWindow::Button1Click() {
 }
 
 void ServiceTerminalWindow::FormClose() {
-  if (!Form1) return;
-  Form1->setEnabled(true);
-  Form1->show();
+  mainWindow_.setEnabled(true);
+  mainWindow_.show();
 }
 
 void ServiceTerminalWindow::showEvent(QShowEvent* event) {

@@ -2,7 +2,7 @@
 // The service terminal "Service Terminal": the user types directly to the
 // controller through the main window's command port.
 //
-// Its terminal SerTerminal1 is linked to Form1->commandPort from the moment the
+// Its terminal SerTerminal1 is linked to the command port from the moment the
 // window is built until it is freed, also while the window is hidden, so
 // bytes that reach the command port outside the command reads land on its
 // screen. Every showing starts with an empty screen. The main window
@@ -10,17 +10,20 @@
 // the window's close) enables and shows the main window again. The
 // terminal never opens or closes the port.
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 
 class QPushButton;
 class QToolButton;
+class TSerPort;
 class TSerTerminal;
 
 class ServiceTerminalWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  explicit ServiceTerminalWindow(QWidget* parent = nullptr);
+  // `commandPort`: the port the terminal talks through; `mainWindow`: the
+  // window that comes back when this one closes.
+  ServiceTerminalWindow(TSerPort* commandPort, QWidget& mainWindow, QWidget* parent = nullptr);
   ~ServiceTerminalWindow() override;
 
   // 100 x 24 cells, VT100, local echo, CR sent as CR LF, black text on
@@ -42,4 +45,7 @@ class ServiceTerminalWindow : public CompanionWindow {
   void CenterOnScreen();
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget& mainWindow_;
 };

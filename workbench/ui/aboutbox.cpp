@@ -10,11 +10,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/jpegimage.h"
 #include "workbench/ui/printlayouts.h"
 
-AboutBox::AboutBox() : CompanionWindow(QStringLiteral("AboutBox"), QStringLiteral("Info")) {
+AboutBox::AboutBox(const MainState& state) : CompanionWindow(QStringLiteral("AboutBox"), QStringLiteral("Info")), state_(state) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   Image2 = new QLabel(this);
@@ -51,9 +50,7 @@ AboutBox::AboutBox() : CompanionWindow(QStringLiteral("AboutBox"), QStringLitera
 }
 
 void AboutBox::FormActivate() {
-  if (Form1)
-    Version->setText(QStringLiteral("Version ") + Form1->st.ProgramVersion + QStringLiteral(" / ") +
-                     Form1->st.ProgramDate);
+  Version->setText(QStringLiteral("Version ") + state_.ProgramVersion + QStringLiteral(" / ") + state_.ProgramDate);
   Maker->setText(QStringLiteral("© ") + QString::fromUtf8(maker::kName));
   layout()->activate();
 }

@@ -2,7 +2,8 @@
 // The about box "Info": program name, models, version and the maker, with
 // the maker's logo that opens the web site.
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/mainstate.h"
 
 class QLabel;
 class QPushButton;
@@ -11,7 +12,7 @@ class AboutBox : public CompanionWindow {
   Q_OBJECT
 
  public:
-  AboutBox();
+  AboutBox(const MainState& state);
 
   // Fills the version line and the maker line.
   void FormActivate();
@@ -28,4 +29,6 @@ class AboutBox : public CompanionWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+ private:
+  const MainState& state_;
 };

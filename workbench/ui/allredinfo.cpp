@@ -7,10 +7,9 @@
 #include <QVBoxLayout>
 
 #include "workbench/core/entrydetails.h"
-#include "workbench/ui/mainwindow.h"
 
-AllRedInfoWindow::AllRedInfoWindow(QWidget* parent)
-    : CompanionWindow(QStringLiteral("Allrotinfo"), QStringLiteral("Allrot Informationen"), false, parent) {
+AllRedInfoWindow::AllRedInfoWindow(const entrydetails::DetailValues& details, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Allrotinfo"), QStringLiteral("Allrot Informationen"), false, parent), details_(details) {
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(16);
@@ -32,7 +31,7 @@ AllRedInfoWindow::AllRedInfoWindow(QWidget* parent)
 }
 
 void AllRedInfoWindow::FormActivate() {
-  const auto values = entrydetails::AllRedValues(Form1->Details.AllRedFlags);
+  const auto values = entrydetails::AllRedValues(details_.AllRedFlags);
   for (size_t i = 0; i < values.size(); ++i) ValueLabels[i]->setText(values[i]);
 }
 
@@ -40,5 +39,5 @@ void AllRedInfoWindow::Button1Click() { close(); }
 
 void AllRedInfoWindow::showEvent(QShowEvent* e) {
   CompanionWindow::showEvent(e);
-  if (!e->spontaneous() && Form1) FormActivate();
+  if (!e->spontaneous()) FormActivate();
 }

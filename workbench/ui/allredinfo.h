@@ -5,7 +5,8 @@
 
 #include <array>
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/entrydetails.h"
 
 class QLabel;
 class QPushButton;
@@ -14,7 +15,7 @@ class AllRedInfoWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  explicit AllRedInfoWindow(QWidget* parent = nullptr);
+  AllRedInfoWindow(const entrydetails::DetailValues& details, QWidget* parent = nullptr);
 
   // Top to bottom, one row per flag.
   std::array<QLabel*, 16> CaptionLabels{};
@@ -27,4 +28,6 @@ class AllRedInfoWindow : public CompanionWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+ private:
+  const entrydetails::DetailValues& details_;
 };

@@ -10,8 +10,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "workbench/ui/mainwindow.h"
-#include "workbench/ui/settingsdialog.h"
 
 ConfirmationDialog::ConfirmationDialog(QWidget* parent)
     : CompanionWindow(QStringLiteral("Form15"), QStringLiteral("Bitte bestätigen"), false, parent) {
@@ -54,19 +52,14 @@ void ConfirmationDialog::FormActivate() {
 }
 
 void ConfirmationDialog::Button1Click() {
-  SettingsDialog* dialog = TheSettingsDialog();
-  if (dialog && Form1) {
-    Form1->st.SettingsDialogFlag2 =
-        RadioButton2->isChecked() ? kAllTabs : static_cast<uint8_t>(dialog->PageControl1->currentIndex() + 1);
-    Form1->st.SettingsDialogFlag1 = 1;
-  }
+  emit resetChosen(RadioButton2->isChecked());
   close();  // hands back to the dialog, which does the reset
 }
 
 void ConfirmationDialog::Button2Click() { close(); }
 
 void ConfirmationDialog::FormClose() {
-  if (SettingsDialog* dialog = TheSettingsDialog()) dialog->ReturnFromResetQuestion();
+  emit handedBack();
 }
 
 void ConfirmationDialog::hideEvent(QHideEvent* event) {

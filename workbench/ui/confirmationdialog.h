@@ -4,7 +4,7 @@
 // dialog is disabled while this window is open; any way of closing it
 // enables the dialog again, and only its "Löschen" leaves a reset pending.
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 
 class QGroupBox;
 class QPushButton;
@@ -29,6 +29,12 @@ class ConfirmationDialog : public CompanionWindow {
   void Button1Click();  // "Löschen"
   void Button2Click();  // "Abbrechen"
   void FormClose();
+
+ signals:
+  // "Löschen": reset the current tab (false) or all four (true).
+  void resetChosen(bool allTabs);
+  // The question closed; the settings dialog takes over again.
+  void handedBack();
 
  protected:
   void showEvent(QShowEvent* event) override;

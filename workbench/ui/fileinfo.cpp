@@ -13,7 +13,6 @@
 #include "platform/core/dialogs.h"
 #include "platform/ui/printtarget.h"
 #include "workbench/core/printplan.h"
-#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/jpegimage.h"
 #include "workbench/ui/printlayouts.h"
 
@@ -23,7 +22,7 @@ constexpr int kNameRow = 0;
 constexpr int kLogTypeRow = 11;
 }  // namespace
 
-FileInfoWindow::FileInfoWindow() : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")) {
+FileInfoWindow::FileInfoWindow(const MainState& state, FileInfoSheetLayout& sheet, int& printCopies) : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")), state_(state), sheet_(sheet), printCopies_(printCopies) {
   setWindowFlag(Qt::Tool, true);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -71,8 +70,7 @@ QString FileInfoWindow::ShownFileName(const QString& title) const {
 }
 
 void FileInfoWindow::FormActivate() {
-  if (!Form1) return;
-  const auto rows = printplan::FileInfoValues(Form1->st);
+  const auto rows = printplan::FileInfoValues(state_);
   for (size_t i = 0; i < rows.size() && i < Values.size(); ++i)
     Values[i]->setText(i == kNameRow ? ShownFileName(rows[i].value) : rows[i].value);
 }
@@ -85,19 +83,17 @@ void FileInfoWindow::FormClose() {
 void FileInfoWindow::Button1Click() { close(); }
 
 void FileInfoWindow::Button2Click() {
-  if (!Form1) return;
-  auto* sheet = qobject_cast<FileInfoSheetLayout*>(Form1->fileInfoSheet);
-  if (!sheet) return;
-  Form1->printCopies = 1;
+  FileInfoSheetLayout* sheet = &sheet_;
+  printCopies_ = 1;
   int copies = 1;
-  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(Form1->st), this)) {
+  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(state_), this)) {
     ShowMessage(MsgKind::Information, QStringLiteral("Druckauftrag abgebrochen!"), MsgButtons::Ok, this);
     return;
   }
   PrintJobGuard job;
-  Form1->printCopies = copies;
+  printCopies_ = copies;
   // The same texts as the window, the file name in full.
-  for (const printplan::FileInfoValue& row : printplan::FileInfoValues(Form1->st))
+  for (const printplan::FileInfoValue& row : printplan::FileInfoValues(state_))
     sheet->SetText(FileInfoSheetLayout::ValueFieldName(row.caption), row.value);
   sheet->SetText(QStringLiteral("DateField"), printplan::PrintDateLine(QStringLiteral("/ ")));
   // One page; a page range in the dialog that leaves it out prints nothing.

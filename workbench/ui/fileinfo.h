@@ -5,7 +5,10 @@
 #include <QString>
 #include <vector>
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/mainstate.h"
+
+class FileInfoSheetLayout;
 
 class QLabel;
 class QPushButton;
@@ -14,7 +17,7 @@ class FileInfoWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  FileInfoWindow();
+  FileInfoWindow(const MainState& state, FileInfoSheetLayout& sheet, int& printCopies);
 
   // The value labels are filled at each activation.
   void FormActivate();
@@ -37,4 +40,8 @@ class FileInfoWindow : public CompanionWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+ private:
+  const MainState& state_;
+  FileInfoSheetLayout& sheet_;
+  int& printCopies_;  // the print dialog's number of copies, shared with the list printouts
 };

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 
 class QLabel;
 class QPushButton;

@@ -13,7 +13,6 @@
 
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
-#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/progressgauge.h"
 
 namespace {
@@ -23,9 +22,9 @@ QString SizeText(int64_t bytes) { return QString::number(bytes) + QStringLiteral
 
 }  // namespace
 
-HardwareInfoWindow::HardwareInfoWindow(QWidget* parent)
+HardwareInfoWindow::HardwareInfoWindow(MainState& state, QWidget& mainWindow, QWidget* parent)
     : CompanionWindow(QStringLiteral("Form6"), QStringLiteral("Hardware Informationen Ablaufchronistik"), true,
-                      parent) {
+                      parent), state_(state), mainWindow_(mainWindow) {
   auto* fields = new QGridLayout;
   fields->setHorizontalSpacing(16);
   QFont bold = font();
@@ -79,26 +78,24 @@ HardwareInfoWindow::HardwareInfoWindow(QWidget* parent)
 void HardwareInfoWindow::Button1Click() { close(); }
 
 void HardwareInfoWindow::FormClose() {
-  if (Form1) Form1->st.HardwareWindowFlag = 0;
+  state_.HardwareWindowFlag = 0;
   Label4->clear();
   Label5->clear();
   Label11->clear();
   Gauge1->SetProgress(0);
   Gauge1->SetBackColor(gaugecolor::White);
-  if (Form1) {
-    Form1->setEnabled(true);
-    Form1->show();
-    Form1->raise();
-    Form1->activateWindow();
-  }
+  mainWindow_.setEnabled(true);
+  mainWindow_.show();
+  mainWindow_.raise();
+  mainWindow_.activateWindow();
 }
 
 bool HardwareInfoWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (key != Qt::Key_F10 || shift != Qt::ControlModifier) return false;
-  if (!Form1 || Form1->st.HardwareWindowFlag != 0) return true;
-  Form1->st.HardwareWindowFlag = 1;
-  const DeviceFields& d = Form1->st.Device;
+  if (state_.HardwareWindowFlag != 0) return true;
+  state_.HardwareWindowFlag = 1;
+  const DeviceFields& d = state_.Device;
   ShowMessage(MsgKind::Information,
               QStringLiteral("Speicher Information:\rMem 1: ") + SizeText(d.UserLogSize) + QStringLiteral("\rMem 2: ") +
                   SizeText(d.MasterLogSize),
@@ -107,8 +104,7 @@ bool HardwareInfoWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 void HardwareInfoWindow::Label7DblClick() {
-  if (!Form1) return;
-  QGuiApplication::clipboard()->setText(cp1252::ToQString(Form1->st.Device.FlashSerial));
+  QGuiApplication::clipboard()->setText(cp1252::ToQString(state_.Device.FlashSerial));
 }
 
 bool HardwareInfoWindow::event(QEvent* e) {

@@ -7,7 +7,8 @@
 // closes. Ctrl+F10 shows the two log sizes once per opening; a double click
 // on the flash serial copies it to the clipboard.
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/mainstate.h"
 
 class QLabel;
 class QPushButton;
@@ -17,7 +18,7 @@ class HardwareInfoWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  explicit HardwareInfoWindow(QWidget* parent = nullptr);
+  HardwareInfoWindow(MainState& state, QWidget& mainWindow, QWidget* parent = nullptr);
 
   QLabel* Label4 = nullptr;        // serial number
   QLabel* Label5 = nullptr;        // firmware version
@@ -39,4 +40,7 @@ class HardwareInfoWindow : public CompanionWindow {
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+ private:
+  MainState& state_;
+  QWidget& mainWindow_;
 };

@@ -1,4 +1,7 @@
 #include "workbench/ui/mainwindow.h"
+#include "workbench/ui/aboutbox.h"
+#include "workbench/ui/fileinfo.h"
+#include "workbench/ui/memoryview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,11 +35,10 @@
 #include "serialport/core/serport.h"
 #include "serialport/ui/sercombobox.h"
 #include "workbench/core/categories.h"
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 #include "workbench/ui/settingsdialog.h"
 #include "workbench/ui/searchwindow.h"
 
-MainWindow* Form1 = nullptr;
 
 namespace {
 constexpr int kClientWidth = 1021;
@@ -46,8 +48,9 @@ QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyy
 QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
-  Form1 = this;
+MainWindow::MainWindow(MainState& state, entrydetails::DetailValues& details, const ProgramWindows& windows,
+                       QWidget* parent)
+    : QMainWindow(parent), st(state), Details(details), windows_(windows) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Auswertung Ablaufchronistik "));
   CreateActions();
@@ -71,7 +74,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
   DestroyPortComponents();
-  if (Form1 == this) Form1 = nullptr;
 }
 
 void MainWindow::CreateActions() {
@@ -436,18 +438,18 @@ void MainWindow::onSettings() {
   GuardSerPort([this] { commandPort->Close(); }, this);
   ScanBusySerPorts();
   setEnabled(false);
-  settingsDialog->show();
-  settingsDialog->raise();
-  settingsDialog->activateWindow();
+  windows_.settingsDialog->show();
+  windows_.settingsDialog->raise();
+  windows_.settingsDialog->activateWindow();
 }
 
-void MainWindow::onAbout() { aboutBox->ShowModal(); }
+void MainWindow::onAbout() { windows_.aboutBox->ShowModal(); }
 
 void MainWindow::onHelp() { QDesktopServices::openUrl(QUrl::fromLocalFile(HandbookPath())); }
 
 void MainWindow::onMemoryView() {
-  memoryView->show();
-  memoryView->raise();
+  windows_.memoryView->show();
+  windows_.memoryView->raise();
 }
 
 bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
@@ -470,16 +472,16 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   if (key == Qt::Key_D && only(Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) {
-    if (!st.CurrentFileTitle.isEmpty()) fileInfoWindow->ShowModal();
+    if (!st.CurrentFileTitle.isEmpty()) windows_.fileInfoWindow->ShowModal();
     return true;
   }
   // While the search box is open, Enter and Esc belong to it.
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && st.SearchActive == 1) {
-    if (auto* box = qobject_cast<SearchWindow*>(searchWindow)) box->PressSearch();
+    if (auto* box = windows_.searchWindow) box->PressSearch();
     return true;
   }
   if (key == Qt::Key_Escape && st.SearchActive == 1) {
-    if (auto* box = qobject_cast<SearchWindow*>(searchWindow)) box->Button2Click();
+    if (auto* box = windows_.searchWindow) box->Button2Click();
     return true;
   }
   if (key == Qt::Key_C && only(Qt::ControlModifier) && commandPort->Connected()) {

@@ -19,6 +19,7 @@
 
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/mainstate.h"
+#include "workbench/ui/programwindows.h"
 
 class QAction;
 class QComboBox;
@@ -41,10 +42,14 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  // `state`: the program's data; `details`: what the pop-up commands leave
+  // for the detail windows; `windows`: the companion windows, which the
+  // program creates after this window.
+  MainWindow(MainState& state, entrydetails::DetailValues& details, const ProgramWindows& windows,
+             QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  MainState st;
+  MainState& st;
 
   // --- components ------------------------------------------------------------
   QToolBar* toolBar = nullptr;
@@ -94,26 +99,6 @@ class MainWindow : public QMainWindow {
   QAction* printerSetupAction = nullptr;
   QAction* helpAction = nullptr;
   QAction* aboutAction = nullptr;
-
-  // The companion windows, created by the program's start routine.
-  CompanionWindow* aboutBox = nullptr;
-  CompanionWindow* settingsDialog = nullptr;
-  CompanionWindow* memoryView = nullptr;
-  CompanionWindow* listPageLayout = nullptr;
-  CompanionWindow* markedRowsStaging = nullptr;
-  CompanionWindow* hardwareInfoWindow = nullptr;
-  CompanionWindow* readOutWindow = nullptr;
-  CompanionWindow* searchWindow = nullptr;
-  CompanionWindow* groupStateLegend = nullptr;
-  CompanionWindow* serviceTerminal = nullptr;
-  CompanionWindow* ttlInfoWindow = nullptr;
-  CompanionWindow* fileInfoWindow = nullptr;
-  CompanionWindow* fileInfoSheet = nullptr;
-  CompanionWindow* confirmationDialog = nullptr;
-  CompanionWindow* passwordDialog = nullptr;
-  CompanionWindow* monitorStatusWindow = nullptr;
-  CompanionWindow* frontPageLayout = nullptr;
-  CompanionWindow* allRedInfoWindow = nullptr;
 
   // --- creation, activation, clock, closing (mainwindow.cpp) ------------------------
   void onCreate();
@@ -189,7 +174,7 @@ class MainWindow : public QMainWindow {
   QAction* legendSeparator = nullptr;
   QAction* groupStateLegendAction = nullptr;
   // What the pop-up commands leave for the detail windows.
-  entrydetails::DetailValues Details;
+  entrydetails::DetailValues& Details;
   // Mouse press on the grid at (x, y) of the grid widget (the header row
   // included): decides the pop-up items; a right press selects the row
   // under the mouse first.
@@ -290,11 +275,9 @@ class MainWindow : public QMainWindow {
   void CreateMailComponents();  // smtpClient, the mail button and menu (mainwindow_mail.cpp)
   void CreateDeviceCommands();  // connects the device commands (mainwindow_device.cpp)
   void CreateReadOutCommand();  // connects the read-out button (mainwindow_readout.cpp)
+  const ProgramWindows& windows_;
   bool activating_ = false;
   bool activationQueued_ = false;
   bool firstShow_ = true;
   bool exiting_ = false;
 };
-
-// The one main window, as the companion windows know it.
-extern MainWindow* Form1;

@@ -14,8 +14,12 @@
 #include "platform/core/dialogs.h"
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/entrygridmodel.h"
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 #include "workbench/ui/mainwindow.h"
+#include "workbench/ui/allredinfo.h"
+#include "workbench/ui/groupstatelegend.h"
+#include "workbench/ui/monitorstatus.h"
+#include "workbench/ui/ttlinfo.h"
 
 namespace ed = entrydetails;
 
@@ -251,21 +255,21 @@ void MainWindow::onTtlStatus() {
   std::string_view line;
   if (!SelectedLine(this, line)) return;
   ed::TakeTtlValues(Details, line);
-  ttlInfoWindow->ShowModal();
+  windows_.ttlInfoWindow->ShowModal();
 }
 
 void MainWindow::onMonitorStatus() {
   std::string_view line;
   if (!SelectedLine(this, line)) return;
   ed::TakeMonitorStatus(Details, line);
-  monitorStatusWindow->ShowModal();
+  windows_.monitorStatusWindow->ShowModal();
 }
 
 void MainWindow::onAllRedInfo() {
   std::string_view line;
   if (!SelectedLine(this, line)) return;
   ed::TakeAllRedFlags(Details, line);
-  allRedInfoWindow->ShowModal();
+  windows_.allRedInfoWindow->ShowModal();
 }
 
-void MainWindow::onGroupStateLegend() { groupStateLegend->ShowModal(); }
+void MainWindow::onGroupStateLegend() { windows_.groupStateLegend->ShowModal(); }

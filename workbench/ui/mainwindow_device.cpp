@@ -13,7 +13,7 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/hardwareinfo.h"
 #include "workbench/ui/progressgauge.h"
@@ -130,7 +130,7 @@ void MainWindow::onHardwareInfo() {
     return;
   }
 
-  auto* f6 = qobject_cast<HardwareInfoWindow*>(hardwareInfoWindow);
+  auto* f6 = windows_.hardwareInfoWindow;
   if (f6) {
     const DeviceFields& d = st.Device;
     f6->Label4->setText(cp1252::ToQString(d.DeviceSerial));
@@ -169,16 +169,16 @@ void MainWindow::onHardwareInfo() {
   }
 
   controller::ProcessMessages();
-  hardwareInfoWindow->show();
-  hardwareInfoWindow->raise();
-  hardwareInfoWindow->activateWindow();
+  windows_.hardwareInfoWindow->show();
+  windows_.hardwareInfoWindow->raise();
+  windows_.hardwareInfoWindow->activateWindow();
 }
 
 void MainWindow::ServiceTerminalChord() {
   ProbeDevice();
   if (DeviceProbeOk != 1) return;
   setEnabled(false);
-  if (auto* terminal = qobject_cast<ServiceTerminalWindow*>(serviceTerminal)) terminal->ShowTerminal();
+  if (auto* terminal = windows_.serviceTerminal) terminal->ShowTerminal();
 }
 
 void MainWindow::FlashChangeChord() {

@@ -21,7 +21,7 @@ namespace {
 const QColor kCream(0xFF, 0xFB, 0xF0);
 
 // The grid's model with the fixed number column drawn in cream.
-class Form1GridModel : public EntryGridModel {
+class EntryGridModelOfMainWindow : public EntryGridModel {
  public:
   using EntryGridModel::EntryGridModel;
   QVariant data(const QModelIndex& index, int role) const override {
@@ -81,7 +81,7 @@ void SingleCellAtTop(MainWindow* f) {
 void SetUpGrid(MainWindow* f) {
   if (f->gridModel) return;
   QTableView* grid = f->entryGrid;
-  f->gridModel = new Form1GridModel(&f->st.Lines.EntryLines, f);
+  f->gridModel = new EntryGridModelOfMainWindow(&f->st.Lines.EntryLines, f);
   grid->setModel(f->gridModel);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSortingEnabled(false);

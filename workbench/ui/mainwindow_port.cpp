@@ -10,8 +10,9 @@
 #include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/sercombobox.h"
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 #include "workbench/ui/mainwindow.h"
+#include "workbench/ui/settingsdialog.h"
 
 namespace {
 
@@ -79,8 +80,8 @@ void MainWindow::OpenConfiguredPort() {
   if (installed < 0) {
     // The first installed port for this run; the stored setting stays.
     portBox->SetItemIndex(0);
-    if (settingsDialog)
-      if (auto* dialogBox = settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1"))) dialogBox->SetItemIndex(0);
+    if (windows_.settingsDialog)
+      if (auto* dialogBox = windows_.settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1"))) dialogBox->SetItemIndex(0);
     portName = portBox->Text();
     installed = 0;
     ShowMessage(MsgKind::Error, kPortMissing, MsgButtons::Ok, this);

@@ -99,7 +99,7 @@ void MainWindow::FillFrontPage() {
   if (st.Settings.AskPrintLegend == 1 && ShowMessage(MsgKind::Information, QStringLiteral("Legende mit ausdrucken?"),
                                                      MsgButtons::YesNo, this) != MsgResult::Yes)
     st.SuppressLegendPage = 1;
-  auto* front = qobject_cast<FrontPageLayout*>(frontPageLayout);
+  auto* front = windows_.frontPageLayout;
   if (!front) return;
   front->SetText(QStringLiteral("RepLabel1"), st.PrintTitle + QStringLiteral(" - Version ") + st.ProgramVersion);
   front->SetText(QStringLiteral("RepLabel5"), printplan::PrintDateLine(QStringLiteral(" / ")));
@@ -111,8 +111,8 @@ void MainWindow::FillFrontPage() {
 void MainWindow::onPrintAll() { PrintAllEntries(); }
 
 void MainWindow::PrintAllEntries() {
-  auto* front = qobject_cast<FrontPageLayout*>(frontPageLayout);
-  auto* list = qobject_cast<ListPageLayout*>(listPageLayout);
+  auto* front = windows_.frontPageLayout;
+  auto* list = windows_.listPageLayout;
   if (!front || !list) return;
   // A grid without entries prints nothing, also when the count says
   // otherwise (a log whose entries were all hidden).
@@ -139,9 +139,9 @@ void MainWindow::PrintAllEntries() {
 }
 
 void MainWindow::onPrintMarkedRows() {
-  auto* front = qobject_cast<FrontPageLayout*>(frontPageLayout);
-  auto* list = qobject_cast<ListPageLayout*>(listPageLayout);
-  auto* stage = qobject_cast<MarkedRowsStaging*>(markedRowsStaging);
+  auto* front = windows_.frontPageLayout;
+  auto* list = windows_.listPageLayout;
+  auto* stage = windows_.markedRowsStaging;
   if (!front || !list || !stage) return;
   FillFrontPage();
   [&] {

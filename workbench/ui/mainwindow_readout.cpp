@@ -32,7 +32,7 @@ void MainWindow::onReadOut() {
   ResetEntryGrid();
   SelectListChoice(st.Settings.DefaultFilterIndex);
 
-  auto* f7 = qobject_cast<ReadOutWindow*>(readOutWindow);
+  auto* f7 = windows_.readOutWindow;
   if (!f7) return;
   setEnabled(false);
   f7->SerPort1->SetPort(commandPort->Port());

@@ -23,7 +23,7 @@ void MainWindow::onSearch() {
     ShowMessage(MsgKind::Error, QStringLiteral("Suchen in leerer Liste nicht möglich!"), MsgButtons::Ok, this);
     return;
   }
-  auto* box = qobject_cast<SearchWindow*>(searchWindow);
+  auto* box = windows_.searchWindow;
   if (!box) return;
   SetSearchLockedCommandsEnabled(*this, false);
   st.SearchActive = 1;

@@ -15,7 +15,6 @@
 
 #include "workbench/core/entrylist.h"
 #include "workbench/core/linelist.h"
-#include "workbench/ui/mainwindow.h"
 
 // The list box's items: its own copy of a line list (sharing its bytes),
 // shown line by line, a long line cut.
@@ -60,7 +59,7 @@ QString JoinLines(const LineList& lines) {
 
 }  // namespace
 
-MemoryViewWindow::MemoryViewWindow(QWidget* parent) : CompanionWindow(QStringLiteral("Form3"), QStringLiteral("Memory"), false, parent) {
+MemoryViewWindow::MemoryViewWindow(const LineLists& lines, QWidget& mainWindow, QWidget* parent) : CompanionWindow(QStringLiteral("Form3"), QStringLiteral("Memory"), false, parent), lines_(lines), mainWindow_(mainWindow) {
   // A tool window.
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
@@ -109,14 +108,14 @@ MemoryViewWindow::MemoryViewWindow(QWidget* parent) : CompanionWindow(QStringLit
 }
 
 void MemoryViewWindow::Button1Click() {
-  const LineList& lines = Form1->st.Lines.EntryLines;
+  const LineList& lines = lines_.EntryLines;
   Memo1->clear();
   Memo1->setPlainText(JoinLines(lines));
   Label2->setText(CountText("Aktuelle Daten : ", lines.size()));
 }
 
 void MemoryViewWindow::Button3Click() {
-  const LineList& lines = Form1->st.Lines.RawLines;
+  const LineList& lines = lines_.RawLines;
   listModel_->Clear();
   listModel_->SetLines(lines);
   Label1->setText(CountText("Hauptliste : ", lines.size()));
@@ -125,8 +124,8 @@ void MemoryViewWindow::Button3Click() {
 void MemoryViewWindow::Button2Click() {
   Memo1->clear();
   listModel_->Clear();
-  Label1->setText(CountText("Hauptliste : ", Form1->st.Lines.RawLines.size()));
-  Label2->setText(CountText("Aktuelle Daten : ", Form1->st.Lines.EntryLines.size()));
+  Label1->setText(CountText("Hauptliste : ", lines_.RawLines.size()));
+  Label2->setText(CountText("Aktuelle Daten : ", lines_.EntryLines.size()));
 }
 
 void MemoryViewWindow::Button4Click() { close(); }
@@ -140,7 +139,7 @@ void MemoryViewWindow::FormActivate() {
 void MemoryViewWindow::CheckBox1Click() { FormActivate(); }
 
 bool MemoryViewWindow::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate && Form1) FormActivate();
+  if (e->type() == QEvent::WindowActivate) FormActivate();
   return CompanionWindow::event(e);
 }
 
@@ -154,9 +153,7 @@ void MemoryViewWindow::showEvent(QShowEvent* e) {
 
 void MemoryViewWindow::closeEvent(QCloseEvent* e) {
   CompanionWindow::closeEvent(e);
-  if (Form1) {
-    Form1->show();
-    Form1->raise();
-    Form1->activateWindow();
-  }
+  mainWindow_.show();
+  mainWindow_.raise();
+  mainWindow_.activateWindow();
 }

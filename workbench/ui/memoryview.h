@@ -5,7 +5,8 @@
 // are copies that refresh only on a button, on a click on "Autorefresh", or
 // on an activation while "Autorefresh" is checked.
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/mainstate.h"
 
 class QCheckBox;
 class QLabel;
@@ -18,7 +19,7 @@ class MemoryViewWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  explicit MemoryViewWindow(QWidget* parent = nullptr);
+  MemoryViewWindow(const LineLists& lines, QWidget& mainWindow, QWidget* parent = nullptr);
 
   QLabel* Label1 = nullptr;         // "Hauptliste:"
   QListView* ListBox1 = nullptr;    // copy of RawLines, one line per item
@@ -45,4 +46,6 @@ class MemoryViewWindow : public CompanionWindow {
  private:
   LineListViewModel* listModel_ = nullptr;
   bool placed_ = false;
+  const LineLists& lines_;
+  QWidget& mainWindow_;
 };

@@ -7,10 +7,9 @@
 #include <QVBoxLayout>
 
 #include "workbench/core/entrydetails.h"
-#include "workbench/ui/mainwindow.h"
 
-MonitorStatusWindow::MonitorStatusWindow(QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form17"), QStringLiteral("Überwachungs - Status"), false, parent) {
+MonitorStatusWindow::MonitorStatusWindow(const entrydetails::DetailValues& details, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form17"), QStringLiteral("Überwachungs - Status"), false, parent), details_(details) {
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(16);
@@ -37,7 +36,7 @@ MonitorStatusWindow::MonitorStatusWindow(QWidget* parent)
 }
 
 void MonitorStatusWindow::FormActivate() {
-  const std::array<QString, 8> texts = entrydetails::DecodeMonitorStatus(Form1->Details.MonitorStatusDigits);
+  const std::array<QString, 8> texts = entrydetails::DecodeMonitorStatus(details_.MonitorStatusDigits);
   for (size_t i = 0; i < texts.size(); ++i) ValueLabels[i]->setText(texts[i]);
 }
 
@@ -45,5 +44,5 @@ void MonitorStatusWindow::Button1Click() { close(); }
 
 void MonitorStatusWindow::showEvent(QShowEvent* e) {
   CompanionWindow::showEvent(e);
-  if (!e->spontaneous() && Form1) FormActivate();
+  if (!e->spontaneous()) FormActivate();
 }

@@ -5,7 +5,8 @@
 
 #include <array>
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/entrydetails.h"
 
 class QLabel;
 class QPushButton;
@@ -14,7 +15,7 @@ class MonitorStatusWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  explicit MonitorStatusWindow(QWidget* parent = nullptr);
+  MonitorStatusWindow(const entrydetails::DetailValues& details, QWidget* parent = nullptr);
 
   // By digit position 1 to 8 (index 0 to 7); the window lists them in the
   // order 1, 5, 2, 6, 3, 7, 4, 8.
@@ -29,4 +30,6 @@ class MonitorStatusWindow : public CompanionWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+ private:
+  const entrydetails::DetailValues& details_;
 };

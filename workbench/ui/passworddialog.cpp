@@ -9,8 +9,6 @@
 #include <array>
 
 #include "platform/core/dialogs.h"
-#include "workbench/ui/mainwindow.h"
-#include "workbench/ui/readoutwindow.h"
 
 namespace {
 
@@ -24,8 +22,6 @@ QString MasterLogPassword() {
   for (int i : kPicks) password += QLatin1Char(kPickTable[i]);
   return password;
 }
-
-ReadOutWindow* TheReadOutWindow() { return Form1 ? qobject_cast<ReadOutWindow*>(Form1->readOutWindow) : nullptr; }
 
 }  // namespace
 
@@ -65,27 +61,20 @@ void PasswordDialog::FormActivate() {
 }
 
 void PasswordDialog::OKBtnClick() {
-  ReadOutWindow* f7 = TheReadOutWindow();
   if (Edit1->text() == MasterLogPassword()) {
-    if (f7) f7->SelectMasterLog();
+    emit masterLogChosen(true);
     close();
   } else {
-    if (f7) f7->SelectUserLog();
+    emit masterLogChosen(false);
     ShowMessage(MsgKind::Error, QStringLiteral("Falsches Passwort!"), MsgButtons::Ok, this);
     close();
   }
-  if (f7) {
-    f7->show();
-    f7->activateWindow();
-  }
+  emit returnToCaller();
 }
 
 void PasswordDialog::CancelBtnClick() {
   close();
-  if (ReadOutWindow* f7 = TheReadOutWindow()) {
-    f7->show();
-    f7->activateWindow();
-  }
+  emit returnToCaller();
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {

@@ -2,7 +2,7 @@
 // The password gate "Paßwort-Dialog" for the master log, shown modal over
 // the read-out window by Ctrl+Shift+P.
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 
 class QLabel;
 class QLineEdit;
@@ -22,6 +22,12 @@ class PasswordDialog : public CompanionWindow {
   void FormActivate();
   void OKBtnClick();
   void CancelBtnClick();
+
+ signals:
+  // The password was right (true) or wrong (false).
+  void masterLogChosen(bool granted);
+  // The gate closed; its caller comes to the front again.
+  void returnToCaller();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/ui/reportsheet.h"
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 
 // The issuer's lines that the printed pages carry.
 namespace maker {

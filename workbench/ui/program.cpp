@@ -1,5 +1,7 @@
 #include "workbench/ui/program.h"
 
+#include <vector>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -8,11 +10,11 @@
 
 #include "controller/ui/serviceterminal.h"
 #include "platform/core/eventguard.h"
+#include "platform/ui/companionwindow.h"
 #include "platform/ui/printtarget.h"
 #include "platform/ui/qtdialogs.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/allredinfo.h"
-#include "workbench/ui/companion.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/ttlinfo.h"
 #include "workbench/ui/fileinfo.h"
@@ -27,36 +29,54 @@
 #include "workbench/ui/groupstatelegend.h"
 #include "workbench/ui/printlayouts.h"
 
-void CreateWindows() {
-  auto* f1 = new MainWindow();
-  f1->aboutBox = new AboutBox();
-  f1->settingsDialog = new SettingsDialog();
-  f1->listPageLayout = new ListPageLayout();
-  f1->markedRowsStaging = new MarkedRowsStaging();
-  f1->hardwareInfoWindow = new HardwareInfoWindow();
-  f1->readOutWindow = new ReadOutWindow();
-  f1->serviceTerminal = new ServiceTerminalWindow();
-  f1->searchWindow = new SearchWindow();
-  f1->fileInfoWindow = new FileInfoWindow();
-  f1->memoryView = new MemoryViewWindow();
-  f1->ttlInfoWindow = new TtlInfoWindow();
-  f1->fileInfoSheet = new FileInfoSheetLayout();
-  f1->confirmationDialog = new ConfirmationDialog();
-  f1->passwordDialog = new PasswordDialog();
-  f1->monitorStatusWindow = new MonitorStatusWindow();
-  f1->groupStateLegend = new GroupStateLegendWindow();
-  f1->frontPageLayout = new FrontPageLayout();
-  f1->allRedInfoWindow = new AllRedInfoWindow();
+namespace {
+
+// The companion windows in the order they are freed.
+std::vector<CompanionWindow*> Companions(const ProgramWindows& w) {
+  return {w.aboutBox,      w.settingsDialog, w.listPageLayout,     w.markedRowsStaging,  w.hardwareInfoWindow,
+          w.readOutWindow, w.serviceTerminal, w.searchWindow,     w.fileInfoWindow,     w.memoryView,
+          w.ttlInfoWindow, w.fileInfoSheet,  w.confirmationDialog, w.passwordDialog,    w.monitorStatusWindow,
+          w.groupStateLegend, w.frontPageLayout, w.allRedInfoWindow};
 }
 
-void DestroyWindows() {
-  if (!Form1) return;
-  MainWindow* f1 = Form1;
-  for (CompanionWindow* w :
-       {f1->aboutBox, f1->settingsDialog, f1->listPageLayout, f1->markedRowsStaging, f1->hardwareInfoWindow, f1->readOutWindow, f1->serviceTerminal, f1->searchWindow, f1->fileInfoWindow,
-        f1->memoryView, f1->ttlInfoWindow, f1->fileInfoSheet, f1->confirmationDialog, f1->passwordDialog, f1->monitorStatusWindow, f1->groupStateLegend, f1->frontPageLayout, f1->allRedInfoWindow})
-    delete w;
-  delete f1;
+}  // namespace
+
+Program::Program() {
+  mainWindow_ = std::make_unique<MainWindow>(state_, details_, windows_);
+  MainWindow& main = *mainWindow_;
+  ProgramWindows& w = windows_;
+  w.aboutBox = new AboutBox(state_);
+  w.confirmationDialog = new ConfirmationDialog();
+  w.settingsDialog = new SettingsDialog(state_, main, *w.confirmationDialog);
+  w.listPageLayout = new ListPageLayout();
+  w.markedRowsStaging = new MarkedRowsStaging();
+  w.hardwareInfoWindow = new HardwareInfoWindow(state_, main);
+  w.passwordDialog = new PasswordDialog();
+  w.readOutWindow = new ReadOutWindow(state_, main, *w.passwordDialog);
+  w.serviceTerminal = new ServiceTerminalWindow(main.commandPort, main);
+  w.searchWindow = new SearchWindow(main);
+  w.fileInfoSheet = new FileInfoSheetLayout();
+  w.fileInfoWindow = new FileInfoWindow(state_, *w.fileInfoSheet, main.printCopies);
+  w.memoryView = new MemoryViewWindow(state_.Lines, main);
+  w.ttlInfoWindow = new TtlInfoWindow(details_);
+  w.monitorStatusWindow = new MonitorStatusWindow(details_);
+  w.groupStateLegend = new GroupStateLegendWindow();
+  w.frontPageLayout = new FrontPageLayout();
+  w.allRedInfoWindow = new AllRedInfoWindow(details_);
+  for (CompanionWindow* c : Companions(w)) Attach(c);
+}
+
+Program::~Program() {
+  for (CompanionWindow* c : Companions(windows_)) delete c;
+  windows_ = ProgramWindows();
+  mainWindow_.reset();
+}
+
+void Program::Attach(CompanionWindow* window) {
+  QObject::connect(window, &CompanionWindow::closed, mainWindow_.get(),
+                   [main = mainWindow_.get()](CompanionWindow* w, bool reenablesMain) {
+                     main->onCompanionClosed(w, reenablesMain);
+                   });
 }
 
 int ProgramMain(int argc, char** argv) {
@@ -72,12 +92,11 @@ int ProgramMain(int argc, char** argv) {
     QApplication::installTranslator(&qtTranslator);
   InstallQtDialogServices();
   InstallQtPrintTarget();
-  CreateWindows();
-  Form1->show();
+  Program program;
+  MainWindow& main = program.mainWindow();
+  main.show();
   // For the start-up test: quit by "Beenden" after the given time.
   const int autoQuitMs = qEnvironmentVariableIntValue("AC_AUTOQUIT_MS");
-  if (autoQuitMs > 0) QTimer::singleShot(autoQuitMs, Form1, [] { Form1->onExit(); });
-  const int rc = app.exec();
-  DestroyWindows();
-  return rc;
+  if (autoQuitMs > 0) QTimer::singleShot(autoQuitMs, &main, [&main] { main.onExit(); });
+  return app.exec();
 }

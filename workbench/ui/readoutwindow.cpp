@@ -20,6 +20,7 @@
 #include "platform/core/bytes.h"
 #include "workbench/core/logfile.h"
 #include "workbench/ui/mainwindow.h"
+#include "workbench/ui/passworddialog.h"
 
 namespace {
 
@@ -42,8 +43,15 @@ QString SizeLabel(int64_t size) { return QStringLiteral("bis (") + QString::numb
 
 }  // namespace
 
-ReadOutWindow::ReadOutWindow(QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent) {
+ReadOutWindow::ReadOutWindow(MainState& state, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent), state_(state), mainWindow_(mainWindow), passwordDialog_(passwordDialog) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  // The password gate opens the master log or falls back to the user log.
+  connect(&passwordDialog_, &PasswordDialog::masterLogChosen, this,
+          [this](bool granted) { granted ? SelectMasterLog() : SelectUserLog(); });
+  connect(&passwordDialog_, &PasswordDialog::returnToCaller, this, [this] {
+    show();
+    activateWindow();
+  });
 
   Label2 = new QLabel(QStringLiteral("Empfangene Bytes:"), this);
   // The count follows its caption, however wide the font makes it.
@@ -134,7 +142,7 @@ void ReadOutWindow::FormActivate() {
   SpinEdit2->setEnabled(true);
   ReadOutNotStarted = 1;
   reader_->Reset();
-  if (Form1) Form1->st.Lines.ReceiveLines.clear();
+  state_.Lines.ReceiveLines.clear();
   pg1->setValue(0);
   Label1->setText(QStringLiteral("0"));
   Label5->clear();
@@ -154,11 +162,10 @@ void ReadOutWindow::hideEvent(QHideEvent* event) {
 void ReadOutWindow::CloseWindow() { close(); }
 
 void ReadOutWindow::ShowMainWindow() {
-  if (!Form1) return;
-  Form1->setEnabled(true);
-  Form1->show();
-  Form1->raise();
-  Form1->activateWindow();
+  mainWindow_.setEnabled(true);
+  mainWindow_.show();
+  mainWindow_.raise();
+  mainWindow_.activateWindow();
 }
 
 // --- user-log / master-log choice -------------------------------------------------------
@@ -171,24 +178,22 @@ void ReadOutWindow::ShowLogLimits(int64_t size) {
 void ReadOutWindow::SelectUserLog() {
   setWindowTitle(kCaption);
   // The user log's limits, also after an earlier choice of the master log.
-  ShowLogLimits(Form1 ? Form1->st.Device.UserLogSize : 0);
-  if (!Form1) return;
-  Form1->st.ReadOutMode = 1;
-  Form1->st.CurrentLogType = "1";
+  ShowLogLimits(state_.Device.UserLogSize);
+  state_.ReadOutMode = 1;
+  state_.CurrentLogType = "1";
 }
 
 void ReadOutWindow::SelectMasterLog() {
   setWindowTitle(kCaptionMaster);
-  if (!Form1) return;
-  Form1->st.ReadOutMode = 2;
-  Form1->st.CurrentLogType = "2";
-  ShowLogLimits(Form1->st.Device.MasterLogSize);
+  state_.ReadOutMode = 2;
+  state_.CurrentLogType = "2";
+  ShowLogLimits(state_.Device.MasterLogSize);
 }
 
 bool ReadOutWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (key == Qt::Key_P && shift == (Qt::ControlModifier | Qt::ShiftModifier)) {
-    if (Form1 && Form1->passwordDialog) Form1->passwordDialog->ShowModal();
+    passwordDialog_.ShowModal();
     return true;
   }
   return false;
@@ -216,13 +221,12 @@ void ReadOutWindow::CheckBox1Click() {
 // --- the read-out ------------------------------------------------------------------------
 
 void ReadOutWindow::Button1Click() {
-  if (!Form1) return;
-  const MainState& st = Form1->st;
+  const MainState& st = state_;
   readout::Request request;
   request.master = st.ReadOutMode == 2;
   request.logSizeText = request.master ? st.Device.MasterLogSizeText : st.Device.UserLogSizeText;
   request.logSize = request.master ? st.Device.MasterLogSize : st.Device.UserLogSize;
-  request.systemInfoIncomplete = Form1->SystemInfoIncomplete == 1;
+  request.systemInfoIncomplete = mainWindow_.SystemInfoIncomplete == 1;
   request.range = CheckBox1->isChecked();
   request.from = SpinEdit1->value();
   request.to = SpinEdit2->value();
@@ -241,7 +245,7 @@ void ReadOutWindow::Button1Click() {
 
   const ProgramSettings& s = st.Settings;
   reader_->SetSettings({s.CommandDelay, s.ReadOutSizeDelay, s.ReadOutLimitBytes, s.ShowLogByteCount == 1});
-  LineList& lines = Form1->st.Lines.ReceiveLines;
+  LineList& lines = state_.Lines.ReceiveLines;
   readout::Outcome outcome;
   try {
     outcome = reader_->Run(request, lines);
@@ -250,13 +254,13 @@ void ReadOutWindow::Button1Click() {
     // gone): give the main window back with a plain message.
     if (isVisible()) CloseWindow();
     ShowMainWindow();
-    ShowMessage(MsgKind::Error, kConnectionLost, MsgButtons::Ok, Form1);
+    ShowMessage(MsgKind::Error, kConnectionLost, MsgButtons::Ok, &mainWindow_);
     return;
   }
   if (ReadOutNotStarted == 0) {
     // The reading began: the incomplete system information was acted on.
     QApplication::restoreOverrideCursor();
-    Form1->SystemInfoIncomplete = 0;
+    mainWindow_.SystemInfoIncomplete = 0;
   }
   ExpectedByteCount = reader_->ExpectedByteCount();
   Finish(outcome);
@@ -272,12 +276,12 @@ void ReadOutWindow::Finish(readout::Outcome outcome) {
     case readout::Outcome::Aborted:
       if (isVisible()) CloseWindow();
       ShowMainWindow();
-      if (ShowMessage(MsgKind::Confirmation, kAskAdopt, MsgButtons::YesNo, Form1) == MsgResult::Yes) AdoptReadData();
+      if (ShowMessage(MsgKind::Confirmation, kAskAdopt, MsgButtons::YesNo, &mainWindow_) == MsgResult::Yes) AdoptReadData();
       break;
     case readout::Outcome::ConnectionLost:
       if (isVisible()) CloseWindow();
       ShowMainWindow();
-      ShowMessage(MsgKind::Error, kConnectionLost, MsgButtons::Ok, Form1);
+      ShowMessage(MsgKind::Error, kConnectionLost, MsgButtons::Ok, &mainWindow_);
       AdoptReadData();
       break;
     case readout::Outcome::Complete:
@@ -293,10 +297,9 @@ void ReadOutWindow::Finish(readout::Outcome outcome) {
 
 void ReadOutWindow::EndWithError(const QString& text) {
   CloseWindow();
-  ShowMessage(MsgKind::Error, text, MsgButtons::Ok, Form1);
+  ShowMessage(MsgKind::Error, text, MsgButtons::Ok, &mainWindow_);
   ShowMainWindow();
-  if (!Form1) return;
-  DeviceFields& d = Form1->st.Device;
+  DeviceFields& d = state_.Device;
   d.FirmwareVersion.clear();
   d.MemorySizeText.clear();
   d.DeviceSerial.clear();
@@ -321,12 +324,10 @@ void ReadOutWindow::ShowProgress(const readout::Progress& p) {
 void ReadOutWindow::Button3Click() {
   if (ReadOutNotStarted == 1) {
     reader_->Abort();
-    if (Form1) {
-      DeviceFields& d = Form1->st.Device;
-      d.FirmwareVersion.clear();
-      d.MemorySizeText.clear();
-      d.DeviceSerial.clear();
-    }
+    DeviceFields& d = state_.Device;
+    d.FirmwareVersion.clear();
+    d.MemorySizeText.clear();
+    d.DeviceSerial.clear();
   } else {
     reader_->Abort();
   }
@@ -335,9 +336,8 @@ void ReadOutWindow::Button3Click() {
 }
 
 void ReadOutWindow::AdoptReadData() {
-  if (!Form1) return;
-  MainWindow& f1 = *Form1;
-  MainState& st = f1.st;
+  MainWindow& f1 = mainWindow_;
+  MainState& st = state_;
   LineList& received = st.Lines.ReceiveLines;
   if (received.empty()) {
     ShowMessage(MsgKind::Error, kNoRecord, MsgButtons::Ok, &f1);

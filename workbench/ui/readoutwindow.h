@@ -14,7 +14,11 @@
 #include <string>
 
 #include "workbench/core/logreadout.h"
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/mainstate.h"
+
+class MainWindow;
+class PasswordDialog;
 
 class QCheckBox;
 class QGroupBox;
@@ -29,7 +33,7 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
   Q_OBJECT
 
  public:
-  explicit ReadOutWindow(QWidget* parent = nullptr);
+  ReadOutWindow(MainState& state, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
   ~ReadOutWindow() override;
 
   // --- components
@@ -94,4 +98,7 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
   void ShowProgress(const readout::Progress& progress) override;
 
   readout::LogReadOut* reader_ = nullptr;
+  MainState& state_;
+  MainWindow& mainWindow_;
+  PasswordDialog& passwordDialog_;
 };

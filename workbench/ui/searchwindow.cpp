@@ -44,8 +44,8 @@ void ShowMainWindow(MainWindow* f) {
 
 }  // namespace
 
-SearchWindow::SearchWindow(QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent) {
+SearchWindow::SearchWindow(MainWindow& mainWindow, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent), mainWindow_(mainWindow) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
   Label1 = new QLabel(QStringLiteral("Suchen nach:"), this);
@@ -105,8 +105,8 @@ void SearchWindow::ShowForSearch() {
 }
 
 void SearchWindow::Button1Click() {
-  MainWindow* f = Form1;
-  if (!f || !f->gridModel) return;
+  MainWindow* f = &mainWindow_;
+  if (!f->gridModel) return;
   QTableView* grid = f->entryGrid;
   const EntryGridModel& model = *f->gridModel;
 
@@ -168,16 +168,13 @@ bool SearchWindow::FormKeyDown(int key) {
 }
 
 void SearchWindow::Button2Click() {
-  if (Form1) {
-    Form1->st.SearchActive = 0;
-    ShowMainWindow(Form1);
-  }
+  mainWindow_.st.SearchActive = 0;
+  ShowMainWindow(&mainWindow_);
   close();
 }
 
 void SearchWindow::FormClose() {
-  MainWindow* f = Form1;
-  if (!f) return;
+  MainWindow* f = &mainWindow_;
   QTableView* grid = f->entryGrid;
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
   f->st.SearchActive = 0;

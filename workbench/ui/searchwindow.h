@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+
+class MainWindow;
 
 class QGroupBox;
 class QLabel;
@@ -18,7 +20,7 @@ class SearchWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  explicit SearchWindow(QWidget* parent = nullptr);
+  SearchWindow(MainWindow& mainWindow, QWidget* parent = nullptr);
 
   QLabel* Label1 = nullptr;  // "Suchen nach:"
   QLineEdit* Edit1 = nullptr;
@@ -52,6 +54,8 @@ class SearchWindow : public CompanionWindow {
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+ private:
+  MainWindow& mainWindow_;
 };
 
 class MainWindow;

@@ -185,7 +185,6 @@ QColor ColorFromSettingName(const QString& name) {
   return QColor(Qt::white);
 }
 
-SettingsDialog* TheSettingsDialog() { return Form1 ? qobject_cast<SettingsDialog*>(Form1->settingsDialog) : nullptr; }
 
 // --- creation --------------------------------------------------------------
 
@@ -200,9 +199,16 @@ const std::array<SettingsDialog::MailProviderPreset, 5>& SettingsDialog::MailPro
   return kPresets;
 }
 
-SettingsDialog::SettingsDialog(QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form2"), QStringLiteral("Programmeinstellungen"), true, parent) {
+SettingsDialog::SettingsDialog(MainState& state, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form2"), QStringLiteral("Programmeinstellungen"), true, parent), state_(state), mainWindow_(mainWindow), confirmation_(confirmation) {
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
+  // The reset question: its choice waits in the state until it hands back.
+  connect(&confirmation_, &ConfirmationDialog::resetChosen, this, [this](bool allTabs) {
+    state_.SettingsDialogFlag2 = allTabs ? ConfirmationDialog::kAllTabs
+                                         : static_cast<uint8_t>(PageControl1->currentIndex() + 1);
+    state_.SettingsDialogFlag1 = 1;
+  });
+  connect(&confirmation_, &ConfirmationDialog::handedBack, this, &SettingsDialog::ReturnFromResetQuestion);
   PageControl1 = new QTabWidget(this);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
   PageControl1->addTab(CreateGeneralTab(), QStringLiteral("Allgemein"));
@@ -278,7 +284,7 @@ QWidget* SettingsDialog::CreateGeneralTab() {
   SerComboBox1 = new TSerComboBox(portGroup);
   SerComboBox1->setObjectName(QStringLiteral("SerComboBox1"));
   SerComboBox1->SetSerProperty(cpPort);
-  if (Form1) SerComboBox1->SetSerPort(Form1->commandPort);
+  SerComboBox1->SetSerPort(mainWindow_.commandPort);
   SerComboBox1->addItem(kNoPortItem);  // FormCreate: the last item
   BusyPortList = new QListWidget(portGroup);
   BusyPortList->setObjectName(QStringLiteral("BusyPortList"));
@@ -545,14 +551,14 @@ void SettingsDialog::SetPasswordMask(bool on) { LabeledEdit9->setEchoMode(on ? Q
 bool SettingsDialog::PasswordMasked() const { return LabeledEdit9->echoMode() == QLineEdit::Password; }
 
 void SettingsDialog::TakeViewSettingsSnapshot() {
-  const ProgramSettings& s = Form1->st.Settings;
+  const ProgramSettings& s = state_.Settings;
   for (size_t i = 0; i < ViewSettingsSnapshot.size(); ++i) ViewSettingsSnapshot[i] = s.*kViewSettings[i];
 }
 
 void SettingsDialog::ShowMainWindow() {
-  if (!Form1 || !Form1->isVisible()) return;
-  Form1->raise();
-  Form1->activateWindow();
+  if (!mainWindow_.isVisible()) return;
+  mainWindow_.raise();
+  mainWindow_.activateWindow();
 }
 
 // --- activation --------------------------------------------------------------
@@ -569,12 +575,11 @@ void SettingsDialog::showEvent(QShowEvent* event) {
 }
 
 void SettingsDialog::FormActivate() {
-  if (!Form1) return;
-  MainState& st = Form1->st;
+  MainState& st = state_;
   const ProgramSettings& s = st.Settings;
   // 1. The list choices of the main window.
   ComboBox2->clear();
-  for (int i = 0; i < Form1->listChoiceBox->count(); ++i) ComboBox2->addItem(Form1->listChoiceBox->itemText(i));
+  for (int i = 0; i < mainWindow_.listChoiceBox->count(); ++i) ComboBox2->addItem(mainWindow_.listChoiceBox->itemText(i));
   // 2. Read-out size.
   const int sizeItem = ComboBox3->findText(QString::number(s.ReadOutLimitKb));
   ComboBox3->setCurrentIndex(sizeItem >= 0 ? sizeItem : kDefaultReadOutItem);
@@ -590,7 +595,7 @@ void SettingsDialog::FormActivate() {
   CheckBox(13)->setChecked(service);
   // The busy ports as the settings command scanned them.
   BusyPortList->clear();
-  for (int i = 0; i < Form1->busyPortsList->count(); ++i) BusyPortList->addItem(Form1->busyPortsList->item(i)->text());
+  for (int i = 0; i < mainWindow_.busyPortsList->count(); ++i) BusyPortList->addItem(mainWindow_.busyPortsList->item(i)->text());
   // 5. A reset asked for by confirmationDialog (it normally runs when confirmationDialog hands back).
   if (st.SettingsDialogFlag1 != 0) {
     ReturnFromResetQuestion();
@@ -601,7 +606,7 @@ void SettingsDialog::FormActivate() {
 }
 
 void SettingsDialog::ReturnFromResetQuestion() {
-  MainState& st = Form1->st;
+  MainState& st = state_;
   if (st.SettingsDialogFlag1 != 0) {
     switch (st.SettingsDialogFlag2) {
       case 1:
@@ -635,7 +640,7 @@ void SettingsDialog::ReturnFromResetQuestion() {
 }
 
 void SettingsDialog::LoadControls() {
-  const ProgramSettings& s = Form1->st.Settings;
+  const ProgramSettings& s = state_.Settings;
   const auto check = [this](int n, int value) { CheckBox(n)->setChecked(value == 1); };
 
   // "Allgemein"
@@ -703,7 +708,7 @@ void SettingsDialog::LoadControls() {
 // --- buttons -------------------------------------------------------------------
 
 void SettingsDialog::Button2Click() {
-  ProgramSettings& s = Form1->st.Settings;
+  ProgramSettings& s = state_.Settings;
   // The mail port is the one entry that must be a number. It is checked
   // before anything is taken, so that a refused "OK" changes nothing.
   const QString portText = LabeledEdit6->text();
@@ -768,7 +773,7 @@ void SettingsDialog::Button2Click() {
   s.MailPassword = LabeledEdit9->text();
   s.ReadOutLimitKb = ComboBox3->currentText().toLongLong();
   s.ReadOutLimitBytes = s.ReadOutLimitKb * 1024;
-  Form1->st.Decoder.HideCardNumber = s.HideCardNumber;
+  state_.Decoder.HideCardNumber = s.HideCardNumber;
 
   // 2. Store (the password as hex pairs).
   StoreSettings(s);
@@ -785,8 +790,7 @@ void SettingsDialog::Button1Click() {
 }
 
 void SettingsDialog::Button4Click() {
-  CompanionWindow* f15 = Form1 ? Form1->confirmationDialog : nullptr;
-  if (!f15) return;
+  CompanionWindow* f15 = &confirmation_;
   setEnabled(false);
   f15->show();
   f15->raise();
@@ -842,7 +846,7 @@ void SettingsDialog::LabeledEdit9Change() {
 }
 
 void SettingsDialog::LabeledEdit9Exit() {
-  int& mask = Form1->st.Settings.MaskMailPassword;
+  int& mask = state_.Settings.MaskMailPassword;
   if (LabeledEdit9->text().isEmpty()) {
     mask = 0;
     SetPasswordMask(false);
@@ -870,7 +874,7 @@ void SettingsDialog::LabeledEdit5Exit() {
 bool SettingsDialog::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (key == Qt::Key_F1) {
-    if (Form1 && Form1->helpAction->isVisible()) Form1->onHelp();
+    if (mainWindow_.helpAction->isVisible()) mainWindow_.onHelp();
     return true;
   }
   if (key == Qt::Key_W && shift == Qt::ControlModifier) {
@@ -915,7 +919,7 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 // --- resets ----------------------------------------------------------------------
 
 void SettingsDialog::ResetGeneralTab() {
-  ProgramSettings& s = Form1->st.Settings;
+  ProgramSettings& s = state_.Settings;
   s.DataDirectory = GetCurrentDirectoryPath();  // at once, also without "OK"
   DirectoryListBox1Change(s.DataDirectory);
   SerComboBox1->SetItemIndex(SerComboBox1->count() - 1);  // "Keine"
@@ -957,7 +961,7 @@ void SettingsDialog::ResetServiceTab() {
 }
 
 void SettingsDialog::CheckViewSettingsChanged() {
-  MainState& st = Form1->st;
+  MainState& st = state_;
   int changed = 0;
   for (size_t i = 0; i < ViewSettingsSnapshot.size(); ++i)
     if (st.Settings.*kViewSettings[i] != ViewSettingsSnapshot[i]) ++changed;

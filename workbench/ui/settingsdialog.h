@@ -15,7 +15,11 @@
 #include <array>
 #include <cstdint>
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/mainstate.h"
+
+class ConfirmationDialog;
+class MainWindow;
 
 class QCheckBox;
 class QComboBox;
@@ -55,7 +59,7 @@ class SettingsDialog : public CompanionWindow {
   Q_OBJECT
 
  public:
-  explicit SettingsDialog(QWidget* parent = nullptr);
+  SettingsDialog(MainState& state, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
   // Tab indices of PageControl1.
@@ -173,7 +177,7 @@ class SettingsDialog : public CompanionWindow {
   void TakeViewSettingsSnapshot();
   void ShowMainWindow();
   bool firstShow_ = true;
+  MainState& state_;
+  MainWindow& mainWindow_;
+  ConfirmationDialog& confirmation_;
 };
-
-// The dialog as the program created it (nullptr before CreateWindows).
-SettingsDialog* TheSettingsDialog();

@@ -7,10 +7,9 @@
 #include <QVBoxLayout>
 
 #include "workbench/core/entrydetails.h"
-#include "workbench/ui/mainwindow.h"
 
-TtlInfoWindow::TtlInfoWindow(QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form11"), QStringLiteral("TTL - Information"), false, parent) {
+TtlInfoWindow::TtlInfoWindow(const entrydetails::DetailValues& details, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form11"), QStringLiteral("TTL - Information"), false, parent), details_(details) {
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(16);
@@ -35,7 +34,7 @@ TtlInfoWindow::TtlInfoWindow(QWidget* parent)
 }
 
 void TtlInfoWindow::FormActivate() {
-  const entrydetails::DetailValues& d = Form1->Details;
+  const entrydetails::DetailValues& d = details_;
   const auto rows = entrydetails::TtlRows(d.TtlInputBits, d.TtlModelFlag);
   for (size_t i = 0; i < rows.size(); ++i) {
     StateLabels[i]->setText(rows[i].state);
@@ -45,5 +44,5 @@ void TtlInfoWindow::FormActivate() {
 
 void TtlInfoWindow::showEvent(QShowEvent* e) {
   CompanionWindow::showEvent(e);
-  if (!e->spontaneous() && Form1) FormActivate();
+  if (!e->spontaneous()) FormActivate();
 }

@@ -5,7 +5,8 @@
 
 #include <array>
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/entrydetails.h"
 
 class QLabel;
 class QPushButton;
@@ -14,7 +15,7 @@ class TtlInfoWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  explicit TtlInfoWindow(QWidget* parent = nullptr);
+  TtlInfoWindow(const entrydetails::DetailValues& details, QWidget* parent = nullptr);
 
   std::array<QLabel*, 8> CaptionLabels{};  // "B0:" .. "B7:"
   std::array<QLabel*, 8> StateLabels{};
@@ -26,4 +27,6 @@ class TtlInfoWindow : public CompanionWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+ private:
+  const entrydetails::DetailValues& details_;
 };

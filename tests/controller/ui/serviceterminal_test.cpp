@@ -24,7 +24,7 @@
 #include "serialport/ui/serterminal.h"
 #include "tests/common/testutil.h"
 #include "workbench/ui/mainwindow.h"
-#include "workbench/ui/program.h"
+#include "tests/common/testprogram.h"
 
 namespace {
 
@@ -32,19 +32,19 @@ class ServiceTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
-    form = dynamic_cast<ServiceTerminalWindow*>(Form1->serviceTerminal);
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
+    form = Windows().serviceTerminal;
     ASSERT_NE(form, nullptr);
     term = form->SerTerminal1;
-    Form1->st.Settings.CommandDelay = 0;
-    Form1->st.Settings.PortName = QStringLiteral("ttyS4");
-    Form1->onActivate();  // opens the command port
-    ASSERT_TRUE(Form1->commandPort->Connected());
+    MainWin()->st.Settings.CommandDelay = 0;
+    MainWin()->st.Settings.PortName = QStringLiteral("ttyS4");
+    MainWin()->onActivate();  // opens the command port
+    ASSERT_TRUE(MainWin()->commandPort->Connected());
     dialogs.shown.clear();
     com.clearRecord();
   }
-  void TearDown() override { DestroyWindows(); }
+  void TearDown() override { StopProgram(); }
 
   std::string Row(int y) const {
     std::string s;
@@ -71,7 +71,7 @@ class ServiceTerminalTest : public ::testing::Test {
   }
   // As the main window's Ctrl+T does after a good probe.
   void Open() {
-    Form1->setEnabled(false);
+    MainWin()->setEnabled(false);
     form->ShowTerminal();
     testutil::Pump(10);
   }
@@ -93,10 +93,10 @@ TEST_F(ServiceTerminalTest, WindowAndTerminalSettings) {
   EXPECT_EQ(form->Button1->text(), QStringLiteral("Beenden"));
   EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint) << "no border icons";
 
-  EXPECT_EQ(term->SerPort(), Form1->commandPort);
-  const std::vector<TSerLink*>& links = Form1->commandPort->Links();
+  EXPECT_EQ(term->SerPort(), MainWin()->commandPort);
+  const std::vector<TSerLink*>& links = MainWin()->commandPort->Links();
   EXPECT_NE(std::find(links.begin(), links.end(), &term->SerLink()), links.end());
-  EXPECT_TRUE(Form1->commandPort->HasReceiveLink());
+  EXPECT_TRUE(MainWin()->commandPort->HasReceiveLink());
   EXPECT_EQ(term->Columns(), 100);
   EXPECT_EQ(term->Rows(), 24);
   EXPECT_EQ(term->Emulation(), teVT100orANSI);
@@ -113,7 +113,7 @@ TEST_F(ServiceTerminalTest, WindowAndTerminalSettings) {
 
 TEST_F(ServiceTerminalTest, BytesReachTheScreenAlsoWhileHiddenAndEveryShowingStartsEmpty) {
   ASSERT_TRUE(Arrive("OK\r\n\n", 1, "OK")) << "the unread reply lands on the hidden terminal";
-  EXPECT_EQ(Form1->commandPort->InputCount(), 0);
+  EXPECT_EQ(MainWin()->commandPort->InputCount(), 0);
 
   Open();
   EXPECT_TRUE(form->isVisible());
@@ -184,15 +184,15 @@ TEST_F(ServiceTerminalTest, ClosingEnablesTheMainWindow) {
   for (bool byButton : {true, false}) {
     SCOPED_TRACE(byButton ? "Beenden" : "close");
     Open();
-    ASSERT_FALSE(Form1->isEnabled());
+    ASSERT_FALSE(MainWin()->isEnabled());
     if (byButton)
       form->Button1->click();
     else
       form->close();
     testutil::Pump(20);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(Form1->isEnabled());
-    EXPECT_TRUE(Form1->commandPort->Connected()) << "the terminal never closes the port";
+    EXPECT_TRUE(MainWin()->isEnabled());
+    EXPECT_TRUE(MainWin()->commandPort->Connected()) << "the terminal never closes the port";
   }
 }
 

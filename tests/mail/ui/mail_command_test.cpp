@@ -41,8 +41,8 @@ class RecordingSmtp : public SmtpClient {
  public:
   void Send(const SmtpServer& server, const SmtpMessage& message) override {
     calls.push_back({server, message});
-    buttonEnabled = Form1->SpeedButton(8)->isEnabled();
-    menuEnabled = Form1->mailLogAction->isEnabled();
+    buttonEnabled = MainWin()->SpeedButton(8)->isEnabled();
+    menuEnabled = MainWin()->mailLogAction->isEnabled();
     if (!failure.isEmpty()) throw ESmtpError(failure);
   }
   std::vector<std::pair<SmtpServer, SmtpMessage>> calls;

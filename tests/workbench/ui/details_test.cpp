@@ -383,7 +383,7 @@ TEST_F(DetailsTest, InternalFaultAndGroupFlagMessages) {
 
 TEST_F(DetailsTest, TtlWindow) {
   OpenAll();
-  auto* w = qobject_cast<TtlInfoWindow*>(f->ttlInfoWindow);
+  auto* w = Windows().ttlInfoWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("TTL - Information"));
   EXPECT_EQ(J(Texts(w->CaptionLabels)), J(QStringList{"B0:", "B1:", "B2:", "B3:", "B4:", "B5:", "B6:", "B7:"}));
@@ -417,7 +417,7 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
   const std::string full = EntryLine("178").At(30, "01201201").str();
   const std::string shortLine = EntryLine("178").At(30, "1").str();
   OpenLog({full, kMonitor, EntryLine("178").At(30, "2 1A2210").str(), shortLine});
-  auto* w = qobject_cast<MonitorStatusWindow*>(f->monitorStatusWindow);
+  auto* w = Windows().monitorStatusWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Überwachungs - Status"));
   EXPECT_EQ(J(Texts(w->CaptionLabels)), J(QStringList{"Rot defekt:", "Gelb defekt:", "Grün defekt:", "Grün/Grün",
@@ -458,7 +458,7 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
 TEST_F(DetailsTest, AllRedWindow) {
   const std::string green = EntryLine("234").At(30, "0201010102000000").str();
   OpenLog({kAllRed, green, EntryLine("234").At(30, "1").str()});
-  auto* w = qobject_cast<AllRedInfoWindow*>(f->allRedInfoWindow);
+  auto* w = Windows().allRedInfoWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Allrot Informationen"));
   EXPECT_EQ(w->CaptionLabels[1]->text(), QStringLiteral("Kleinstes freigegebenes Programm mir Allrot"));
@@ -483,7 +483,7 @@ TEST_F(DetailsTest, AllRedWindow) {
 
 TEST_F(DetailsTest, LegendWindow) {
   OpenAll();
-  auto* w = qobject_cast<GroupStateLegendWindow*>(f->groupStateLegend);
+  auto* w = Windows().groupStateLegend;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Info Gruppenstatus"));
   Select(kFailure);
@@ -522,7 +522,7 @@ class MemoryViewTest : public DetailsTest {
   MemoryViewWindow* w = nullptr;
   void SetUp() override {
     DetailsTest::SetUp();
-    w = qobject_cast<MemoryViewWindow*>(f->memoryView);
+    w = Windows().memoryView;
     ASSERT_NE(w, nullptr);
   }
   QStringList ListItems() const {

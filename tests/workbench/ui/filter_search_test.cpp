@@ -27,7 +27,7 @@
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/settingsdialog.h"
 #include "workbench/ui/searchwindow.h"
-#include "workbench/ui/program.h"
+#include "tests/common/testprogram.h"
 
 namespace {
 
@@ -46,17 +46,17 @@ class FilterSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
-    f = Form1;
-    box = qobject_cast<SearchWindow*>(f->searchWindow);
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
+    f = MainWin();
+    box = Windows().searchWindow;
     ASSERT_NE(box, nullptr);
     f->st.Settings.DefaultFilterIndex = 0;
     f->st.Settings.HideMonitorSwitching = 0;  // on after a reset
     dialogs.shown.clear();
   }
   void TearDown() override {
-    DestroyWindows();
+    StopProgram();
     Pump();
   }
 
@@ -254,18 +254,18 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
   } companions[] = {
       {"about box",
        [&] {
-         closeAfterShown(f->aboutBox);
+         closeAfterShown(Windows().aboutBox);
          f->onAbout();
        }},
       {"settings, Abbrechen",
        [&] {
          f->SpeedButton(7)->click();
          Pump();
-         qobject_cast<SettingsDialog*>(f->settingsDialog)->Button1->click();
+         Windows().settingsDialog->Button1->click();
        }},
       {"legend",
        [&] {
-         closeAfterShown(f->groupStateLegend);
+         closeAfterShown(Windows().groupStateLegend);
          f->onGroupStateLegend();
        }},
   };
@@ -283,7 +283,7 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
   f->st.Settings.OldestFirst = 1;
   f->st.RefilterPending = 1;
   for (int i = 0; i < 2; ++i) {
-    closeAfterShown(f->aboutBox);
+    closeAfterShown(Windows().aboutBox);
     f->onAbout();
     Pump();
     EXPECT_EQ(f->listChoiceBox->currentText().toStdString(), caption.toStdString()) << i;
@@ -297,7 +297,7 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
   Load(FilterLog());
   ASSERT_EQ(f->listChoiceBox->currentIndex(), -1);
   const std::vector<int> whole = Listed();
-  closeAfterShown(f->aboutBox);
+  closeAfterShown(Windows().aboutBox);
   f->onAbout();
   Pump();
   EXPECT_EQ(f->listChoiceBox->currentIndex(), 0);
@@ -305,7 +305,7 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
   // With no entries listed the activation selects the choice of "StörAnz".
   f->st.Settings.DefaultFilterIndex = 3;
   f->SpeedButton(1)->click();  // "Neu"
-  closeAfterShown(f->aboutBox);
+  closeAfterShown(Windows().aboutBox);
   f->onAbout();
   Pump();
   EXPECT_EQ(f->listChoiceBox->currentIndex(), 3);
@@ -492,10 +492,10 @@ TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {
     const char* how;
     std::function<void(FilterSearchTest*)> close;
   } cases[] = {
-      {"Esc in the main window", [](FilterSearchTest*) { Key(Form1->entryGrid, Qt::Key_Escape); }},
-      {"Esc in the box", [](FilterSearchTest*) { Key(qobject_cast<SearchWindow*>(Form1->searchWindow)->Edit1, Qt::Key_Escape); }},
-      {"Abbrechen", [](FilterSearchTest*) { qobject_cast<SearchWindow*>(Form1->searchWindow)->Button2->click(); }},
-      {"close box", [](FilterSearchTest*) { Form1->searchWindow->close(); }},
+      {"Esc in the main window", [](FilterSearchTest*) { Key(MainWin()->entryGrid, Qt::Key_Escape); }},
+      {"Esc in the box", [](FilterSearchTest*) { Key(Windows().searchWindow->Edit1, Qt::Key_Escape); }},
+      {"Abbrechen", [](FilterSearchTest*) { Windows().searchWindow->Button2->click(); }},
+      {"close box", [](FilterSearchTest*) { Windows().searchWindow->close(); }},
   };
   for (const auto& c : cases) {
     f->SpeedButton(9)->setEnabled(false);

@@ -17,7 +17,7 @@
 #include "tests/common/testutil.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/progressgauge.h"
-#include "workbench/ui/program.h"
+#include "tests/common/testprogram.h"
 
 namespace {
 
@@ -25,20 +25,20 @@ class HardwareInfoWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
-    form6 = qobject_cast<HardwareInfoWindow*>(Form1->hardwareInfoWindow);
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
+    form6 = Windows().hardwareInfoWindow;
     ASSERT_NE(form6, nullptr);
     dialogs.shown.clear();
-    Form1->st.Device.UserLogSize = 131072;
-    Form1->st.Device.MasterLogSize = 65536;
-    Form1->st.Device.FlashSerial = "FS00012345";
+    MainWin()->st.Device.UserLogSize = 131072;
+    MainWin()->st.Device.MasterLogSize = 65536;
+    MainWin()->st.Device.FlashSerial = "FS00012345";
   }
-  void TearDown() override { DestroyWindows(); }
+  void TearDown() override { StopProgram(); }
 
   // Shown as the hardware command shows it: main window disabled first.
   void Open() {
-    Form1->setEnabled(false);
+    MainWin()->setEnabled(false);
     form6->Label4->setText(QStringLiteral("4711"));
     form6->Label5->setText(QStringLiteral("V 4.12"));
     form6->Label7->setText(QStringLiteral("FS00012345"));
@@ -82,11 +82,11 @@ TEST_F(HardwareInfoWindowTest, TheWindowAndItsControls) {
 
 TEST_F(HardwareInfoWindowTest, CloseResetsTheWindowAndGivesTheMainWindowBack) {
   Open();
-  ASSERT_FALSE(Form1->isEnabled());
+  ASSERT_FALSE(MainWin()->isEnabled());
   form6->Button1->click();
   testutil::Pump(10);
   EXPECT_FALSE(form6->isVisible());
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_EQ(form6->Label4->text(), QString());
   EXPECT_EQ(form6->Label5->text(), QString());
   EXPECT_EQ(form6->Label11->text(), QString());
@@ -101,7 +101,7 @@ TEST_F(HardwareInfoWindowTest, TheCloseBoxDoesTheSame) {
   Open();
   form6->close();  // as the window's close box
   testutil::Pump(10);
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_EQ(form6->Label4->text(), QString());
   EXPECT_EQ(form6->Gauge1->BackColor(), gaugecolor::White);
 }
@@ -113,15 +113,15 @@ TEST_F(HardwareInfoWindowTest, CtrlF10ShowsTheLogSizesOncePerOpening) {
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Speicher Information:\rMem 1: 131072 Bytes\rMem 2: 65536 Bytes"));
-  EXPECT_EQ(Form1->st.HardwareWindowFlag, 1);
+  EXPECT_EQ(MainWin()->st.HardwareWindowFlag, 1);
   Press(Qt::Key_F10, Qt::ControlModifier);
   EXPECT_EQ(dialogs.shown.size(), 1u);
   // Again after closing and opening.
   form6->close();
-  EXPECT_EQ(Form1->st.HardwareWindowFlag, 0);
+  EXPECT_EQ(MainWin()->st.HardwareWindowFlag, 0);
   Open();
-  Form1->st.Device.UserLogSize = 0;
-  Form1->st.Device.MasterLogSize = 0;
+  MainWin()->st.Device.UserLogSize = 0;
+  MainWin()->st.Device.MasterLogSize = 0;
   Press(Qt::Key_F10, Qt::ControlModifier);
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("Speicher Information:\rMem 1: 0 Bytes\rMem 2: 0 Bytes"));
@@ -134,7 +134,7 @@ TEST_F(HardwareInfoWindowTest, OnlyCtrlF10ShowsTheMessage) {
   Press(Qt::Key_F10, Qt::ControlModifier | Qt::AltModifier);
   Press(Qt::Key_F9, Qt::ControlModifier);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(Form1->st.HardwareWindowFlag, 0);
+  EXPECT_EQ(MainWin()->st.HardwareWindowFlag, 0);
   // Also when the window itself has the key.
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ControlModifier);
   QCoreApplication::sendEvent(form6, &press);
@@ -150,7 +150,7 @@ TEST_F(HardwareInfoWindowTest, ADoubleClickOnTheFlashSerialCopiesIt) {
   QCoreApplication::sendEvent(form6->Label7, &dbl);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FS00012345"));
   // Exactly the device field, not the label's caption or text.
-  Form1->st.Device.FlashSerial = " 12345 ";
+  MainWin()->st.Device.FlashSerial = " 12345 ";
   form6->Label7DblClick();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" 12345 "));
 }

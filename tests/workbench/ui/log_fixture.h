@@ -17,7 +17,7 @@
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
 #include "workbench/ui/mainwindow.h"
-#include "workbench/ui/program.h"
+#include "tests/common/testprogram.h"
 
 namespace logtest {
 
@@ -64,14 +64,14 @@ class MainWindowFixture : public ::testing::Test {
  public:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
-    f = Form1;
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
+    f = MainWin();
     f->st.Settings.DataDirectory = dir.path();
     f->st.Settings.DefaultFilterIndex = 0;  // no list choice after loading
     dialogs.shown.clear();
   }
-  void TearDown() override { DestroyWindows(); }
+  void TearDown() override { StopProgram(); }
 
   QString PathOf(const QString& name) const { return QDir(dir.path()).filePath(name); }
   // Writes `data` to a file in the data folder and returns its path.

@@ -247,7 +247,7 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   EXPECT_EQ(CellOf(page, 0, 0), QStringLiteral("5"));
   EXPECT_TRUE(CellOf(page, 3, 0).isEmpty());
   EXPECT_TRUE(page.field(QStringLiteral("RepLabel5"))->text.contains(QRegularExpression(QStringLiteral("\\d/ \\d"))));
-  auto* stage = qobject_cast<MarkedRowsStaging*>(f->markedRowsStaging);
+  auto* stage = Windows().markedRowsStaging;
   ASSERT_NE(stage, nullptr);
   EXPECT_EQ(stage->RowCount(), 4);
   EXPECT_EQ(f->MarkedRowCount, 3);
@@ -335,7 +335,7 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   printer.sheets.clear();
   f->FillFrontPage();
   EXPECT_TRUE(printer.sheets.empty());
-  auto* layout = qobject_cast<FrontPageLayout*>(f->frontPageLayout);
+  auto* layout = Windows().frontPageLayout;
   ASSERT_NE(layout, nullptr);
   EXPECT_EQ(layout->Text(QStringLiteral("RepLabel133")), QStringLiteral("Terminalprogramm"));
   EXPECT_EQ(layout->Text(QStringLiteral("replabel138")), QStringLiteral("Unbekannt"));
@@ -386,7 +386,7 @@ struct PrintCommand {
 std::vector<PrintCommand> PrintCommands() {
   return {{"Alles drucken", [](MainWindow* f) { f->onPrintAll(); }},
           {"Markierte Zeilen drucken", [](MainWindow* f) { f->onPrintMarkedRows(); }},
-          {"File Information", [](MainWindow* f) { qobject_cast<FileInfoWindow*>(f->fileInfoWindow)->Button2Click(); }}};
+          {"File Information", [](MainWindow* f) { Windows().fileInfoWindow->Button2Click(); }}};
 }
 
 TEST_F(PrintTest, APrinterThatCannotPrintIsNamedBeforeTheJob) {
@@ -506,7 +506,7 @@ TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
   for (const PageRange& range : {PageRange{2, 5}, PageRange{1, 1}}) {
     printer.sheets.clear();
     printer.pages = range;
-    qobject_cast<FileInfoWindow*>(f->fileInfoWindow)->Button2Click();
+    Windows().fileInfoWindow->Button2Click();
     EXPECT_EQ(printer.sheets.size(), range.from == 1 ? 1u : 0u);
   }
 }

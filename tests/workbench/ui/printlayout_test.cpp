@@ -271,7 +271,7 @@ TEST(JpegImageTest, BadDataFailsCleanly) {
 
 class FileInformationTest : public logtest::MainWindowFixture {
  protected:
-  FileInfoWindow* Window() const { return qobject_cast<FileInfoWindow*>(f->fileInfoWindow); }
+  FileInfoWindow* Window() const { return Windows().fileInfoWindow; }
   // Shows the window modal and reads its values before closing it.
   QStringList ShowAndRead() {
     QStringList values;
@@ -387,7 +387,7 @@ class UrlCatcher : public QObject {
 };
 
 TEST_F(FileInformationTest, AboutBoxShowsVersionAndOpensTheWebSite) {
-  auto* box = qobject_cast<AboutBox*>(f->aboutBox);
+  auto* box = Windows().aboutBox;
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Info"));
   QString version;

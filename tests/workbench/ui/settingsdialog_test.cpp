@@ -34,7 +34,7 @@
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/confirmationdialog.h"
 #include "workbench/ui/settingsdialog.h"
-#include "workbench/ui/program.h"
+#include "tests/common/testprogram.h"
 
 namespace {
 
@@ -112,20 +112,20 @@ class SettingsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
-    dlg = TheSettingsDialog();
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
+    dlg = Windows().settingsDialog;
     ASSERT_NE(dlg, nullptr);
-    f15 = qobject_cast<ConfirmationDialog*>(Form1->confirmationDialog);
+    f15 = Windows().confirmationDialog;
     ASSERT_NE(f15, nullptr);
     dialogs.shown.clear();  // the first-start warning
   }
-  void TearDown() override { DestroyWindows(); }
+  void TearDown() override { StopProgram(); }
 
-  ProgramSettings& S() { return Form1->st.Settings; }
+  ProgramSettings& S() { return MainWin()->st.Settings; }
   // The settings command, as the main window runs it.
   void Open() {
-    Form1->onSettings();
+    MainWin()->onSettings();
     ASSERT_TRUE(dlg->isVisible());
   }
   // "Löschen" in the dialog, then the choice and "Löschen" in confirmationDialog.
@@ -180,7 +180,7 @@ TEST_F(SettingsDialogTest, WindowsCarryTheirCaptionsTabsAndButtons) {
   EXPECT_EQ(dlg->CheckBox(22)->text(), QStringLiteral("Abfrage Legende drucken "));
   EXPECT_EQ(dlg->CheckBox(23)->text(), QStringLiteral("Erweiterte Telgegrammanzeige"));
   // The main window's activation finds the port box by its name.
-  EXPECT_EQ(Form1->settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1")), dlg->SerComboBox1);
+  EXPECT_EQ(Windows().settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1")), dlg->SerComboBox1);
 }
 
 TEST_F(SettingsDialogTest, EachCheckBoxLoadsAndStoresItsOwnValue) {
@@ -230,8 +230,8 @@ TEST_F(SettingsDialogTest, OtherControlsLoadTheirSettings) {
   EXPECT_EQ(dlg->ColorDialog1Color, QColor(Qt::red));
   EXPECT_EQ(dlg->Panel1->palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_TRUE(dlg->RadioButton2->isChecked());
-  ASSERT_EQ(dlg->ComboBox2->count(), Form1->listChoiceBox->count());
-  EXPECT_EQ(dlg->ComboBox2->itemText(17), Form1->listChoiceBox->itemText(17));
+  ASSERT_EQ(dlg->ComboBox2->count(), MainWin()->listChoiceBox->count());
+  EXPECT_EQ(dlg->ComboBox2->itemText(17), MainWin()->listChoiceBox->itemText(17));
   EXPECT_EQ(dlg->ComboBox2->currentIndex(), 5);
   EXPECT_TRUE(dlg->RadioButton5->isChecked());
   EXPECT_EQ(dlg->ComboBox3->currentText(), QStringLiteral("50"));
@@ -326,14 +326,14 @@ TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
 
 TEST_F(SettingsDialogTest, ReadOutSizeAndDecoderFollowOk) {
   S().HideCardNumber = 0;
-  Form1->st.Decoder.HideCardNumber = 0;
+  MainWin()->st.Decoder.HideCardNumber = 0;
   Open();
   dlg->ComboBox3->setCurrentIndex(dlg->ComboBox3->findText(QStringLiteral("500")));
   dlg->CheckBox(11)->setChecked(true);
   dlg->Button2->click();
   EXPECT_EQ(S().ReadOutLimitBytes, 500 * 1024);
   EXPECT_EQ(Stored("Data 2"), QStringLiteral("500"));
-  EXPECT_EQ(Form1->st.Decoder.HideCardNumber, 1);
+  EXPECT_EQ(MainWin()->st.Decoder.HideCardNumber, 1);
 }
 
 TEST_F(SettingsDialogTest, AbbrechenStoresNothingAndChangesNoSetting) {
@@ -385,7 +385,7 @@ TEST_F(SettingsDialogTest, PortBoxListsPortsAndKeineAndShowsTheBusyPorts) {
   // The scan of the settings command: ports without a device count as busy.
   QStringList busy, mainBusy;
   for (int i = 0; i < dlg->BusyPortList->count(); ++i) busy << dlg->BusyPortList->item(i)->text();
-  for (int i = 0; i < Form1->busyPortsList->count(); ++i) mainBusy << Form1->busyPortsList->item(i)->text();
+  for (int i = 0; i < MainWin()->busyPortsList->count(); ++i) mainBusy << MainWin()->busyPortsList->item(i)->text();
   EXPECT_EQ(busy, mainBusy);
   EXPECT_EQ(busy, QStringList{"ttyZ9"});
   dlg->SerComboBox1->SetText(QStringLiteral("TTYZ9"));
@@ -422,7 +422,7 @@ TEST_F(SettingsDialogTest, ResetOfTheMailTabOnlyTouchesThatTab) {
   EXPECT_TRUE(dlg->CheckBox(2)->isChecked());
   EXPECT_FALSE(dlg->CheckBox(8)->isChecked());
   EXPECT_EQ(dlg->PageControl1->currentIndex(), SettingsDialog::kTabMail);
-  EXPECT_EQ(Form1->st.SettingsDialogFlag1, 0);
+  EXPECT_EQ(MainWin()->st.SettingsDialogFlag1, 0);
   // Nothing is stored until "OK"; "Abbrechen" stores nothing.
   EXPECT_EQ(Stored("Name"), storedName);
   dlg->Button1->click();
@@ -544,7 +544,7 @@ TEST_F(SettingsDialogTest, Form15CancelledLeavesNoResetAndEnablesTheDialog) {
   f15->Button2->click();  // "Abbrechen"
   EXPECT_FALSE(f15->isVisible());
   EXPECT_TRUE(dlg->isEnabled());
-  EXPECT_EQ(Form1->st.SettingsDialogFlag1, 0);
+  EXPECT_EQ(MainWin()->st.SettingsDialogFlag1, 0);
   EXPECT_EQ(dlg->LabeledEdit1->text(), QStringLiteral("Name"));
   EXPECT_EQ(dlg->LabeledEdit2->text(), QStringLiteral("typed"));
   // Closing confirmationDialog by its window frame is the same.
@@ -553,7 +553,7 @@ TEST_F(SettingsDialogTest, Form15CancelledLeavesNoResetAndEnablesTheDialog) {
   EXPECT_TRUE(dlg->isEnabled());
   EXPECT_EQ(dlg->LabeledEdit2->text(), QStringLiteral("typed"));
   // The main window stays disabled all the while.
-  EXPECT_FALSE(Form1->isEnabled());
+  EXPECT_FALSE(MainWin()->isEnabled());
 }
 
 TEST_F(SettingsDialogTest, HiddenTabsFollowTheirSettings) {
@@ -647,22 +647,22 @@ TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
     S().HideMonitorSwitching = 0;
     S().HidePreFaultStatus = 0;
     S().FlatButtons = 0;
-    Form1->st.EntryCount = c.entryCount;
-    Form1->st.RefilterPending = c.before;
+    MainWin()->st.EntryCount = c.entryCount;
+    MainWin()->st.RefilterPending = c.before;
     Open();
     c.edit(dlg);
     dlg->Button2->click();
-    EXPECT_EQ(Form1->st.RefilterPending, c.after);
+    EXPECT_EQ(MainWin()->st.RefilterPending, c.after);
   }
 }
 
 TEST_F(SettingsDialogTest, AbbrechenLeavesTheRefilterRequestAlone) {
-  Form1->st.EntryCount = 5;
-  Form1->st.RefilterPending = 0;
+  MainWin()->st.EntryCount = 5;
+  MainWin()->st.RefilterPending = 0;
   Open();
   dlg->CheckBox(2)->setChecked(true);
   dlg->Button1->click();
-  EXPECT_EQ(Form1->st.RefilterPending, 0);
+  EXPECT_EQ(MainWin()->st.RefilterPending, 0);
 }
 
 TEST_F(SettingsDialogTest, TheMainWindowIsEnabledAgainHoweverTheDialogCloses) {
@@ -677,24 +677,24 @@ TEST_F(SettingsDialogTest, TheMainWindowIsEnabledAgainHoweverTheDialogCloses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     Open();
-    EXPECT_FALSE(Form1->isEnabled());
+    EXPECT_FALSE(MainWin()->isEnabled());
     c.close(dlg);
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_TRUE(Form1->isEnabled());
+    EXPECT_TRUE(MainWin()->isEnabled());
   }
 }
 
 TEST_F(SettingsDialogTest, TheMainWindowAppliesTheNewSettingsWhenActiveAgain) {
-  Form1->show();
+  MainWin()->show();
   testutil::Pump(50);
   Open();
   dlg->SpinEdit1->setValue(9);
   dlg->CheckBox(2)->setChecked(true);
   dlg->Button2->click();
   testutil::Pump(50);
-  EXPECT_TRUE(Form1->isEnabled());
-  EXPECT_EQ(Form1->statusPanels[4]->text(), QStringLiteral("Max. Druckseiten: 9"));
-  EXPECT_EQ(Form1->statusPanels[5]->text(), QStringLiteral("Ältester Eintrag Oben"));
+  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_EQ(MainWin()->statusPanels[4]->text(), QStringLiteral("Max. Druckseiten: 9"));
+  EXPECT_EQ(MainWin()->statusPanels[5]->text(), QStringLiteral("Ältester Eintrag Oben"));
 }
 
 TEST_F(SettingsDialogTest, ProviderPresetsFillTheServer) {

@@ -1,9 +1,8 @@
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
 
-#include "workbench/ui/mainwindow.h"
 
 CompanionWindow::CompanionWindow(const QString& objectName, const QString& caption, bool reenablesMain, QWidget* parent)
     : QWidget(parent, Qt::Window), reenablesMain_(reenablesMain) {
@@ -25,5 +24,5 @@ void CompanionWindow::closeEvent(QCloseEvent* event) { QWidget::closeEvent(event
 void CompanionWindow::hideEvent(QHideEvent* event) {
   QWidget::hideEvent(event);
   if (event->spontaneous()) return;  // minimised, not closed
-  if (Form1 && Form1 != static_cast<QWidget*>(this)) Form1->onCompanionClosed(this, reenablesMain_);
+  emit closed(this, reenablesMain_);
 }

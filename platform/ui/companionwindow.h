@@ -1,7 +1,8 @@
 #pragma once
 // Base of the companion windows: top-level windows, created once at start
-// and shown and hidden for the rest of the run. Closing one tells the main
-// window, which then runs its activation again.
+// and shown and hidden for the rest of the run. Closing one raises `closed`;
+// the program passes it to the main window, which then runs its activation
+// again.
 
 #include <QWidget>
 
@@ -17,6 +18,10 @@ class CompanionWindow : public QWidget {
   bool reenablesMain() const { return reenablesMain_; }
   // Shows the window modal and returns when it closed.
   void ShowModal();
+
+ signals:
+  // The window was closed (hidden, not minimised).
+  void closed(CompanionWindow* window, bool reenablesMain);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
