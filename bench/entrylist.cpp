@@ -292,8 +292,8 @@ void BM_PeakMemory(benchmark::State& state) {
     MainWin()->render(&screen);
     benchmark::DoNotOptimize(screen.constBits());
     over = StatusMb("VmHWM:") - before;
-    size = MainWin()->st.CurrentFileSize;
-    if (MainWin()->st.Lines.RawLines.size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
+    size = Doc().FileSize();
+    if (Doc().RawLines().size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
     StopProgram();
     {
       // Then the file and the two line lists alone, without a window.
@@ -329,8 +329,8 @@ void BM_MainWindowOpen(benchmark::State& state) {
     const QPixmap shot = MainWin()->grab();
     benchmark::DoNotOptimize(shot.cacheKey());
   });
-  if (MainWin()->st.Lines.RawLines.size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
-  SetFileCounters(state, MainWin()->st.CurrentFileSize);
+  if (Doc().RawLines().size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
+  SetFileCounters(state, Doc().FileSize());
   StopProgram();
 }
 

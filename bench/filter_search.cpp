@@ -89,8 +89,8 @@ MainWindow* Window() {
 }
 
 void LoadIntoWindow(MainWindow* f, const LineList& raw) {
-  f->st.Lines.RawLines = raw;
-  f->st.EntryCount = static_cast<int32_t>(raw.size());
+  DocState().RawLines = raw;
+  DocState().EntryCount = static_cast<int32_t>(raw.size());
   f->BuildEntryList();
   f->FillEntryGrid();
 }
@@ -110,7 +110,7 @@ void BM_ApplyFilterInWindow(benchmark::State& state) {
     f->listChoiceBox->setCurrentIndex(choice);
     f->onListChoiceChanged();
   }
-  state.counters["listed"] = f->st.EntryCount;
+  state.counters["listed"] = Doc().EntryCount();
 }
 BENCHMARK(BM_ApplyFilterInWindow)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
 

@@ -98,7 +98,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
   double seconds = 0;
   int paints = 0;
   for (auto _ : state) {
-    MainWin()->st.DataUnsaved = 0;
+    Doc().SetUnsaved(false);
     dialogs.shown.clear();
     sim.SetLineRate(0);  // the probe and the system information at once
     MainWin()->SpeedButton(4)->click();
@@ -116,7 +116,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
     state.SetIterationTime(elapsed);
     seconds += elapsed;
     paints += counter.paints;
-    if (MainWin()->st.Lines.RawLines.size() < 2 || !dialogs.shown.empty()) {
+    if (Doc().RawLines().size() < 2 || !dialogs.shown.empty()) {
       state.SkipWithError("the read-out failed");
       break;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "controller/ui/serviceterminal.h"
+#include "tests/common/logdocument_peer.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/allredinfo.h"
 #include "workbench/ui/confirmationdialog.h"
@@ -37,3 +38,7 @@ inline MainWindow* MainWin() {
   return p ? &p->mainWindow() : nullptr;
 }
 inline const ProgramWindows& Windows() { return testprogram::Current()->windows(); }
+// The current log of the running program.
+inline LogDocument& Doc() { return testprogram::Current()->document(); }
+// The same log, to be set up in any state.
+inline LogDocumentTestPeer DocState() { return LogDocumentTestPeer(Doc()); }

@@ -22,7 +22,7 @@ constexpr int kNameRow = 0;
 constexpr int kLogTypeRow = 11;
 }  // namespace
 
-FileInfoWindow::FileInfoWindow(const MainState& state, FileInfoSheetLayout& sheet, int& printCopies) : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")), state_(state), sheet_(sheet), printCopies_(printCopies) {
+FileInfoWindow::FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& sheet, int& printCopies) : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")), log_(log), sheet_(sheet), printCopies_(printCopies) {
   setWindowFlag(Qt::Tool, true);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -36,7 +36,7 @@ FileInfoWindow::FileInfoWindow(const MainState& state, FileInfoSheetLayout& shee
 
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(12);
-  const std::vector<printplan::FileInfoValue> rows = printplan::FileInfoValues(MainState{});
+  const std::vector<printplan::FileInfoValue> rows = printplan::FileInfoValues(LogDocument{});
   for (size_t i = 0; i < rows.size(); ++i) {
     auto* caption = new QLabel(rows[i].caption, this);
     auto* value = new QLabel(this);
@@ -70,7 +70,7 @@ QString FileInfoWindow::ShownFileName(const QString& title) const {
 }
 
 void FileInfoWindow::FormActivate() {
-  const auto rows = printplan::FileInfoValues(state_);
+  const auto rows = printplan::FileInfoValues(log_);
   for (size_t i = 0; i < rows.size() && i < Values.size(); ++i)
     Values[i]->setText(i == kNameRow ? ShownFileName(rows[i].value) : rows[i].value);
 }
@@ -86,14 +86,14 @@ void FileInfoWindow::Button2Click() {
   FileInfoSheetLayout* sheet = &sheet_;
   printCopies_ = 1;
   int copies = 1;
-  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(state_), this)) {
+  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(log_), this)) {
     ShowMessage(MsgKind::Information, QStringLiteral("Druckauftrag abgebrochen!"), MsgButtons::Ok, this);
     return;
   }
   PrintJobGuard job;
   printCopies_ = copies;
   // The same texts as the window, the file name in full.
-  for (const printplan::FileInfoValue& row : printplan::FileInfoValues(state_))
+  for (const printplan::FileInfoValue& row : printplan::FileInfoValues(log_))
     sheet->SetText(FileInfoSheetLayout::ValueFieldName(row.caption), row.value);
   sheet->SetText(QStringLiteral("DateField"), printplan::PrintDateLine(QStringLiteral("/ ")));
   // One page; a page range in the dialog that leaves it out prints nothing.

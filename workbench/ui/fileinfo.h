@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/ui/companionwindow.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/logdocument.h"
 
 class FileInfoSheetLayout;
 
@@ -17,7 +17,7 @@ class FileInfoWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  FileInfoWindow(const MainState& state, FileInfoSheetLayout& sheet, int& printCopies);
+  FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& sheet, int& printCopies);
 
   // The value labels are filled at each activation.
   void FormActivate();
@@ -41,7 +41,7 @@ class FileInfoWindow : public CompanionWindow {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
  private:
-  const MainState& state_;
+  const LogDocument& log_;
   FileInfoSheetLayout& sheet_;
   int& printCopies_;  // the print dialog's number of copies, shared with the list printouts
 };

@@ -22,9 +22,9 @@ QString SizeText(int64_t bytes) { return QString::number(bytes) + QStringLiteral
 
 }  // namespace
 
-HardwareInfoWindow::HardwareInfoWindow(MainState& state, QWidget& mainWindow, QWidget* parent)
+HardwareInfoWindow::HardwareInfoWindow(MainState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent)
     : CompanionWindow(QStringLiteral("Form6"), QStringLiteral("Hardware Informationen Ablaufchronistik"), true,
-                      parent), state_(state), mainWindow_(mainWindow) {
+                      parent), state_(state), log_(log), mainWindow_(mainWindow) {
   auto* fields = new QGridLayout;
   fields->setHorizontalSpacing(16);
   QFont bold = font();
@@ -78,7 +78,7 @@ HardwareInfoWindow::HardwareInfoWindow(MainState& state, QWidget& mainWindow, QW
 void HardwareInfoWindow::Button1Click() { close(); }
 
 void HardwareInfoWindow::FormClose() {
-  state_.HardwareWindowFlag = 0;
+  state_.HardwareWindowFlag = false;
   Label4->clear();
   Label5->clear();
   Label11->clear();
@@ -93,9 +93,9 @@ void HardwareInfoWindow::FormClose() {
 bool HardwareInfoWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (key != Qt::Key_F10 || shift != Qt::ControlModifier) return false;
-  if (state_.HardwareWindowFlag != 0) return true;
-  state_.HardwareWindowFlag = 1;
-  const DeviceFields& d = state_.Device;
+  if (state_.HardwareWindowFlag) return true;
+  state_.HardwareWindowFlag = true;
+  const DeviceFields& d = log_.Device();
   ShowMessage(MsgKind::Information,
               QStringLiteral("Speicher Information:\rMem 1: ") + SizeText(d.UserLogSize) + QStringLiteral("\rMem 2: ") +
                   SizeText(d.MasterLogSize),
@@ -104,7 +104,7 @@ bool HardwareInfoWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 }
 
 void HardwareInfoWindow::Label7DblClick() {
-  QGuiApplication::clipboard()->setText(cp1252::ToQString(state_.Device.FlashSerial));
+  QGuiApplication::clipboard()->setText(cp1252::ToQString(log_.Device().FlashSerial));
 }
 
 bool HardwareInfoWindow::event(QEvent* e) {

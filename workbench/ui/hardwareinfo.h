@@ -8,6 +8,7 @@
 // on the flash serial copies it to the clipboard.
 
 #include "platform/ui/companionwindow.h"
+#include "workbench/core/logdocument.h"
 #include "workbench/core/mainstate.h"
 
 class QLabel;
@@ -18,7 +19,7 @@ class HardwareInfoWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  HardwareInfoWindow(MainState& state, QWidget& mainWindow, QWidget* parent = nullptr);
+  HardwareInfoWindow(MainState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
 
   QLabel* Label4 = nullptr;        // serial number
   QLabel* Label5 = nullptr;        // firmware version
@@ -42,5 +43,6 @@ class HardwareInfoWindow : public CompanionWindow {
   void closeEvent(QCloseEvent* e) override;
  private:
   MainState& state_;
+  const LogDocument& log_;
   QWidget& mainWindow_;
 };

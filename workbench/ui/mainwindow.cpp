@@ -48,9 +48,9 @@ QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyy
 QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 }  // namespace
 
-MainWindow::MainWindow(MainState& state, entrydetails::DetailValues& details, const ProgramWindows& windows,
-                       QWidget* parent)
-    : QMainWindow(parent), st(state), Details(details), windows_(windows) {
+MainWindow::MainWindow(MainState& state, LogDocument& document, entrydetails::DetailValues& details,
+                       const ProgramWindows& windows, QWidget* parent)
+    : QMainWindow(parent), st(state), Details(details), document_(document), windows_(windows) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Auswertung Ablaufchronistik "));
   CreateActions();
@@ -262,7 +262,7 @@ void MainWindow::InitProgramState() {
   st.HardwareWindowFlag = 0;
   st.SettingsDialogFlag1 = 0;
   st.SettingsDialogFlag2 = 0;
-  st.DataUnsaved = 0;
+  document_.SetUnsaved(false);
   st.SearchActive = 0;
   st.ReadOutMode = 1;
   st.RefilterPending = 0;
@@ -288,7 +288,6 @@ void MainWindow::onCreate() {
   statusPanels[3]->setText(st.Settings.PortName);
   SelectListChoice(0);
   portPanel->hide();
-  // The line lists live in `st.Lines` for the whole run.
 }
 
 int MainWindow::GridHeightForScreen() const {
@@ -345,7 +344,7 @@ void MainWindow::onActivate() {
   activating_ = true;
   const ProgramSettings& s = st.Settings;
   // 1. A view setting changed while entries were listed: choose again.
-  if (st.EntryCount > 0 && st.RefilterPending == 1) ApplyFilter();
+  if (document_.EntryCount() > 0 && st.RefilterPending == 1) ApplyFilter();
   // 2. Heights.
   setFixedSize(kClientWidth, WindowHeightForScreen());
   entryGrid->setFixedHeight(GridHeightForScreen());
@@ -357,7 +356,7 @@ void MainWindow::onActivate() {
   // of "StörAnz"; with entries listed it keeps naming the choice that the
   // grid shows (selecting here would not rebuild the list). A box that names
   // none over listed entries stands over the list builder's whole list.
-  if (st.EntryCount <= 0)
+  if (document_.EntryCount() <= 0)
     SelectListChoice(s.DefaultFilterIndex);
   else if (listChoiceBox->currentIndex() < 0)
     SelectListChoice(0);
@@ -374,7 +373,7 @@ void MainWindow::onActivate() {
   for (int n = 1; n <= 12; ++n)
     if (QToolButton* b = SpeedButton(n)) b->setAutoRaise(s.FlatButtons == 1);
   // 11. No entries: single-cell selection at the top.
-  if (st.EntryCount <= 0 && entryGrid->model()) {
+  if (document_.EntryCount() <= 0 && entryGrid->model()) {
     entryGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     entryGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     SetGridCell(0, 1);
@@ -472,7 +471,7 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   if (key == Qt::Key_D && only(Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) {
-    if (!st.CurrentFileTitle.isEmpty()) windows_.fileInfoWindow->ShowModal();
+    if (!document_.FileTitle().isEmpty()) windows_.fileInfoWindow->ShowModal();
     return true;
   }
   // While the search box is open, Enter and Esc belong to it.

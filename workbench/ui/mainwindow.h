@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "workbench/core/entrydetails.h"
+#include "workbench/core/logdocument.h"
 #include "workbench/core/mainstate.h"
 #include "workbench/ui/programwindows.h"
 
@@ -45,9 +46,12 @@ class MainWindow : public QMainWindow {
   // `state`: the program's data; `details`: what the pop-up commands leave
   // for the detail windows; `windows`: the companion windows, which the
   // program creates after this window.
-  MainWindow(MainState& state, entrydetails::DetailValues& details, const ProgramWindows& windows,
-             QWidget* parent = nullptr);
+  MainWindow(MainState& state, LogDocument& document, entrydetails::DetailValues& details,
+             const ProgramWindows& windows, QWidget* parent = nullptr);
   ~MainWindow() override;
+
+  // The current log.
+  const LogDocument& document() const { return document_; }
 
   MainState& st;
 
@@ -138,7 +142,10 @@ class MainWindow : public QMainWindow {
   // Moves the grid's current cell (grid row = model row) and selects as a
   // plain click would, whatever modifier keys the keyboard reports.
   void SetGridCell(int row, int column);
+  // A list reset of the document and of the grid.
   void ResetEntryGrid();
+  // The grid alone: empty rows, "0 Einträge", the caption without a file.
+  void ResetEntryGridView();
   void InitGridColumns();
   void BuildEntryList();
   void ReverseEntryList();
@@ -152,6 +159,7 @@ class MainWindow : public QMainWindow {
 
   // --- list choices (mainwindow_filter.cpp) -----------------------------------------
   void ApplyFilter();
+  void FilterByChoice();
   void onListChoiceChanged();
   // Selects a list choice without running the filter.
   void SelectListChoice(int index);
@@ -275,6 +283,7 @@ class MainWindow : public QMainWindow {
   void CreateMailComponents();  // smtpClient, the mail button and menu (mainwindow_mail.cpp)
   void CreateDeviceCommands();  // connects the device commands (mainwindow_device.cpp)
   void CreateReadOutCommand();  // connects the read-out button (mainwindow_readout.cpp)
+  LogDocument& document_;
   const ProgramWindows& windows_;
   bool activating_ = false;
   bool activationQueued_ = false;

@@ -70,8 +70,8 @@ int CurrentGridRow(const MainWindow* f) { return std::max(f->entryGrid->currentI
 // The line that the current grid row shows; false when the row shows none.
 bool SelectedLine(const MainWindow* f, std::string_view& line) {
   const size_t index = static_cast<size_t>(CurrentGridRow(f) - 1);
-  const LineList& lines = f->st.Lines.EntryLines;
-  if (f->st.EntryCount < 1 || index >= lines.size()) return false;
+  const LineList& lines = f->document().EntryLines();
+  if (f->document().EntryCount() < 1 || index >= lines.size()) return false;
   line = lines[index];
   return true;
 }
@@ -157,9 +157,9 @@ void MainWindow::CreateDetailItems() {
 
 void MainWindow::onGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift*/, int x, int y) {
   ed::PopupVisibility v = ReadPopup(this);
-  ed::ApplyMousePress(v, st.EntryCount);
+  ed::ApplyMousePress(v, document_.EntryCount());
   WritePopup(this, v);
-  if (st.EntryCount >= 1) entryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  if (document_.EntryCount() >= 1) entryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
   if (button != Qt::RightButton) return;
 
   // Several rows marked: the marking stays.
@@ -202,7 +202,7 @@ void MainWindow::onGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /
 }
 
 void MainWindow::onGridClick() {
-  if (st.EntryCount <= 0 || !gridModel) return;
+  if (document_.EntryCount() <= 0 || !gridModel) return;
   const int modelRow = CurrentGridRow(this) - 1;
   std::string_view line;
   SelectedLine(this, line);

@@ -67,16 +67,16 @@ void MainWindow::ProbeDevice() {
 }
 
 void MainWindow::QuerySystemInfo() {
-  CopyTexts(st.Device, controller::SystemInfoBeforeQuery());
+  CopyTexts(document_.Device(), controller::SystemInfoBeforeQuery());
   controller::CommandChannel channel = Channel(*this);
   const ProgramSettings& s = st.Settings;
   const std::string reply =
       controller::ReadSystemInfo(channel, {s.SystemInfoReadCount, s.SystemInfoDelay, s.ShowSystemInfoReply == 1});
   SystemInfoIncomplete = controller::IsSystemInfoComplete(reply) ? 0 : 1;
   const controller::SystemInfoFields fields = controller::CutSystemInfo(reply);
-  CopyTexts(st.Device, fields);
-  st.Device.UserLogSize = fields.UserLogSize;
-  st.Device.MasterLogSize = fields.MasterLogSize;
+  CopyTexts(document_.Device(), fields);
+  document_.Device().UserLogSize = fields.UserLogSize;
+  document_.Device().MasterLogSize = fields.MasterLogSize;
 }
 
 void MainWindow::onDeleteDeviceLog() {
@@ -132,7 +132,7 @@ void MainWindow::onHardwareInfo() {
 
   auto* f6 = windows_.hardwareInfoWindow;
   if (f6) {
-    const DeviceFields& d = st.Device;
+    const DeviceFields& d = document_.Device();
     f6->Label4->setText(cp1252::ToQString(d.DeviceSerial));
     f6->Label5->setText(cp1252::ToQString(d.FirmwareVersion));
     f6->Label7->setText(cp1252::ToQString(d.FlashSerial));

@@ -7,22 +7,11 @@
 #include "workbench/core/categories.h"
 #include "workbench/ui/mainwindow.h"
 
-namespace {
-
-// Rebuilds EntryLines from RawLines by the selected choice (none selected:
-// nothing listed); EntryCount becomes the number listed.
-void FilterByChoice(MainWindow& f) {
-  f.st.EntryCount =
-      FilterEntries(f.st.Lines.RawLines, f.listChoiceBox->currentIndex(), f.st.Settings, f.st.Lines.EntryLines);
-}
-
-}  // namespace
-
 void MainWindow::ApplyFilter() {
   const QString caption = listChoiceBox->currentText();
   if (listChoiceBox->currentIndex() < 0) SelectListChoice(0);
 
-  if (st.EntryCount < 1) {
+  if (document_.EntryCount() < 1) {
     ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht sortiert werden!"), MsgButtons::Ok, this);
     SelectListChoice(st.Settings.DefaultFilterIndex);
     entryGrid->setFocus();
@@ -30,8 +19,8 @@ void MainWindow::ApplyFilter() {
   }
 
   QCoreApplication::processEvents();
-  FilterByChoice(*this);
-  if (!st.Lines.EntryLines.empty()) {
+  FilterByChoice();
+  if (!document_.EntryLines().empty()) {
     InitGridColumns();
     entryGrid->setFocus();
     ReverseEntryList();  // newest first, whatever "DSort" says
@@ -43,7 +32,7 @@ void MainWindow::ApplyFilter() {
                     QStringLiteral("\"\r\rAlle Ereignisse werden angezeigt !"),
                 MsgButtons::Ok, this);
     SelectListChoice(0);
-    FilterByChoice(*this);
+    FilterByChoice();
     QCoreApplication::processEvents();
     ReverseEntryList();
     InitGridColumns();
@@ -51,6 +40,10 @@ void MainWindow::ApplyFilter() {
   }
   ShowEntryCount();
 }
+
+// Rebuilds EntryLines from RawLines by the selected choice (none selected:
+// nothing listed); EntryCount becomes the number listed.
+void MainWindow::FilterByChoice() { document_.ApplyChoice(listChoiceBox->currentIndex(), st.Settings); }
 
 // Only a choice the user makes runs the filter; the program selects with
 // SelectListChoice.

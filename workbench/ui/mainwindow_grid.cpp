@@ -81,7 +81,7 @@ void SingleCellAtTop(MainWindow* f) {
 void SetUpGrid(MainWindow* f) {
   if (f->gridModel) return;
   QTableView* grid = f->entryGrid;
-  f->gridModel = new EntryGridModelOfMainWindow(&f->st.Lines.EntryLines, f);
+  f->gridModel = new EntryGridModelOfMainWindow(&f->document().EntryLines(), f);
   grid->setModel(f->gridModel);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSortingEnabled(false);
@@ -134,7 +134,7 @@ void SetUpGrid(MainWindow* f) {
 }  // namespace
 
 void MainWindow::onGridSelectCell(int /*col*/, int /*row*/, bool& canSelect) {
-  if (st.EntryCount > 0) {
+  if (document_.EntryCount() > 0) {
     SetRowMarking(this, true);
     canSelect = true;
     return;
@@ -156,12 +156,15 @@ void MainWindow::SetGridCell(int row, int column) {
 }
 
 void MainWindow::ResetEntryGrid() {
+  document_.ForgetListing();
+  ResetEntryGridView();
+}
+
+void MainWindow::ResetEntryGridView() {
   SetUpGrid(this);
-  st.EntryCount = 0;
   gridModel->ShowEmptyRows(EntryGridModel::kEmptyRows);
   InitGridColumns();
   statusPanels[2]->setText(QStringLiteral("0 Einträge"));
-  st.CurrentFileTitle.clear();
   setWindowTitle(logfile::CaptionWithoutFile());
   SingleCellAtTop(this);
 }
@@ -178,16 +181,15 @@ void MainWindow::InitGridColumns() {
 }
 
 void MainWindow::BuildEntryList() {
-  st.HiddenEntryCount = entrylist::BuildEntryList(st.Lines.RawLines, st.EntryCount, st.Settings, st.Lines.EntryLines);
-  st.EntryCount = static_cast<int32_t>(st.Lines.EntryLines.size()) + 1;
+  document_.BuildEntryList(st.Settings);
   SelectListChoice(st.Settings.DefaultFilterIndex);
 }
 
-void MainWindow::ReverseEntryList() { entrylist::ReverseLines(st.Lines.EntryLines); }
+void MainWindow::ReverseEntryList() { document_.ReverseEntries(); }
 
 void MainWindow::FillEntryGrid() {
   SetUpGrid(this);
-  size_t n = st.Lines.EntryLines.size();
+  size_t n = document_.EntryLines().size();
   if (n > static_cast<size_t>(entrylist::kMaxGridRows)) {
     ShowMessage(MsgKind::Warning, QStringLiteral("Zu viele Daten, es werden maximal 100000 Einträge angezeigt!"));
     n = entrylist::kMaxGridRows;
@@ -198,16 +200,16 @@ void MainWindow::FillEntryGrid() {
   MoveToTopRow(this, 2);
   MoveToTopRow(this, 1);
   entryGrid->scrollToTop();
-  if (st.EntryCount > 0) SetRowMarking(this, true);
+  if (document_.EntryCount() > 0) SetRowMarking(this, true);
 }
 
 void MainWindow::ShowEntryCount() {
   statusPanels[2]->setText(
-      entrylist::EntryCountText(static_cast<int64_t>(st.Lines.EntryLines.size()), st.HiddenEntryCount));
+      entrylist::EntryCountText(static_cast<int64_t>(document_.EntryLines().size()), document_.HiddenEntryCount()));
 }
 
 void MainWindow::onReverseList() {
-  if (st.EntryCount <= 0) {
+  if (document_.EntryCount() <= 0) {
     ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht sortiert werden!"));
     return;
   }

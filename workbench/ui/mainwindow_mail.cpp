@@ -92,9 +92,9 @@ QString SendOffTheUiThread(QWidget* window, const std::shared_ptr<SmtpClient>& c
   return failure;
 }
 
-MailTextFields TextFields(const MainState& st) {
+MailTextFields TextFields(const MainState& st, const LogDocument& log) {
   const ProgramSettings& s = st.Settings;
-  const DeviceFields& d = st.Device;
+  const DeviceFields& d = log.Device();
   MailTextFields f;
   f.SenderCompany = s.SenderCompany;
   f.SenderName = s.SenderName;
@@ -131,11 +131,11 @@ void MainWindow::CreateMailComponents() {
 void MainWindow::onMailLogMenu() { SpeedButton(8)->click(); }
 
 void MainWindow::onMailLog() {
-  if (st.EntryCount < 1) {
+  if (document_.EntryCount() < 1) {
     ShowMessage(MsgKind::Error, QStringLiteral("Keine Daten zum Versenden vorhanden!"), MsgButtons::Ok, this);
     return;
   }
-  if (st.CurrentFilePath.isEmpty() || st.DataUnsaved != 0) {
+  if (document_.FilePath().isEmpty() || document_.Unsaved()) {
     ShowMessage(MsgKind::Information,
                 QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert,\rnur gespeicherte Daten können per "
                                "Email versendet werden!"),
@@ -150,7 +150,7 @@ void MainWindow::onMailLog() {
     return;
 
   LetMessagesRun();
-  st.Device.FileSoftwareVersion = cp1252::FromQString(st.ProgramVersion);
+  document_.Device().FileSoftwareVersion = cp1252::FromQString(st.ProgramVersion);
   // Off while sending, so that the message runs cannot start a second
   // sending; on again after every outcome.
   SpeedButton(8)->setEnabled(false);
@@ -188,8 +188,8 @@ void MainWindow::SendMailSmtp() {
   m.Recipients = {s.ServiceMailAddress};
   if (!st.BccAddress.isEmpty()) m.BccRecipients = {st.BccAddress};
   m.Subject = kMailSubject;
-  m.BodyLines = SmtpMailBodyLines(TextFields(st));
-  m.AttachmentPath = st.CurrentFilePath;
+  m.BodyLines = SmtpMailBodyLines(TextFields(st, document_));
+  m.AttachmentPath = document_.FilePath();
 
   SmtpServer server;
   server.Host = s.MailServer;
@@ -219,7 +219,7 @@ void MainWindow::SendMailMapi() {
                 MsgButtons::Ok, this);
     return;
   }
-  const QString text = s.MailBodyType == 0 ? SimpleMailText(TextFields(st)) : QString();
+  const QString text = s.MailBodyType == 0 ? SimpleMailText(TextFields(st, document_)) : QString();
   LetMessagesRun();
   mailNoticePanel->show();
   QThread::msleep(10);
@@ -227,7 +227,7 @@ void MainWindow::SendMailMapi() {
   try {
     // The result (false when the user cancelled in the mail program) is
     // not used; failures stay silent.
-    mailProgramSender(s.ServiceMailAddress, QString(), kMailSubject, text, st.CurrentFilePath, s.MailClientType != 1, 0);
+    mailProgramSender(s.ServiceMailAddress, QString(), kMailSubject, text, document_.FilePath(), s.MailClientType != 1, 0);
   } catch (const std::exception&) {
   }
   LetMessagesRun();

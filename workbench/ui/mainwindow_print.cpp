@@ -104,7 +104,7 @@ void MainWindow::FillFrontPage() {
   front->SetText(QStringLiteral("RepLabel1"), st.PrintTitle + QStringLiteral(" - Version ") + st.ProgramVersion);
   front->SetText(QStringLiteral("RepLabel5"), printplan::PrintDateLine(QStringLiteral(" / ")));
   front->ClearFrontPageInfo();
-  const auto values = printplan::FrontPageInfo(st);
+  const auto values = printplan::FrontPageInfo(document_);
   for (size_t i = 0; i < values.size(); ++i) front->SetText(QStringLiteral("RepLabel%1").arg(133 + i), values[i]);
 }
 
@@ -116,13 +116,13 @@ void MainWindow::PrintAllEntries() {
   if (!front || !list) return;
   // A grid without entries prints nothing, also when the count says
   // otherwise (a log whose entries were all hidden).
-  if (st.EntryCount <= 0 || ListedGridRows(this) == 0) {
+  if (document_.EntryCount() <= 0 || ListedGridRows(this) == 0) {
     ShowMessage(MsgKind::Error, kEmptyList, MsgButtons::Ok, this);
     return;
   }
   FillFrontPage();
   int copies = printCopies;
-  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(st), this)) {
+  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(document_), this)) {
     ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, this);
     return;
   }
@@ -145,13 +145,13 @@ void MainWindow::onPrintMarkedRows() {
   if (!front || !list || !stage) return;
   FillFrontPage();
   [&] {
-    if (st.EntryCount < 1 || ListedGridRows(this) == 0) {
+    if (document_.EntryCount() < 1 || ListedGridRows(this) == 0) {
       ShowMessage(MsgKind::Error, kEmptyList, MsgButtons::Ok, this);
       return;
     }
     printCopies = 1;
     int copies = 1;
-    if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(st), this)) {
+    if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(document_), this)) {
       ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, this);
       return;
     }
@@ -182,6 +182,6 @@ void MainWindow::onPrintMarkedRows() {
 void MainWindow::onPrinterSetup() {
   // Chooses the printer for the following print runs; prints nothing.
   int copies = printCopies;
-  if (PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(st), this)) printCopies = copies;
+  if (PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(document_), this)) printCopies = copies;
   PrintTarget::instance().EndJob();
 }

@@ -25,8 +25,7 @@ void MainWindow::onReadOut() {
   QuerySystemInfo();
   controller::Pause(st.Settings.SystemInfoDelay);
 
-  st.Lines.RawLines.clear();
-  st.Lines.EntryLines.clear();
+  document_.ClearLines();
   QThread::msleep(10);
   QCoreApplication::processEvents();
   ResetEntryGrid();

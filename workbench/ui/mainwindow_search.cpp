@@ -19,7 +19,7 @@ void SetSearchLockedCommandsEnabled(MainWindow& f, bool on) {
 }
 
 void MainWindow::onSearch() {
-  if (st.EntryCount <= 0) {
+  if (document_.EntryCount() <= 0) {
     ShowMessage(MsgKind::Error, QStringLiteral("Suchen in leerer Liste nicht möglich!"), MsgButtons::Ok, this);
     return;
   }

@@ -59,7 +59,7 @@ QString JoinLines(const LineList& lines) {
 
 }  // namespace
 
-MemoryViewWindow::MemoryViewWindow(const LineLists& lines, QWidget& mainWindow, QWidget* parent) : CompanionWindow(QStringLiteral("Form3"), QStringLiteral("Memory"), false, parent), lines_(lines), mainWindow_(mainWindow) {
+MemoryViewWindow::MemoryViewWindow(const LogDocument& log, QWidget& mainWindow, QWidget* parent) : CompanionWindow(QStringLiteral("Form3"), QStringLiteral("Memory"), false, parent), log_(log), mainWindow_(mainWindow) {
   // A tool window.
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
@@ -108,14 +108,14 @@ MemoryViewWindow::MemoryViewWindow(const LineLists& lines, QWidget& mainWindow, 
 }
 
 void MemoryViewWindow::Button1Click() {
-  const LineList& lines = lines_.EntryLines;
+  const LineList& lines = log_.EntryLines();
   Memo1->clear();
   Memo1->setPlainText(JoinLines(lines));
   Label2->setText(CountText("Aktuelle Daten : ", lines.size()));
 }
 
 void MemoryViewWindow::Button3Click() {
-  const LineList& lines = lines_.RawLines;
+  const LineList& lines = log_.RawLines();
   listModel_->Clear();
   listModel_->SetLines(lines);
   Label1->setText(CountText("Hauptliste : ", lines.size()));
@@ -124,8 +124,8 @@ void MemoryViewWindow::Button3Click() {
 void MemoryViewWindow::Button2Click() {
   Memo1->clear();
   listModel_->Clear();
-  Label1->setText(CountText("Hauptliste : ", lines_.RawLines.size()));
-  Label2->setText(CountText("Aktuelle Daten : ", lines_.EntryLines.size()));
+  Label1->setText(CountText("Hauptliste : ", log_.RawLines().size()));
+  Label2->setText(CountText("Aktuelle Daten : ", log_.EntryLines().size()));
 }
 
 void MemoryViewWindow::Button4Click() { close(); }

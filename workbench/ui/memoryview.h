@@ -6,7 +6,7 @@
 // on an activation while "Autorefresh" is checked.
 
 #include "platform/ui/companionwindow.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/logdocument.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,7 +19,7 @@ class MemoryViewWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  MemoryViewWindow(const LineLists& lines, QWidget& mainWindow, QWidget* parent = nullptr);
+  MemoryViewWindow(const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
 
   QLabel* Label1 = nullptr;         // "Hauptliste:"
   QListView* ListBox1 = nullptr;    // copy of RawLines, one line per item
@@ -46,6 +46,6 @@ class MemoryViewWindow : public CompanionWindow {
  private:
   LineListViewModel* listModel_ = nullptr;
   bool placed_ = false;
-  const LineLists& lines_;
+  const LogDocument& log_;
   QWidget& mainWindow_;
 };

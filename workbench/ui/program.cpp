@@ -42,22 +42,22 @@ std::vector<CompanionWindow*> Companions(const ProgramWindows& w) {
 }  // namespace
 
 Program::Program() {
-  mainWindow_ = std::make_unique<MainWindow>(state_, details_, windows_);
+  mainWindow_ = std::make_unique<MainWindow>(state_, document_, details_, windows_);
   MainWindow& main = *mainWindow_;
   ProgramWindows& w = windows_;
   w.aboutBox = new AboutBox(state_);
   w.confirmationDialog = new ConfirmationDialog();
-  w.settingsDialog = new SettingsDialog(state_, main, *w.confirmationDialog);
+  w.settingsDialog = new SettingsDialog(state_, document_, main, *w.confirmationDialog);
   w.listPageLayout = new ListPageLayout();
   w.markedRowsStaging = new MarkedRowsStaging();
-  w.hardwareInfoWindow = new HardwareInfoWindow(state_, main);
+  w.hardwareInfoWindow = new HardwareInfoWindow(state_, document_, main);
   w.passwordDialog = new PasswordDialog();
-  w.readOutWindow = new ReadOutWindow(state_, main, *w.passwordDialog);
+  w.readOutWindow = new ReadOutWindow(state_, document_, main, *w.passwordDialog);
   w.serviceTerminal = new ServiceTerminalWindow(main.commandPort, main);
   w.searchWindow = new SearchWindow(main);
   w.fileInfoSheet = new FileInfoSheetLayout();
-  w.fileInfoWindow = new FileInfoWindow(state_, *w.fileInfoSheet, main.printCopies);
-  w.memoryView = new MemoryViewWindow(state_.Lines, main);
+  w.fileInfoWindow = new FileInfoWindow(document_, *w.fileInfoSheet, main.printCopies);
+  w.memoryView = new MemoryViewWindow(document_, main);
   w.ttlInfoWindow = new TtlInfoWindow(details_);
   w.monitorStatusWindow = new MonitorStatusWindow(details_);
   w.groupStateLegend = new GroupStateLegendWindow();

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "workbench/core/entrydetails.h"
+#include "workbench/core/logdocument.h"
 #include "workbench/core/mainstate.h"
 #include "workbench/ui/programwindows.h"
 
@@ -23,12 +24,14 @@ class Program {
   MainWindow& mainWindow() const { return *mainWindow_; }
   const ProgramWindows& windows() const { return windows_; }
   MainState& state() { return state_; }
+  LogDocument& document() { return document_; }
 
  private:
   // Closing a companion window runs the main window's activation.
   void Attach(CompanionWindow* window);
 
   MainState state_;
+  LogDocument document_;
   entrydetails::DetailValues details_;
   ProgramWindows windows_;
   std::unique_ptr<MainWindow> mainWindow_;

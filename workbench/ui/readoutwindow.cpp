@@ -43,7 +43,7 @@ QString SizeLabel(int64_t size) { return QStringLiteral("bis (") + QString::numb
 
 }  // namespace
 
-ReadOutWindow::ReadOutWindow(MainState& state, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent), state_(state), mainWindow_(mainWindow), passwordDialog_(passwordDialog) {
+ReadOutWindow::ReadOutWindow(MainState& state, LogDocument& log, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent), state_(state), log_(log), mainWindow_(mainWindow), passwordDialog_(passwordDialog) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   // The password gate opens the master log or falls back to the user log.
   connect(&passwordDialog_, &PasswordDialog::masterLogChosen, this,
@@ -142,7 +142,7 @@ void ReadOutWindow::FormActivate() {
   SpinEdit2->setEnabled(true);
   ReadOutNotStarted = 1;
   reader_->Reset();
-  state_.Lines.ReceiveLines.clear();
+  log_.ReceiveLines().clear();
   pg1->setValue(0);
   Label1->setText(QStringLiteral("0"));
   Label5->clear();
@@ -178,16 +178,16 @@ void ReadOutWindow::ShowLogLimits(int64_t size) {
 void ReadOutWindow::SelectUserLog() {
   setWindowTitle(kCaption);
   // The user log's limits, also after an earlier choice of the master log.
-  ShowLogLimits(state_.Device.UserLogSize);
+  ShowLogLimits(log_.Device().UserLogSize);
   state_.ReadOutMode = 1;
-  state_.CurrentLogType = "1";
+  log_.SetLogType("1");
 }
 
 void ReadOutWindow::SelectMasterLog() {
   setWindowTitle(kCaptionMaster);
   state_.ReadOutMode = 2;
-  state_.CurrentLogType = "2";
-  ShowLogLimits(state_.Device.MasterLogSize);
+  log_.SetLogType("2");
+  ShowLogLimits(log_.Device().MasterLogSize);
 }
 
 bool ReadOutWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
@@ -224,8 +224,8 @@ void ReadOutWindow::Button1Click() {
   const MainState& st = state_;
   readout::Request request;
   request.master = st.ReadOutMode == 2;
-  request.logSizeText = request.master ? st.Device.MasterLogSizeText : st.Device.UserLogSizeText;
-  request.logSize = request.master ? st.Device.MasterLogSize : st.Device.UserLogSize;
+  request.logSizeText = request.master ? log_.Device().MasterLogSizeText : log_.Device().UserLogSizeText;
+  request.logSize = request.master ? log_.Device().MasterLogSize : log_.Device().UserLogSize;
   request.systemInfoIncomplete = mainWindow_.SystemInfoIncomplete == 1;
   request.range = CheckBox1->isChecked();
   request.from = SpinEdit1->value();
@@ -245,7 +245,7 @@ void ReadOutWindow::Button1Click() {
 
   const ProgramSettings& s = st.Settings;
   reader_->SetSettings({s.CommandDelay, s.ReadOutSizeDelay, s.ReadOutLimitBytes, s.ShowLogByteCount == 1});
-  LineList& lines = state_.Lines.ReceiveLines;
+  LineList& lines = log_.ReceiveLines();
   readout::Outcome outcome;
   try {
     outcome = reader_->Run(request, lines);
@@ -299,7 +299,7 @@ void ReadOutWindow::EndWithError(const QString& text) {
   CloseWindow();
   ShowMessage(MsgKind::Error, text, MsgButtons::Ok, &mainWindow_);
   ShowMainWindow();
-  DeviceFields& d = state_.Device;
+  DeviceFields& d = log_.Device();
   d.FirmwareVersion.clear();
   d.MemorySizeText.clear();
   d.DeviceSerial.clear();
@@ -324,7 +324,7 @@ void ReadOutWindow::ShowProgress(const readout::Progress& p) {
 void ReadOutWindow::Button3Click() {
   if (ReadOutNotStarted == 1) {
     reader_->Abort();
-    DeviceFields& d = state_.Device;
+    DeviceFields& d = log_.Device();
     d.FirmwareVersion.clear();
     d.MemorySizeText.clear();
     d.DeviceSerial.clear();
@@ -337,28 +337,19 @@ void ReadOutWindow::Button3Click() {
 
 void ReadOutWindow::AdoptReadData() {
   MainWindow& f1 = mainWindow_;
-  MainState& st = state_;
-  LineList& received = st.Lines.ReceiveLines;
-  if (received.empty()) {
+  const MainState& st = state_;
+  if (log_.ReceiveLines().empty()) {
     ShowMessage(MsgKind::Error, kNoRecord, MsgButtons::Ok, &f1);
     return;
   }
-  DeviceFields& d = st.Device;
+  DeviceFields& d = log_.Device();
   d.FileSoftwareVersion = cp1252::FromQString(st.ProgramVersion);
   const QDateTime now = QDateTime::currentDateTime();
   d.ReadOutDate = now.date().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
   d.ReadOutTime = now.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
 
-  const std::string header = logfile::BuildHeader(st.LogHeaderCode, d, st.ReadOutMode);
-
-  LineList raw;
-  raw.reserve(received.size() + 1, received.byteSize() + header.size());
-  raw.push_back(header);
-  for (std::string_view l : received) raw.push_back(l);
-  st.Lines.RawLines = std::move(raw);
-  received.clear();
-  st.EntryCount = static_cast<int32_t>(st.Lines.RawLines.size());
-  if (st.Lines.RawLines.size() <= 1) return;
+  if (!log_.AdoptReadOut(logfile::BuildHeader(st.LogHeaderCode, d, st.ReadOutMode))) return;
+  if (log_.RawLines().size() <= 1) return;
 
   const uint8_t filter = st.Settings.DefaultFilterIndex;
   if (filter >= 1) {
@@ -372,7 +363,7 @@ void ReadOutWindow::AdoptReadData() {
     f1.BuildEntryList();
     f1.FillEntryGrid();
   }
-  st.DataUnsaved = 1;
+  log_.SetUnsaved(true);
   f1.ShowEntryCount();
   if (st.Settings.OldestFirst == 1) f1.SpeedButton(9)->click();
 }

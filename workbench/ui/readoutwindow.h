@@ -15,6 +15,7 @@
 
 #include "workbench/core/logreadout.h"
 #include "platform/ui/companionwindow.h"
+#include "workbench/core/logdocument.h"
 #include "workbench/core/mainstate.h"
 
 class MainWindow;
@@ -33,7 +34,7 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
   Q_OBJECT
 
  public:
-  ReadOutWindow(MainState& state, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
+  ReadOutWindow(MainState& state, LogDocument& log, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
   ~ReadOutWindow() override;
 
   // --- components
@@ -99,6 +100,7 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
 
   readout::LogReadOut* reader_ = nullptr;
   MainState& state_;
+  LogDocument& log_;
   MainWindow& mainWindow_;
   PasswordDialog& passwordDialog_;
 };

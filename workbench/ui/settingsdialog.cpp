@@ -199,8 +199,8 @@ const std::array<SettingsDialog::MailProviderPreset, 5>& SettingsDialog::MailPro
   return kPresets;
 }
 
-SettingsDialog::SettingsDialog(MainState& state, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form2"), QStringLiteral("Programmeinstellungen"), true, parent), state_(state), mainWindow_(mainWindow), confirmation_(confirmation) {
+SettingsDialog::SettingsDialog(MainState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form2"), QStringLiteral("Programmeinstellungen"), true, parent), state_(state), log_(log), mainWindow_(mainWindow), confirmation_(confirmation) {
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
   // The reset question: its choice waits in the state until it hands back.
   connect(&confirmation_, &ConfirmationDialog::resetChosen, this, [this](bool allTabs) {
@@ -966,5 +966,5 @@ void SettingsDialog::CheckViewSettingsChanged() {
   for (size_t i = 0; i < ViewSettingsSnapshot.size(); ++i)
     if (st.Settings.*kViewSettings[i] != ViewSettingsSnapshot[i]) ++changed;
   if (changed == 0) return;
-  st.RefilterPending = st.EntryCount > 0 ? 1 : 0;
+  st.RefilterPending = log_.EntryCount() > 0;
 }

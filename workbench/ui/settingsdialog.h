@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "platform/ui/companionwindow.h"
+#include "workbench/core/logdocument.h"
 #include "workbench/core/mainstate.h"
 
 class ConfirmationDialog;
@@ -59,7 +60,7 @@ class SettingsDialog : public CompanionWindow {
   Q_OBJECT
 
  public:
-  SettingsDialog(MainState& state, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent = nullptr);
+  SettingsDialog(MainState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
   // Tab indices of PageControl1.
@@ -178,6 +179,7 @@ class SettingsDialog : public CompanionWindow {
   void ShowMainWindow();
   bool firstShow_ = true;
   MainState& state_;
+  const LogDocument& log_;
   MainWindow& mainWindow_;
   ConfirmationDialog& confirmation_;
 };

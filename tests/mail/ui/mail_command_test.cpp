@@ -74,7 +74,7 @@ class MailCommandTest : public logtest::MainWindowFixture {
     s.MailPassword = QStringLiteral("Pässwort");
     s.MailAuth = 1;
     s.ServiceMailAddress = QStringLiteral("werkstatt@example.org");
-    f->st.Device.FileSoftwareVersion = "3.10";
+    Doc().Device().FileSoftwareVersion = "3.10";
     smtp = std::make_shared<RecordingSmtp>();
     f->smtpClient = smtp;
     f->mailProgramSender = [this](const QString& address, const QString& name, const QString& subject,
@@ -111,13 +111,13 @@ TEST_F(MailCommandTest, RefusesWithoutSavedData) {
       // A read-out after a file was opened: the file path is still known.
       {"read out after opening", 5, true, 1, MsgKind::Information, kNotSaved},
   };
-  const QString path = f->st.CurrentFilePath;
+  const QString path = Doc().FilePath();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dialogs.shown.clear();
-    f->st.EntryCount = c.entryCount;
-    f->st.CurrentFilePath = c.path ? path : QString();
-    f->st.DataUnsaved = c.unsaved;
+    DocState().EntryCount = c.entryCount;
+    DocState().FilePath = c.path ? path : QString();
+    Doc().SetUnsaved(c.unsaved);
     f->SpeedButton(8)->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, c.kind);
@@ -137,7 +137,7 @@ TEST_F(MailCommandTest, AnswerNoSendsNothing) {
   EXPECT_EQ(dialogs.shown[0].text, kConfirm);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
   EXPECT_TRUE(smtp->calls.empty());
-  EXPECT_EQ(f->st.Device.FileSoftwareVersion, "3.10");
+  EXPECT_EQ(Doc().Device().FileSoftwareVersion, "3.10");
 }
 
 TEST_F(MailCommandTest, IncompleteParameters) {
@@ -180,7 +180,7 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   EXPECT_EQ(m.BccRecipients, QStringList{f->st.BccAddress});
   EXPECT_FALSE(f->st.BccAddress.isEmpty());
   EXPECT_EQ(m.Subject, QStringLiteral("Überprüfung Ablaufchronistikdatei"));
-  EXPECT_EQ(m.AttachmentPath, f->st.CurrentFilePath);
+  EXPECT_EQ(m.AttachmentPath, Doc().FilePath());
   ASSERT_EQ(m.BodyLines.size(), 22);
   EXPECT_EQ(m.BodyLines[5], QStringLiteral("Firma: Müller Verkehrstechnik"));
   EXPECT_EQ(m.BodyLines[13], QStringLiteral("Software-Version: 4.00")) << "the program's version";
@@ -237,7 +237,7 @@ TEST_F(MailCommandTest, SimpleMailVariants) {
     EXPECT_EQ(call.address, QStringLiteral("werkstatt@example.org"));
     EXPECT_TRUE(call.name.isEmpty());
     EXPECT_EQ(call.subject, kMailSubject);
-    EXPECT_EQ(call.attachment, f->st.CurrentFilePath);
+    EXPECT_EQ(call.attachment, Doc().FilePath());
     EXPECT_EQ(call.showDialog, c.showDialog);
     EXPECT_EQ(call.parent, 0u);
     EXPECT_TRUE(call.panelShown);
@@ -315,7 +315,7 @@ TEST_F(MailCommandTest, SimpleMailEndToEndThroughProvider) {
   EXPECT_EQ(rec->note.substr(0, 30), "Sehr geehrte Damen und Herrn,\r");
   EXPECT_EQ(rec->note.substr(rec->note.size() - 2), "\r\n");
   ASSERT_EQ(rec->files.size(), 1u);
-  EXPECT_EQ(rec->files[0].path, f->st.CurrentFilePath.toStdString());
+  EXPECT_EQ(rec->files[0].path, Doc().FilePath().toStdString());
   EXPECT_EQ(dialogs.shown.size(), 1u);
   ::dlclose(lib);
 }

@@ -68,8 +68,8 @@ class DetailsTest : public logtest::MainWindowFixture {
     for (const auto& e : entries) log.push_back(e);
     Open(Write(QStringLiteral("details.kvm"), CrLf(log)));
     std::string listed;
-    for (std::string_view l : f->st.Lines.EntryLines) listed += std::string(l) + "\n";
-    ASSERT_EQ(f->st.Lines.EntryLines.size(), entries.size()) << listed;
+    for (std::string_view l : Doc().EntryLines()) listed += std::string(l) + "\n";
+    ASSERT_EQ(Doc().EntryLines().size(), entries.size()) << listed;
     dialogs.shown.clear();
   }
   void OpenAll() {
@@ -78,7 +78,7 @@ class DetailsTest : public logtest::MainWindowFixture {
   }
   // The model row that shows `line`.
   int RowOf(const std::string& line) const {
-    const LineList& lines = f->st.Lines.EntryLines;
+    const LineList& lines = Doc().EntryLines();
     for (size_t i = 0; i < lines.size(); ++i)
       if (lines[i] == line) return static_cast<int>(i);
     ADD_FAILURE() << "not listed: " << line;
@@ -560,7 +560,7 @@ TEST_F(MemoryViewTest, ButtonsFillTheViewsWithTheirCounts) {
 
   // Editing the copy changes no list.
   w->Memo1->setPlainText(QStringLiteral("x"));
-  EXPECT_EQ(f->st.Lines.EntryLines.size(), 3u);
+  EXPECT_EQ(Doc().EntryLines().size(), 3u);
 
   // "Listen löschen" empties the views; the counts stay those of the lists.
   w->Button2->click();
@@ -568,7 +568,7 @@ TEST_F(MemoryViewTest, ButtonsFillTheViewsWithTheirCounts) {
   EXPECT_TRUE(MemoLines().isEmpty());
   EXPECT_EQ(w->Label1->text(), QStringLiteral("Hauptliste : 4"));
   EXPECT_EQ(w->Label2->text(), QStringLiteral("Aktuelle Daten : 3"));
-  EXPECT_EQ(f->st.Lines.RawLines.size(), 4u);
+  EXPECT_EQ(Doc().RawLines().size(), 4u);
 }
 
 // A terminal entry of ten million characters: every view, box and page

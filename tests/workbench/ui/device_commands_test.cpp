@@ -114,9 +114,9 @@ TEST_F(DeviceCommandsTest, AProbeWithAWrongGreetingReportsTheFirmware) {
 // --- system information ------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, TheSystemInformationFillsTheDeviceFields) {
-  MainWin()->st.Device.ReadOutDate = "01.02.2023";
+  Doc().Device().ReadOutDate = "01.02.2023";
   MainWin()->QuerySystemInfo();
-  const DeviceFields& d = MainWin()->st.Device;
+  const DeviceFields& d = Doc().Device();
   EXPECT_EQ(d.DeviceSerial, "4711");
   EXPECT_EQ(d.MemorySizeText, "0016777216");
   EXPECT_EQ(d.FirmwareVersion, "V 4.12");
@@ -134,10 +134,10 @@ TEST_F(DeviceCommandsTest, TheSystemInformationFillsTheDeviceFields) {
 
 TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
   MainWin()->st.Settings.ShowSystemInfoReply = 1;
-  MainWin()->st.Device.DeviceSerial = "9999";
-  MainWin()->st.Device.UserLogSizeText = "0000000001";
+  Doc().Device().DeviceSerial = "9999";
+  Doc().Device().UserLogSizeText = "0000000001";
   DeviceFields during;
-  dialogs.onShown = [&](const ScriptedDialogs::Shown&) { during = MainWin()->st.Device; };
+  dialogs.onShown = [&](const ScriptedDialogs::Shown&) { during = Doc().Device(); };
   MainWin()->QuerySystemInfo();
   EXPECT_EQ(during.DeviceSerial, "----");
   EXPECT_EQ(during.MemorySizeText, "----------");
@@ -149,13 +149,13 @@ TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
   EXPECT_EQ(dialogs.texts(),
             QStringList{QStringLiteral("Sysinfo: ") + QString::fromLatin1(ControllerSim::kDefaultSysInfo) +
                         QStringLiteral("\r\n\n\r63 empfangene Zeichen")});
-  EXPECT_EQ(MainWin()->st.Device.DeviceSerial, "4711");
+  EXPECT_EQ(Doc().Device().DeviceSerial, "4711");
 }
 
 TEST_F(DeviceCommandsTest, AShortSystemInformationTakesTheFallbacksAndIsIncomplete) {
   sim.SetSysInfo("12340000524288V 3.01");  // sent with its terminator, as every reply
   MainWin()->QuerySystemInfo();
-  const DeviceFields& d = MainWin()->st.Device;
+  const DeviceFields& d = Doc().Device();
   EXPECT_EQ(d.DeviceSerial, "1234");
   EXPECT_EQ(d.MemorySizeText, "0000524288");
   EXPECT_EQ(d.FirmwareVersion, "V 3.01");
@@ -173,14 +173,14 @@ TEST_F(DeviceCommandsTest, ErrorSizesAndEmptyPartsTakeTheirFallbacks) {
   sim.SetSysInfo(
       ControllerSim::SysInfo("0815", "0016777216", "V 4.12", "FS00012345", "ERROR     ", "0000004096", "FR00000042"));
   MainWin()->QuerySystemInfo();
-  EXPECT_EQ(MainWin()->st.Device.UserLogSizeText, "0000000000");
-  EXPECT_EQ(MainWin()->st.Device.UserLogSize, 0);
-  EXPECT_EQ(MainWin()->st.Device.MasterLogSize, 4096);
+  EXPECT_EQ(Doc().Device().UserLogSizeText, "0000000000");
+  EXPECT_EQ(Doc().Device().UserLogSize, 0);
+  EXPECT_EQ(Doc().Device().MasterLogSize, 4096);
   EXPECT_EQ(MainWin()->SystemInfoIncomplete, 0);
 
   sim.SetManner("at+sysinfo", Manner::Silent());
   MainWin()->QuerySystemInfo();
-  const DeviceFields& d = MainWin()->st.Device;
+  const DeviceFields& d = Doc().Device();
   EXPECT_EQ(d.DeviceSerial, "????");
   EXPECT_EQ(d.MemorySizeText, "??????????");
   EXPECT_EQ(d.FirmwareVersion, "V ?.??");
@@ -197,7 +197,7 @@ TEST_F(DeviceCommandsTest, ASmallReplyLengthSettingMakesEveryReplyShort) {
   MainWin()->QuerySystemInfo();
   EXPECT_EQ(MainWin()->SystemInfoIncomplete, 1);
   EXPECT_EQ(sim.Count("at+sysinfo"), 2);
-  EXPECT_EQ(MainWin()->st.Device.FlashReference, "FR00000042");  // positions 51-60 came
+  EXPECT_EQ(Doc().Device().FlashReference, "FR00000042");  // positions 51-60 came
 }
 
 // --- delete ----------------------------------------------------------------------------------

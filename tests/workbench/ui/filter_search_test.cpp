@@ -62,8 +62,8 @@ class FilterSearchTest : public ::testing::Test {
 
   // Adopts a log as opening a file does: list newest first, grid filled.
   void Load(const LineList& raw) {
-    f->st.Lines.RawLines = raw;
-    f->st.EntryCount = static_cast<int32_t>(raw.size());
+    DocState().RawLines = raw;
+    DocState().EntryCount = static_cast<int32_t>(raw.size());
     f->BuildEntryList();
     f->ShowEntryCount();
     f->FillEntryGrid();
@@ -72,9 +72,9 @@ class FilterSearchTest : public ::testing::Test {
   // The file-order positions (1 = first entry) of the listed lines.
   std::vector<int> Listed() const {
     std::vector<int> out;
-    for (const auto& l : f->st.Lines.EntryLines)
-      for (size_t i = 1; i < f->st.Lines.RawLines.size(); ++i)
-        if (f->st.Lines.RawLines[i] == l) out.push_back(static_cast<int>(i));
+    for (const auto& l : Doc().EntryLines())
+      for (size_t i = 1; i < Doc().RawLines().size(); ++i)
+        if (Doc().RawLines()[i] == l) out.push_back(static_cast<int>(i));
     return out;
   }
   // The user picks a choice in the drop-down list.
@@ -127,24 +127,24 @@ TEST_F(FilterSearchTest, AUsersChoiceListsItsEntriesNewestFirst) {
     Load(FilterLog());
     Pick(c.choice);
     EXPECT_EQ(Listed(), c.listed) << "choice " << c.choice;
-    EXPECT_EQ(f->st.EntryCount, static_cast<int>(c.listed.size()));
+    EXPECT_EQ(Doc().EntryCount(), static_cast<int>(c.listed.size()));
     EXPECT_EQ(f->gridModel->rowCount(), static_cast<int>(c.listed.size()));
     EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("%1 Einträge").arg(c.listed.size()));
     EXPECT_EQ(f->listChoiceBox->currentIndex(), c.choice);
     EXPECT_TRUE(dialogs.shown.empty()) << "choice " << c.choice;
     // Row 1 shows the newest listed entry.
-    EXPECT_EQ(f->gridModel->CellBytes(0, 2), f->st.Lines.RawLines[static_cast<size_t>(c.listed[0])].substr(13, 8));
+    EXPECT_EQ(f->gridModel->CellBytes(0, 2), Doc().RawLines()[static_cast<size_t>(c.listed[0])].substr(13, 8));
   }
 }
 
 TEST_F(FilterSearchTest, AChoiceTheProgramMakesDoesNotFilter) {
   Load(FilterLog());
-  const LineList before = f->st.Lines.EntryLines;
+  const LineList before = Doc().EntryLines();
   f->SelectListChoice(4);
   EXPECT_EQ(f->listChoiceBox->currentIndex(), 4);
   f->listChoiceBox->setCurrentIndex(5);
-  EXPECT_EQ(f->st.Lines.EntryLines, before);
-  EXPECT_EQ(f->st.EntryCount, 9);
+  EXPECT_EQ(Doc().EntryLines(), before);
+  EXPECT_EQ(Doc().EntryCount(), 9);
   for (int outside : {-1, 18, 200}) {
     f->SelectListChoice(outside);
     EXPECT_EQ(f->listChoiceBox->currentIndex(), -1) << outside;
@@ -155,7 +155,7 @@ TEST_F(FilterSearchTest, AnEmptyChoiceFallsBackToTheWholeList) {
   f->st.Settings.HideMonitorSwitching = 1;  // "UeSwitch": choice 9 lists nothing
   f->st.Settings.HideGreenWaveInputs = 1;
   Load(FilterLog());
-  f->st.HiddenEntryCount = 1;
+  DocState().HiddenEntryCount = 1;
   Pick(9);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
@@ -166,7 +166,7 @@ TEST_F(FilterSearchTest, AnEmptyChoiceFallsBackToTheWholeList) {
   EXPECT_EQ(f->listChoiceBox->currentText(), QStringLiteral("Gesamtliste (alle Einträge)"));
   // The whole list without 163, 159 and the code above 650, newest first.
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 2, 1}));
-  EXPECT_EQ(f->st.EntryCount, 5);
+  EXPECT_EQ(Doc().EntryCount(), 5);
   // The hidden count of the last list build still shows.
   EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
 }
@@ -177,8 +177,8 @@ TEST_F(FilterSearchTest, WhenTheWholeListIsEmptyTooTheGridShowsNoRow) {
   Pick(4);
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Kein Eintrag gefunden für:\r\r\"Defekte Lampen\"\r\r"
                                                         "Alle Ereignisse werden angezeigt !")});
-  EXPECT_TRUE(f->st.Lines.EntryLines.empty());
-  EXPECT_EQ(f->st.EntryCount, 0);
+  EXPECT_TRUE(Doc().EntryLines().empty());
+  EXPECT_EQ(Doc().EntryCount(), 0);
   EXPECT_EQ(f->gridModel->rowCount(), 0);
   EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
   EXPECT_EQ(f->listChoiceBox->currentIndex(), 0);
@@ -191,8 +191,8 @@ TEST_F(FilterSearchTest, AChoiceOnAnEmptyListIsRefused) {
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Leere Liste kann nicht sortiert werden!"));
   EXPECT_EQ(f->listChoiceBox->currentIndex(), 3);
-  EXPECT_EQ(f->st.EntryCount, 0);
-  EXPECT_TRUE(f->st.Lines.EntryLines.empty());
+  EXPECT_EQ(Doc().EntryCount(), 0);
+  EXPECT_TRUE(Doc().EntryLines().empty());
 }
 
 TEST_F(FilterSearchTest, ADefaultChoiceOutsideTheListSelectsNothingAndFiltersTheWholeList) {
@@ -211,18 +211,18 @@ TEST_F(FilterSearchTest, ADefaultChoiceOutsideTheListSelectsNothingAndFiltersThe
 
 TEST_F(FilterSearchTest, ActivationAppliesTheCurrentChoiceAgainWhileRequested) {
   Load(FilterLog());
-  f->st.RefilterPending = 0;
+  f->st.RefilterPending = false;
   f->onActivate();
-  EXPECT_EQ(f->st.Lines.EntryLines.size(), 8u);  // not filtered
+  EXPECT_EQ(Doc().EntryLines().size(), 8u);  // not filtered
   EXPECT_EQ(f->listChoiceBox->currentIndex(), 0);    // the choice the grid shows
 
   Pick(1);
   f->st.Settings.HidePreFaultStatus = 1;
   f->st.Settings.HideMonitorSwitching = 1;
-  f->st.RefilterPending = 1;
+  f->st.RefilterPending = true;
   f->onActivate();
   EXPECT_EQ(Listed(), (std::vector<int>{7, 5, 2, 1}));
-  EXPECT_EQ(f->st.EntryCount, 4);
+  EXPECT_EQ(Doc().EntryCount(), 4);
   EXPECT_EQ(f->listChoiceBox->currentIndex(), 1);
   // Still requested: the next activation applies the choice again, now the
   // whole list that the user picked meanwhile, with the new settings.
@@ -233,7 +233,7 @@ TEST_F(FilterSearchTest, ActivationAppliesTheCurrentChoiceAgainWhileRequested) {
   f->onActivate();
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 2, 1}));  // and without 163 ("Syn")
   EXPECT_EQ(f->listChoiceBox->currentIndex(), 0);
-  EXPECT_EQ(f->st.RefilterPending, 1);
+  EXPECT_TRUE(f->st.RefilterPending);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -281,7 +281,7 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
   // A view setting changed while entries are listed: every activation
   // applies the choice that the box names, and the box keeps naming it.
   f->st.Settings.OldestFirst = 1;
-  f->st.RefilterPending = 1;
+  f->st.RefilterPending = true;
   for (int i = 0; i < 2; ++i) {
     closeAfterShown(Windows().aboutBox);
     f->onAbout();
@@ -293,7 +293,7 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
   // A default choice outside the list leaves the box empty over the whole
   // list that the list builder made; the activation names that list.
   f->st.Settings.DefaultFilterIndex = 20;
-  f->st.RefilterPending = 0;
+  f->st.RefilterPending = false;
   Load(FilterLog());
   ASSERT_EQ(f->listChoiceBox->currentIndex(), -1);
   const std::vector<int> whole = Listed();
@@ -358,7 +358,7 @@ TEST_F(FilterSearchTest, SearchingAnEmptyListIsRefused) {
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Suchen in leerer Liste nicht möglich!")});
   EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Error);
   EXPECT_FALSE(box->isVisible());
-  EXPECT_EQ(f->st.SearchActive, 0);
+  EXPECT_FALSE(f->st.SearchActive);
   EXPECT_TRUE(f->SpeedButton(12)->isEnabled());
   EXPECT_TRUE(f->listChoiceBox->isEnabled());
 }
@@ -368,7 +368,7 @@ TEST_F(SearchTest, OpeningLocksTheListCommandsAndStartsAFreshSearch) {
   box->Edit1->setText(QStringLiteral("alt"));
   box->Button1->setText(QStringLiteral("Weitersuchen"));
   f->onKeyDown(Qt::Key_F, Qt::ControlModifier);  // Ctrl+F runs the search button
-  EXPECT_EQ(f->st.SearchActive, 1);
+  EXPECT_TRUE(f->st.SearchActive);
   EXPECT_TRUE(box->isVisible());
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Suchen nach Ereignis"));
   EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -505,7 +505,7 @@ TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {
     ASSERT_EQ(Current().row(), 2) << c.how;
     c.close(this);
     EXPECT_FALSE(box->isVisible()) << c.how;
-    EXPECT_EQ(f->st.SearchActive, 0) << c.how;
+    EXPECT_FALSE(f->st.SearchActive) << c.how;
     EXPECT_EQ(Current().row(), 0) << c.how;
     EXPECT_EQ(Current().column(), 1) << c.how;
     for (QWidget* w : Locked()) EXPECT_TRUE(w->isEnabled()) << c.how << " " << w->objectName().toStdString();

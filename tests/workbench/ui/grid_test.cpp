@@ -54,7 +54,7 @@ TEST_F(GridTest, ResetShowsFiftyEmptyNumberedRows) {
   }
   EXPECT_EQ(f->entryGrid->verticalHeader()->defaultSectionSize(), 15);
   EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xFB, 0xF0));
-  EXPECT_EQ(f->st.EntryCount, 0);
+  EXPECT_EQ(Doc().EntryCount(), 0);
   EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
@@ -91,7 +91,7 @@ TEST_F(GridTest, TextsOfASmallLog) {
     EXPECT_EQ(Cell(r, 6), QString::fromUtf8(e.sec));
     // The information columns are the decoders' texts of the line.
     decoding::EntryDecoder d;
-    const std::string_view line = f->st.Lines.EntryLines[static_cast<size_t>(r)];
+    const std::string_view line = Doc().EntryLines()[static_cast<size_t>(r)];
     d.DecodeRow(line, decoding::EventCodeOf(line));
     EXPECT_EQ(Cell(r, 7), cp1252::ToQString(d.InfoText1));
     EXPECT_EQ(Cell(r, 8), cp1252::ToQString(d.InfoText2));
@@ -141,9 +141,9 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
     dialogs.shown.clear();
-    f->st.Lines.EntryLines.assign(c.lines - 1, Entries()[0]);
-    f->st.Lines.EntryLines.push_back(Entries()[2]);
-    f->st.EntryCount = static_cast<int32_t>(c.lines);
+    DocState().EntryLines.assign(c.lines - 1, Entries()[0]);
+    DocState().EntryLines.push_back(Entries()[2]);
+    DocState().EntryCount = static_cast<int32_t>(c.lines);
     f->FillEntryGrid();
     EXPECT_EQ(f->entryGrid->model()->rowCount(), c.rows);
     if (c.warns) {
@@ -175,9 +175,9 @@ TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
   f->show();
   testutil::Pump();
   const std::string widest = testutil::EntryLineBuilder("102", "28.08.2088", "08:48:58", "88", "888", "888").str();
-  f->st.Lines.EntryLines.assign(99999, Entries()[0]);
-  f->st.Lines.EntryLines.push_back(widest);
-  f->st.EntryCount = 100000;
+  DocState().EntryLines.assign(99999, Entries()[0]);
+  DocState().EntryLines.push_back(widest);
+  DocState().EntryCount = 100000;
   f->FillEntryGrid();
   grid->scrollToBottom();
   testutil::Pump();
@@ -219,7 +219,7 @@ TEST_F(GridTest, ReverseButtonTurnsTheList) {
   f->onReverseList();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("01.03.2024")) << "the last row is now the first";
   EXPECT_EQ(Cell(4, 1), QStringLiteral("04.03.2024"));
-  EXPECT_EQ(f->st.Lines.EntryLines.front(), Entries().front());
+  EXPECT_EQ(Doc().EntryLines().front(), Entries().front());
   EXPECT_EQ(f->statusPanels[5]->text(), panel5);
   EXPECT_TRUE(dialogs.shown.empty());
   f->SpeedButton(9)->click();
@@ -241,7 +241,7 @@ TEST_F(GridTest, OldestFirstSettingOrdersTheList) {
     for (const auto& e : Entries()) capture.push_back("|" + e + "|");
     Import(Write(QStringLiteral("c.txt"), CrLf(capture)));
     EXPECT_EQ(Cell(0, 1), QString::fromLatin1(c.firstDate));
-    f->st.DataUnsaved = 0;
+    Doc().SetUnsaved(false);
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(GridTest, WithEntriesWholeRowsAndRangesCanBeMarked) {
 
 TEST_F(GridTest, HeaderOnlyLogListsNothing) {
   Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
-  EXPECT_EQ(f->st.EntryCount, 0);
+  EXPECT_EQ(Doc().EntryCount(), 0);
   ClickCell(4, 4);
   EXPECT_EQ(Current().row(), 0);
   dialogs.shown.clear();
@@ -283,8 +283,8 @@ TEST_F(GridTest, HeaderOnlyLogListsNothing) {
 }
 
 TEST_F(GridTest, FillDecodesOnlyWhatIsShown) {
-  f->st.Lines.EntryLines.assign(50000, Entries()[0]);
-  f->st.EntryCount = 50000;
+  DocState().EntryLines.assign(50000, Entries()[0]);
+  DocState().EntryCount = 50000;
   const int64_t before = f->gridModel->decodedRowCount();
   f->FillEntryGrid();
   EXPECT_LT(f->gridModel->decodedRowCount() - before, 1000);

@@ -30,9 +30,9 @@ class HardwareInfoWindowTest : public ::testing::Test {
     form6 = Windows().hardwareInfoWindow;
     ASSERT_NE(form6, nullptr);
     dialogs.shown.clear();
-    MainWin()->st.Device.UserLogSize = 131072;
-    MainWin()->st.Device.MasterLogSize = 65536;
-    MainWin()->st.Device.FlashSerial = "FS00012345";
+    Doc().Device().UserLogSize = 131072;
+    Doc().Device().MasterLogSize = 65536;
+    Doc().Device().FlashSerial = "FS00012345";
   }
   void TearDown() override { StopProgram(); }
 
@@ -113,15 +113,15 @@ TEST_F(HardwareInfoWindowTest, CtrlF10ShowsTheLogSizesOncePerOpening) {
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Speicher Information:\rMem 1: 131072 Bytes\rMem 2: 65536 Bytes"));
-  EXPECT_EQ(MainWin()->st.HardwareWindowFlag, 1);
+  EXPECT_TRUE(MainWin()->st.HardwareWindowFlag);
   Press(Qt::Key_F10, Qt::ControlModifier);
   EXPECT_EQ(dialogs.shown.size(), 1u);
   // Again after closing and opening.
   form6->close();
-  EXPECT_EQ(MainWin()->st.HardwareWindowFlag, 0);
+  EXPECT_FALSE(MainWin()->st.HardwareWindowFlag);
   Open();
-  MainWin()->st.Device.UserLogSize = 0;
-  MainWin()->st.Device.MasterLogSize = 0;
+  Doc().Device().UserLogSize = 0;
+  Doc().Device().MasterLogSize = 0;
   Press(Qt::Key_F10, Qt::ControlModifier);
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("Speicher Information:\rMem 1: 0 Bytes\rMem 2: 0 Bytes"));
@@ -134,7 +134,7 @@ TEST_F(HardwareInfoWindowTest, OnlyCtrlF10ShowsTheMessage) {
   Press(Qt::Key_F10, Qt::ControlModifier | Qt::AltModifier);
   Press(Qt::Key_F9, Qt::ControlModifier);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(MainWin()->st.HardwareWindowFlag, 0);
+  EXPECT_FALSE(MainWin()->st.HardwareWindowFlag);
   // Also when the window itself has the key.
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ControlModifier);
   QCoreApplication::sendEvent(form6, &press);
@@ -150,7 +150,7 @@ TEST_F(HardwareInfoWindowTest, ADoubleClickOnTheFlashSerialCopiesIt) {
   QCoreApplication::sendEvent(form6->Label7, &dbl);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FS00012345"));
   // Exactly the device field, not the label's caption or text.
-  MainWin()->st.Device.FlashSerial = " 12345 ";
+  Doc().Device().FlashSerial = " 12345 ";
   form6->Label7DblClick();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" 12345 "));
 }

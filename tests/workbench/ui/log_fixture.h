@@ -96,7 +96,7 @@ class MainWindowFixture : public ::testing::Test {
   }
   void OpenSample() {
     Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
-    ASSERT_EQ(f->st.Lines.EntryLines.size(), Entries().size());
+    ASSERT_EQ(Doc().EntryLines().size(), Entries().size());
     dialogs.shown.clear();
   }
   // The text of a grid cell (model row = grid row - 1).

@@ -60,7 +60,7 @@ TEST_F(MainWindowTest, FirstStartWarnsOnceAndComesUpEmpty) {
   EXPECT_EQ(MainWin()->st.ProgramVersion, QStringLiteral("4.00"));
   EXPECT_EQ(MainWin()->st.ProgramDate, QStringLiteral("09.01.2023"));
   EXPECT_EQ(MainWin()->st.LogHeaderCode, "997");
-  EXPECT_EQ(MainWin()->st.EntryCount, 0);
+  EXPECT_EQ(Doc().EntryCount(), 0);
   EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 0);
   EXPECT_TRUE(MainWin()->portPanel->isHidden());
 }
@@ -127,11 +127,11 @@ TEST_F(MainWindowTest, ActivationWritesThePanelsAndTheDefaultChoice) {
   EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 5);
   // Entries listed: the box keeps naming the choice the grid shows, and
   // nothing is rebuilt.
-  MainWin()->st.EntryCount = 3;
+  DocState().EntryCount = 3;
   MainWin()->st.Settings.OldestFirst = 0;
   MainWin()->onActivate();
   EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 5);
-  EXPECT_EQ(MainWin()->st.EntryCount, 3);
+  EXPECT_EQ(Doc().EntryCount(), 3);
   EXPECT_EQ(MainWin()->statusPanels[5]->text(), QStringLiteral("Letzter Eintrag Oben"));
 }
 

@@ -53,7 +53,7 @@ class PrintTest : public logtest::MainWindowFixture {
  protected:
   void OpenLog(int entries) {
     Open(Write(QStringLiteral("Liste.kvm"), CrLf(LogOf(entries))));
-    ASSERT_EQ(f->st.Lines.EntryLines.size(), static_cast<size_t>(entries));
+    ASSERT_EQ(Doc().EntryLines().size(), static_cast<size_t>(entries));
     dialogs.shown.clear();
   }
   // The page texts of the printed sheets, "F" marking the front page.
@@ -266,7 +266,7 @@ TEST_F(PrintTest, HugeCellsPrintABoundedPrefix) {
   log.push_back(
       EntryLineBuilder("504", "02.03.2024", "10:00:00", "01", "000", "000").At(30, std::string(10'000'000, 'V')).str());
   Open(Write(QStringLiteral("Huge.kvm"), CrLf(log)));
-  ASSERT_EQ(f->st.Lines.EntryLines.size(), 3u);
+  ASSERT_EQ(Doc().EntryLines().size(), 3u);
   dialogs.shown.clear();
   const QString shown = QStringLiteral("Verbunden mit Terminalversion: ") +
                         QString(static_cast<qsizetype>(entrylist::kMaxShownChars) - 31, QLatin1Char('V')) +
@@ -322,7 +322,7 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   EXPECT_EQ(text("InfoHeading"), QStringLiteral("Informationen:"));
   EXPECT_EQ(text("RepLabel133"), QStringLiteral("Userlog"));
   EXPECT_EQ(text("RepLabel134"), QStringLiteral("Liste.kvm"));
-  EXPECT_EQ(text("RepLabel135"), QString::number(f->st.CurrentFileSize) + QStringLiteral(" Bytes"));
+  EXPECT_EQ(text("RepLabel135"), QString::number(Doc().FileSize()) + QStringLiteral(" Bytes"));
   EXPECT_EQ(text("RepLabel136"), QStringLiteral("12.03.2024 - 10:20:30"));
   EXPECT_EQ(text("RepLabel142"), QStringLiteral("32768 Bytes"));
   EXPECT_EQ(text("RepLabel144"), QStringLiteral("3"));
@@ -331,7 +331,7 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   EXPECT_FALSE(front.pictures[0].image.isNull());
 
   // Filling the front page prints nothing.
-  f->st.CurrentLogType = "3";
+  Doc().SetLogType("3");
   printer.sheets.clear();
   f->FillFrontPage();
   EXPECT_TRUE(printer.sheets.empty());
@@ -461,7 +461,7 @@ TEST_F(PrintTest, EveryJobCarriesTheLogsFileName) {
   const QString name = QStringLiteral("Liste.kvm");
   EXPECT_EQ(printer.jobTitles, (std::vector<QString>{name, name, name, name}));
   // Data not yet in a file.
-  f->st.CurrentFileTitle.clear();
+  DocState().FileTitle.clear();
   f->onPrintAll();
   EXPECT_EQ(printer.jobTitles.back(), QStringLiteral("Ablaufchronistik"));
 }

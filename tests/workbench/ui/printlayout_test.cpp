@@ -293,7 +293,7 @@ TEST_F(FileInformationTest, ShowsTheHeaderOfTheOpenedFile) {
   EXPECT_EQ(Window()->windowTitle(), QStringLiteral("File Information"));
   OpenSample();
   const QStringList values = ShowAndRead();
-  EXPECT_EQ(values, (QStringList{"sample", QString::number(f->st.CurrentFileSize) + " Bytes", "12.03.2024 - 10:20:30",
+  EXPECT_EQ(values, (QStringList{"sample", QString::number(Doc().FileSize()) + " Bytes", "12.03.2024 - 10:20:30",
                                  "V4.00", "1234", "V2.1.7", "0000131072 Bytes", "FL00000042", "0000065536 Bytes",
                                  "0000032768 Bytes", "REF0000007", "Userlog"}));
   QStringList captions;
@@ -321,7 +321,7 @@ TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
 TEST_F(FileInformationTest, LongFileNamesAreCutInTheWindowOnly) {
   OpenSample();
   const QString longName = QString(60, QLatin1Char('W'));
-  f->st.CurrentFileTitle = longName;
+  DocState().FileTitle = longName;
   const QStringList values = ShowAndRead();
   EXPECT_EQ(values[0], longName.left(30) + QStringLiteral(" ..."));
   EXPECT_EQ(Window()->ShownFileName(QStringLiteral("kurz")), QStringLiteral("kurz"));
@@ -333,14 +333,14 @@ TEST_F(FileInformationTest, LongFileNamesAreCutInTheWindowOnly) {
 
 TEST_F(FileInformationTest, TerminalDataAndSoftwareVersions) {
   OpenSample();
-  f->st.CurrentLogType = "3";
-  f->st.Device.FileSoftwareVersion = "T210";
+  Doc().SetLogType("3");
+  Doc().Device().FileSoftwareVersion = "T210";
   QStringList values = ShowAndRead();
   for (int i = 2; i <= 10; ++i) EXPECT_EQ(values[i], QStringLiteral("Unbekannt")) << i;
   EXPECT_EQ(values[11], QStringLiteral("Terminalprogramm"));
   EXPECT_EQ(values[0], QStringLiteral("sample"));
 
-  f->st.CurrentLogType = "2";
+  Doc().SetLogType("2");
   values = ShowAndRead();
   EXPECT_EQ(values[3], QStringLiteral("Panel-PC Version 2.1.0"));
   EXPECT_EQ(values[11], QStringLiteral("Masterlog"));
@@ -348,7 +348,7 @@ TEST_F(FileInformationTest, TerminalDataAndSoftwareVersions) {
 
 TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   OpenSample();
-  f->st.CurrentLogType = "3";
+  Doc().SetLogType("3");
   f->printCopies = 4;
   printer.answer(3);
   Window()->Button2Click();

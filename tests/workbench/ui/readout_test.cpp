@@ -148,7 +148,7 @@ class ReadOutTest : public ::testing::Test {
   }
 
   std::string ExpectedHeader(char logType) const {
-    const DeviceFields& d = MainWin()->st.Device;
+    const DeviceFields& d = Doc().Device();
     return "997KVM-File - Do not Edit!   0" + cp1252::FromQString(MainWin()->st.ProgramVersion) + "4711" + "V 4.12" +
            d.ReadOutDate + d.ReadOutTime + "FS00012345" + "0016777216" + d.UserLogSizeText + d.MasterLogSizeText +
            "FR00000042" + logType;
@@ -184,17 +184,17 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_GE(f7->Reader().EmptyReadCount(), 1);  // the NUL byte
   EXPECT_EQ(f7->Label5->text(), QStringLiteral("(Datensatz Nr.: 6)"));
 
-  const DeviceFields& d = MainWin()->st.Device;
+  const DeviceFields& d = Doc().Device();
   EXPECT_TRUE(QDate::fromString(QString::fromStdString(d.ReadOutDate), QStringLiteral("dd.MM.yyyy")).isValid());
   EXPECT_TRUE(QTime::fromString(QString::fromStdString(d.ReadOutTime), QStringLiteral("HH:mm:ss")).isValid());
   LineList expectedRaw{ExpectedHeader('1')};
   for (const auto& e : entries) expectedRaw.push_back(e);
-  ASSERT_EQ(MainWin()->st.Lines.RawLines, expectedRaw);
-  EXPECT_EQ(MainWin()->st.Lines.RawLines[0].size(), 113u);
+  ASSERT_EQ(Doc().RawLines(), expectedRaw);
+  EXPECT_EQ(Doc().RawLines()[0].size(), 113u);
   const LineList newestFirst(entries.rbegin(), entries.rend());
-  EXPECT_EQ(MainWin()->st.Lines.EntryLines, newestFirst);
-  EXPECT_EQ(MainWin()->st.DataUnsaved, 1);
-  EXPECT_EQ(MainWin()->st.CurrentLogType, "1");
+  EXPECT_EQ(Doc().EntryLines(), newestFirst);
+  EXPECT_TRUE(Doc().Unsaved());
+  EXPECT_EQ(Doc().LogType(), "1");
 
   EXPECT_FALSE(f7->isVisible());
   EXPECT_FALSE(f7->SerPort1->Connected());
@@ -210,18 +210,18 @@ TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
   // "DSort": oldest first.
   MainWin()->st.Settings.OldestFirst = 1;
   ReadOut();
-  EXPECT_EQ(MainWin()->st.Lines.EntryLines, LineList(entries.begin(), entries.end()));
-  EXPECT_EQ(MainWin()->st.DataUnsaved, 1);
+  EXPECT_EQ(Doc().EntryLines(), LineList(entries.begin(), entries.end()));
+  EXPECT_TRUE(Doc().Unsaved());
   testutil::Pump(50);
 
   // "StörAnz": the list choice is selected and applied.
-  MainWin()->st.DataUnsaved = 0;
+  Doc().SetUnsaved(false);
   MainWin()->st.Settings.OldestFirst = 0;
   MainWin()->st.Settings.DefaultFilterIndex = 1;
   ReadOut();
   EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 1);
-  EXPECT_EQ(MainWin()->st.Lines.RawLines.size(), entries.size() + 1);
-  EXPECT_EQ(MainWin()->st.DataUnsaved, 1);
+  EXPECT_EQ(Doc().RawLines().size(), entries.size() + 1);
+  EXPECT_TRUE(Doc().Unsaved());
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
 }
 
@@ -245,9 +245,9 @@ TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Count("at+masterlogsize"), 1);
   EXPECT_EQ(sim.Commands().back(), "at+masterlogtype " + std::to_string(master.size()));
-  EXPECT_EQ(MainWin()->st.Lines.RawLines, (LineList{ExpectedHeader('2'), entries[1], entries[2]}));
-  EXPECT_EQ(MainWin()->st.CurrentLogType, "2");
-  EXPECT_EQ(MainWin()->st.Device.MasterLogSizeText, Digits10(master.size()));
+  EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('2'), entries[1], entries[2]}));
+  EXPECT_EQ(Doc().LogType(), "2");
+  EXPECT_EQ(Doc().Device().MasterLogSizeText, Digits10(master.size()));
 }
 
 TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
@@ -261,14 +261,14 @@ TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
   EXPECT_EQ(dialogs.texts(), QStringList{kWrongPassword});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(MainWin()->st.ReadOutMode, 1);
-  EXPECT_EQ(MainWin()->st.CurrentLogType, "1");
+  EXPECT_EQ(Doc().LogType(), "1");
   EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen"));
   EXPECT_TRUE(f7->isVisible());
   dialogs.shown.clear();
   f7->Button1->click();
   EXPECT_EQ(sim.Count("at+logsize"), 1);
   EXPECT_EQ(sim.Count("at+masterlogsize"), 0);
-  EXPECT_EQ(MainWin()->st.Lines.RawLines.size(), 2u);
+  EXPECT_EQ(Doc().RawLines().size(), 2u);
 }
 
 TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
@@ -295,7 +295,7 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
   const logtest::TextLines entries = logtest::Entries();
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep);
-    MainWin()->st.DataUnsaved = 0;
+    Doc().SetUnsaved(false);
     dialogs.shown.clear();
     sim.ClearReceived();
     // Two records, then the controller is still busy; the full log would be larger.
@@ -310,17 +310,17 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     EXPECT_FALSE(f7->isVisible());
     EXPECT_TRUE(MainWin()->isEnabled());
     if (keep) {
-      ASSERT_EQ(MainWin()->st.Lines.RawLines.size(), 3u);
-      EXPECT_EQ(MainWin()->st.Lines.RawLines[2], entries[1]);
-      EXPECT_EQ(MainWin()->st.DataUnsaved, 1);
+      ASSERT_EQ(Doc().RawLines().size(), 3u);
+      EXPECT_EQ(Doc().RawLines()[2], entries[1]);
+      EXPECT_TRUE(Doc().Unsaved());
     } else {
-      EXPECT_TRUE(MainWin()->st.Lines.RawLines.empty());
-      EXPECT_TRUE(MainWin()->st.Lines.EntryLines.empty());
-      EXPECT_EQ(MainWin()->st.DataUnsaved, 0);
+      EXPECT_TRUE(Doc().RawLines().empty());
+      EXPECT_TRUE(Doc().EntryLines().empty());
+      EXPECT_FALSE(Doc().Unsaved());
     }
     testutil::Pump(50);
     dialogs.shown.clear();
-    MainWin()->st.DataUnsaved = 0;  // no save question for the next round
+    Doc().SetUnsaved(false);  // no save question for the next round
   }
 }
 
@@ -333,8 +333,8 @@ TEST_F(ReadOutTest, ASilentControllerEndsTheReadingAndKeepsWhatCame) {
   EXPECT_EQ(dialogs.texts(), QStringList{kConnectionLost});
   EXPECT_TRUE(f7->Reader().ConnectionLost());
   EXPECT_GE(f7->Reader().IdleTicks(), readout::kIdleTickLimit);
-  EXPECT_EQ(MainWin()->st.Lines.RawLines, (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
-  EXPECT_EQ(MainWin()->st.DataUnsaved, 1);
+  EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
+  EXPECT_TRUE(Doc().Unsaved());
   EXPECT_FALSE(f7->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
 }
@@ -347,7 +347,7 @@ TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
   ReadOut();
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].text, kConnectionLost);
-  EXPECT_EQ(MainWin()->st.Lines.RawLines, (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
+  EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
   EXPECT_FALSE(f7->isVisible());
   EXPECT_FALSE(f7->SerPort1->Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
@@ -379,12 +379,12 @@ TEST_F(ReadOutTest, ErrorRepliesToTheSizeCommandEndTheReadOut) {
     EXPECT_EQ(sim.Count("at+logtype"), 0);
     EXPECT_FALSE(f7->isVisible());
     EXPECT_TRUE(MainWin()->isEnabled());
-    const DeviceFields& d = MainWin()->st.Device;
+    const DeviceFields& d = Doc().Device();
     EXPECT_TRUE(d.FirmwareVersion.empty());
     EXPECT_TRUE(d.MemorySizeText.empty());
     EXPECT_TRUE(d.DeviceSerial.empty());
     EXPECT_EQ(d.FlashSerial, "FS00012345");
-    EXPECT_TRUE(MainWin()->st.Lines.RawLines.empty());
+    EXPECT_TRUE(Doc().RawLines().empty());
     testutil::Pump(50);
   }
 }
@@ -396,7 +396,7 @@ TEST_F(ReadOutTest, AnUntestedErrorReplyLetsTheReadOutGoOn) {
   ReadOut();
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Commands().back(), "at+logtype " + std::to_string(bytes.size()));
-  EXPECT_EQ(MainWin()->st.Lines.RawLines.size(), 2u);
+  EXPECT_EQ(Doc().RawLines().size(), 2u);
 }
 
 TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
@@ -451,7 +451,7 @@ TEST_F(ReadOutTest, ARangeWithFromNotBelowToIsRefused) {
 }
 
 TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
-  MainWin()->st.DataUnsaved = 1;
+  Doc().SetUnsaved(true);
   dialogs.answer(MsgResult::Cancel);
   MainWin()->SpeedButton(4)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kAskSave});
@@ -472,7 +472,7 @@ TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   EXPECT_FALSE(f7->isVisible());
   EXPECT_FALSE(f7->SerPort1->Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_TRUE(MainWin()->st.Device.DeviceSerial.empty());
+  EXPECT_TRUE(Doc().Device().DeviceSerial.empty());
   testutil::Pump(50);
   EXPECT_TRUE(MainWin()->commandPort->Connected());
   EXPECT_TRUE(dialogs.shown.empty());
@@ -512,10 +512,10 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
     EXPECT_EQ(dialogs.texts(), QStringList{c.box});
     EXPECT_EQ(sim.Count("at+logtype"), 1);
     EXPECT_FALSE(f7->Reader().ConnectionLost());
-    ASSERT_EQ(MainWin()->st.Lines.RawLines.size(), records.size() + 1);
-    EXPECT_EQ(MainWin()->st.Lines.RawLines[8], records[7]);
-    EXPECT_EQ(MainWin()->st.DataUnsaved, 1);
-    MainWin()->st.DataUnsaved = 0;
+    ASSERT_EQ(Doc().RawLines().size(), records.size() + 1);
+    EXPECT_EQ(Doc().RawLines()[8], records[7]);
+    EXPECT_TRUE(Doc().Unsaved());
+    Doc().SetUnsaved(false);
     testutil::Pump(50);
   }
 }
@@ -535,7 +535,7 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
     MainWin()->st.Settings.ReadOutLimitBytes = 1024;
     dialogs.shown.clear();
     ReadOut();
-    const LineList read = MainWin()->st.Lines.RawLines;
+    const LineList read = Doc().RawLines();
     ASSERT_EQ(read.size(), records.size() + 1);
     const std::string header(read[0]);
     EXPECT_EQ(header.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << testing::PrintToString(header);
@@ -545,14 +545,14 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
     const QString path = QDir(dir.path()).filePath(QStringLiteral("read.kvm"));
     files.answer(path);
     MainWin()->onSaveLog();
-    MainWin()->st.Lines.RawLines.clear();
-    MainWin()->st.CurrentLogType.clear();
+    DocState().RawLines.clear();
+    Doc().SetLogType(std::string());
     files.answer(path);
     MainWin()->onOpenLog();
-    EXPECT_EQ(MainWin()->st.Lines.RawLines, read);
-    EXPECT_EQ(MainWin()->st.CurrentLogType, "1");
-    EXPECT_EQ(MainWin()->st.EntryCount, static_cast<int32_t>(records.size()) + 1);
-    MainWin()->st.DataUnsaved = 0;
+    EXPECT_EQ(Doc().RawLines(), read);
+    EXPECT_EQ(Doc().LogType(), "1");
+    EXPECT_EQ(Doc().EntryCount(), static_cast<int32_t>(records.size()) + 1);
+    Doc().SetUnsaved(false);
     testutil::Pump(50);
   }
 }
@@ -581,7 +581,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     ReadOut();
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
     EXPECT_FALSE(f7->isVisible());
-    EXPECT_GE(MainWin()->st.Lines.RawLines.size(), 4u);
+    EXPECT_GE(Doc().RawLines().size(), 4u);
     EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
 
     testutil::Pump(50);  // the main window takes its port back
@@ -593,7 +593,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     // Everything before the probe has come too: one ESC.
     EXPECT_EQ(EscapesReceived(), 1);
     sim.SetLineRate(0);
-    MainWin()->st.DataUnsaved = 0;
+    Doc().SetUnsaved(false);
   }
 }
 

@@ -422,7 +422,7 @@ TEST_F(SettingsDialogTest, ResetOfTheMailTabOnlyTouchesThatTab) {
   EXPECT_TRUE(dlg->CheckBox(2)->isChecked());
   EXPECT_FALSE(dlg->CheckBox(8)->isChecked());
   EXPECT_EQ(dlg->PageControl1->currentIndex(), SettingsDialog::kTabMail);
-  EXPECT_EQ(MainWin()->st.SettingsDialogFlag1, 0);
+  EXPECT_FALSE(MainWin()->st.SettingsDialogFlag1);
   // Nothing is stored until "OK"; "Abbrechen" stores nothing.
   EXPECT_EQ(Stored("Name"), storedName);
   dlg->Button1->click();
@@ -544,7 +544,7 @@ TEST_F(SettingsDialogTest, Form15CancelledLeavesNoResetAndEnablesTheDialog) {
   f15->Button2->click();  // "Abbrechen"
   EXPECT_FALSE(f15->isVisible());
   EXPECT_TRUE(dlg->isEnabled());
-  EXPECT_EQ(MainWin()->st.SettingsDialogFlag1, 0);
+  EXPECT_FALSE(MainWin()->st.SettingsDialogFlag1);
   EXPECT_EQ(dlg->LabeledEdit1->text(), QStringLiteral("Name"));
   EXPECT_EQ(dlg->LabeledEdit2->text(), QStringLiteral("typed"));
   // Closing confirmationDialog by its window frame is the same.
@@ -647,7 +647,7 @@ TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
     S().HideMonitorSwitching = 0;
     S().HidePreFaultStatus = 0;
     S().FlatButtons = 0;
-    MainWin()->st.EntryCount = c.entryCount;
+    DocState().EntryCount = c.entryCount;
     MainWin()->st.RefilterPending = c.before;
     Open();
     c.edit(dlg);
@@ -657,12 +657,12 @@ TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
 }
 
 TEST_F(SettingsDialogTest, AbbrechenLeavesTheRefilterRequestAlone) {
-  MainWin()->st.EntryCount = 5;
-  MainWin()->st.RefilterPending = 0;
+  DocState().EntryCount = 5;
+  MainWin()->st.RefilterPending = false;
   Open();
   dlg->CheckBox(2)->setChecked(true);
   dlg->Button1->click();
-  EXPECT_EQ(MainWin()->st.RefilterPending, 0);
+  EXPECT_FALSE(MainWin()->st.RefilterPending);
 }
 
 TEST_F(SettingsDialogTest, TheMainWindowIsEnabledAgainHoweverTheDialogCloses) {
