@@ -125,7 +125,7 @@ QString InternalFaultText(std::string_view code) {
 QString GroupFlagMeaning() { return QStringLiteral("0 = Gruppe deaktiviert\r1 = Gruppe aktiv"); }
 
 void TakeTtlValues(DetailValues& values, std::string_view line) {
-  values.TtlModelFlag = bytes::FieldView(line, 38, 2) == "TW" ? 1 : 0;
+  values.TtlModelFlag = bytes::FieldView(line, 38, 2) == "TW";
   for (int i = 0; i < 8; ++i) values.TtlInputBits[static_cast<size_t>(i)] = bytes::Field(line, 30 + i, 1);
 }
 
@@ -135,7 +135,7 @@ void TakeMonitorStatus(DetailValues& values, std::string_view line) {
 
 void TakeAllRedFlags(DetailValues& values, std::string_view line) { values.AllRedFlags = bytes::Field(line, 30, 16); }
 
-std::array<TtlRow, 8> TtlRows(const std::array<std::string, 8>& bits, uint8_t modelFlag) {
+std::array<TtlRow, 8> TtlRows(const std::array<std::string, 8>& bits, bool twModel) {
   // Meaning when the bit is "1", and otherwise.
   static const std::array<std::pair<QString, QString>, 8> kMeanings = {{
       {QStringLiteral("(Funkuhr gesteckt)"), QStringLiteral("(Funkuhr nicht gesteckt)")},
@@ -151,7 +151,7 @@ std::array<TtlRow, 8> TtlRows(const std::array<std::string, 8>& bits, uint8_t mo
   for (size_t i = 0; i < rows.size(); ++i) {
     const bool set = bits[i] == "1";
     rows[i].state = set ? QStringLiteral("Close") : QStringLiteral("Open");
-    if (modelFlag == 1) {
+    if (twModel) {
       // A TW 2 uses input 0 for its counting relay and none of 1 to 6.
       if (i == 0)
         rows[i].meaning = set ? QStringLiteral("(Zählrellais löschen bei Fussgänger Grün)")

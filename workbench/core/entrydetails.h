@@ -49,7 +49,7 @@ void ApplyMousePress(PopupVisibility& v, int32_t entryCount);
 // fault-code message; they keep what the last command wrote.
 struct DetailValues {
   std::array<std::string, 8> TtlInputBits;  // B0 .. B7, positions 30 .. 37
-  uint8_t TtlModelFlag = 0;                 // 1: "TW" at 38-39
+  bool TtlModelFlag = false;                // "TW" at 38-39
   std::string MonitorStatusDigits;          // positions 30-37
   std::string AllRedFlags;                  // positions 30-45
   std::string InternalFaultCode;            // "026", "027", ... or empty
@@ -88,7 +88,7 @@ struct TtlRow {
   QString state;
   QString meaning;
 };
-std::array<TtlRow, 8> TtlRows(const std::array<std::string, 8>& bits, uint8_t modelFlag);
+std::array<TtlRow, 8> TtlRows(const std::array<std::string, 8>& bits, bool twModel);
 
 // The monitoring-status window: captions by digit position (1 to 8 as
 // indices 0 to 7) and the order in which the window lists the positions.

@@ -259,13 +259,13 @@ void MainWindow::InitProgramState() {
   st.SettingsKeyPath = kSettingsKeyPath;
   st.PrintTitle = QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2");
   st.SuppressLegendPage = 0;
-  st.HardwareWindowFlag = 0;
-  st.SettingsDialogFlag1 = 0;
+  st.HardwareWindowFlag = false;
+  st.SettingsDialogFlag1 = false;
   st.SettingsDialogFlag2 = 0;
   document_.SetUnsaved(false);
-  st.SearchActive = 0;
+  st.SearchActive = false;
   st.ReadOutMode = 1;
-  st.RefilterPending = 0;
+  st.RefilterPending = false;
   st.Decoder.NameFieldWidth = 10;
 }
 
@@ -344,7 +344,7 @@ void MainWindow::onActivate() {
   activating_ = true;
   const ProgramSettings& s = st.Settings;
   // 1. A view setting changed while entries were listed: choose again.
-  if (document_.EntryCount() > 0 && st.RefilterPending == 1) ApplyFilter();
+  if (document_.EntryCount() > 0 && st.RefilterPending) ApplyFilter();
   // 2. Heights.
   setFixedSize(kClientWidth, WindowHeightForScreen());
   entryGrid->setFixedHeight(GridHeightForScreen());
@@ -394,7 +394,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   QuerySaveChanges();
-  if (st.ProceedAllowed == 1) {
+  if (st.ProceedAllowed) {
     exiting_ = true;
     event->accept();
     QApplication::closeAllWindows();
@@ -406,7 +406,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::onExit() {
   QuerySaveChanges();
-  if (st.ProceedAllowed == 1) {
+  if (st.ProceedAllowed) {
     exiting_ = true;
     QApplication::closeAllWindows();
     QApplication::quit();
@@ -467,7 +467,7 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   if (key == Qt::Key_F && only(Qt::ControlModifier)) {
-    if (st.SearchActive == 0) onSearch();
+    if (!st.SearchActive) onSearch();
     return true;
   }
   if (key == Qt::Key_D && only(Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) {
@@ -475,11 +475,11 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   // While the search box is open, Enter and Esc belong to it.
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && st.SearchActive == 1) {
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && st.SearchActive) {
     if (auto* box = windows_.searchWindow) box->PressSearch();
     return true;
   }
-  if (key == Qt::Key_Escape && st.SearchActive == 1) {
+  if (key == Qt::Key_Escape && st.SearchActive) {
     if (auto* box = windows_.searchWindow) box->Button2Click();
     return true;
   }

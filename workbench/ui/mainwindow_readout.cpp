@@ -17,7 +17,7 @@ void MainWindow::CreateReadOutCommand() {
 
 void MainWindow::onReadOut() {
   QuerySaveChanges();
-  if (st.ProceedAllowed != 1) return;
+  if (!st.ProceedAllowed) return;
   ProbeDevice();
   if (DeviceProbeOk != 1) return;
   // An incomplete system information is dealt with when the reading starts.

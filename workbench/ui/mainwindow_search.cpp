@@ -26,6 +26,6 @@ void MainWindow::onSearch() {
   auto* box = windows_.searchWindow;
   if (!box) return;
   SetSearchLockedCommandsEnabled(*this, false);
-  st.SearchActive = 1;
+  st.SearchActive = true;
   box->ShowForSearch();
 }

@@ -140,7 +140,7 @@ void ReadOutWindow::FormActivate() {
   CheckBox1->setEnabled(true);
   SpinEdit1->setEnabled(true);
   SpinEdit2->setEnabled(true);
-  ReadOutNotStarted = 1;
+  ReadOutNotStarted = true;
   reader_->Reset();
   log_.ReceiveLines().clear();
   pg1->setValue(0);
@@ -257,7 +257,7 @@ void ReadOutWindow::Button1Click() {
     ShowMessage(MsgKind::Error, kConnectionLost, MsgButtons::Ok, &mainWindow_);
     return;
   }
-  if (ReadOutNotStarted == 0) {
+  if (!ReadOutNotStarted) {
     // The reading began: the incomplete system information was acted on.
     QApplication::restoreOverrideCursor();
     mainWindow_.SystemInfoIncomplete = 0;
@@ -306,7 +306,7 @@ void ReadOutWindow::EndWithError(const QString& text) {
 }
 
 void ReadOutWindow::ReadingStarts() {
-  ReadOutNotStarted = 0;
+  ReadOutNotStarted = false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
@@ -322,7 +322,7 @@ void ReadOutWindow::ShowProgress(const readout::Progress& p) {
 }
 
 void ReadOutWindow::Button3Click() {
-  if (ReadOutNotStarted == 1) {
+  if (ReadOutNotStarted) {
     reader_->Abort();
     DeviceFields& d = log_.Device();
     d.FirmwareVersion.clear();

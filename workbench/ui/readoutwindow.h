@@ -60,7 +60,7 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
   // Bytes asked for by the last read-out; sizes the port's input buffer
   // at the next activation.
   int32_t ExpectedByteCount = 0;
-  uint8_t ReadOutNotStarted = 1;
+  bool ReadOutNotStarted = true;
 
   // --- handlers
   // Prepares a read-out; runs when the window is shown (not when the

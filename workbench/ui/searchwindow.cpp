@@ -111,10 +111,10 @@ void SearchWindow::Button1Click() {
   const EntryGridModel& model = *f->gridModel;
 
   int firstRow;
-  if (RestartPending == 1) {
+  if (RestartPending) {
     FocusGrid(f);
     MoveGridCell(f, 0, 1);
-    RestartPending = 0;
+    RestartPending = false;
     firstRow = 0;
   } else {
     firstRow = grid->currentIndex().row() + 1;
@@ -157,9 +157,9 @@ bool SearchWindow::Edit1KeyDown(int key) {
   return true;
 }
 
-void SearchWindow::Edit1Exit() { RestartPending = 1; }
+void SearchWindow::Edit1Exit() { RestartPending = true; }
 
-void SearchWindow::FormActivate() { RestartPending = 0; }
+void SearchWindow::FormActivate() { RestartPending = false; }
 
 bool SearchWindow::FormKeyDown(int key) {
   if (key != Qt::Key_Escape) return false;
@@ -168,7 +168,7 @@ bool SearchWindow::FormKeyDown(int key) {
 }
 
 void SearchWindow::Button2Click() {
-  mainWindow_.st.SearchActive = 0;
+  mainWindow_.st.SearchActive = false;
   ShowMainWindow(&mainWindow_);
   close();
 }
@@ -177,7 +177,7 @@ void SearchWindow::FormClose() {
   MainWindow* f = &mainWindow_;
   QTableView* grid = f->entryGrid;
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  f->st.SearchActive = 0;
+  f->st.SearchActive = false;
   // Back to the first row: column 2, then row 1, then column 1.
   FocusGrid(f);
   const int row = std::max(grid->currentIndex().row(), 0);

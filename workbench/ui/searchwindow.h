@@ -31,7 +31,7 @@ class SearchWindow : public CompanionWindow {
   QRadioButton* RadioButton2 = nullptr;  // "In ganzer Liste"
 
   // 1: the next step starts again at the top of the list.
-  uint8_t RestartPending = 0;
+  bool RestartPending = false;
 
   // Shows the box for a new search (the main window has disabled its
   // commands and set the search mode).

@@ -206,7 +206,7 @@ SettingsDialog::SettingsDialog(MainState& state, const LogDocument& log, MainWin
   connect(&confirmation_, &ConfirmationDialog::resetChosen, this, [this](bool allTabs) {
     state_.SettingsDialogFlag2 = allTabs ? ConfirmationDialog::kAllTabs
                                          : static_cast<uint8_t>(PageControl1->currentIndex() + 1);
-    state_.SettingsDialogFlag1 = 1;
+    state_.SettingsDialogFlag1 = true;
   });
   connect(&confirmation_, &ConfirmationDialog::handedBack, this, &SettingsDialog::ReturnFromResetQuestion);
   PageControl1 = new QTabWidget(this);
@@ -585,7 +585,7 @@ void SettingsDialog::FormActivate() {
   ComboBox3->setCurrentIndex(sizeItem >= 0 ? sizeItem : kDefaultReadOutItem);
   // 3. Snapshot of the view settings.
   TakeViewSettingsSnapshot();
-  PasswordEditEntered = 0;
+  PasswordEditEntered = false;
   // 4. The two hidden tabs.
   const bool workshop = s.ShowWorkshopTab == kWorkshopTabOn;
   const bool service = s.ShowServiceTab == kServiceTabOn;
@@ -597,7 +597,7 @@ void SettingsDialog::FormActivate() {
   BusyPortList->clear();
   for (int i = 0; i < mainWindow_.busyPortsList->count(); ++i) BusyPortList->addItem(mainWindow_.busyPortsList->item(i)->text());
   // 5. A reset asked for by confirmationDialog (it normally runs when confirmationDialog hands back).
-  if (st.SettingsDialogFlag1 != 0) {
+  if (st.SettingsDialogFlag1) {
     ReturnFromResetQuestion();
     return;
   }
@@ -607,7 +607,7 @@ void SettingsDialog::FormActivate() {
 
 void SettingsDialog::ReturnFromResetQuestion() {
   MainState& st = state_;
-  if (st.SettingsDialogFlag1 != 0) {
+  if (st.SettingsDialogFlag1) {
     switch (st.SettingsDialogFlag2) {
       case 1:
         ResetGeneralTab();
@@ -630,7 +630,7 @@ void SettingsDialog::ReturnFromResetQuestion() {
       default:
         break;
     }
-    st.SettingsDialogFlag1 = 0;
+    st.SettingsDialogFlag1 = false;
   }
   setEnabled(true);
   if (isVisible()) {
@@ -839,10 +839,10 @@ void SettingsDialog::ComboBox1Change() {
 
 // --- password and sender address -------------------------------------------------
 
-void SettingsDialog::LabeledEdit9Enter() { PasswordEditEntered = 1; }
+void SettingsDialog::LabeledEdit9Enter() { PasswordEditEntered = true; }
 
 void SettingsDialog::LabeledEdit9Change() {
-  if (LabeledEdit9->text().isEmpty() && PasswordEditEntered == 1) SetPasswordMask(false);
+  if (LabeledEdit9->text().isEmpty() && PasswordEditEntered) SetPasswordMask(false);
 }
 
 void SettingsDialog::LabeledEdit9Exit() {
@@ -855,7 +855,7 @@ void SettingsDialog::LabeledEdit9Exit() {
     mask = hide ? 1 : 0;
     SetPasswordMask(hide);
   }
-  PasswordEditEntered = 0;
+  PasswordEditEntered = false;
 }
 
 void SettingsDialog::LabeledEdit5Exit() {

@@ -128,7 +128,7 @@ class SettingsDialog : public CompanionWindow {
   // The 13 view settings as the last activation found them.
   std::array<uint8_t, 13> ViewSettingsSnapshot{};
   // 1 from entering the password field until leaving it.
-  uint8_t PasswordEditEntered = 0;
+  bool PasswordEditEntered = false;
 
   // Loads the controls (or runs a pending reset) as the dialog comes up.
   void FormActivate();

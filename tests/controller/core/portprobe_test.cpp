@@ -70,7 +70,7 @@ TEST_F(PortProbeTest, NoPortListMeansNoPorts) {
   EXPECT_FALSE(IsSerPortPresent(free.portName()));
 }
 
-TEST(configuredPortFree, TheSettingIsLookedUpIgnoringCase) {
+TEST(ConfiguredPortFree, TheSettingIsLookedUpIgnoringCase) {
   const std::vector<std::string> busy{"ttyUSB0", "ttyS1"};
   const struct {
     const char* setting;

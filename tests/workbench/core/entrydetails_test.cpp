@@ -256,7 +256,7 @@ TEST(EntryDetailsTest, CommandsCopyTheirFields) {
   ed::DetailValues d;
   const std::string line = EntryLine("173").At(30, "10100000TW1122334455").str();
   ed::TakeTtlValues(d, line);
-  EXPECT_EQ(d.TtlModelFlag, 1);
+  EXPECT_TRUE(d.TtlModelFlag);
   EXPECT_EQ(d.TtlInputBits, (std::array<std::string, 8>{"1", "0", "1", "0", "0", "0", "0", "0"}));
   ed::TakeMonitorStatus(d, line);
   EXPECT_EQ(d.MonitorStatusDigits, "10100000");
@@ -265,12 +265,12 @@ TEST(EntryDetailsTest, CommandsCopyTheirFields) {
   // Short lines give short copies; "tw" or a lone "T" is no TW 2.
   const std::string shortLine = EntryLine("173").At(30, "101").str();
   ed::TakeTtlValues(d, shortLine);
-  EXPECT_EQ(d.TtlModelFlag, 0);
+  EXPECT_FALSE(d.TtlModelFlag);
   EXPECT_EQ(d.TtlInputBits, (std::array<std::string, 8>{"1", "0", "1", "", "", "", "", ""}));
   ed::TakeTtlValues(d, EntryLine("173").At(30, "00000000tw").str());
-  EXPECT_EQ(d.TtlModelFlag, 0);
+  EXPECT_FALSE(d.TtlModelFlag);
   ed::TakeTtlValues(d, EntryLine("173").At(30, "00000000T").str());
-  EXPECT_EQ(d.TtlModelFlag, 0);
+  EXPECT_FALSE(d.TtlModelFlag);
   ed::TakeMonitorStatus(d, shortLine);
   EXPECT_EQ(d.MonitorStatusDigits, "101");
   ed::TakeAllRedFlags(d, shortLine);
@@ -286,35 +286,35 @@ std::array<std::string, 8> Bits(std::string_view s) {
 TEST(EntryDetailsTest, TtlRows) {
   struct Case {
     std::string bits;
-    uint8_t model;
+    bool model;
     std::array<const char*, 8> states;
     std::array<const char*, 8> meanings;
   };
   const Case cases[] = {
       {"10100000",
-       0,
+       false,
        {"Close", "Open", "Close", "Open", "Open", "Open", "Open", "Open"},
        {"(Funkuhr gesteckt)", "--", "(Anlagentyp QVL 24)", "(Programmierung. Sisi Intern)",
         "(Überlast / Kurzschluss Aktiviert)", "(Unterlast Aktiviert)", "(Epromtyp Standard)", "(Überwachung < 100mS)"}},
       {"01011111",
-       0,
+       false,
        {"Open", "Close", "Open", "Close", "Close", "Close", "Close", "Close"},
        {"(Funkuhr nicht gesteckt)", "(Anlagentyp QVL 12)", "--", "(Programmierung Sisi Extern)",
         "(Überlast / Kurzschluss Deaktiviert)", "(Unterlast Deaktiviert)", "(Epromtyp S-Type)",
         "(Überwachung Standard)"}},
       // Blanks and missing bits count as not set.
       {"0 ",
-       0,
+       false,
        {"Open", "Open", "Open", "Open", "Open", "Open", "Open", "Open"},
        {"(Funkuhr nicht gesteckt)", "(Anlagentyp QVL 48)", "--", "(Programmierung. Sisi Intern)",
         "(Überlast / Kurzschluss Aktiviert)", "(Unterlast Aktiviert)", "(Epromtyp Standard)", "(Überwachung < 100mS)"}},
       // A TW 2: only inputs 0 and 7 have a meaning.
       {"11111111",
-       1,
+       true,
        {"Close", "Close", "Close", "Close", "Close", "Close", "Close", "Close"},
        {"(Zählrellais löschen bei Fussgänger Grün)", "", "", "", "", "", "", "(Überwachung Standard)"}},
       {"00000000",
-       1,
+       true,
        {"Open", "Open", "Open", "Open", "Open", "Open", "Open", "Open"},
        {"(Zählrellais Impuls für 2 Sekunden)", "", "", "", "", "", "", "(Überwachung < 100mS)"}},
   };

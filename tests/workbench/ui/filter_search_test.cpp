@@ -468,23 +468,23 @@ TEST_F(SearchTest, EventOnlyOrTheWholeList) {
 TEST_F(SearchTest, LeavingTheTextFieldRestartsActivatingTheBoxDoesNot) {
   const struct {
     Qt::FocusReason reason;
-    uint8_t restart;
+    bool restart;
   } cases[] = {
-      {Qt::MouseFocusReason, 1},
-      {Qt::TabFocusReason, 1},
-      {Qt::OtherFocusReason, 1},
-      {Qt::ActiveWindowFocusReason, 0},  // another window became active
+      {Qt::MouseFocusReason, true},
+      {Qt::TabFocusReason, true},
+      {Qt::OtherFocusReason, true},
+      {Qt::ActiveWindowFocusReason, false},  // another window became active
   };
   for (const auto& c : cases) {
-    box->RestartPending = 0;
+    box->RestartPending = false;
     QFocusEvent out(QEvent::FocusOut, c.reason);
     QApplication::sendEvent(box->Edit1, &out);
     EXPECT_EQ(box->RestartPending, c.restart) << c.reason;
   }
-  box->RestartPending = 1;
+  box->RestartPending = true;
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(box, &activate);
-  EXPECT_EQ(box->RestartPending, 0);
+  EXPECT_FALSE(box->RestartPending);
 }
 
 TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {

@@ -386,7 +386,7 @@ struct PrintCommand {
 std::vector<PrintCommand> PrintCommands() {
   return {{"Alles drucken", [](MainWindow* f) { f->onPrintAll(); }},
           {"Markierte Zeilen drucken", [](MainWindow* f) { f->onPrintMarkedRows(); }},
-          {"File Information", [](MainWindow* f) { Windows().fileInfoWindow->Button2Click(); }}};
+          {"File Information", [](MainWindow*) { Windows().fileInfoWindow->Button2Click(); }}};
 }
 
 TEST_F(PrintTest, APrinterThatCannotPrintIsNamedBeforeTheJob) {

@@ -743,7 +743,7 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     dialogs.shown.clear();
     if (c.answer) dialogs.answer(*c.answer);
     Focus(dlg->LabeledEdit9, QEvent::FocusIn);
-    EXPECT_EQ(dlg->PasswordEditEntered, 1);
+    EXPECT_TRUE(dlg->PasswordEditEntered);
     dlg->LabeledEdit9->setText(c.text);
     Focus(dlg->LabeledEdit9, QEvent::FocusOut);
     if (c.answer) {
@@ -755,7 +755,7 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     }
     EXPECT_EQ(dlg->PasswordMasked(), c.maskedAfter);
     EXPECT_EQ(S().MaskMailPassword, c.maskedAfter ? 1 : 0);  // at once
-    EXPECT_EQ(dlg->PasswordEditEntered, 0);
+    EXPECT_FALSE(dlg->PasswordEditEntered);
     if (c.maskedAfter) {
       EXPECT_EQ(dlg->LabeledEdit9->displayText(), QString(c.text.size(), QLatin1Char('*')));
     }
