@@ -51,7 +51,6 @@ struct MainState {
   QString BccAddress;
   QString StartDirectory;
   uint8_t ReadOutMode = 1;  // 1 user log, 2 master log
-  uint8_t SuppressLegendPage = 0;
   uint8_t HardwareWindowFlag = 0;
   uint8_t SettingsDialogFlag1 = 0;
   uint8_t SettingsDialogFlag2 = 0;

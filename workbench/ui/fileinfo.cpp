@@ -15,6 +15,7 @@
 #include "workbench/core/printplan.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/jpegimage.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/printlayouts.h"
 
 namespace {
@@ -87,15 +88,16 @@ void FileInfoWindow::Button1Click() { close(); }
 void FileInfoWindow::Button2Click() {
   if (!Form1) return;
   auto* sheet = qobject_cast<FileInfoSheetLayout*>(Form1->fileInfoSheet);
-  if (!sheet) return;
-  Form1->printCopies = 1;
+  LogPrinter* printer = Form1->Printer();
+  if (!sheet || !printer) return;
+  printer->SetCopies(1);
   int copies = 1;
   if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(Form1->st), this)) {
     ShowMessage(MsgKind::Information, QStringLiteral("Druckauftrag abgebrochen!"), MsgButtons::Ok, this);
     return;
   }
   PrintJobGuard job;
-  Form1->printCopies = copies;
+  printer->SetCopies(copies);
   // The same texts as the window, the file name in full.
   for (const printplan::FileInfoValue& row : printplan::FileInfoValues(Form1->st))
     sheet->SetText(FileInfoSheetLayout::ValueFieldName(row.caption), row.value);

@@ -33,6 +33,8 @@
 #include "serialport/ui/sercombobox.h"
 #include "workbench/core/categories.h"
 #include "workbench/ui/companion.h"
+#include "workbench/ui/logmailer.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/settingsdialog.h"
 #include "workbench/ui/searchwindow.h"
 
@@ -256,7 +258,6 @@ void MainWindow::InitProgramState() {
   st.BccAddress = QStringLiteral("archiv@kaltoren.de");
   st.SettingsKeyPath = kSettingsKeyPath;
   st.PrintTitle = QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2");
-  st.SuppressLegendPage = 0;
   st.HardwareWindowFlag = 0;
   st.SettingsDialogFlag1 = 0;
   st.SettingsDialogFlag2 = 0;
