@@ -41,7 +41,6 @@ struct MainState {
   QString BccAddress;
   QString StartDirectory;
   uint8_t ReadOutMode = 1;  // 1 user log, 2 master log
-  uint8_t SuppressLegendPage = 0;
   // True while the hardware window shows its memory sizes.
   bool HardwareWindowFlag = false;
   // True while a reset of the settings dialog waits for the dialog.

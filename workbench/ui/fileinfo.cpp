@@ -14,6 +14,7 @@
 #include "platform/ui/printtarget.h"
 #include "workbench/core/printplan.h"
 #include "workbench/ui/jpegimage.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/printlayouts.h"
 
 namespace {
@@ -22,7 +23,7 @@ constexpr int kNameRow = 0;
 constexpr int kLogTypeRow = 11;
 }  // namespace
 
-FileInfoWindow::FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& sheet, int& printCopies) : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")), log_(log), sheet_(sheet), printCopies_(printCopies) {
+FileInfoWindow::FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& sheet, LogPrinter& printer) : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")), log_(log), sheet_(sheet), printer_(printer) {
   setWindowFlag(Qt::Tool, true);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
@@ -84,14 +85,14 @@ void FileInfoWindow::Button1Click() { close(); }
 
 void FileInfoWindow::Button2Click() {
   FileInfoSheetLayout* sheet = &sheet_;
-  printCopies_ = 1;
+  printer_.SetCopies(1);
   int copies = 1;
   if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(log_), this)) {
     ShowMessage(MsgKind::Information, QStringLiteral("Druckauftrag abgebrochen!"), MsgButtons::Ok, this);
     return;
   }
   PrintJobGuard job;
-  printCopies_ = copies;
+  printer_.SetCopies(copies);
   // The same texts as the window, the file name in full.
   for (const printplan::FileInfoValue& row : printplan::FileInfoValues(log_))
     sheet->SetText(FileInfoSheetLayout::ValueFieldName(row.caption), row.value);

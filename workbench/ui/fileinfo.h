@@ -9,6 +9,7 @@
 #include "workbench/core/logdocument.h"
 
 class FileInfoSheetLayout;
+class LogPrinter;
 
 class QLabel;
 class QPushButton;
@@ -17,7 +18,7 @@ class FileInfoWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& sheet, int& printCopies);
+  FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& sheet, LogPrinter& printer);
 
   // The value labels are filled at each activation.
   void FormActivate();
@@ -43,5 +44,5 @@ class FileInfoWindow : public CompanionWindow {
  private:
   const LogDocument& log_;
   FileInfoSheetLayout& sheet_;
-  int& printCopies_;  // the print dialog's number of copies, shared with the list printouts
+  LogPrinter& printer_;  // keeps the print dialog's number of copies for the list printouts
 };

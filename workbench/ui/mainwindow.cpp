@@ -36,6 +36,8 @@
 #include "serialport/ui/sercombobox.h"
 #include "workbench/core/categories.h"
 #include "platform/ui/companionwindow.h"
+#include "workbench/ui/logmailer.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/settingsdialog.h"
 #include "workbench/ui/searchwindow.h"
 
@@ -49,8 +51,13 @@ QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))
 }  // namespace
 
 MainWindow::MainWindow(MainState& state, LogDocument& document, entrydetails::DetailValues& details,
-                       const ProgramWindows& windows, QWidget* parent)
-    : QMainWindow(parent), st(state), Details(details), document_(document), windows_(windows) {
+                       LogPrinter& printer, const ProgramWindows& windows, QWidget* parent)
+    : QMainWindow(parent),
+      st(state),
+      Details(details),
+      document_(document),
+      windows_(windows),
+      printer_(printer) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Auswertung Ablaufchronistik "));
   CreateActions();
@@ -258,7 +265,6 @@ void MainWindow::InitProgramState() {
   st.BccAddress = QStringLiteral("archiv@kaltoren.de");
   st.SettingsKeyPath = kSettingsKeyPath;
   st.PrintTitle = QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2");
-  st.SuppressLegendPage = 0;
   st.HardwareWindowFlag = false;
   st.SettingsDialogFlag1 = false;
   st.SettingsDialogFlag2 = 0;

@@ -10,6 +10,7 @@
 //   mainwindow_device.cpp   the controller commands
 //   mainwindow_readout.cpp  the hand-over to the read-out window
 //   mainwindow_details.cpp  the grid's pop-up items and the entry detail windows
+//   mainwindow_mailprint.cpp the mail and print commands (LogMailer, LogPrinter)
 
 #include <QMainWindow>
 #include <array>
@@ -37,7 +38,8 @@ class EntryGridModel;
 class CompanionWindow;
 class TSerComboBox;
 class TSerPort;
-class SmtpClient;
+class LogMailer;
+class LogPrinter;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -46,7 +48,7 @@ class MainWindow : public QMainWindow {
   // `state`: the program's data; `details`: what the pop-up commands leave
   // for the detail windows; `windows`: the companion windows, which the
   // program creates after this window.
-  MainWindow(MainState& state, LogDocument& document, entrydetails::DetailValues& details,
+  MainWindow(MainState& state, LogDocument& document, entrydetails::DetailValues& details, LogPrinter& printer,
              const ProgramWindows& windows, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -211,15 +213,11 @@ class MainWindow : public QMainWindow {
   void ScanBusySerPorts();
   void onScanPorts();  // "COM Ports ?"
 
-  // --- printing (mainwindow_print.cpp) ------------------------------------------------
+  // --- printing (mainwindow_mailprint.cpp) --------------------------------------------
   QAction* printMarkedPopupAction = nullptr;  // pop-up item "Markierte Zeilen drucken"
-  int printCopies = 1;             // the print dialog's number of copies
-  int32_t PrintPageCount = 0;             // list pages of the current print run
-  int32_t MarkedRowCount = 0;             // rows staged for the marked-rows print
-  void SetUpPrinting();
-  void FillFrontPage();
+  // The printer of the log.
+  LogPrinter& Printer() { return printer_; }
   void onPrintAll();  // "Alles drucken"
-  void PrintAllEntries();
   void onPrintMarkedRows();  // "Markierte Zeilen drucken"
   void onPrinterSetup();
 
@@ -255,17 +253,10 @@ class MainWindow : public QMainWindow {
   // read-out window readOutWindow.
   void onReadOut();
 
-  // --- mail (mainwindow_mail.cpp) -----------------------------------------------------
+  // --- mail (mainwindow_mailprint.cpp) -------------------------------------------------
+  // The mailer of the log (its SMTP client and mail-program hand-off).
+  LogMailer& Mailer();
   void onMailLog();  // mail the current log file to the service
-  void onMailLogMenu();
-  void SendMailSmtp();
-  void SendMailMapi();
-  // The SMTP client; tests put a recorder in its place.
-  std::shared_ptr<SmtpClient> smtpClient;
-  // The hand-off to the PC's mail program (SendMailSimple); tests replace it.
-  std::function<bool(const QString& address, const QString& name, const QString& subject, const QString& body,
-                     const QString& attachmentPath, bool showDialog, uintptr_t parentWindow)>
-      mailProgramSender;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -280,7 +271,8 @@ class MainWindow : public QMainWindow {
   void CreatePortComponents();  // commandPort and portBox (mainwindow_port.cpp)
   void CreateDetailItems();     // pop-up items of the entry details (mainwindow_details.cpp)
   void DestroyPortComponents();
-  void CreateMailComponents();  // smtpClient, the mail button and menu (mainwindow_mail.cpp)
+  void CreateMailComponents();  // the mailer, the mail button and menu (mainwindow_mailprint.cpp)
+  void SetUpPrinting();         // the print buttons and items (mainwindow_mailprint.cpp)
   void CreateDeviceCommands();  // connects the device commands (mainwindow_device.cpp)
   void CreateReadOutCommand();  // connects the read-out button (mainwindow_readout.cpp)
   LogDocument& document_;
@@ -289,4 +281,6 @@ class MainWindow : public QMainWindow {
   bool activationQueued_ = false;
   bool firstShow_ = true;
   bool exiting_ = false;
+  std::unique_ptr<LogMailer> mailer_;
+  LogPrinter& printer_;
 };

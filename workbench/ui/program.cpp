@@ -15,6 +15,7 @@
 #include "platform/ui/qtdialogs.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/allredinfo.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/ttlinfo.h"
 #include "workbench/ui/fileinfo.h"
@@ -42,26 +43,29 @@ std::vector<CompanionWindow*> Companions(const ProgramWindows& w) {
 }  // namespace
 
 Program::Program() {
-  mainWindow_ = std::make_unique<MainWindow>(state_, document_, details_, windows_);
-  MainWindow& main = *mainWindow_;
   ProgramWindows& w = windows_;
+  // The print layouts are never shown; the printer fills them.
+  w.listPageLayout = new ListPageLayout();
+  w.markedRowsStaging = new MarkedRowsStaging();
+  w.fileInfoSheet = new FileInfoSheetLayout();
+  w.frontPageLayout = new FrontPageLayout();
+  printer_ = std::make_unique<LogPrinter>(state_, document_, *w.frontPageLayout, *w.listPageLayout,
+                                          *w.markedRowsStaging);
+  mainWindow_ = std::make_unique<MainWindow>(state_, document_, details_, *printer_, windows_);
+  MainWindow& main = *mainWindow_;
   w.aboutBox = new AboutBox(state_);
   w.confirmationDialog = new ConfirmationDialog();
   w.settingsDialog = new SettingsDialog(state_, document_, main, *w.confirmationDialog);
-  w.listPageLayout = new ListPageLayout();
-  w.markedRowsStaging = new MarkedRowsStaging();
   w.hardwareInfoWindow = new HardwareInfoWindow(state_, document_, main);
   w.passwordDialog = new PasswordDialog();
   w.readOutWindow = new ReadOutWindow(state_, document_, main, *w.passwordDialog);
   w.serviceTerminal = new ServiceTerminalWindow(main.commandPort, main);
   w.searchWindow = new SearchWindow(main);
-  w.fileInfoSheet = new FileInfoSheetLayout();
-  w.fileInfoWindow = new FileInfoWindow(document_, *w.fileInfoSheet, main.printCopies);
+  w.fileInfoWindow = new FileInfoWindow(document_, *w.fileInfoSheet, *printer_);
   w.memoryView = new MemoryViewWindow(document_, main);
   w.ttlInfoWindow = new TtlInfoWindow(details_);
   w.monitorStatusWindow = new MonitorStatusWindow(details_);
   w.groupStateLegend = new GroupStateLegendWindow();
-  w.frontPageLayout = new FrontPageLayout();
   w.allRedInfoWindow = new AllRedInfoWindow(details_);
   for (CompanionWindow* c : Companions(w)) Attach(c);
 }
@@ -70,6 +74,7 @@ Program::~Program() {
   for (CompanionWindow* c : Companions(windows_)) delete c;
   windows_ = ProgramWindows();
   mainWindow_.reset();
+  printer_.reset();
 }
 
 void Program::Attach(CompanionWindow* window) {

@@ -8,6 +8,7 @@
 #include "workbench/core/mainstate.h"
 #include "workbench/ui/programwindows.h"
 
+class LogPrinter;
 class MainWindow;
 class CompanionWindow;
 
@@ -34,6 +35,7 @@ class Program {
   LogDocument document_;
   entrydetails::DetailValues details_;
   ProgramWindows windows_;
+  std::unique_ptr<LogPrinter> printer_;
   std::unique_ptr<MainWindow> mainWindow_;
 };
 

@@ -24,6 +24,7 @@
 #include "tests/mail/core/smtp_test_server.h"
 #include "tests/mail/provider/test_provider.h"
 #include "tests/workbench/ui/log_fixture.h"
+#include "workbench/ui/logmailer.h"
 
 namespace {
 
@@ -76,13 +77,13 @@ class MailCommandTest : public logtest::MainWindowFixture {
     s.ServiceMailAddress = QStringLiteral("werkstatt@example.org");
     Doc().Device().FileSoftwareVersion = "3.10";
     smtp = std::make_shared<RecordingSmtp>();
-    f->smtpClient = smtp;
-    f->mailProgramSender = [this](const QString& address, const QString& name, const QString& subject,
+    f->Mailer().SetSmtpClient(smtp);
+    f->Mailer().SetMailProgramSender([this](const QString& address, const QString& name, const QString& subject,
                                  const QString& body, const QString& attachment, bool showDialog, uintptr_t parent) {
       simple.push_back({address, name, subject, body, attachment, showDialog, parent, !f->mailNoticePanel->isHidden()});
       if (simpleThrows) throw EKitMapiError(QStringLiteral("MAPI Error: (2) \"General MAPI failure\""), 2);
       return true;
-    };
+    });
   }
   void ExpectEnabledAgain() {
     EXPECT_TRUE(f->SpeedButton(8)->isEnabled());
@@ -268,7 +269,7 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   o.user = "meier";
   o.password = testutil::W("Pässwort");
   smtptest::SmtpTestServer server(o);
-  f->smtpClient = std::make_shared<CurlSmtpClient>();
+  f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>());
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);
@@ -301,7 +302,7 @@ TEST_F(MailCommandTest, SimpleMailEndToEndThroughProvider) {
   TestProviderRecord* rec = reinterpret_cast<TestProviderRecordFn>(::dlsym(lib, "TestProvider_Record"))();
   rec->sendCalls = 0;
   qputenv("AC_MAPI_LIBRARY", AC_TEST_MAPI_SYSTEM);
-  f->mailProgramSender = &SendMailSimple;
+  f->Mailer().SetMailProgramSender(&SendMailSimple);
   f->st.Settings.MailSendType = 1;
   f->st.Settings.MailClientType = 1;
   dialogs.answer(MsgResult::Yes);
@@ -389,7 +390,7 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  f->smtpClient = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0});
+  f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0}));
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   f->show();
@@ -473,7 +474,7 @@ TEST_F(MailCommandTest, SilentServerEndsWithTheFailureBox) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  f->smtpClient = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0});
+  f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0}));
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);

@@ -15,6 +15,7 @@
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/entrylist.h"
 #include "workbench/ui/fileinfo.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/printlayouts.h"
 
 namespace {
@@ -250,7 +251,7 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   auto* stage = Windows().markedRowsStaging;
   ASSERT_NE(stage, nullptr);
   EXPECT_EQ(stage->RowCount(), 4);
-  EXPECT_EQ(f->MarkedRowCount, 3);
+  EXPECT_EQ(f->Printer().MarkedRowCount(), 3);
   // The marking ends on the first row.
   EXPECT_EQ(f->entryGrid->currentIndex().row(), 0);
   EXPECT_EQ(f->entryGrid->currentIndex().column(), 1);
@@ -333,7 +334,7 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   // Filling the front page prints nothing.
   Doc().SetLogType("3");
   printer.sheets.clear();
-  f->FillFrontPage();
+  f->Printer().FillFrontPage(f);
   EXPECT_TRUE(printer.sheets.empty());
   auto* layout = Windows().frontPageLayout;
   ASSERT_NE(layout, nullptr);
@@ -348,7 +349,7 @@ TEST_F(PrintTest, PrinterSetUpChoosesWithoutPrinting) {
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   EXPECT_TRUE(printer.sheets.empty());
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(f->printCopies, 3);
+  EXPECT_EQ(f->Printer().Copies(), 3);
 }
 
 TEST_F(PrintTest, PopupMenuOffersMarkedRowsPrintFirst) {

@@ -20,6 +20,7 @@
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/fileinfo.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/jpegimage.h"
 #include "workbench/ui/printlayouts.h"
 
@@ -349,7 +350,7 @@ TEST_F(FileInformationTest, TerminalDataAndSoftwareVersions) {
 TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   OpenSample();
   Doc().SetLogType("3");
-  f->printCopies = 4;
+  f->Printer().SetCopies(4);
   printer.answer(3);
   Window()->Button2Click();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});

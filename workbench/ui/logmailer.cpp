@@ -2,13 +2,15 @@
 // controller's hardware information to the maker's service, by SMTP or
 // through the PC's mail program.
 
-#include <QAction>
+#include "workbench/ui/logmailer.h"
+
+#include "workbench/core/logdocument.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
-#include <QToolButton>
 #include <QWidget>
 #include <thread>
 
@@ -17,7 +19,7 @@
 #include "mail/core/smtpclient.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
-#include "workbench/ui/mainwindow.h"
+#include "workbench/core/mainstate.h"
 
 namespace {
 void LetMessagesRun() { QCoreApplication::processEvents(); }
@@ -64,8 +66,8 @@ class InputRefusal : public QObject {
 // the failure's message text, empty on success.
 QString SendOffTheUiThread(QWidget* window, const std::shared_ptr<SmtpClient>& client, const SmtpServer& server,
                            const SmtpMessage& message) {
-  const bool wasEnabled = window->isEnabled();
-  window->setEnabled(false);
+  const bool wasEnabled = window && window->isEnabled();
+  if (window) window->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString failure;
   {
@@ -88,7 +90,7 @@ QString SendOffTheUiThread(QWidget* window, const std::shared_ptr<SmtpClient>& c
     worker.join();
   }
   QApplication::restoreOverrideCursor();
-  window->setEnabled(wasEnabled);
+  if (window) window->setEnabled(wasEnabled);
   return failure;
 }
 
@@ -114,70 +116,56 @@ MailTextFields TextFields(const MainState& st, const LogDocument& log) {
 }
 }  // namespace
 
-void MainWindow::CreateMailComponents() {
-  smtpClient = std::make_shared<CurlSmtpClient>();
-  mailProgramSender = &SendMailSimple;
-  mailNoticePanel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-  connect(SpeedButton(8), &QToolButton::clicked, this, [this] {
-    try {
-      onMailLog();
-    } catch (const std::exception& e) {
-      ReportException(e, this);
-    }
-  });
-  connect(mailLogAction, &QAction::triggered, this, [this] { onMailLogMenu(); });
-}
 
-void MainWindow::onMailLogMenu() { SpeedButton(8)->click(); }
+LogMailer::LogMailer(MainState& state, LogDocument& log, QWidget* notice)
+    : st_(state), log_(log), notice_(notice), smtpClient_(std::make_shared<CurlSmtpClient>()), mailProgramSender_(&SendMailSimple) {}
 
-void MainWindow::onMailLog() {
-  if (document_.EntryCount() < 1) {
-    ShowMessage(MsgKind::Error, QStringLiteral("Keine Daten zum Versenden vorhanden!"), MsgButtons::Ok, this);
-    return;
+LogMailer::~LogMailer() = default;
+
+void LogMailer::SetSmtpClient(std::shared_ptr<SmtpClient> client) { smtpClient_ = std::move(client); }
+
+void LogMailer::SetMailProgramSender(MailProgramSender sender) { mailProgramSender_ = std::move(sender); }
+
+bool LogMailer::ConfirmMailing(QWidget* parent) {
+  if (log_.EntryCount() < 1) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Keine Daten zum Versenden vorhanden!"), MsgButtons::Ok, parent);
+    return false;
   }
-  if (document_.FilePath().isEmpty() || document_.Unsaved()) {
+  if (log_.FilePath().isEmpty() || log_.Unsaved()) {
     ShowMessage(MsgKind::Information,
                 QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert,\rnur gespeicherte Daten können per "
                                "Email versendet werden!"),
-                MsgButtons::Ok, this);
-    return;
+                MsgButtons::Ok, parent);
+    return false;
   }
   if (ShowMessage(MsgKind::Confirmation,
                   QStringLiteral("Daten per Email versenden?\r\rFolgende Informationen werden gesendet:\r\rSoft- und "
                                  "Hardwareinfo Ablaufchronistik, eingegbene Benutzerdaten,\rverwendetes "
                                  "Betriebssystem"),
-                  MsgButtons::YesNo, this) != MsgResult::Yes)
-    return;
+                  MsgButtons::YesNo, parent) != MsgResult::Yes)
+    return false;
 
   LetMessagesRun();
-  document_.Device().FileSoftwareVersion = cp1252::FromQString(st.ProgramVersion);
-  // Off while sending, so that the message runs cannot start a second
-  // sending; on again after every outcome.
-  SpeedButton(8)->setEnabled(false);
-  mailLogAction->setEnabled(false);
-  struct Reenable {
-    MainWindow* f;
-    ~Reenable() {
-      f->SpeedButton(8)->setEnabled(true);
-      f->mailLogAction->setEnabled(true);
-    }
-  } reenable{this};
+  log_.Device().FileSoftwareVersion = cp1252::FromQString(st_.ProgramVersion);
+  return true;
+}
 
-  const ProgramSettings& s = st.Settings;
+void LogMailer::Send(QWidget* parent) {
+  const ProgramSettings& s = st_.Settings;
   const bool complete = s.MailSendType == 0 ? !s.MailServer.isEmpty() && !s.ServiceMailAddress.isEmpty()
                                             : !s.ServiceMailAddress.isEmpty();
   if (!complete) {
-    ShowMessage(MsgKind::Error, QStringLiteral("Parameter für Emailversand unvollständig!"), MsgButtons::Ok, this);
+    ShowMessage(MsgKind::Error, QStringLiteral("Parameter für Emailversand unvollständig!"), MsgButtons::Ok, parent);
     return;
   }
   if (s.MailSendType == 0)
-    SendMailSmtp();
+    SendBySmtp(parent);
   else
-    SendMailMapi();
+    HandToMailProgram(parent);
 }
 
-void MainWindow::SendMailSmtp() {
-  ProgramSettings& s = st.Settings;
+void LogMailer::SendBySmtp(QWidget* parent) {
+  ProgramSettings& s = st_.Settings;
   // The SMTP mail always goes to the service mailbox; the value in memory
   // follows it (a later simple mail of this run goes there too).
   s.ServiceMailAddress = kFixedServiceMailbox;
@@ -186,10 +174,10 @@ void MainWindow::SendMailSmtp() {
   m.SenderAddress = s.SenderEmail;
   m.SenderName = s.SenderName;
   m.Recipients = {s.ServiceMailAddress};
-  if (!st.BccAddress.isEmpty()) m.BccRecipients = {st.BccAddress};
+  if (!st_.BccAddress.isEmpty()) m.BccRecipients = {st_.BccAddress};
   m.Subject = kMailSubject;
-  m.BodyLines = SmtpMailBodyLines(TextFields(st, document_));
-  m.AttachmentPath = document_.FilePath();
+  m.BodyLines = SmtpMailBodyLines(TextFields(st_, log_));
+  m.AttachmentPath = log_.FilePath();
 
   SmtpServer server;
   server.Host = s.MailServer;
@@ -202,34 +190,35 @@ void MainWindow::SendMailSmtp() {
   // that cannot be sent.
   QString failure = server.AuthLogin ? SmtpPasswordProblem(s.MailPassword) : QString();
   if (failure.isEmpty()) failure = SmtpSettingsProblem(server, m);
-  if (failure.isEmpty()) failure = SendOffTheUiThread(this, smtpClient, server, m);
+  if (failure.isEmpty()) failure = SendOffTheUiThread(parent, smtpClient_, server, m);
   if (failure.isEmpty())
-    ShowMessage(MsgKind::Information, QStringLiteral("E-Mail-Versand abgschlossen!"), MsgButtons::Ok, this);
+    ShowMessage(MsgKind::Information, QStringLiteral("E-Mail-Versand abgschlossen!"), MsgButtons::Ok, parent);
   else
-    ShowMessage(MsgKind::Error, failure, MsgButtons::Ok, this);
+    ShowMessage(MsgKind::Error, failure, MsgButtons::Ok, parent);
 }
 
-void MainWindow::SendMailMapi() {
-  const ProgramSettings& s = st.Settings;
+void LogMailer::HandToMailProgram(QWidget* parent) {
+  const ProgramSettings& s = st_.Settings;
   // Only a plain address goes to the mail program; anything else could be
   // read there as more than an address.
   if (const QString problem = MailAddressProblem(s.ServiceMailAddress); !problem.isEmpty()) {
     ShowMessage(MsgKind::Error,
                 QStringLiteral("Die Service-Emailadresse \"%1\" ist ungültig: %2.").arg(s.ServiceMailAddress, problem),
-                MsgButtons::Ok, this);
+                MsgButtons::Ok, parent);
     return;
   }
-  const QString text = s.MailBodyType == 0 ? SimpleMailText(TextFields(st, document_)) : QString();
+  const QString text = s.MailBodyType == 0 ? SimpleMailText(TextFields(st_, log_)) : QString();
   LetMessagesRun();
-  mailNoticePanel->show();
+  if (notice_) notice_->show();
   QThread::msleep(10);
   LetMessagesRun();
   try {
     // The result (false when the user cancelled in the mail program) is
     // not used; failures stay silent.
-    mailProgramSender(s.ServiceMailAddress, QString(), kMailSubject, text, document_.FilePath(), s.MailClientType != 1, 0);
+    mailProgramSender_(s.ServiceMailAddress, QString(), kMailSubject, text, log_.FilePath(),
+                       s.MailClientType != 1, 0);
   } catch (const std::exception&) {
   }
   LetMessagesRun();
-  mailNoticePanel->hide();
+  if (notice_) notice_->hide();
 }
