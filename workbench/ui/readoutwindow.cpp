@@ -222,7 +222,7 @@ void ReadOutWindow::Button1Click() {
   request.master = st.ReadOutMode == 2;
   request.logSizeText = request.master ? st.Device.MasterLogSizeText : st.Device.UserLogSizeText;
   request.logSize = request.master ? st.Device.MasterLogSize : st.Device.UserLogSize;
-  request.systemInfoIncomplete = Form1->SystemInfoIncomplete == 1;
+  request.systemInfoIncomplete = Form1->deviceCommands().SystemInfoIncomplete();
   request.range = CheckBox1->isChecked();
   request.from = SpinEdit1->value();
   request.to = SpinEdit2->value();
@@ -256,7 +256,7 @@ void ReadOutWindow::Button1Click() {
   if (ReadOutNotStarted == 0) {
     // The reading began: the incomplete system information was acted on.
     QApplication::restoreOverrideCursor();
-    Form1->SystemInfoIncomplete = 0;
+    Form1->deviceCommands().ClearSystemInfoIncomplete();
   }
   ExpectedByteCount = reader_->ExpectedByteCount();
   Finish(outcome);

@@ -587,8 +587,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     testutil::Pump(50);  // the main window takes its port back
     ASSERT_TRUE(Form1->commandPort->Connected());
     dialogs.shown.clear();
-    Form1->ProbeDevice();
-    EXPECT_EQ(Form1->DeviceProbeOk, 1);
+    EXPECT_TRUE(Form1->deviceCommands().Probe());
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
     // Everything before the probe has come too: one ESC.
     EXPECT_EQ(EscapesReceived(), 1);
