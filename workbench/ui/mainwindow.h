@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "controller/core/devicecommands.h"
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/logdocument.h"
 #include "workbench/core/mainstate.h"
@@ -222,25 +223,17 @@ class MainWindow : public QMainWindow {
   void onPrinterSetup();
 
   // --- controller commands (mainwindow_device.cpp) --------------------------------------
-  // Each shows its own messages; port failures (ESerPort) pass on to the
-  // caller (the connections of CreateDeviceCommands and the key chords show
-  // them in the error box).
-  // 1 when the last connection probe succeeded.
-  uint8_t DeviceProbeOk = 0;
-  // 1 when the last system-information reply had fewer than 63 characters.
-  uint8_t SystemInfoIncomplete = 0;
-  // Figures of the hardware-information window.
-  int32_t MemorySizeMb = 0;
-  int64_t TotalMemoryBytes = 0;
-  int32_t FreeMemoryBytes = 0;
-  // Handshake; sets DeviceProbeOk.
-  void ProbeDevice();
-  // Fills st.Device and SystemInfoIncomplete from "at+sysinfo".
+  // The commands themselves and their results are deviceCommands(); the
+  // handlers show the results. Each shows its own messages; port failures
+  // (ESerPort) pass on to the caller (the connections of CreateDeviceCommands
+  // and the key chords show them in the error box).
+  controller::DeviceCommands& deviceCommands() { return *deviceCommands_; }
+  const controller::DeviceCommands& deviceCommands() const { return *deviceCommands_; }
+  // Queries the system information; its fields go into st.Device, which
+  // shows the start values while the query runs.
   void QuerySystemInfo();
   void onDeleteDeviceLog();  // delete the device log (two confirmations)
-  void CheckDeleteReply();
   void onRestartDeviceLog();  // "Tagebuch Neustart" (two confirmations)
-  void ChangeFlashMemory();
   void onHardwareInfo();  // hardware information into hardwareInfoWindow
   void onHardwareInfoMenu();  // clicks SpeedButton11
   // Ctrl+T: probe, then the service terminal serviceTerminal.
@@ -273,10 +266,11 @@ class MainWindow : public QMainWindow {
   void DestroyPortComponents();
   void CreateMailComponents();  // the mailer, the mail button and menu (mainwindow_mailprint.cpp)
   void SetUpPrinting();         // the print buttons and items (mainwindow_mailprint.cpp)
-  void CreateDeviceCommands();  // connects the device commands (mainwindow_device.cpp)
+  void CreateDeviceCommands();  // deviceCommands_ and its buttons and items (mainwindow_device.cpp)
   void CreateReadOutCommand();  // connects the read-out button (mainwindow_readout.cpp)
   LogDocument& document_;
   const ProgramWindows& windows_;
+  std::unique_ptr<controller::DeviceCommands> deviceCommands_;
   bool activating_ = false;
   bool activationQueued_ = false;
   bool firstShow_ = true;

@@ -587,8 +587,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     testutil::Pump(50);  // the main window takes its port back
     ASSERT_TRUE(MainWin()->commandPort->Connected());
     dialogs.shown.clear();
-    MainWin()->ProbeDevice();
-    EXPECT_EQ(MainWin()->DeviceProbeOk, 1);
+    EXPECT_TRUE(MainWin()->deviceCommands().Probe());
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
     // Everything before the probe has come too: one ESC.
     EXPECT_EQ(EscapesReceived(), 1);
