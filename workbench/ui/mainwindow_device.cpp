@@ -49,7 +49,7 @@ QColor FreeMemoryColor(int32_t freeBytes, QColor current) {
 
 void MainWindow::CreateDeviceCommands() {
   deviceCommands_ = std::make_unique<controller::DeviceCommands>(
-      *commandPort,
+      *commandPort_,
       [this] {
         const ProgramSettings& s = st.Settings;
         return controller::DeviceCommandSettings{
@@ -60,8 +60,8 @@ void MainWindow::CreateDeviceCommands() {
   connect(SpeedButton(5), &QToolButton::clicked, this, [this] { GuardSerPort([this] { onDeleteDeviceLog(); }, this); });
   connect(SpeedButton(11), &QToolButton::clicked, this,
           [this] { GuardSerPort([this] { onHardwareInfo(); }, this); });
-  connect(hardwareInfoAction, &QAction::triggered, this, [this] { onHardwareInfoMenu(); });
-  connect(restartDeviceLogAction, &QAction::triggered, this,
+  connect(hardwareInfoAction_, &QAction::triggered, this, [this] { onHardwareInfoMenu(); });
+  connect(restartDeviceLogAction_, &QAction::triggered, this,
           [this] { GuardSerPort([this] { onRestartDeviceLog(); }, this); });
 }
 

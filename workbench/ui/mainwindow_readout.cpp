@@ -33,9 +33,9 @@ void MainWindow::onReadOut() {
   auto* f7 = windows_.readOutWindow;
   if (!f7) return;
   setEnabled(false);
-  f7->SerPort1->SetPort(commandPort->Port());
+  f7->SerPort1->SetPort(commandPort_->Port());
   try {
-    commandPort->Close();
+    commandPort_->Close();
   } catch (...) {
     setEnabled(true);  // a port failure gives the window back
     throw;

@@ -59,8 +59,8 @@ Program::Program() {
   w.hardwareInfoWindow = new HardwareInfoWindow(state_, document_, main);
   w.passwordDialog = new PasswordDialog();
   w.readOutWindow = new ReadOutWindow(state_, document_, main.deviceCommands(), main, *w.passwordDialog);
-  w.serviceTerminal = new ServiceTerminalWindow(main.commandPort, main);
-  w.searchWindow = new SearchWindow(main);
+  w.serviceTerminal = new ServiceTerminalWindow(main.commandPort(), main);
+  w.searchWindow = new SearchWindow(state_, main);
   w.fileInfoWindow = new FileInfoWindow(document_, *w.fileInfoSheet, *printer_);
   w.memoryView = new MemoryViewWindow(document_, main);
   w.ttlInfoWindow = new TtlInfoWindow(details_);

@@ -55,11 +55,11 @@ class DeviceCommandsTest : public ::testing::Test {
     QFile::remove(SettingsStore::filePath());
     StartProgram();
     ASSERT_NE(MainWin(), nullptr);
-    MainWin()->st.Settings.CommandDelay = 0;
-    MainWin()->st.Settings.SystemInfoDelay = 0;
-    MainWin()->st.Settings.PortName = QString::fromStdString(pty.portName());
+    State().Settings.CommandDelay = 0;
+    State().Settings.SystemInfoDelay = 0;
+    State().Settings.PortName = QString::fromStdString(pty.portName());
     MainWin()->onActivate();
-    ASSERT_TRUE(MainWin()->commandPort->Connected());
+    ASSERT_TRUE(MainWin()->commandPort()->Connected());
     dialogs.shown.clear();  // the first-start warning
     form6 = Windows().hardwareInfoWindow;
     ASSERT_NE(form6, nullptr);
@@ -134,7 +134,7 @@ TEST_F(DeviceCommandsTest, TheSystemInformationFillsTheDeviceFields) {
 }
 
 TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
-  MainWin()->st.Settings.ShowSystemInfoReply = 1;
+  State().Settings.ShowSystemInfoReply = 1;
   Doc().Device().DeviceSerial = "9999";
   Doc().Device().UserLogSizeText = "0000000001";
   DeviceFields during;
@@ -194,7 +194,7 @@ TEST_F(DeviceCommandsTest, ErrorSizesAndEmptyPartsTakeTheirFallbacks) {
 }
 
 TEST_F(DeviceCommandsTest, ASmallReplyLengthSettingMakesEveryReplyShort) {
-  MainWin()->st.Settings.SystemInfoReadCount = 62;
+  State().Settings.SystemInfoReadCount = 62;
   MainWin()->QuerySystemInfo();
   EXPECT_TRUE(MainWin()->deviceCommands().SystemInfoIncomplete());
   EXPECT_EQ(sim.Count("at+sysinfo"), 2);
@@ -204,7 +204,7 @@ TEST_F(DeviceCommandsTest, ASmallReplyLengthSettingMakesEveryReplyShort) {
 // --- delete ----------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
-  MainWin()->st.Settings.CommandDelay = kDeleteCommandDelay;
+  State().Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
   MainWin()->SpeedButton(5)->click();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskDelete1, kAskDelete2, kDeleted}));
@@ -218,10 +218,10 @@ TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
 }
 
 TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
-  MainWin()->st.Settings.CommandDelay = kDeleteCommandDelay;
+  State().Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetUserLogPresent(false);
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  MainWin()->deleteDeviceLogAction->trigger();
+  MainWin()->deleteDeviceLogAction()->trigger();
   EXPECT_EQ(dialogs.texts(),
             (QStringList{kAskDelete1, kAskDelete2,
                          QStringLiteral("Tagebuch kann nicht gelöscht werden, \rKeine Einträge vorhanden!")}));
@@ -254,7 +254,7 @@ TEST_F(DeviceCommandsTest, DeleteAsksNothingWhenTheProbeFails) {
 // --- restart ---------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
-  MainWin()->restartDeviceLogAction->trigger();
+  MainWin()->restartDeviceLogAction()->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
   EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::YesNo);
   ASSERT_TRUE(sim.WaitForCommands(3, 2000));
@@ -263,18 +263,18 @@ TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
 
 TEST_F(DeviceCommandsTest, RestartReportsNothingWhateverTheControllerSays) {
   sim.SetManner("at+reset", Manner::Error(ControllerSim::kUnknownCommand));
-  MainWin()->restartDeviceLogAction->trigger();
+  MainWin()->restartDeviceLogAction()->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
 }
 
 TEST_F(DeviceCommandsTest, NoToARestartQuestionStops) {
   dialogs.answer(MsgResult::No);
-  MainWin()->restartDeviceLogAction->trigger();
+  MainWin()->restartDeviceLogAction()->trigger();
   EXPECT_EQ(dialogs.texts(), QStringList{kAskRestart1});
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
   dialogs.answer(MsgResult::No);
-  MainWin()->restartDeviceLogAction->trigger();
+  MainWin()->restartDeviceLogAction()->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
   EXPECT_EQ(sim.Count("at+reset"), 0);
 }
@@ -321,14 +321,14 @@ TEST_F(DeviceCommandsTest, CtrlCWithAFailedProbeShowsOnlyTheProbeMessage) {
 }
 
 TEST_F(DeviceCommandsTest, CtrlCAndCtrlTNeedAnOpenPort) {
-  MainWin()->commandPort->Close();
+  MainWin()->commandPort()->Close();
   EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier));
   EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier));
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_FALSE(Windows().serviceTerminal->isVisible());
   // Other modifiers are other keys.
   MainWin()->onActivate();
-  ASSERT_TRUE(MainWin()->commandPort->Connected());
+  ASSERT_TRUE(MainWin()->commandPort()->Connected());
   EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
   EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier));
   EXPECT_TRUE(dialogs.shown.empty());
@@ -341,7 +341,7 @@ TEST_F(DeviceCommandsTest, CtrlTProbesAndShowsTheServiceTerminal) {
   MainWin()->show();
   testutil::Pump(20);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
-  QCoreApplication::sendEvent(MainWin()->entryGrid, &press);  // the main window sees the key first
+  QCoreApplication::sendEvent(MainWin()->entryGrid(), &press);  // the main window sees the key first
   EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
   EXPECT_TRUE(Windows().serviceTerminal->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
@@ -387,7 +387,7 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
 }
 
 TEST_F(DeviceCommandsTest, TheHardwareMenuItemClicksTheToolButton) {
-  MainWin()->hardwareInfoAction->trigger();
+  MainWin()->hardwareInfoAction()->trigger();
   EXPECT_TRUE(form6->isVisible());
   EXPECT_EQ(sim.Count("at+sysinfo"), 1);
 }
@@ -495,7 +495,7 @@ TEST_F(DeviceCommandsTest, APortFailureDuringTheHardwareQueryIsShownAndGivesTheW
 }
 
 TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
-  MainWin()->commandPort->Close();
+  MainWin()->commandPort()->Close();
   for (QToolButton* b : {MainWin()->SpeedButton(5), MainWin()->SpeedButton(11)}) {
     dialogs.shown.clear();
     b->click();
@@ -505,7 +505,7 @@ TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
         << dialogs.shown[0].text.toStdString();
   }
   dialogs.shown.clear();
-  MainWin()->restartDeviceLogAction->trigger();
+  MainWin()->restartDeviceLogAction()->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("PurgeComm function failed")));
   EXPECT_TRUE(MainWin()->isEnabled());
