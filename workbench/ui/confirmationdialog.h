@@ -16,19 +16,19 @@ class ConfirmationDialog : public CompanionWindow {
  public:
   explicit ConfirmationDialog(QWidget* parent = nullptr);
 
-  QGroupBox* GroupBox1 = nullptr;        // "Auswählen"
-  QRadioButton* RadioButton1 = nullptr;  // "aktuelle Karteikarte"
-  QRadioButton* RadioButton2 = nullptr;  // "alle Karteikarten"
-  QPushButton* Button1 = nullptr;        // "Löschen"
-  QPushButton* Button2 = nullptr;        // "Abbrechen"
+  QGroupBox* choiceGroup = nullptr;         // "Auswählen"
+  QRadioButton* currentTabRadio = nullptr;  // "aktuelle Karteikarte"
+  QRadioButton* allTabsRadio = nullptr;     // "alle Karteikarten"
+  QPushButton* resetButton = nullptr;       // "Löschen"
+  QPushButton* cancelButton = nullptr;      // "Abbrechen"
 
   // The choice byte of a pending reset for all four tabs.
   static constexpr uint8_t kAllTabs = 99;
 
-  void FormActivate();
-  void Button1Click();  // "Löschen"
-  void Button2Click();  // "Abbrechen"
-  void FormClose();
+  void onActivate();
+  void onReset();   // "Löschen"
+  void onCancel();  // "Abbrechen"
+  void onClose();
 
  signals:
   // "Löschen": reset the current tab (false) or all four (true).

@@ -103,8 +103,8 @@ QLabel* Caption(const QString& text, QWidget* buddy, QWidget* parent) {
 }
 
 // An edit with its caption above it.
-QLineEdit* LabeledEdit(const char* objectName, const QString& caption, QWidget* parent, QGridLayout* grid, int row,
-                       int col) {
+QLineEdit* AddLabeledEdit(const char* objectName, const QString& caption, QWidget* parent, QGridLayout* grid, int row,
+                          int col) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(QString::fromLatin1(objectName));
   grid->addWidget(Caption(caption, e, parent), row, col);
@@ -112,7 +112,7 @@ QLineEdit* LabeledEdit(const char* objectName, const QString& caption, QWidget* 
   return e;
 }
 
-QSlider* TrackBar(const char* objectName, int min, int max, int tick, QWidget* parent) {
+QSlider* NewSlider(const char* objectName, int min, int max, int tick, QWidget* parent) {
   auto* t = new QSlider(Qt::Horizontal, parent);
   t->setObjectName(QString::fromLatin1(objectName));
   t->setRange(min, max);
@@ -123,8 +123,8 @@ QSlider* TrackBar(const char* objectName, int min, int max, int tick, QWidget* p
   return t;
 }
 
-// A track bar with its caption above and the end values below.
-void AddTrackBar(QVBoxLayout* box, QLabel* label, QSlider* bar, QWidget* parent) {
+// A slider with its caption above and the end values below.
+void AddSlider(QVBoxLayout* box, QLabel* label, QSlider* bar, QWidget* parent) {
   box->addWidget(label);
   box->addWidget(bar);
   auto* ends = new QHBoxLayout;
@@ -204,37 +204,37 @@ SettingsDialog::SettingsDialog(MainState& state, const LogDocument& log, MainWin
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
   // The reset question: its choice waits in the state until it hands back.
   connect(&confirmation_, &ConfirmationDialog::resetChosen, this, [this](bool allTabs) {
-    state_.SettingsDialogFlag2 = allTabs ? ConfirmationDialog::kAllTabs
-                                         : static_cast<uint8_t>(PageControl1->currentIndex() + 1);
+    state_.SettingsDialogFlag2 =
+        allTabs ? ConfirmationDialog::kAllTabs : static_cast<uint8_t>(tabs->currentIndex() + 1);
     state_.SettingsDialogFlag1 = true;
   });
   connect(&confirmation_, &ConfirmationDialog::handedBack, this, &SettingsDialog::ReturnFromResetQuestion);
-  PageControl1 = new QTabWidget(this);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1->addTab(CreateGeneralTab(), QStringLiteral("Allgemein"));
-  PageControl1->addTab(CreateMailTab(), QStringLiteral("Erweitert"));
-  PageControl1->addTab(CreateWorkshopTab(), QStringLiteral("Werkstatt"));
-  PageControl1->addTab(CreateServiceTab(), QStringLiteral("Service"));
-  PageControl1->setTabVisible(kTabWorkshop, false);
-  PageControl1->setTabVisible(kTabService, false);
+  tabs = new QTabWidget(this);
+  tabs->setObjectName(QStringLiteral("PageControl1"));
+  tabs->addTab(CreateGeneralTab(), QStringLiteral("Allgemein"));
+  tabs->addTab(CreateMailTab(), QStringLiteral("Erweitert"));
+  tabs->addTab(CreateWorkshopTab(), QStringLiteral("Werkstatt"));
+  tabs->addTab(CreateServiceTab(), QStringLiteral("Service"));
+  tabs->setTabVisible(kTabWorkshop, false);
+  tabs->setTabVisible(kTabService, false);
 
-  Button4 = new QPushButton(QStringLiteral("Löschen"), this);
-  Button4->setObjectName(QStringLiteral("Button4"));
-  Button1 = new QPushButton(QStringLiteral("Abbrechen"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button2 = new QPushButton(QStringLiteral("OK"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
-  connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  resetButton = new QPushButton(QStringLiteral("Löschen"), this);
+  resetButton->setObjectName(QStringLiteral("Button4"));
+  cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancelButton->setObjectName(QStringLiteral("Button1"));
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("Button2"));
+  connect(resetButton, &QPushButton::clicked, this, [this] { onReset(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] { onCancel(); });
+  connect(okButton, &QPushButton::clicked, this, [this] { onOk(); });
 
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(Button4);
+  buttons->addWidget(resetButton);
   buttons->addStretch(1);
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  buttons->addWidget(cancelButton);
+  buttons->addWidget(okButton);
   auto* main = new QVBoxLayout(this);
-  main->addWidget(PageControl1);
+  main->addWidget(tabs);
   main->addLayout(buttons);
   // A fixed border: the window keeps the size of its contents.
   main->setSizeConstraint(QLayout::SetFixedSize);
@@ -248,7 +248,7 @@ SettingsDialog::~SettingsDialog() { qApp->removeEventFilter(this); }
 QCheckBox* SettingsDialog::NewCheckBox(int n, const QString& caption, QWidget* parent) {
   auto* c = new QCheckBox(caption, parent);
   c->setObjectName(QStringLiteral("CheckBox%1").arg(n));
-  CheckBoxes[static_cast<size_t>(n)] = c;
+  checkBoxesByNumber_[static_cast<size_t>(n)] = c;
   return c;
 }
 
@@ -258,146 +258,155 @@ QWidget* SettingsDialog::CreateGeneralTab() {
 
   // Folder of the log files.
   auto* folderGroup = new QGroupBox(QStringLiteral("Speicherort Tagebuchdaten"), page);
-  DriveComboBox1 = new QComboBox(folderGroup);
-  DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-  for (const QFileInfo& d : QDir::drives()) DriveComboBox1->addItem(d.absolutePath());
-  DirectoryListBox1 = new QLineEdit(folderGroup);
-  DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-  DirectoryListBox1->setReadOnly(true);
-  DirectoryListBox1->setMinimumWidth(220);
-  DirectoryButton = new QPushButton(QStringLiteral("..."), folderGroup);
-  DirectoryButton->setObjectName(QStringLiteral("DirectoryButton"));
-  DirectoryButton->setFixedWidth(30);
-  connect(DirectoryButton, &QPushButton::clicked, this, [this] { DirectoryButtonClick(); });
+  driveBox = new QComboBox(folderGroup);
+  driveBox->setObjectName(QStringLiteral("DriveComboBox1"));
+  for (const QFileInfo& d : QDir::drives()) driveBox->addItem(d.absolutePath());
+  folderEdit = new QLineEdit(folderGroup);
+  folderEdit->setObjectName(QStringLiteral("DirectoryListBox1"));
+  folderEdit->setReadOnly(true);
+  folderEdit->setMinimumWidth(220);
+  chooseFolderButton = new QPushButton(QStringLiteral("..."), folderGroup);
+  chooseFolderButton->setObjectName(QStringLiteral("DirectoryButton"));
+  chooseFolderButton->setFixedWidth(30);
+  connect(chooseFolderButton, &QPushButton::clicked, this, [this] { onChooseFolder(); });
   // Picking a drive moves the folder to the drive's root.
-  connect(DriveComboBox1, QOverload<int>::of(&QComboBox::activated), this,
-          [this](int i) { DirectoryListBox1Change(DriveComboBox1->itemText(i)); });
+  connect(driveBox, QOverload<int>::of(&QComboBox::activated), this,
+          [this](int i) { onFolderChange(driveBox->itemText(i)); });
   auto* folderRow = new QHBoxLayout;
-  folderRow->addWidget(DirectoryListBox1, 1);
-  folderRow->addWidget(DirectoryButton);
+  folderRow->addWidget(folderEdit, 1);
+  folderRow->addWidget(chooseFolderButton);
   auto* folderBox = new QVBoxLayout(folderGroup);
-  folderBox->addWidget(DriveComboBox1);
+  folderBox->addWidget(driveBox);
   folderBox->addLayout(folderRow);
 
   // Serial port.
   auto* portGroup = new QGroupBox(QStringLiteral("Schnittstelle"), page);
-  SerComboBox1 = new TSerComboBox(portGroup);
-  SerComboBox1->setObjectName(QStringLiteral("SerComboBox1"));
-  SerComboBox1->SetSerProperty(cpPort);
-  SerComboBox1->SetSerPort(mainWindow_.commandPort());
-  SerComboBox1->addItem(kNoPortItem);  // FormCreate: the last item
-  BusyPortList = new QListWidget(portGroup);
-  BusyPortList->setObjectName(QStringLiteral("BusyPortList"));
-  BusyPortList->setMaximumHeight(48);
-  BusyPortList->setSelectionMode(QAbstractItemView::NoSelection);
-  TrackBar4 = TrackBar("TrackBar4", 63, 100, 5, portGroup);
-  Label17 = new QLabel(QStringLiteral("USB-Wert"), portGroup);
-  Label17->setObjectName(QStringLiteral("Label17"));
-  connect(TrackBar4, &QSlider::valueChanged, this,
-          [this](int v) { Label17->setText(QStringLiteral("USB-Wert (%1)").arg(v)); });
-  auto* portBox = new QVBoxLayout(portGroup);
-  portBox->addWidget(SerComboBox1);
-  portBox->addWidget(Caption(QStringLiteral("Belegte"), BusyPortList, portGroup));
-  portBox->addWidget(BusyPortList);
-  AddTrackBar(portBox, Label17, TrackBar4, portGroup);
+  portBox = new TSerComboBox(portGroup);
+  portBox->setObjectName(QStringLiteral("SerComboBox1"));
+  portBox->SetSerProperty(cpPort);
+  portBox->SetSerPort(mainWindow_.commandPort());
+  portBox->addItem(kNoPortItem);  // at creation: the last item
+  busyPortList = new QListWidget(portGroup);
+  busyPortList->setObjectName(QStringLiteral("BusyPortList"));
+  busyPortList->setMaximumHeight(48);
+  busyPortList->setSelectionMode(QAbstractItemView::NoSelection);
+  usbValueSlider = NewSlider("TrackBar4", 63, 100, 5, portGroup);
+  usbValueLabel = new QLabel(QStringLiteral("USB-Wert"), portGroup);
+  usbValueLabel->setObjectName(QStringLiteral("Label17"));
+  connect(usbValueSlider, &QSlider::valueChanged, this,
+          [this](int v) { usbValueLabel->setText(QStringLiteral("USB-Wert (%1)").arg(v)); });
+  auto* portLayout = new QVBoxLayout(portGroup);
+  portLayout->addWidget(portBox);
+  portLayout->addWidget(Caption(QStringLiteral("Belegte"), busyPortList, portGroup));
+  portLayout->addWidget(busyPortList);
+  AddSlider(portLayout, usbValueLabel, usbValueSlider, portGroup);
 
   // Printing.
   auto* printGroup = new QGroupBox(QStringLiteral("Optionen Ausdruck"), page);
-  SpinEdit1 = new PageSpinBox(printGroup);
-  SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-  SpinEdit1->setRange(2, 999);  // at most three digits
-  connect(SpinEdit1, &QSpinBox::editingFinished, this, [this] { SpinEdit1Exit(); });
+  maxPrintPagesSpin = new PageSpinBox(printGroup);
+  maxPrintPagesSpin->setObjectName(QStringLiteral("SpinEdit1"));
+  maxPrintPagesSpin->setRange(2, 999);  // at most three digits
+  connect(maxPrintPagesSpin, &QSpinBox::editingFinished, this, [this] { onMaxPrintPagesExit(); });
   auto* printRow = new QHBoxLayout(printGroup);
-  printRow->addWidget(Caption(QStringLiteral("Max. "), SpinEdit1, printGroup));
-  printRow->addWidget(SpinEdit1);
+  printRow->addWidget(Caption(QStringLiteral("Max. "), maxPrintPagesSpin, printGroup));
+  printRow->addWidget(maxPrintPagesSpin);
   printRow->addWidget(new QLabel(QStringLiteral("Seiten"), printGroup));
   printRow->addStretch(1);
 
   // List colour and buttons.
   auto* colorGroup = new QGroupBox(QStringLiteral("Hintergrundfarbe Liste"), page);
-  Panel1 = new QFrame(colorGroup);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel1->setAutoFillBackground(true);
-  Panel1->setFixedSize(60, 24);
-  Button3 = new QPushButton(QStringLiteral("Ändern"), colorGroup);
-  Button3->setObjectName(QStringLiteral("Button3"));
-  connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+  listColorPanel = new QFrame(colorGroup);
+  listColorPanel->setObjectName(QStringLiteral("Panel1"));
+  listColorPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  listColorPanel->setAutoFillBackground(true);
+  listColorPanel->setFixedSize(60, 24);
+  changeColorButton = new QPushButton(QStringLiteral("Ändern"), colorGroup);
+  changeColorButton->setObjectName(QStringLiteral("Button3"));
+  connect(changeColorButton, &QPushButton::clicked, this, [this] { onChangeColor(); });
   auto* colorRow = new QHBoxLayout(colorGroup);
-  colorRow->addWidget(Panel1);
-  colorRow->addWidget(Button3);
+  colorRow->addWidget(listColorPanel);
+  colorRow->addWidget(changeColorButton);
   colorRow->addStretch(1);
   SetColor(Qt::white);
 
   // Mail hand-off.
   auto* mailGroup = new QGroupBox(QStringLiteral("E-Mail"), page);
-  NewCheckBox(5, QStringLiteral("E-Mailversand über externes E-Mailprogranmm"), mailGroup);
-  RadioButton1 = new QRadioButton(QStringLiteral("Standard Emailprogramm öffnen"), mailGroup);
-  RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-  RadioButton2 = new QRadioButton(QStringLiteral("Versand im Hintergrund"), mailGroup);
-  RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-  NewCheckBox(6, QStringLiteral("Keinen  Servicetext in Email einfügen"), mailGroup);
-  connect(CheckBox(5), &QCheckBox::toggled, this, [this] { CheckBox5Click(); });
+  externalMailProgramCheck = NewCheckBox(5, QStringLiteral("E-Mailversand über externes E-Mailprogranmm"), mailGroup);
+  openMailProgramRadio = new QRadioButton(QStringLiteral("Standard Emailprogramm öffnen"), mailGroup);
+  openMailProgramRadio->setObjectName(QStringLiteral("RadioButton1"));
+  sendInBackgroundRadio = new QRadioButton(QStringLiteral("Versand im Hintergrund"), mailGroup);
+  sendInBackgroundRadio->setObjectName(QStringLiteral("RadioButton2"));
+  noServiceTextCheck = NewCheckBox(6, QStringLiteral("Keinen  Servicetext in Email einfügen"), mailGroup);
+  connect(externalMailProgramCheck, &QCheckBox::toggled, this, [this] { onExternalMailProgramClick(); });
   auto* mailBox = new QVBoxLayout(mailGroup);
-  mailBox->addWidget(CheckBox(5));
-  mailBox->addWidget(RadioButton1);
-  mailBox->addWidget(RadioButton2);
-  mailBox->addWidget(CheckBox(6));
-  CheckBox5Click();
+  mailBox->addWidget(externalMailProgramCheck);
+  mailBox->addWidget(openMailProgramRadio);
+  mailBox->addWidget(sendInBackgroundRadio);
+  mailBox->addWidget(noServiceTextCheck);
+  onExternalMailProgramClick();
 
   // Rows of the main window.
   auto* rowsGroup = new QGroupBox(QStringLiteral("Anzahl Zeilen"), page);
-  RadioButton3 = new QRadioButton(QStringLiteral("25 (Netbook)"), rowsGroup);
-  RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
-  RadioButton4 = new QRadioButton(QStringLiteral("40 (Standard)"), rowsGroup);
-  RadioButton4->setObjectName(QStringLiteral("RadioButton4"));
-  RadioButton5 = new QRadioButton(QStringLiteral("50"), rowsGroup);
-  RadioButton5->setObjectName(QStringLiteral("RadioButton5"));
+  rows25Radio = new QRadioButton(QStringLiteral("25 (Netbook)"), rowsGroup);
+  rows25Radio->setObjectName(QStringLiteral("RadioButton3"));
+  rows40Radio = new QRadioButton(QStringLiteral("40 (Standard)"), rowsGroup);
+  rows40Radio->setObjectName(QStringLiteral("RadioButton4"));
+  rows50Radio = new QRadioButton(QStringLiteral("50"), rowsGroup);
+  rows50Radio->setObjectName(QStringLiteral("RadioButton5"));
   auto* rowsBox = new QVBoxLayout(rowsGroup);
-  rowsBox->addWidget(RadioButton3);
-  rowsBox->addWidget(RadioButton4);
-  rowsBox->addWidget(RadioButton5);
+  rowsBox->addWidget(rows25Radio);
+  rowsBox->addWidget(rows40Radio);
+  rowsBox->addWidget(rows50Radio);
 
   // Read-out size.
   auto* sizeGroup = new QGroupBox(QStringLiteral("Auslesegröße"), page);
-  ComboBox3 = new QComboBox(sizeGroup);
-  ComboBox3->setObjectName(QStringLiteral("ComboBox3"));
-  for (const char* s : kReadOutSizes) ComboBox3->addItem(QString::fromLatin1(s));
-  Label19 = new QLabel(QStringLiteral("kB"), sizeGroup);
-  Label19->setObjectName(QStringLiteral("Label19"));
+  readOutSizeBox = new QComboBox(sizeGroup);
+  readOutSizeBox->setObjectName(QStringLiteral("ComboBox3"));
+  for (const char* s : kReadOutSizes) readOutSizeBox->addItem(QString::fromLatin1(s));
+  readOutSizeUnitLabel = new QLabel(QStringLiteral("kB"), sizeGroup);
+  readOutSizeUnitLabel->setObjectName(QStringLiteral("Label19"));
   auto* sizeRow = new QHBoxLayout(sizeGroup);
-  sizeRow->addWidget(ComboBox3);
-  sizeRow->addWidget(Label19);
+  sizeRow->addWidget(readOutSizeBox);
+  sizeRow->addWidget(readOutSizeUnitLabel);
   sizeRow->addStretch(1);
 
   // View.
   auto* viewGroup = new QGroupBox(QStringLiteral("Ansicht"), page);
-  ComboBox2 = new QComboBox(viewGroup);
-  ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+  defaultFilterBox = new QComboBox(viewGroup);
+  defaultFilterBox->setObjectName(QStringLiteral("ComboBox2"));
   auto* viewBox = new QVBoxLayout(viewGroup);
-  viewBox->addWidget(Caption(QStringLiteral("Standardfilter"), ComboBox2, viewGroup));
-  viewBox->addWidget(ComboBox2);
-  viewBox->addWidget(NewCheckBox(2, QStringLiteral("Ältester Eintrag nach oben"), viewGroup));
-  viewBox->addWidget(NewCheckBox(7, QStringLiteral("Letzte 90 Sekunden vor Störung ausblenden"), viewGroup));
-  viewBox->addWidget(NewCheckBox(9, QStringLiteral("Schaltvorgänge Grüne-Welle-Eingänge ausblenden"), viewGroup));
-  viewBox->addWidget(NewCheckBox(15, QStringLiteral("Status bei Ausfall ausblenden"), viewGroup));
-  viewBox->addWidget(NewCheckBox(21, QStringLiteral("Einträge Bedienterminal ausblenden"), viewGroup));
+  viewBox->addWidget(Caption(QStringLiteral("Standardfilter"), defaultFilterBox, viewGroup));
+  viewBox->addWidget(defaultFilterBox);
+  oldestFirstCheck = NewCheckBox(2, QStringLiteral("Ältester Eintrag nach oben"), viewGroup);
+  hidePreFaultStatusCheck = NewCheckBox(7, QStringLiteral("Letzte 90 Sekunden vor Störung ausblenden"), viewGroup);
+  hideGreenWaveInputsCheck =
+      NewCheckBox(9, QStringLiteral("Schaltvorgänge Grüne-Welle-Eingänge ausblenden"), viewGroup);
+  hideFailureStatusCheck = NewCheckBox(15, QStringLiteral("Status bei Ausfall ausblenden"), viewGroup);
+  hideTerminalEntriesCheck = NewCheckBox(21, QStringLiteral("Einträge Bedienterminal ausblenden"), viewGroup);
+  for (QCheckBox* c : {oldestFirstCheck, hidePreFaultStatusCheck, hideGreenWaveInputsCheck, hideFailureStatusCheck,
+                       hideTerminalEntriesCheck})
+    viewBox->addWidget(c);
 
   // Lamp-test entries.
   auto* sisiGroup = new QGroupBox(QStringLiteral("Infos ausblenden Telegramme Sisitest"), page);
   auto* sisiBox = new QVBoxLayout(sisiGroup);
-  sisiBox->addWidget(NewCheckBox(11, QStringLiteral("Test Grün/Grünverroegelung - Karteninfo "), sisiGroup));
-  sisiBox->addWidget(NewCheckBox(17, QStringLiteral("Lampentest - Kartenlogik"), sisiGroup));
-  sisiBox->addWidget(NewCheckBox(18, QStringLiteral("Lampentest - Gruppenlogik"), sisiGroup));
-  sisiBox->addWidget(NewCheckBox(19, QStringLiteral("Lampentest - ausgelassene Prüfungen"), sisiGroup));
-  sisiBox->addWidget(NewCheckBox(20, QStringLiteral("Lampentest - nicht geprüfte Überwachungen"), sisiGroup));
+  hideCardNumberCheck = NewCheckBox(11, QStringLiteral("Test Grün/Grünverroegelung - Karteninfo "), sisiGroup);
+  hideLampTestCardLogicCheck = NewCheckBox(17, QStringLiteral("Lampentest - Kartenlogik"), sisiGroup);
+  hideLampTestGroupLogicCheck = NewCheckBox(18, QStringLiteral("Lampentest - Gruppenlogik"), sisiGroup);
+  hideLampTestSkippedChecksCheck = NewCheckBox(19, QStringLiteral("Lampentest - ausgelassene Prüfungen"), sisiGroup);
+  hideLampTestUncheckedMonitorsCheck =
+      NewCheckBox(20, QStringLiteral("Lampentest - nicht geprüfte Überwachungen"), sisiGroup);
+  for (QCheckBox* c : {hideCardNumberCheck, hideLampTestCardLogicCheck, hideLampTestGroupLogicCheck,
+                       hideLampTestSkippedChecksCheck, hideLampTestUncheckedMonitorsCheck})
+    sisiBox->addWidget(c);
 
   auto* col1 = new QVBoxLayout;
   col1->addWidget(folderGroup);
   col1->addWidget(portGroup);
   col1->addWidget(printGroup);
   col1->addWidget(colorGroup);
-  col1->addWidget(NewCheckBox(1, QStringLiteral("Versenkte Schaltflächen"), page));
+  flatButtonsCheck = NewCheckBox(1, QStringLiteral("Versenkte Schaltflächen"), page);
+  col1->addWidget(flatButtonsCheck);
   col1->addStretch(1);
   auto* col2 = new QVBoxLayout;
   col2->addWidget(mailGroup);
@@ -421,40 +430,40 @@ QWidget* SettingsDialog::CreateMailTab() {
 
   auto* mailGroup = new QGroupBox(QStringLiteral("E-Mail-Einstellungen"), page);
   auto* mg = new QGridLayout(mailGroup);
-  ComboBox1 = new QComboBox(mailGroup);
-  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->addItem(QStringLiteral("Bitte wählen"));
-  for (const MailProviderPreset& p : MailProviderPresets()) ComboBox1->addItem(QString::fromUtf8(p.name));
-  ComboBox1->addItem(QStringLiteral("Benutzerdefinierte Einstellung"));
+  mailProviderBox = new QComboBox(mailGroup);
+  mailProviderBox->setObjectName(QStringLiteral("ComboBox1"));
+  mailProviderBox->addItem(QStringLiteral("Bitte wählen"));
+  for (const MailProviderPreset& p : MailProviderPresets()) mailProviderBox->addItem(QString::fromUtf8(p.name));
+  mailProviderBox->addItem(QStringLiteral("Benutzerdefinierte Einstellung"));
   // Only the user's pick applies a preset.
-  connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, [this](int) { ComboBox1Change(); });
-  mg->addWidget(Caption(QStringLiteral("Server für ausgehende Mail (SMTP)"), ComboBox1, mailGroup), 0, 0);
-  mg->addWidget(ComboBox1, 1, 0);
-  Edit1 = new QLineEdit(mailGroup);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setEnabled(false);
-  mg->addWidget(Caption(QStringLiteral("SMTP - Server"), Edit1, mailGroup), 0, 1);
-  mg->addWidget(Edit1, 1, 1);
-  LabeledEdit6 = LabeledEdit("LabeledEdit6", QStringLiteral("Port"), mailGroup, mg, 2, 0);
-  LabeledEdit7 = LabeledEdit("LabeledEdit7", QStringLiteral("Benutzerkennung"), mailGroup, mg, 2, 1);
-  LabeledEdit9 = LabeledEdit("LabeledEdit9", QStringLiteral("Passwort"), mailGroup, mg, 4, 1);
+  connect(mailProviderBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) { onMailProviderChange(); });
+  mg->addWidget(Caption(QStringLiteral("Server für ausgehende Mail (SMTP)"), mailProviderBox, mailGroup), 0, 0);
+  mg->addWidget(mailProviderBox, 1, 0);
+  smtpServerEdit = new QLineEdit(mailGroup);
+  smtpServerEdit->setObjectName(QStringLiteral("Edit1"));
+  smtpServerEdit->setEnabled(false);
+  mg->addWidget(Caption(QStringLiteral("SMTP - Server"), smtpServerEdit, mailGroup), 0, 1);
+  mg->addWidget(smtpServerEdit, 1, 1);
+  mailPortEdit = AddLabeledEdit("LabeledEdit6", QStringLiteral("Port"), mailGroup, mg, 2, 0);
+  mailUserIdEdit = AddLabeledEdit("LabeledEdit7", QStringLiteral("Benutzerkennung"), mailGroup, mg, 2, 1);
+  mailPasswordEdit = AddLabeledEdit("LabeledEdit9", QStringLiteral("Passwort"), mailGroup, mg, 4, 1);
   // The mask shows "*" for each character.
-  LabeledEdit9->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-  connect(LabeledEdit9, &QLineEdit::textChanged, this, [this] { LabeledEdit9Change(); });
-  LabeledEdit8 = new QLineEdit(mailGroup);
-  LabeledEdit8->setObjectName(QStringLiteral("LabeledEdit8"));
-  LabeledEdit8->setAccessibleName(QStringLiteral("Service-Emailadresse (Empfänger)"));
-  LabeledEdit8->setVisible(false);  // never shown
-  mg->addWidget(NewCheckBox(4, QStringLiteral("Postausgangsserver (SMTP) erfordert Authentifizierung"), mailGroup), 6,
-                0, 1, 2);
+  mailPasswordEdit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+  connect(mailPasswordEdit, &QLineEdit::textChanged, this, [this] { onMailPasswordChange(); });
+  serviceMailAddressEdit = new QLineEdit(mailGroup);
+  serviceMailAddressEdit->setObjectName(QStringLiteral("LabeledEdit8"));
+  serviceMailAddressEdit->setAccessibleName(QStringLiteral("Service-Emailadresse (Empfänger)"));
+  serviceMailAddressEdit->setVisible(false);  // never shown
+  mailAuthCheck = NewCheckBox(4, QStringLiteral("Postausgangsserver (SMTP) erfordert Authentifizierung"), mailGroup);
+  mg->addWidget(mailAuthCheck, 6, 0, 1, 2);
 
   auto* userGroup = new QGroupBox(QStringLiteral("Benutzerdaten"), page);
   auto* ug = new QGridLayout(userGroup);
-  LabeledEdit1 = LabeledEdit("LabeledEdit1", QStringLiteral("Name"), userGroup, ug, 0, 0);
-  LabeledEdit2 = LabeledEdit("LabeledEdit2", QStringLiteral("Firma"), userGroup, ug, 0, 1);
-  LabeledEdit3 = LabeledEdit("LabeledEdit3", QStringLiteral("Telefon"), userGroup, ug, 2, 0);
-  LabeledEdit4 = LabeledEdit("LabeledEdit4", QStringLiteral("Fax"), userGroup, ug, 2, 1);
-  LabeledEdit5 = LabeledEdit("LabeledEdit5", QStringLiteral("E-Mailadresse"), userGroup, ug, 4, 0);
+  senderNameEdit = AddLabeledEdit("LabeledEdit1", QStringLiteral("Name"), userGroup, ug, 0, 0);
+  senderCompanyEdit = AddLabeledEdit("LabeledEdit2", QStringLiteral("Firma"), userGroup, ug, 0, 1);
+  senderPhoneEdit = AddLabeledEdit("LabeledEdit3", QStringLiteral("Telefon"), userGroup, ug, 2, 0);
+  senderFaxEdit = AddLabeledEdit("LabeledEdit4", QStringLiteral("Fax"), userGroup, ug, 2, 1);
+  senderEmailEdit = AddLabeledEdit("LabeledEdit5", QStringLiteral("E-Mailadresse"), userGroup, ug, 4, 0);
 
   auto* box = new QVBoxLayout(page);
   box->addWidget(mailGroup);
@@ -468,14 +477,18 @@ QWidget* SettingsDialog::CreateWorkshopTab() {
   page->setObjectName(QStringLiteral("TabSheet3"));
   auto* viewGroup = new QGroupBox(QStringLiteral("Erweitere Anzeige Einstellungen"), page);
   auto* vb = new QVBoxLayout(viewGroup);
-  vb->addWidget(NewCheckBox(8, QStringLiteral("Überwachungen Schalten ausblenden"), viewGroup));
-  vb->addWidget(NewCheckBox(10, QStringLiteral("Fehlerhafte Datensätze als Ereignis anzeigen"), viewGroup));
-  vb->addWidget(NewCheckBox(16, QStringLiteral("Ereignis Nr. anzeigen"), viewGroup));
-  vb->addWidget(NewCheckBox(23, QStringLiteral("Erweiterte Telgegrammanzeige"), viewGroup));
+  hideMonitorSwitchingCheck = NewCheckBox(8, QStringLiteral("Überwachungen Schalten ausblenden"), viewGroup);
+  showFaultyRecordsCheck = NewCheckBox(10, QStringLiteral("Fehlerhafte Datensätze als Ereignis anzeigen"), viewGroup);
+  showEventNumberCheck = NewCheckBox(16, QStringLiteral("Ereignis Nr. anzeigen"), viewGroup);
+  extendedTelegramViewCheck = NewCheckBox(23, QStringLiteral("Erweiterte Telgegrammanzeige"), viewGroup);
+  for (QCheckBox* c :
+       {hideMonitorSwitchingCheck, showFaultyRecordsCheck, showEventNumberCheck, extendedTelegramViewCheck})
+    vb->addWidget(c);
   auto* optGroup = new QGroupBox(QStringLiteral("Optionen"), page);
   auto* ob = new QVBoxLayout(optGroup);
-  ob->addWidget(NewCheckBox(3, QStringLiteral("Werkstattmenü immer einblenden"), optGroup));
-  ob->addWidget(NewCheckBox(22, QStringLiteral("Abfrage Legende drucken "), optGroup));
+  showWorkshopTabCheck = NewCheckBox(3, QStringLiteral("Werkstattmenü immer einblenden"), optGroup);
+  askPrintLegendCheck = NewCheckBox(22, QStringLiteral("Abfrage Legende drucken "), optGroup);
+  for (QCheckBox* c : {showWorkshopTabCheck, askPrintLegendCheck}) ob->addWidget(c);
   auto* box = new QVBoxLayout(page);
   box->addWidget(viewGroup);
   box->addWidget(optGroup);
@@ -488,32 +501,35 @@ QWidget* SettingsDialog::CreateServiceTab() {
   page->setObjectName(QStringLiteral("TabSheet4"));
   auto* timingGroup = new QGroupBox(QStringLiteral("Service Einstellungen"), page);
   auto* tb = new QVBoxLayout(timingGroup);
-  TrackBar1 = TrackBar("TrackBar1", 0, 2000, 100, timingGroup);
-  TrackBar2 = TrackBar("TrackBar2", 0, 2000, 100, timingGroup);
-  TrackBar3 = TrackBar("TrackBar3", 0, 2000, 100, timingGroup);
-  Label6 = new QLabel(QStringLiteral("Sendepause vor Logbytes: (0 mS)"), timingGroup);
-  Label6->setObjectName(QStringLiteral("Label6"));
-  Label10 = new QLabel(QStringLiteral("Pause nach SysInfo: (0 mS)"), timingGroup);
-  Label10->setObjectName(QStringLiteral("Label10"));
-  Label14 = new QLabel(QStringLiteral("Pause nach Comport Puffer leeren: (0 mS)"), timingGroup);
-  Label14->setObjectName(QStringLiteral("Label14"));
-  connect(TrackBar1, &QSlider::valueChanged, this,
-          [this](int v) { Label6->setText(QStringLiteral("Sendepause vor Logbytes: (%1) mS").arg(v)); });
-  connect(TrackBar2, &QSlider::valueChanged, this,
-          [this](int v) { Label10->setText(QStringLiteral("Pause nach SysInfo: (%1) mS").arg(v)); });
-  connect(TrackBar3, &QSlider::valueChanged, this,
-          [this](int v) { Label14->setText(QStringLiteral("Pause nach Comport Puffer leeren: (%1) mS").arg(v)); });
-  AddTrackBar(tb, Label6, TrackBar1, timingGroup);
-  AddTrackBar(tb, Label10, TrackBar2, timingGroup);
-  AddTrackBar(tb, Label14, TrackBar3, timingGroup);
+  readOutSizeDelaySlider = NewSlider("TrackBar1", 0, 2000, 100, timingGroup);
+  systemInfoDelaySlider = NewSlider("TrackBar2", 0, 2000, 100, timingGroup);
+  commandDelaySlider = NewSlider("TrackBar3", 0, 2000, 100, timingGroup);
+  readOutSizeDelayLabel = new QLabel(QStringLiteral("Sendepause vor Logbytes: (0 mS)"), timingGroup);
+  readOutSizeDelayLabel->setObjectName(QStringLiteral("Label6"));
+  systemInfoDelayLabel = new QLabel(QStringLiteral("Pause nach SysInfo: (0 mS)"), timingGroup);
+  systemInfoDelayLabel->setObjectName(QStringLiteral("Label10"));
+  commandDelayLabel = new QLabel(QStringLiteral("Pause nach Comport Puffer leeren: (0 mS)"), timingGroup);
+  commandDelayLabel->setObjectName(QStringLiteral("Label14"));
+  connect(readOutSizeDelaySlider, &QSlider::valueChanged, this,
+          [this](int v) { readOutSizeDelayLabel->setText(QStringLiteral("Sendepause vor Logbytes: (%1) mS").arg(v)); });
+  connect(systemInfoDelaySlider, &QSlider::valueChanged, this,
+          [this](int v) { systemInfoDelayLabel->setText(QStringLiteral("Pause nach SysInfo: (%1) mS").arg(v)); });
+  connect(commandDelaySlider, &QSlider::valueChanged, this, [this](int v) {
+    commandDelayLabel->setText(QStringLiteral("Pause nach Comport Puffer leeren: (%1) mS").arg(v));
+  });
+  AddSlider(tb, readOutSizeDelayLabel, readOutSizeDelaySlider, timingGroup);
+  AddSlider(tb, systemInfoDelayLabel, systemInfoDelaySlider, timingGroup);
+  AddSlider(tb, commandDelayLabel, commandDelaySlider, timingGroup);
 
   auto* infoGroup = new QGroupBox(QStringLiteral("Zusätzliche Optionen Ereignisanzeige"), page);
   auto* ib = new QVBoxLayout(infoGroup);
-  ib->addWidget(NewCheckBox(14, QStringLiteral("Infomeldung Sysinfo"), infoGroup));
-  ib->addWidget(NewCheckBox(12, QStringLiteral("Infomeldung Logbytes"), infoGroup));
+  showSystemInfoReplyCheck = NewCheckBox(14, QStringLiteral("Infomeldung Sysinfo"), infoGroup);
+  showLogByteCountCheck = NewCheckBox(12, QStringLiteral("Infomeldung Logbytes"), infoGroup);
+  for (QCheckBox* c : {showSystemInfoReplyCheck, showLogByteCountCheck}) ib->addWidget(c);
   auto* optGroup = new QGroupBox(QStringLiteral("Option"), page);
   auto* ob = new QVBoxLayout(optGroup);
-  ob->addWidget(NewCheckBox(13, QStringLiteral("Servicemenü immer einblenden"), optGroup));
+  showServiceTabCheck = NewCheckBox(13, QStringLiteral("Servicemenü immer einblenden"), optGroup);
+  ob->addWidget(showServiceTabCheck);
 
   auto* box = new QVBoxLayout(page);
   box->addWidget(timingGroup);
@@ -526,29 +542,31 @@ QWidget* SettingsDialog::CreateServiceTab() {
 // --- small helpers ---------------------------------------------------------
 
 void SettingsDialog::SetColor(const QColor& color) {
-  ColorDialog1Color = color;
-  QPalette pal = Panel1->palette();
+  listColor = color;
+  QPalette pal = listColorPanel->palette();
   pal.setColor(QPalette::Window, color);
-  Panel1->setPalette(pal);
+  listColorPanel->setPalette(pal);
 }
 
 void SettingsDialog::SetScreenRadios(int size) {
-  UncheckAll({RadioButton3, RadioButton4, RadioButton5});
-  if (size == 1) RadioButton3->setChecked(true);
-  if (size == 2) RadioButton4->setChecked(true);
-  if (size == 3) RadioButton5->setChecked(true);
+  UncheckAll({rows25Radio, rows40Radio, rows50Radio});
+  if (size == 1) rows25Radio->setChecked(true);
+  if (size == 2) rows40Radio->setChecked(true);
+  if (size == 3) rows50Radio->setChecked(true);
 }
 
 void SettingsDialog::SetClientRadios(int clientType) {
   if (clientType == 0)
-    RadioButton1->setChecked(true);
+    openMailProgramRadio->setChecked(true);
   else
-    RadioButton2->setChecked(true);
+    sendInBackgroundRadio->setChecked(true);
 }
 
-void SettingsDialog::SetPasswordMask(bool on) { LabeledEdit9->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); }
+void SettingsDialog::SetPasswordMask(bool on) {
+  mailPasswordEdit->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal);
+}
 
-bool SettingsDialog::PasswordMasked() const { return LabeledEdit9->echoMode() == QLineEdit::Password; }
+bool SettingsDialog::PasswordMasked() const { return mailPasswordEdit->echoMode() == QLineEdit::Password; }
 
 void SettingsDialog::TakeViewSettingsSnapshot() {
   const ProgramSettings& s = state_.Settings;
@@ -571,32 +589,34 @@ void SettingsDialog::showEvent(QShowEvent* event) {
     adjustSize();
     if (QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
   }
-  FormActivate();
+  onActivate();
 }
 
-void SettingsDialog::FormActivate() {
+void SettingsDialog::onActivate() {
   MainState& st = state_;
   const ProgramSettings& s = st.Settings;
   // 1. The list choices of the main window.
-  ComboBox2->clear();
-  for (int i = 0; i < mainWindow_.listChoiceBox()->count(); ++i) ComboBox2->addItem(mainWindow_.listChoiceBox()->itemText(i));
+  defaultFilterBox->clear();
+  for (int i = 0; i < mainWindow_.listChoiceBox()->count(); ++i)
+    defaultFilterBox->addItem(mainWindow_.listChoiceBox()->itemText(i));
   // 2. Read-out size.
-  const int sizeItem = ComboBox3->findText(QString::number(s.ReadOutLimitKb));
-  ComboBox3->setCurrentIndex(sizeItem >= 0 ? sizeItem : kDefaultReadOutItem);
+  const int sizeItem = readOutSizeBox->findText(QString::number(s.ReadOutLimitKb));
+  readOutSizeBox->setCurrentIndex(sizeItem >= 0 ? sizeItem : kDefaultReadOutItem);
   // 3. Snapshot of the view settings.
   TakeViewSettingsSnapshot();
   PasswordEditEntered = false;
   // 4. The two hidden tabs.
   const bool workshop = s.ShowWorkshopTab == kWorkshopTabOn;
   const bool service = s.ShowServiceTab == kServiceTabOn;
-  PageControl1->setTabVisible(kTabWorkshop, workshop);
-  CheckBox(3)->setChecked(workshop);
-  PageControl1->setTabVisible(kTabService, service);
-  CheckBox(13)->setChecked(service);
+  tabs->setTabVisible(kTabWorkshop, workshop);
+  showWorkshopTabCheck->setChecked(workshop);
+  tabs->setTabVisible(kTabService, service);
+  showServiceTabCheck->setChecked(service);
   // The busy ports as the settings command scanned them.
-  BusyPortList->clear();
-  for (int i = 0; i < mainWindow_.busyPortsList()->count(); ++i) BusyPortList->addItem(mainWindow_.busyPortsList()->item(i)->text());
-  // 5. A reset asked for by confirmationDialog (it normally runs when confirmationDialog hands back).
+  busyPortList->clear();
+  for (int i = 0; i < mainWindow_.busyPortsList()->count(); ++i)
+    busyPortList->addItem(mainWindow_.busyPortsList()->item(i)->text());
+  // 5. A reset asked for by the reset question (it normally runs when the question hands back).
   if (st.SettingsDialogFlag1) {
     ReturnFromResetQuestion();
     return;
@@ -641,137 +661,138 @@ void SettingsDialog::ReturnFromResetQuestion() {
 
 void SettingsDialog::LoadControls() {
   const ProgramSettings& s = state_.Settings;
-  const auto check = [this](int n, int value) { CheckBox(n)->setChecked(value == 1); };
+  const auto check = [](QCheckBox* box, int value) { box->setChecked(value == 1); };
 
   // "Allgemein"
-  DirectoryListBox1Change(s.DataDirectory);
+  onFolderChange(s.DataDirectory);
   if (s.PortName == kNoPortSetting)
-    SerComboBox1->SetItemIndex(SerComboBox1->count() - 1);
+    portBox->SetItemIndex(portBox->count() - 1);
   else
-    SerComboBox1->SetText(s.PortName);
-  TrackBar4->setValue(s.SystemInfoReadCount);
+    portBox->SetText(s.PortName);
+  usbValueSlider->setValue(s.SystemInfoReadCount);
   // The label names the loaded position also when the slider did not move.
-  Label17->setText(QStringLiteral("USB-Wert (%1)").arg(TrackBar4->value()));
-  SpinEdit1->setValue(s.MaxPrintPages);
+  usbValueLabel->setText(QStringLiteral("USB-Wert (%1)").arg(usbValueSlider->value()));
+  maxPrintPagesSpin->setValue(s.MaxPrintPages);
   SetColor(ColorFromSettingName(s.ListColor));
-  check(1, s.FlatButtons);
-  check(5, s.MailSendType);
-  CheckBox5Click();
+  check(flatButtonsCheck, s.FlatButtons);
+  check(externalMailProgramCheck, s.MailSendType);
+  onExternalMailProgramClick();
   SetClientRadios(s.MailClientType);
-  check(6, s.MailBodyType);
-  ComboBox2->setCurrentIndex(s.DefaultFilterIndex < ComboBox2->count() ? s.DefaultFilterIndex : -1);
-  check(2, s.OldestFirst);
-  check(7, s.HidePreFaultStatus);
-  check(9, s.HideGreenWaveInputs);
-  check(15, s.HideFailureStatus);
-  check(21, s.HideTerminalEntries);
+  check(noServiceTextCheck, s.MailBodyType);
+  defaultFilterBox->setCurrentIndex(s.DefaultFilterIndex < defaultFilterBox->count() ? s.DefaultFilterIndex : -1);
+  check(oldestFirstCheck, s.OldestFirst);
+  check(hidePreFaultStatusCheck, s.HidePreFaultStatus);
+  check(hideGreenWaveInputsCheck, s.HideGreenWaveInputs);
+  check(hideFailureStatusCheck, s.HideFailureStatus);
+  check(hideTerminalEntriesCheck, s.HideTerminalEntries);
   SetScreenRadios(s.ScreenSize);
-  check(11, s.HideCardNumber);
-  check(17, s.HideLampTestCardLogic);
-  check(18, s.HideLampTestGroupLogic);
-  check(19, s.HideLampTestSkippedChecks);
-  check(20, s.HideLampTestUncheckedMonitors);
+  check(hideCardNumberCheck, s.HideCardNumber);
+  check(hideLampTestCardLogicCheck, s.HideLampTestCardLogic);
+  check(hideLampTestGroupLogicCheck, s.HideLampTestGroupLogic);
+  check(hideLampTestSkippedChecksCheck, s.HideLampTestSkippedChecks);
+  check(hideLampTestUncheckedMonitorsCheck, s.HideLampTestUncheckedMonitors);
 
   // "Erweitert"
-  ComboBox1->setCurrentIndex(s.MailProvider < ComboBox1->count() ? s.MailProvider : -1);
-  Edit1->setText(s.MailServer);
-  LabeledEdit6->setText(QString::number(s.MailPort));
-  LabeledEdit7->setText(s.MailUserId);
-  LabeledEdit9->setText(s.MailPassword);
-  LabeledEdit8->setText(s.ServiceMailAddress);
-  check(4, s.MailAuth);
-  LabeledEdit1->setText(s.SenderName);
-  LabeledEdit2->setText(s.SenderCompany);
-  LabeledEdit3->setText(s.SenderPhone);
-  LabeledEdit4->setText(s.SenderFax);
-  LabeledEdit5->setText(s.SenderEmail);
+  mailProviderBox->setCurrentIndex(s.MailProvider < mailProviderBox->count() ? s.MailProvider : -1);
+  smtpServerEdit->setText(s.MailServer);
+  mailPortEdit->setText(QString::number(s.MailPort));
+  mailUserIdEdit->setText(s.MailUserId);
+  mailPasswordEdit->setText(s.MailPassword);
+  serviceMailAddressEdit->setText(s.ServiceMailAddress);
+  check(mailAuthCheck, s.MailAuth);
+  senderNameEdit->setText(s.SenderName);
+  senderCompanyEdit->setText(s.SenderCompany);
+  senderPhoneEdit->setText(s.SenderPhone);
+  senderFaxEdit->setText(s.SenderFax);
+  senderEmailEdit->setText(s.SenderEmail);
 
-  // "Werkstatt" (CheckBox3 follows the tab's visibility)
-  check(8, s.HideMonitorSwitching);
-  check(10, s.ShowFaultyRecords);
-  check(16, s.ShowEventNumber);
-  check(22, s.AskPrintLegend);
-  check(23, s.ExtendedTelegramView);
+  // "Werkstatt" (showWorkshopTabCheck follows the tab's visibility)
+  check(hideMonitorSwitchingCheck, s.HideMonitorSwitching);
+  check(showFaultyRecordsCheck, s.ShowFaultyRecords);
+  check(showEventNumberCheck, s.ShowEventNumber);
+  check(askPrintLegendCheck, s.AskPrintLegend);
+  check(extendedTelegramViewCheck, s.ExtendedTelegramView);
 
-  // "Service" (CheckBox13 follows the tab's visibility)
-  TrackBar1->setValue(s.ReadOutSizeDelay);
-  TrackBar2->setValue(s.SystemInfoDelay);
-  TrackBar3->setValue(s.CommandDelay);
-  check(14, s.ShowSystemInfoReply);
-  check(12, s.ShowLogByteCount);
+  // "Service" (showServiceTabCheck follows the tab's visibility)
+  readOutSizeDelaySlider->setValue(s.ReadOutSizeDelay);
+  systemInfoDelaySlider->setValue(s.SystemInfoDelay);
+  commandDelaySlider->setValue(s.CommandDelay);
+  check(showSystemInfoReplyCheck, s.ShowSystemInfoReply);
+  check(showLogByteCountCheck, s.ShowLogByteCount);
 
-  PageControl1->setCurrentIndex(kTabGeneral);
-  Edit1->setEnabled(ComboBox1->currentIndex() == kCustomProvider);
+  tabs->setCurrentIndex(kTabGeneral);
+  smtpServerEdit->setEnabled(mailProviderBox->currentIndex() == kCustomProvider);
   SetPasswordMask(s.MaskMailPassword == 1);
 }
 
 // --- buttons -------------------------------------------------------------------
 
-void SettingsDialog::Button2Click() {
+void SettingsDialog::onOk() {
   ProgramSettings& s = state_.Settings;
   // The mail port is the one entry that must be a number. It is checked
   // before anything is taken, so that a refused "OK" changes nothing.
-  const QString portText = LabeledEdit6->text();
+  const QString portText = mailPortEdit->text();
   const std::string portBytes = cp1252::FromQString(portText);
   if (!bytes::IsInt(portBytes)) {
     ShowMessage(MsgKind::Error, kNotAnInteger.arg(portText), MsgButtons::Ok, this);
     return;
   }
-  const auto box = [this](int n) -> uint8_t { return CheckBox(n)->isChecked() ? 1 : 0; };
+  const auto box = [](const QCheckBox* check) -> uint8_t { return check->isChecked() ? 1 : 0; };
 
   // 1. The controls into the settings.
-  if (SerComboBox1->ItemIndex() >= 0) {
-    const QString port = SerComboBox1->Text();
+  if (portBox->ItemIndex() >= 0) {
+    const QString port = portBox->Text();
     s.PortName = port == kNoPortItem ? kNoPortSetting : port;
   }
-  s.SystemInfoReadCount = TrackBar4->value();
-  s.DataDirectory = DirectoryListBox1->text();
-  s.MaxPrintPages = SpinEdit1->value();
-  s.ReadOutSizeDelay = TrackBar1->value();
-  s.SystemInfoDelay = TrackBar2->value();
-  s.CommandDelay = TrackBar3->value();
-  s.ListColor = ColorToSettingName(ColorDialog1Color);
-  s.FlatButtons = box(1);
-  s.OldestFirst = box(2);
-  s.ShowWorkshopTab = CheckBox(3)->isChecked() ? kWorkshopTabOn : 0;
-  s.MailAuth = box(4);
-  s.MailSendType = box(5);
-  s.MailBodyType = box(6);
-  s.HidePreFaultStatus = box(7);
-  s.HideMonitorSwitching = box(8);
-  s.HideGreenWaveInputs = box(9);
-  s.ShowFaultyRecords = box(10);
+  s.SystemInfoReadCount = usbValueSlider->value();
+  s.DataDirectory = folderEdit->text();
+  s.MaxPrintPages = maxPrintPagesSpin->value();
+  s.ReadOutSizeDelay = readOutSizeDelaySlider->value();
+  s.SystemInfoDelay = systemInfoDelaySlider->value();
+  s.CommandDelay = commandDelaySlider->value();
+  s.ListColor = ColorToSettingName(listColor);
+  s.FlatButtons = box(flatButtonsCheck);
+  s.OldestFirst = box(oldestFirstCheck);
+  s.ShowWorkshopTab = showWorkshopTabCheck->isChecked() ? kWorkshopTabOn : 0;
+  s.MailAuth = box(mailAuthCheck);
+  s.MailSendType = box(externalMailProgramCheck);
+  s.MailBodyType = box(noServiceTextCheck);
+  s.HidePreFaultStatus = box(hidePreFaultStatusCheck);
+  s.HideMonitorSwitching = box(hideMonitorSwitchingCheck);
+  s.HideGreenWaveInputs = box(hideGreenWaveInputsCheck);
+  s.ShowFaultyRecords = box(showFaultyRecordsCheck);
   // A stored list choice that the box does not offer stays as it is.
-  if (ComboBox2->currentIndex() >= 0) s.DefaultFilterIndex = static_cast<uint8_t>(ComboBox2->currentIndex());
-  s.HideCardNumber = box(11);
-  s.ShowLogByteCount = box(12);
-  s.ShowServiceTab = CheckBox(13)->isChecked() ? kServiceTabOn : 0;
-  s.ShowSystemInfoReply = box(14);
-  s.HideFailureStatus = box(15);
-  s.ShowEventNumber = box(16);
-  s.HideLampTestCardLogic = box(17);
-  s.HideLampTestGroupLogic = box(18);
-  s.HideLampTestSkippedChecks = box(19);
-  s.HideLampTestUncheckedMonitors = box(20);
-  s.HideTerminalEntries = box(21);
-  s.AskPrintLegend = box(22);
-  s.ExtendedTelegramView = box(23);
-  s.MailClientType = RadioButton1->isChecked() ? 0 : 1;
-  if (RadioButton3->isChecked()) s.ScreenSize = 1;
-  if (RadioButton4->isChecked()) s.ScreenSize = 2;
-  if (RadioButton5->isChecked()) s.ScreenSize = 3;
-  s.SenderName = LabeledEdit1->text();
-  s.SenderCompany = LabeledEdit2->text();
-  s.SenderPhone = LabeledEdit3->text();
-  s.SenderFax = LabeledEdit4->text();
-  s.SenderEmail = LabeledEdit5->text();
-  if (ComboBox1->currentIndex() >= 0) s.MailProvider = static_cast<uint8_t>(ComboBox1->currentIndex());
-  s.MailServer = Edit1->text();
+  if (defaultFilterBox->currentIndex() >= 0)
+    s.DefaultFilterIndex = static_cast<uint8_t>(defaultFilterBox->currentIndex());
+  s.HideCardNumber = box(hideCardNumberCheck);
+  s.ShowLogByteCount = box(showLogByteCountCheck);
+  s.ShowServiceTab = showServiceTabCheck->isChecked() ? kServiceTabOn : 0;
+  s.ShowSystemInfoReply = box(showSystemInfoReplyCheck);
+  s.HideFailureStatus = box(hideFailureStatusCheck);
+  s.ShowEventNumber = box(showEventNumberCheck);
+  s.HideLampTestCardLogic = box(hideLampTestCardLogicCheck);
+  s.HideLampTestGroupLogic = box(hideLampTestGroupLogicCheck);
+  s.HideLampTestSkippedChecks = box(hideLampTestSkippedChecksCheck);
+  s.HideLampTestUncheckedMonitors = box(hideLampTestUncheckedMonitorsCheck);
+  s.HideTerminalEntries = box(hideTerminalEntriesCheck);
+  s.AskPrintLegend = box(askPrintLegendCheck);
+  s.ExtendedTelegramView = box(extendedTelegramViewCheck);
+  s.MailClientType = openMailProgramRadio->isChecked() ? 0 : 1;
+  if (rows25Radio->isChecked()) s.ScreenSize = 1;
+  if (rows40Radio->isChecked()) s.ScreenSize = 2;
+  if (rows50Radio->isChecked()) s.ScreenSize = 3;
+  s.SenderName = senderNameEdit->text();
+  s.SenderCompany = senderCompanyEdit->text();
+  s.SenderPhone = senderPhoneEdit->text();
+  s.SenderFax = senderFaxEdit->text();
+  s.SenderEmail = senderEmailEdit->text();
+  if (mailProviderBox->currentIndex() >= 0) s.MailProvider = static_cast<uint8_t>(mailProviderBox->currentIndex());
+  s.MailServer = smtpServerEdit->text();
   s.MailPort = bytes::ToIntDef(portBytes, s.MailPort);
-  s.MailUserId = LabeledEdit7->text();
-  s.ServiceMailAddress = LabeledEdit8->text();
-  s.MailPassword = LabeledEdit9->text();
-  s.ReadOutLimitKb = ComboBox3->currentText().toLongLong();
+  s.MailUserId = mailUserIdEdit->text();
+  s.ServiceMailAddress = serviceMailAddressEdit->text();
+  s.MailPassword = mailPasswordEdit->text();
+  s.ReadOutLimitKb = readOutSizeBox->currentText().toLongLong();
   s.ReadOutLimitBytes = s.ReadOutLimitKb * 1024;
   state_.Decoder.HideCardNumber = s.HideCardNumber;
 
@@ -784,70 +805,70 @@ void SettingsDialog::Button2Click() {
   ShowMainWindow();
 }
 
-void SettingsDialog::Button1Click() {
+void SettingsDialog::onCancel() {
   close();
   ShowMainWindow();
 }
 
-void SettingsDialog::Button4Click() {
-  CompanionWindow* f15 = &confirmation_;
+void SettingsDialog::onReset() {
   setEnabled(false);
-  f15->show();
-  f15->raise();
-  f15->activateWindow();
+  confirmation_.show();
+  confirmation_.raise();
+  confirmation_.activateWindow();
 }
 
-void SettingsDialog::Button3Click() {
-  const QColor chosen = SettingsPickers::instance().chooseColor(ColorDialog1Color, this);
+void SettingsDialog::onChangeColor() {
+  const QColor chosen = SettingsPickers::instance().chooseColor(listColor, this);
   if (chosen.isValid()) SetColor(chosen);
 }
 
-void SettingsDialog::DirectoryButtonClick() {
-  const QString chosen = SettingsPickers::instance().chooseFolder(DirectoryListBox1->text(), this);
-  if (!chosen.isEmpty()) DirectoryListBox1Change(QDir::toNativeSeparators(chosen));
+void SettingsDialog::onChooseFolder() {
+  const QString chosen = SettingsPickers::instance().chooseFolder(folderEdit->text(), this);
+  if (!chosen.isEmpty()) onFolderChange(QDir::toNativeSeparators(chosen));
 }
 
-void SettingsDialog::DirectoryListBox1Change(const QString& folder) {
-  DirectoryListBox1->setText(folder);
-  const int drive = DriveComboBox1->findText(DriveOf(folder), Qt::MatchFixedString);
-  if (drive >= 0) DriveComboBox1->setCurrentIndex(drive);
+void SettingsDialog::onFolderChange(const QString& folder) {
+  folderEdit->setText(folder);
+  const int drive = driveBox->findText(DriveOf(folder), Qt::MatchFixedString);
+  if (drive >= 0) driveBox->setCurrentIndex(drive);
 }
 
-void SettingsDialog::SpinEdit1Exit() {
-  if (SpinEdit1->value() <= SpinEdit1->minimum()) SpinEdit1->setValue(SpinEdit1->minimum());
+void SettingsDialog::onMaxPrintPagesExit() {
+  if (maxPrintPagesSpin->value() <= maxPrintPagesSpin->minimum())
+    maxPrintPagesSpin->setValue(maxPrintPagesSpin->minimum());
 }
 
-void SettingsDialog::CheckBox5Click() {
-  const bool on = CheckBox(5)->isChecked();
-  for (QWidget* w :
-       {static_cast<QWidget*>(CheckBox(6)), static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2)})
+void SettingsDialog::onExternalMailProgramClick() {
+  const bool on = externalMailProgramCheck->isChecked();
+  for (QWidget* w : {static_cast<QWidget*>(noServiceTextCheck), static_cast<QWidget*>(openMailProgramRadio),
+                     static_cast<QWidget*>(sendInBackgroundRadio)})
     w->setEnabled(on);
 }
 
-void SettingsDialog::ComboBox1Change() {
-  const int item = ComboBox1->currentIndex();
-  Edit1->setEnabled(item == kCustomProvider);
+void SettingsDialog::onMailProviderChange() {
+  const int item = mailProviderBox->currentIndex();
+  smtpServerEdit->setEnabled(item == kCustomProvider);
   if (item == 0) {
-    Edit1->clear();
+    smtpServerEdit->clear();
   } else if (item >= 1 && item <= static_cast<int>(MailProviderPresets().size())) {
-    Edit1->setText(QString::fromUtf8(MailProviderPresets()[static_cast<size_t>(item - 1)].server));
+    smtpServerEdit->setText(QString::fromUtf8(MailProviderPresets()[static_cast<size_t>(item - 1)].server));
   } else if (item == kCustomProvider) {
-    Edit1->clear();
-    Edit1->setFocus(Qt::OtherFocusReason);
+    smtpServerEdit->clear();
+    smtpServerEdit->setFocus(Qt::OtherFocusReason);
   }
 }
 
 // --- password and sender address -------------------------------------------------
 
-void SettingsDialog::LabeledEdit9Enter() { PasswordEditEntered = true; }
+void SettingsDialog::onMailPasswordEnter() { PasswordEditEntered = true; }
 
-void SettingsDialog::LabeledEdit9Change() {
-  if (LabeledEdit9->text().isEmpty() && PasswordEditEntered) SetPasswordMask(false);
+void SettingsDialog::onMailPasswordChange() {
+  if (mailPasswordEdit->text().isEmpty() && PasswordEditEntered) SetPasswordMask(false);
 }
 
-void SettingsDialog::LabeledEdit9Exit() {
+void SettingsDialog::onMailPasswordExit() {
   int& mask = state_.Settings.MaskMailPassword;
-  if (LabeledEdit9->text().isEmpty()) {
+  if (mailPasswordEdit->text().isEmpty()) {
     mask = 0;
     SetPasswordMask(false);
   } else if (!PasswordMasked()) {
@@ -858,31 +879,31 @@ void SettingsDialog::LabeledEdit9Exit() {
   PasswordEditEntered = false;
 }
 
-void SettingsDialog::LabeledEdit5Exit() {
-  const QString address = LabeledEdit5->text();
+void SettingsDialog::onSenderEmailExit() {
+  const QString address = senderEmailEdit->text();
   // An empty address is nothing to offer.
-  if (address.isEmpty() || address == LabeledEdit7->text()) return;
+  if (address.isEmpty() || address == mailUserIdEdit->text()) return;
   if (ShowMessage(MsgKind::Confirmation, kAskMailAsUserId, MsgButtons::YesNo, this) == MsgResult::Yes) {
-    LabeledEdit7->setText(address);
-    PageControl1->setCurrentIndex(kTabMail);
-    LabeledEdit7->setFocus(Qt::OtherFocusReason);
+    mailUserIdEdit->setText(address);
+    tabs->setCurrentIndex(kTabMail);
+    mailUserIdEdit->setFocus(Qt::OtherFocusReason);
   }
 }
 
 // --- keys ------------------------------------------------------------------------
 
-bool SettingsDialog::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+bool SettingsDialog::onKeyDown(int key, Qt::KeyboardModifiers shift) {
   shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (key == Qt::Key_F1) {
     if (mainWindow_.helpAction()->isVisible()) mainWindow_.onHelp();
     return true;
   }
   if (key == Qt::Key_W && shift == Qt::ControlModifier) {
-    PageControl1->setTabVisible(kTabWorkshop, true);
+    tabs->setTabVisible(kTabWorkshop, true);
     return true;
   }
   if (key == Qt::Key_S && shift == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) {
-    PageControl1->setTabVisible(kTabService, true);
+    tabs->setTabVisible(kTabService, true);
     return true;
   }
   return false;
@@ -894,20 +915,20 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
       auto* w = qobject_cast<QWidget*>(watched);
       if (w && w->window() == this && isEnabled() && isVisible()) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (FormKeyDown(ke->key(), ke->modifiers())) return true;
+        if (onKeyDown(ke->key(), ke->modifiers())) return true;
       }
       break;
     }
     case QEvent::FocusIn:
-      if (watched == LabeledEdit9) LabeledEdit9Enter();
+      if (watched == mailPasswordEdit) onMailPasswordEnter();
       break;
     case QEvent::FocusOut: {
       // Leaving the field for another control of this window; a switch to
       // another window is no exit.
       const auto reason = static_cast<QFocusEvent*>(event)->reason();
       if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-      if (watched == LabeledEdit9) LabeledEdit9Exit();
-      if (watched == LabeledEdit5) LabeledEdit5Exit();
+      if (watched == mailPasswordEdit) onMailPasswordExit();
+      if (watched == senderEmailEdit) onSenderEmailExit();
       break;
     }
     default:
@@ -921,43 +942,47 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 void SettingsDialog::ResetGeneralTab() {
   ProgramSettings& s = state_.Settings;
   s.DataDirectory = GetCurrentDirectoryPath();  // at once, also without "OK"
-  DirectoryListBox1Change(s.DataDirectory);
-  SerComboBox1->SetItemIndex(SerComboBox1->count() - 1);  // "Keine"
-  SpinEdit1->setValue(5);
-  TrackBar4->setValue(100);
-  Label17->setText(QStringLiteral("USB-Wert (100)"));
+  onFolderChange(s.DataDirectory);
+  portBox->SetItemIndex(portBox->count() - 1);  // "Keine"
+  maxPrintPagesSpin->setValue(5);
+  usbValueSlider->setValue(100);
+  usbValueLabel->setText(QStringLiteral("USB-Wert (100)"));
   SetColor(Qt::white);
-  for (int n : {1, 2, 5, 6, 7, 9, 11, 17, 18, 19, 20, 15, 21}) CheckBox(n)->setChecked(false);
-  ComboBox2->setCurrentIndex(ComboBox2->count() > 1 ? 1 : -1);
-  ComboBox3->setCurrentIndex(kResetReadOutItem);
+  for (QCheckBox* c : {flatButtonsCheck, oldestFirstCheck, externalMailProgramCheck, noServiceTextCheck,
+                       hidePreFaultStatusCheck, hideGreenWaveInputsCheck, hideCardNumberCheck,
+                       hideLampTestCardLogicCheck, hideLampTestGroupLogicCheck, hideLampTestSkippedChecksCheck,
+                       hideLampTestUncheckedMonitorsCheck, hideFailureStatusCheck, hideTerminalEntriesCheck})
+    c->setChecked(false);
+  defaultFilterBox->setCurrentIndex(defaultFilterBox->count() > 1 ? 1 : -1);
+  readOutSizeBox->setCurrentIndex(kResetReadOutItem);
   // Neither sending choice is checked, so "OK" stores "Clientype" 1.
-  UncheckAll({RadioButton1, RadioButton2});
-  RadioButton4->setChecked(true);
+  UncheckAll({openMailProgramRadio, sendInBackgroundRadio});
+  rows40Radio->setChecked(true);
 }
 
 void SettingsDialog::ResetMailTab() {
-  for (QLineEdit* e : {LabeledEdit1, LabeledEdit2, LabeledEdit3, LabeledEdit4, LabeledEdit5, LabeledEdit6, LabeledEdit7,
-                       LabeledEdit8, LabeledEdit9})
+  for (QLineEdit* e : {senderNameEdit, senderCompanyEdit, senderPhoneEdit, senderFaxEdit, senderEmailEdit, mailPortEdit,
+                       mailUserIdEdit, serviceMailAddressEdit, mailPasswordEdit})
     e->clear();
-  LabeledEdit6->setText(QStringLiteral("25"));
-  LabeledEdit8->setText(kServiceMailbox);
-  CheckBox(4)->setChecked(false);
-  ComboBox1->setCurrentIndex(0);
-  Edit1->clear();
-  Edit1->setEnabled(false);
+  mailPortEdit->setText(QStringLiteral("25"));
+  serviceMailAddressEdit->setText(kServiceMailbox);
+  mailAuthCheck->setChecked(false);
+  mailProviderBox->setCurrentIndex(0);
+  smtpServerEdit->clear();
+  smtpServerEdit->setEnabled(false);
 }
 
 void SettingsDialog::ResetWorkshopTab() {
-  CheckBox(3)->setChecked(false);
-  CheckBox(8)->setChecked(true);
-  for (int n : {10, 16, 22}) CheckBox(n)->setChecked(false);
+  showWorkshopTabCheck->setChecked(false);
+  hideMonitorSwitchingCheck->setChecked(true);
+  for (QCheckBox* c : {showFaultyRecordsCheck, showEventNumberCheck, askPrintLegendCheck}) c->setChecked(false);
 }
 
 void SettingsDialog::ResetServiceTab() {
-  TrackBar1->setValue(100);
-  TrackBar2->setValue(10);
-  TrackBar3->setValue(100);
-  for (int n : {12, 13, 14}) CheckBox(n)->setChecked(false);
+  readOutSizeDelaySlider->setValue(100);
+  systemInfoDelaySlider->setValue(10);
+  commandDelaySlider->setValue(100);
+  for (QCheckBox* c : {showLogByteCountCheck, showServiceTabCheck, showSystemInfoReplyCheck}) c->setChecked(false);
 }
 
 void SettingsDialog::CheckViewSettingsChanged() {

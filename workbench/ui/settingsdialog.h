@@ -3,8 +3,8 @@
 // "Erweitert", "Werkstatt", "Service") over the program settings of the
 // main window. "OK" takes the controls into the settings, stores them and
 // tells the main window whether a view setting changed; "Abbrechen" leaves
-// without storing; "Löschen" asks (confirmationDialog) whether the current tab or all
-// tabs go back to their fixed values. The tabs "Werkstatt" and "Service"
+// without storing; "Löschen" asks (ConfirmationDialog) whether the current
+// tab or all tabs go back to their fixed values. The tabs "Werkstatt" and "Service"
 // are shown only by their settings or by a key chord.
 //
 // Shown modeless by the main window's settings command with the main
@@ -63,7 +63,7 @@ class SettingsDialog : public CompanionWindow {
   SettingsDialog(MainState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
-  // Tab indices of PageControl1.
+  // Tab indices of `tabs`.
   enum Tab { kTabGeneral = 0, kTabMail = 1, kTabWorkshop = 2, kTabService = 3 };
   // The items of the provider box: "Bitte wählen", five public providers,
   // "Benutzerdefinierte Einstellung".
@@ -74,82 +74,111 @@ class SettingsDialog : public CompanionWindow {
   };
   static const std::array<MailProviderPreset, 5>& MailProviderPresets();
 
-  QTabWidget* PageControl1 = nullptr;
-  QPushButton* Button4 = nullptr;  // "Löschen"
-  QPushButton* Button1 = nullptr;  // "Abbrechen"
-  QPushButton* Button2 = nullptr;  // "OK"
+  QTabWidget* tabs = nullptr;
+  QPushButton* resetButton = nullptr;   // "Löschen"
+  QPushButton* cancelButton = nullptr;  // "Abbrechen"
+  QPushButton* okButton = nullptr;      // "OK"
 
   // "Allgemein"
-  QComboBox* DriveComboBox1 = nullptr;
-  QLineEdit* DirectoryListBox1 = nullptr;  // the chosen folder (read-only)
-  QPushButton* DirectoryButton = nullptr;  // opens the folder chooser
-  TSerComboBox* SerComboBox1 = nullptr;
-  QListWidget* BusyPortList = nullptr;  // "Belegte", as the main window scanned them
-  QSlider* TrackBar4 = nullptr;
-  QLabel* Label17 = nullptr;
-  QSpinBox* SpinEdit1 = nullptr;
-  QFrame* Panel1 = nullptr;
-  QPushButton* Button3 = nullptr;  // "Ändern"
-  QColor ColorDialog1Color;        // the colour dialog's colour
-  QComboBox* ComboBox2 = nullptr;  // "Standardfilter"
-  QComboBox* ComboBox3 = nullptr;  // "Auslesegröße"
-  QLabel* Label19 = nullptr;
-  QRadioButton* RadioButton1 = nullptr;
-  QRadioButton* RadioButton2 = nullptr;
-  QRadioButton* RadioButton3 = nullptr;
-  QRadioButton* RadioButton4 = nullptr;
-  QRadioButton* RadioButton5 = nullptr;
+  QComboBox* driveBox = nullptr;
+  QLineEdit* folderEdit = nullptr;            // the chosen folder (read-only)
+  QPushButton* chooseFolderButton = nullptr;  // opens the folder chooser
+  TSerComboBox* portBox = nullptr;
+  QListWidget* busyPortList = nullptr;  // "Belegte", as the main window scanned them
+  QSlider* usbValueSlider = nullptr;
+  QLabel* usbValueLabel = nullptr;  // "USB-Wert (<position>)"
+  QSpinBox* maxPrintPagesSpin = nullptr;
+  QFrame* listColorPanel = nullptr;
+  QPushButton* changeColorButton = nullptr;       // "Ändern"
+  QColor listColor;                               // the colour chooser's colour
+  QComboBox* defaultFilterBox = nullptr;          // "Standardfilter"
+  QComboBox* readOutSizeBox = nullptr;            // "Auslesegröße"
+  QLabel* readOutSizeUnitLabel = nullptr;         // "kB"
+  QRadioButton* openMailProgramRadio = nullptr;   // "Standard Emailprogramm öffnen"
+  QRadioButton* sendInBackgroundRadio = nullptr;  // "Versand im Hintergrund"
+  QRadioButton* rows25Radio = nullptr;            // "25 (Netbook)"
+  QRadioButton* rows40Radio = nullptr;            // "40 (Standard)"
+  QRadioButton* rows50Radio = nullptr;            // "50"
 
   // "Erweitert"
-  QComboBox* ComboBox1 = nullptr;  // mail provider
-  QLineEdit* Edit1 = nullptr;      // "SMTP - Server"
-  QLineEdit* LabeledEdit1 = nullptr;
-  QLineEdit* LabeledEdit2 = nullptr;
-  QLineEdit* LabeledEdit3 = nullptr;
-  QLineEdit* LabeledEdit4 = nullptr;
-  QLineEdit* LabeledEdit5 = nullptr;
-  QLineEdit* LabeledEdit6 = nullptr;
-  QLineEdit* LabeledEdit7 = nullptr;
-  QLineEdit* LabeledEdit8 = nullptr;  // never visible
-  QLineEdit* LabeledEdit9 = nullptr;  // password
+  QComboBox* mailProviderBox = nullptr;
+  QLineEdit* smtpServerEdit = nullptr;  // "SMTP - Server"
+  QLineEdit* senderNameEdit = nullptr;
+  QLineEdit* senderCompanyEdit = nullptr;
+  QLineEdit* senderPhoneEdit = nullptr;
+  QLineEdit* senderFaxEdit = nullptr;
+  QLineEdit* senderEmailEdit = nullptr;
+  QLineEdit* mailPortEdit = nullptr;
+  QLineEdit* mailUserIdEdit = nullptr;          // "Benutzerkennung"
+  QLineEdit* serviceMailAddressEdit = nullptr;  // never visible
+  QLineEdit* mailPasswordEdit = nullptr;
 
   // "Service"
-  QSlider* TrackBar1 = nullptr;
-  QSlider* TrackBar2 = nullptr;
-  QSlider* TrackBar3 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLabel* Label10 = nullptr;
-  QLabel* Label14 = nullptr;
+  QSlider* readOutSizeDelaySlider = nullptr;  // "Sendepause vor Logbytes"
+  QSlider* systemInfoDelaySlider = nullptr;   // "Pause nach SysInfo"
+  QSlider* commandDelaySlider = nullptr;      // "Pause nach Comport Puffer leeren"
+  QLabel* readOutSizeDelayLabel = nullptr;
+  QLabel* systemInfoDelayLabel = nullptr;
+  QLabel* commandDelayLabel = nullptr;
 
-  // CheckBox1 .. CheckBox23 (index = number; 0 unused).
-  std::array<QCheckBox*, 24> CheckBoxes{};
-  QCheckBox* CheckBox(int n) const { return CheckBoxes[static_cast<size_t>(n)]; }
+  // The check boxes, named after the setting each one shows.
+  // "Allgemein"
+  QCheckBox* flatButtonsCheck = nullptr;                    // "Versenkte Schaltflächen"
+  QCheckBox* externalMailProgramCheck = nullptr;            // "E-Mailversand über externes ..."
+  QCheckBox* noServiceTextCheck = nullptr;                  // "Keinen  Servicetext in Email einfügen"
+  QCheckBox* oldestFirstCheck = nullptr;                    // "Ältester Eintrag nach oben"
+  QCheckBox* hidePreFaultStatusCheck = nullptr;             // "Letzte 90 Sekunden vor Störung ausblenden"
+  QCheckBox* hideGreenWaveInputsCheck = nullptr;            // "Schaltvorgänge Grüne-Welle-Eingänge ausblenden"
+  QCheckBox* hideFailureStatusCheck = nullptr;              // "Status bei Ausfall ausblenden"
+  QCheckBox* hideTerminalEntriesCheck = nullptr;            // "Einträge Bedienterminal ausblenden"
+  QCheckBox* hideCardNumberCheck = nullptr;                 // "Test Grün/Grünverroegelung - Karteninfo "
+  QCheckBox* hideLampTestCardLogicCheck = nullptr;          // "Lampentest - Kartenlogik"
+  QCheckBox* hideLampTestGroupLogicCheck = nullptr;         // "Lampentest - Gruppenlogik"
+  QCheckBox* hideLampTestSkippedChecksCheck = nullptr;      // "Lampentest - ausgelassene Prüfungen"
+  QCheckBox* hideLampTestUncheckedMonitorsCheck = nullptr;  // "Lampentest - nicht geprüfte Überwachungen"
+  // "Erweitert"
+  QCheckBox* mailAuthCheck = nullptr;  // "Postausgangsserver (SMTP) erfordert Authentifizierung"
+  // "Werkstatt"
+  QCheckBox* hideMonitorSwitchingCheck = nullptr;  // "Überwachungen Schalten ausblenden"
+  QCheckBox* showFaultyRecordsCheck = nullptr;     // "Fehlerhafte Datensätze als Ereignis anzeigen"
+  QCheckBox* showWorkshopTabCheck = nullptr;       // "Werkstattmenü immer einblenden"
+  QCheckBox* showEventNumberCheck = nullptr;       // "Ereignis Nr. anzeigen"
+  QCheckBox* askPrintLegendCheck = nullptr;        // "Abfrage Legende drucken "
+  QCheckBox* extendedTelegramViewCheck = nullptr;  // "Erweiterte Telgegrammanzeige"
+  // "Service"
+  QCheckBox* showSystemInfoReplyCheck = nullptr;  // "Infomeldung Sysinfo"
+  QCheckBox* showLogByteCountCheck = nullptr;     // "Infomeldung Logbytes"
+  QCheckBox* showServiceTabCheck = nullptr;       // "Servicemenü immer einblenden"
+  // The check box whose object name is "CheckBox<n>" (n from 1 to 23); the
+  // number is also the order in which "OK" takes the boxes.
+  QCheckBox* checkBoxByNumber(int n) const { return checkBoxesByNumber_[static_cast<size_t>(n)]; }
 
   // The 13 view settings as the last activation found them.
   std::array<uint8_t, 13> ViewSettingsSnapshot{};
-  // 1 from entering the password field until leaving it.
+  // True from entering the password field until leaving it.
   bool PasswordEditEntered = false;
 
   // Loads the controls (or runs a pending reset) as the dialog comes up.
-  void FormActivate();
-  // confirmationDialog closed: the pending reset, if any, is done; the dialog is
-  // enabled and active again.
+  void onActivate();
+  // The reset question closed: the pending reset, if any, is done; the
+  // dialog is enabled and active again.
   void ReturnFromResetQuestion();
-  void Button2Click();  // "OK"
-  void Button1Click();  // "Abbrechen"
-  void Button4Click();  // "Löschen"
-  void Button3Click();  // "Ändern" (colour)
-  void DirectoryButtonClick();
-  void SpinEdit1Exit();
-  void ComboBox1Change();
-  void LabeledEdit9Enter();
-  void LabeledEdit9Change();
-  void LabeledEdit9Exit();
-  void LabeledEdit5Exit();
-  void CheckBox5Click();
+  void onOk();           // "OK"
+  void onCancel();       // "Abbrechen"
+  void onReset();        // "Löschen": asks which tabs
+  void onChangeColor();  // "Ändern"
+  void onChooseFolder();
+  void onMaxPrintPagesExit();
+  void onMailProviderChange();
+  void onMailPasswordEnter();
+  void onMailPasswordChange();
+  void onMailPasswordExit();
+  void onSenderEmailExit();
+  void onExternalMailProgramClick();
   // Help key and the two key chords; true when the key was used.
-  bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
-  void DirectoryListBox1Change(const QString& folder);
+  bool onKeyDown(int key, Qt::KeyboardModifiers shift);
+  // The folder list shows `folder`; the drive box follows it.
+  void onFolderChange(const QString& folder);
 
   void ResetGeneralTab();
   void ResetMailTab();
@@ -177,6 +206,8 @@ class SettingsDialog : public CompanionWindow {
   void SetClientRadios(int clientType);
   void TakeViewSettingsSnapshot();
   void ShowMainWindow();
+  // CheckBox1 .. CheckBox23 by their number (0 unused).
+  std::array<QCheckBox*, 24> checkBoxesByNumber_{};
   bool firstShow_ = true;
   MainState& state_;
   const LogDocument& log_;

@@ -261,7 +261,7 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
        [&] {
          f->SpeedButton(7)->click();
          Pump();
-         Windows().settingsDialog->Button1->click();
+         Windows().settingsDialog->cancelButton->click();
        }},
       {"legend",
        [&] {

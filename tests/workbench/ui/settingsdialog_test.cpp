@@ -130,11 +130,11 @@ class SettingsDialogTest : public ::testing::Test {
   }
   // "Löschen" in the dialog, then the choice and "Löschen" in confirmationDialog.
   void Reset(bool allTabs) {
-    dlg->Button4->click();
+    dlg->resetButton->click();
     ASSERT_TRUE(f15->isVisible());
     EXPECT_FALSE(dlg->isEnabled());
-    (allTabs ? f15->RadioButton2 : f15->RadioButton1)->setChecked(true);
-    f15->Button1->click();
+    (allTabs ? f15->allTabsRadio : f15->currentTabRadio)->setChecked(true);
+    f15->resetButton->click();
     EXPECT_FALSE(f15->isVisible());
     EXPECT_TRUE(dlg->isEnabled());
   }
@@ -145,7 +145,7 @@ class SettingsDialogTest : public ::testing::Test {
   }
   bool Key(int key, Qt::KeyboardModifiers mods) {
     QKeyEvent ev(QEvent::KeyPress, key, mods);
-    return QApplication::sendEvent(dlg->LabeledEdit1, &ev) && ev.isAccepted();
+    return QApplication::sendEvent(dlg->senderNameEdit, &ev) && ev.isAccepted();
   }
 
   // One free port (a pseudo-terminal) and one without a device, which the
@@ -162,25 +162,25 @@ class SettingsDialogTest : public ::testing::Test {
 TEST_F(SettingsDialogTest, WindowsCarryTheirCaptionsTabsAndButtons) {
   EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Programmeinstellungen"));
   EXPECT_TRUE(dlg->reenablesMain());
-  ASSERT_EQ(dlg->PageControl1->count(), 4);
+  ASSERT_EQ(dlg->tabs->count(), 4);
   QStringList tabs;
-  for (int i = 0; i < 4; ++i) tabs << dlg->PageControl1->tabText(i);
+  for (int i = 0; i < 4; ++i) tabs << dlg->tabs->tabText(i);
   EXPECT_EQ(tabs, (QStringList{"Allgemein", "Erweitert", "Werkstatt", "Service"}));
-  EXPECT_EQ(dlg->Button4->text(), QStringLiteral("Löschen"));
-  EXPECT_EQ(dlg->Button1->text(), QStringLiteral("Abbrechen"));
-  EXPECT_EQ(dlg->Button2->text(), QStringLiteral("OK"));
+  EXPECT_EQ(dlg->resetButton->text(), QStringLiteral("Löschen"));
+  EXPECT_EQ(dlg->cancelButton->text(), QStringLiteral("Abbrechen"));
+  EXPECT_EQ(dlg->okButton->text(), QStringLiteral("OK"));
   EXPECT_EQ(f15->windowTitle(), QStringLiteral("Bitte bestätigen"));
-  EXPECT_EQ(f15->RadioButton1->text(), QStringLiteral("aktuelle Karteikarte"));
-  EXPECT_EQ(f15->RadioButton2->text(), QStringLiteral("alle Karteikarten"));
-  EXPECT_TRUE(f15->RadioButton1->isChecked());
+  EXPECT_EQ(f15->currentTabRadio->text(), QStringLiteral("aktuelle Karteikarte"));
+  EXPECT_EQ(f15->allTabsRadio->text(), QStringLiteral("alle Karteikarten"));
+  EXPECT_TRUE(f15->currentTabRadio->isChecked());
   // Captions with their own spelling and blanks.
-  EXPECT_EQ(dlg->CheckBox(5)->text(), QStringLiteral("E-Mailversand über externes E-Mailprogranmm"));
-  EXPECT_EQ(dlg->CheckBox(6)->text(), QStringLiteral("Keinen  Servicetext in Email einfügen"));
-  EXPECT_EQ(dlg->CheckBox(11)->text(), QStringLiteral("Test Grün/Grünverroegelung - Karteninfo "));
-  EXPECT_EQ(dlg->CheckBox(22)->text(), QStringLiteral("Abfrage Legende drucken "));
-  EXPECT_EQ(dlg->CheckBox(23)->text(), QStringLiteral("Erweiterte Telgegrammanzeige"));
+  EXPECT_EQ(dlg->externalMailProgramCheck->text(), QStringLiteral("E-Mailversand über externes E-Mailprogranmm"));
+  EXPECT_EQ(dlg->noServiceTextCheck->text(), QStringLiteral("Keinen  Servicetext in Email einfügen"));
+  EXPECT_EQ(dlg->hideCardNumberCheck->text(), QStringLiteral("Test Grün/Grünverroegelung - Karteninfo "));
+  EXPECT_EQ(dlg->askPrintLegendCheck->text(), QStringLiteral("Abfrage Legende drucken "));
+  EXPECT_EQ(dlg->extendedTelegramViewCheck->text(), QStringLiteral("Erweiterte Telgegrammanzeige"));
   // The main window's activation finds the port box by its name.
-  EXPECT_EQ(Windows().settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1")), dlg->SerComboBox1);
+  EXPECT_EQ(Windows().settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1")), dlg->portBox);
 }
 
 TEST_F(SettingsDialogTest, EachCheckBoxLoadsAndStoresItsOwnValue) {
@@ -189,8 +189,8 @@ TEST_F(SettingsDialogTest, EachCheckBoxLoadsAndStoresItsOwnValue) {
     for (const BoxCase& o : kBoxes) S().*o.field = 0;
     S().*c.field = 1;
     Open();
-    for (const BoxCase& o : kBoxes) EXPECT_EQ(dlg->CheckBox(o.n)->isChecked(), o.n == c.n) << o.n;
-    dlg->Button2->click();
+    for (const BoxCase& o : kBoxes) EXPECT_EQ(dlg->checkBoxByNumber(o.n)->isChecked(), o.n == c.n) << o.n;
+    dlg->okButton->click();
     ASSERT_FALSE(dlg->isVisible());
     for (const BoxCase& o : kBoxes) {
       EXPECT_EQ(Stored(o.name), o.n == c.n ? QStringLiteral("1") : QStringLiteral("0")) << o.name;
@@ -223,35 +223,35 @@ TEST_F(SettingsDialogTest, OtherControlsLoadTheirSettings) {
   S().SystemInfoDelay = 20;
   S().CommandDelay = 1500;
   Open();
-  EXPECT_EQ(dlg->DirectoryListBox1->text(), QDir::tempPath());
-  EXPECT_EQ(dlg->TrackBar4->value(), 80);
-  EXPECT_EQ(dlg->Label17->text(), QStringLiteral("USB-Wert (80)"));
-  EXPECT_EQ(dlg->SpinEdit1->value(), 12);
-  EXPECT_EQ(dlg->ColorDialog1Color, QColor(Qt::red));
-  EXPECT_EQ(dlg->Panel1->palette().color(QPalette::Window), QColor(Qt::red));
-  EXPECT_TRUE(dlg->RadioButton2->isChecked());
-  ASSERT_EQ(dlg->ComboBox2->count(), MainWin()->listChoiceBox()->count());
-  EXPECT_EQ(dlg->ComboBox2->itemText(17), MainWin()->listChoiceBox()->itemText(17));
-  EXPECT_EQ(dlg->ComboBox2->currentIndex(), 5);
-  EXPECT_TRUE(dlg->RadioButton5->isChecked());
-  EXPECT_EQ(dlg->ComboBox3->currentText(), QStringLiteral("50"));
-  EXPECT_EQ(dlg->ComboBox1->currentIndex(), 2);
-  EXPECT_EQ(dlg->Edit1->text(), QStringLiteral("mail.example.org"));
-  EXPECT_FALSE(dlg->Edit1->isEnabled());  // only for "Benutzerdefinierte Einstellung"
-  EXPECT_EQ(dlg->LabeledEdit6->text(), QStringLiteral("587"));
-  EXPECT_EQ(dlg->LabeledEdit7->text(), QStringLiteral("user"));
-  EXPECT_EQ(dlg->LabeledEdit9->text(), QStringLiteral("geheim"));
+  EXPECT_EQ(dlg->folderEdit->text(), QDir::tempPath());
+  EXPECT_EQ(dlg->usbValueSlider->value(), 80);
+  EXPECT_EQ(dlg->usbValueLabel->text(), QStringLiteral("USB-Wert (80)"));
+  EXPECT_EQ(dlg->maxPrintPagesSpin->value(), 12);
+  EXPECT_EQ(dlg->listColor, QColor(Qt::red));
+  EXPECT_EQ(dlg->listColorPanel->palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_TRUE(dlg->sendInBackgroundRadio->isChecked());
+  ASSERT_EQ(dlg->defaultFilterBox->count(), MainWin()->listChoiceBox()->count());
+  EXPECT_EQ(dlg->defaultFilterBox->itemText(17), MainWin()->listChoiceBox()->itemText(17));
+  EXPECT_EQ(dlg->defaultFilterBox->currentIndex(), 5);
+  EXPECT_TRUE(dlg->rows50Radio->isChecked());
+  EXPECT_EQ(dlg->readOutSizeBox->currentText(), QStringLiteral("50"));
+  EXPECT_EQ(dlg->mailProviderBox->currentIndex(), 2);
+  EXPECT_EQ(dlg->smtpServerEdit->text(), QStringLiteral("mail.example.org"));
+  EXPECT_FALSE(dlg->smtpServerEdit->isEnabled());  // only for "Benutzerdefinierte Einstellung"
+  EXPECT_EQ(dlg->mailPortEdit->text(), QStringLiteral("587"));
+  EXPECT_EQ(dlg->mailUserIdEdit->text(), QStringLiteral("user"));
+  EXPECT_EQ(dlg->mailPasswordEdit->text(), QStringLiteral("geheim"));
   EXPECT_FALSE(dlg->PasswordMasked());
-  EXPECT_EQ(dlg->LabeledEdit8->text(), QStringLiteral("dienst@example.org"));
-  EXPECT_FALSE(dlg->LabeledEdit8->isVisible());
-  const QStringList edits{dlg->LabeledEdit1->text(), dlg->LabeledEdit2->text(), dlg->LabeledEdit3->text(),
-                          dlg->LabeledEdit4->text(), dlg->LabeledEdit5->text()};
+  EXPECT_EQ(dlg->serviceMailAddressEdit->text(), QStringLiteral("dienst@example.org"));
+  EXPECT_FALSE(dlg->serviceMailAddressEdit->isVisible());
+  const QStringList edits{dlg->senderNameEdit->text(), dlg->senderCompanyEdit->text(), dlg->senderPhoneEdit->text(),
+                          dlg->senderFaxEdit->text(), dlg->senderEmailEdit->text()};
   EXPECT_EQ(edits, (QStringList{"Name", "Firma", "Tel", "Fax", "a@b.de"}));
-  EXPECT_EQ(dlg->TrackBar1->value(), 300);
-  EXPECT_EQ(dlg->Label6->text(), QStringLiteral("Sendepause vor Logbytes: (300) mS"));
-  EXPECT_EQ(dlg->Label10->text(), QStringLiteral("Pause nach SysInfo: (20) mS"));
-  EXPECT_EQ(dlg->Label14->text(), QStringLiteral("Pause nach Comport Puffer leeren: (1500) mS"));
-  EXPECT_EQ(dlg->PageControl1->currentIndex(), SettingsDialog::kTabGeneral);
+  EXPECT_EQ(dlg->readOutSizeDelaySlider->value(), 300);
+  EXPECT_EQ(dlg->readOutSizeDelayLabel->text(), QStringLiteral("Sendepause vor Logbytes: (300) mS"));
+  EXPECT_EQ(dlg->systemInfoDelayLabel->text(), QStringLiteral("Pause nach SysInfo: (20) mS"));
+  EXPECT_EQ(dlg->commandDelayLabel->text(), QStringLiteral("Pause nach Comport Puffer leeren: (1500) mS"));
+  EXPECT_EQ(dlg->tabs->currentIndex(), SettingsDialog::kTabGeneral);
 }
 
 TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
@@ -265,23 +265,23 @@ TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
   S().SystemInfoReadCount = 300;               // beyond the track bar: 100
   S().ReadOutSizeDelay = 1999;
   Open();
-  ASSERT_GE(dlg->SerComboBox1->findText(QStringLiteral("ttyZ9")), 0);
-  dlg->SerComboBox1->SetText(QStringLiteral("ttyZ9"));
-  dlg->SpinEdit1->setValue(17);
-  dlg->TrackBar2->setValue(700);
-  dlg->TrackBar3->setValue(0);
-  dlg->ComboBox2->setCurrentIndex(9);
-  dlg->RadioButton3->setChecked(true);
-  dlg->CheckBox(5)->setChecked(true);
-  dlg->RadioButton2->setChecked(true);
-  dlg->LabeledEdit1->setText(QStringLiteral("Jörg Müller"));
-  dlg->ComboBox1->setCurrentIndex(SettingsDialog::kCustomProvider);
-  dlg->ComboBox1Change();
-  dlg->Edit1->setText(QStringLiteral("smtp.example.org"));
-  dlg->LabeledEdit6->setText(QStringLiteral("465"));
-  dlg->LabeledEdit7->setText(QStringLiteral("joerg"));
-  dlg->LabeledEdit9->setText(QStringLiteral("Az"));
-  dlg->Button2->click();
+  ASSERT_GE(dlg->portBox->findText(QStringLiteral("ttyZ9")), 0);
+  dlg->portBox->SetText(QStringLiteral("ttyZ9"));
+  dlg->maxPrintPagesSpin->setValue(17);
+  dlg->systemInfoDelaySlider->setValue(700);
+  dlg->commandDelaySlider->setValue(0);
+  dlg->defaultFilterBox->setCurrentIndex(9);
+  dlg->rows25Radio->setChecked(true);
+  dlg->externalMailProgramCheck->setChecked(true);
+  dlg->sendInBackgroundRadio->setChecked(true);
+  dlg->senderNameEdit->setText(QStringLiteral("Jörg Müller"));
+  dlg->mailProviderBox->setCurrentIndex(SettingsDialog::kCustomProvider);
+  dlg->onMailProviderChange();
+  dlg->smtpServerEdit->setText(QStringLiteral("smtp.example.org"));
+  dlg->mailPortEdit->setText(QStringLiteral("465"));
+  dlg->mailUserIdEdit->setText(QStringLiteral("joerg"));
+  dlg->mailPasswordEdit->setText(QStringLiteral("Az"));
+  dlg->okButton->click();
 
   EXPECT_TRUE(dialogs.shown.empty());
   const auto stored = StoredAll();
@@ -328,9 +328,9 @@ TEST_F(SettingsDialogTest, ReadOutSizeAndDecoderFollowOk) {
   S().HideCardNumber = 0;
   State().Decoder.HideCardNumber = 0;
   Open();
-  dlg->ComboBox3->setCurrentIndex(dlg->ComboBox3->findText(QStringLiteral("500")));
-  dlg->CheckBox(11)->setChecked(true);
-  dlg->Button2->click();
+  dlg->readOutSizeBox->setCurrentIndex(dlg->readOutSizeBox->findText(QStringLiteral("500")));
+  dlg->hideCardNumberCheck->setChecked(true);
+  dlg->okButton->click();
   EXPECT_EQ(S().ReadOutLimitBytes, 500 * 1024);
   EXPECT_EQ(Stored("Data 2"), QStringLiteral("500"));
   EXPECT_EQ(State().Decoder.HideCardNumber, 1);
@@ -340,10 +340,10 @@ TEST_F(SettingsDialogTest, AbbrechenStoresNothingAndChangesNoSetting) {
   const auto before = StoredAll();
   const ProgramSettings old = S();
   Open();
-  dlg->CheckBox(2)->setChecked(true);
-  dlg->LabeledEdit1->setText(QStringLiteral("x"));
-  dlg->ComboBox3->setCurrentIndex(0);
-  dlg->Button1->click();
+  dlg->oldestFirstCheck->setChecked(true);
+  dlg->senderNameEdit->setText(QStringLiteral("x"));
+  dlg->readOutSizeBox->setCurrentIndex(0);
+  dlg->cancelButton->click();
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(StoredAll(), before);
   EXPECT_EQ(S().OldestFirst, old.OldestFirst);
@@ -351,24 +351,24 @@ TEST_F(SettingsDialogTest, AbbrechenStoresNothingAndChangesNoSetting) {
   EXPECT_EQ(S().ReadOutLimitKb, old.ReadOutLimitKb);
   // The next opening shows the settings again, not the abandoned edits.
   Open();
-  EXPECT_FALSE(dlg->CheckBox(2)->isChecked());
-  EXPECT_TRUE(dlg->LabeledEdit1->text().isEmpty());
+  EXPECT_FALSE(dlg->oldestFirstCheck->isChecked());
+  EXPECT_TRUE(dlg->senderNameEdit->text().isEmpty());
 }
 
 TEST_F(SettingsDialogTest, AMailPortThatIsNoNumberRefusesOk) {
   const auto before = StoredAll();
   Open();
-  dlg->CheckBox(2)->setChecked(true);
-  dlg->LabeledEdit6->setText(QStringLiteral("abc"));
-  dlg->Button2->click();
+  dlg->oldestFirstCheck->setChecked(true);
+  dlg->mailPortEdit->setText(QStringLiteral("abc"));
+  dlg->okButton->click();
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("'abc' ist kein gültiger Integerwert")});
   EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Error);
   EXPECT_TRUE(dlg->isVisible());
   EXPECT_EQ(StoredAll(), before);
   EXPECT_EQ(S().OldestFirst, 0);  // nothing taken either
   // Corrected, "OK" goes through.
-  dlg->LabeledEdit6->setText(QStringLiteral(" 25"));
-  dlg->Button2->click();
+  dlg->mailPortEdit->setText(QStringLiteral(" 25"));
+  dlg->okButton->click();
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(Stored("Mailport"), QStringLiteral("25"));
   EXPECT_EQ(Stored("DSort"), QStringLiteral("1"));
@@ -378,23 +378,23 @@ TEST_F(SettingsDialogTest, PortBoxListsPortsAndKeineAndShowsTheBusyPorts) {
   S().PortName = QStringLiteral("-----");
   Open();
   QStringList items;
-  for (int i = 0; i < dlg->SerComboBox1->count(); ++i) items << dlg->SerComboBox1->itemText(i);
+  for (int i = 0; i < dlg->portBox->count(); ++i) items << dlg->portBox->itemText(i);
   const QString free = QString::fromStdString(pty.portName());
   EXPECT_EQ(items, (QStringList{free, "ttyZ9", "Keine"}));
-  EXPECT_EQ(dlg->SerComboBox1->Text(), QStringLiteral("Keine"));
+  EXPECT_EQ(dlg->portBox->Text(), QStringLiteral("Keine"));
   // The scan of the settings command: ports without a device count as busy.
   QStringList busy, mainBusy;
-  for (int i = 0; i < dlg->BusyPortList->count(); ++i) busy << dlg->BusyPortList->item(i)->text();
+  for (int i = 0; i < dlg->busyPortList->count(); ++i) busy << dlg->busyPortList->item(i)->text();
   for (int i = 0; i < MainWin()->busyPortsList()->count(); ++i) mainBusy << MainWin()->busyPortsList()->item(i)->text();
   EXPECT_EQ(busy, mainBusy);
   EXPECT_EQ(busy, QStringList{"ttyZ9"});
-  dlg->SerComboBox1->SetText(QStringLiteral("TTYZ9"));
-  dlg->Button2->click();
+  dlg->portBox->SetText(QStringLiteral("TTYZ9"));
+  dlg->okButton->click();
   EXPECT_EQ(Stored("Port"), QStringLiteral("ttyZ9"));
   Open();
-  EXPECT_EQ(dlg->SerComboBox1->Text(), QStringLiteral("ttyZ9"));
-  dlg->SerComboBox1->SetText(QStringLiteral("Keine"));
-  dlg->Button2->click();
+  EXPECT_EQ(dlg->portBox->Text(), QStringLiteral("ttyZ9"));
+  dlg->portBox->SetText(QStringLiteral("Keine"));
+  dlg->okButton->click();
   EXPECT_EQ(Stored("Port"), QStringLiteral("-----"));
   EXPECT_EQ(S().PortName, QStringLiteral("-----"));
 }
@@ -409,23 +409,23 @@ TEST_F(SettingsDialogTest, ResetOfTheMailTabOnlyTouchesThatTab) {
   S().HideMonitorSwitching = 0;
   Open();
   const QString storedName = Stored("Name");
-  dlg->PageControl1->setCurrentIndex(SettingsDialog::kTabMail);
+  dlg->tabs->setCurrentIndex(SettingsDialog::kTabMail);
   Reset(false);
-  for (QLineEdit* e : {dlg->LabeledEdit1, dlg->LabeledEdit2, dlg->LabeledEdit3, dlg->LabeledEdit4, dlg->LabeledEdit5,
-                       dlg->LabeledEdit7, dlg->LabeledEdit9, dlg->Edit1})
+  for (QLineEdit* e : {dlg->senderNameEdit, dlg->senderCompanyEdit, dlg->senderPhoneEdit, dlg->senderFaxEdit,
+                       dlg->senderEmailEdit, dlg->mailUserIdEdit, dlg->mailPasswordEdit, dlg->smtpServerEdit})
     EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
-  EXPECT_EQ(dlg->LabeledEdit6->text(), QStringLiteral("25"));
-  EXPECT_EQ(dlg->LabeledEdit8->text(), kServiceMailbox);
-  EXPECT_EQ(dlg->ComboBox1->currentIndex(), 0);
-  EXPECT_FALSE(dlg->CheckBox(4)->isChecked());
+  EXPECT_EQ(dlg->mailPortEdit->text(), QStringLiteral("25"));
+  EXPECT_EQ(dlg->serviceMailAddressEdit->text(), kServiceMailbox);
+  EXPECT_EQ(dlg->mailProviderBox->currentIndex(), 0);
+  EXPECT_FALSE(dlg->mailAuthCheck->isChecked());
   // Other tabs keep what they showed; the tab stays where it was.
-  EXPECT_TRUE(dlg->CheckBox(2)->isChecked());
-  EXPECT_FALSE(dlg->CheckBox(8)->isChecked());
-  EXPECT_EQ(dlg->PageControl1->currentIndex(), SettingsDialog::kTabMail);
+  EXPECT_TRUE(dlg->oldestFirstCheck->isChecked());
+  EXPECT_FALSE(dlg->hideMonitorSwitchingCheck->isChecked());
+  EXPECT_EQ(dlg->tabs->currentIndex(), SettingsDialog::kTabMail);
   EXPECT_FALSE(State().SettingsDialogFlag1);
   // Nothing is stored until "OK"; "Abbrechen" stores nothing.
   EXPECT_EQ(Stored("Name"), storedName);
-  dlg->Button1->click();
+  dlg->cancelButton->click();
   EXPECT_EQ(Stored("Name"), storedName);
   EXPECT_EQ(S().SenderName, QStringLiteral("Name"));
 }
@@ -449,9 +449,9 @@ TEST_F(SettingsDialogTest, ResetOfAllTabsThenOkStoresTheResetValues) {
   for (const BoxCase& c : kBoxes) S().*c.field = 1;
   S().HideMonitorSwitching = 0;
   Open();
-  dlg->PageControl1->setCurrentIndex(SettingsDialog::kTabService);
+  dlg->tabs->setCurrentIndex(SettingsDialog::kTabService);
   Reset(true);
-  dlg->Button2->click();
+  dlg->okButton->click();
   const QMap<QString, QString> expected{
       {"Data 2", "25"},       {"Clientype", "1"},
       {"Screen", "2"},        {"StörAnz", "1"},
@@ -483,25 +483,28 @@ TEST_F(SettingsDialogTest, CurrentTabResetOfEachTab) {
   const Case cases[] = {
       {SettingsDialog::kTabGeneral,
        [](SettingsDialog* d) {
-         return d->SpinEdit1->value() == 5 && !d->CheckBox(2)->isChecked() && d->RadioButton4->isChecked() &&
-                d->ComboBox3->currentText() == QStringLiteral("25") && d->ComboBox2->currentIndex() == 1 &&
-                d->SerComboBox1->Text() == QStringLiteral("Keine") && d->TrackBar4->value() == 100 &&
-                d->Label17->text() == QStringLiteral("USB-Wert (100)") && !d->RadioButton1->isChecked() &&
-                !d->RadioButton2->isChecked() && d->ColorDialog1Color == QColor(Qt::white);
+         return d->maxPrintPagesSpin->value() == 5 && !d->oldestFirstCheck->isChecked() &&
+                d->rows40Radio->isChecked() && d->readOutSizeBox->currentText() == QStringLiteral("25") &&
+                d->defaultFilterBox->currentIndex() == 1 && d->portBox->Text() == QStringLiteral("Keine") &&
+                d->usbValueSlider->value() == 100 && d->usbValueLabel->text() == QStringLiteral("USB-Wert (100)") &&
+                !d->openMailProgramRadio->isChecked() && !d->sendInBackgroundRadio->isChecked() &&
+                d->listColor == QColor(Qt::white);
        },
-       [](SettingsDialog* d) { return d->CheckBox(4)->isChecked() && d->TrackBar1->value() == 5; }},
+       [](SettingsDialog* d) { return d->mailAuthCheck->isChecked() && d->readOutSizeDelaySlider->value() == 5; }},
       {SettingsDialog::kTabWorkshop,
        [](SettingsDialog* d) {
-         return d->CheckBox(8)->isChecked() && !d->CheckBox(10)->isChecked() && !d->CheckBox(16)->isChecked() &&
-                !d->CheckBox(22)->isChecked() && !d->CheckBox(3)->isChecked() && d->CheckBox(23)->isChecked();
+         return d->hideMonitorSwitchingCheck->isChecked() && !d->showFaultyRecordsCheck->isChecked() &&
+                !d->showEventNumberCheck->isChecked() && !d->askPrintLegendCheck->isChecked() &&
+                !d->showWorkshopTabCheck->isChecked() && d->extendedTelegramViewCheck->isChecked();
        },
-       [](SettingsDialog* d) { return d->CheckBox(2)->isChecked() && d->CheckBox(14)->isChecked(); }},
+       [](SettingsDialog* d) { return d->oldestFirstCheck->isChecked() && d->showSystemInfoReplyCheck->isChecked(); }},
       {SettingsDialog::kTabService,
        [](SettingsDialog* d) {
-         return d->TrackBar1->value() == 100 && d->TrackBar2->value() == 10 && d->TrackBar3->value() == 100 &&
-                !d->CheckBox(12)->isChecked() && !d->CheckBox(13)->isChecked() && !d->CheckBox(14)->isChecked();
+         return d->readOutSizeDelaySlider->value() == 100 && d->systemInfoDelaySlider->value() == 10 &&
+                d->commandDelaySlider->value() == 100 && !d->showLogByteCountCheck->isChecked() &&
+                !d->showServiceTabCheck->isChecked() && !d->showSystemInfoReplyCheck->isChecked();
        },
-       [](SettingsDialog* d) { return d->CheckBox(16)->isChecked() && d->SpinEdit1->value() == 40; }},
+       [](SettingsDialog* d) { return d->showEventNumberCheck->isChecked() && d->maxPrintPagesSpin->value() == 40; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
@@ -513,11 +516,11 @@ TEST_F(SettingsDialogTest, CurrentTabResetOfEachTab) {
     S().ReadOutSizeDelay = 5;
     S().ScreenSize = 3;
     Open();
-    dlg->PageControl1->setCurrentIndex(c.tab);
+    dlg->tabs->setCurrentIndex(c.tab);
     Reset(false);
     EXPECT_TRUE(c.resetShown(dlg));
     EXPECT_TRUE(c.othersKept(dlg));
-    dlg->Button1->click();
+    dlg->cancelButton->click();
   }
 }
 
@@ -527,31 +530,31 @@ TEST_F(SettingsDialogTest, GeneralResetThenAbbrechenKeepsOnlyTheNewDataDirectory
   const auto before = StoredAll();
   Open();
   Reset(true);
-  dlg->Button1->click();
+  dlg->cancelButton->click();
   EXPECT_EQ(StoredAll(), before);
   EXPECT_EQ(S().DataDirectory, GetCurrentDirectoryPath());
 }
 
-TEST_F(SettingsDialogTest, Form15CancelledLeavesNoResetAndEnablesTheDialog) {
+TEST_F(SettingsDialogTest, ACancelledResetQuestionLeavesNoResetAndEnablesTheDialog) {
   S().SenderName = QStringLiteral("Name");
   Open();
-  dlg->LabeledEdit2->setText(QStringLiteral("typed"));
-  dlg->PageControl1->setCurrentIndex(SettingsDialog::kTabMail);
-  dlg->Button4->click();
+  dlg->senderCompanyEdit->setText(QStringLiteral("typed"));
+  dlg->tabs->setCurrentIndex(SettingsDialog::kTabMail);
+  dlg->resetButton->click();
   ASSERT_TRUE(f15->isVisible());
   EXPECT_FALSE(dlg->isEnabled());
-  f15->RadioButton2->setChecked(true);
-  f15->Button2->click();  // "Abbrechen"
+  f15->allTabsRadio->setChecked(true);
+  f15->cancelButton->click();  // "Abbrechen"
   EXPECT_FALSE(f15->isVisible());
   EXPECT_TRUE(dlg->isEnabled());
   EXPECT_FALSE(State().SettingsDialogFlag1);
-  EXPECT_EQ(dlg->LabeledEdit1->text(), QStringLiteral("Name"));
-  EXPECT_EQ(dlg->LabeledEdit2->text(), QStringLiteral("typed"));
+  EXPECT_EQ(dlg->senderNameEdit->text(), QStringLiteral("Name"));
+  EXPECT_EQ(dlg->senderCompanyEdit->text(), QStringLiteral("typed"));
   // Closing confirmationDialog by its window frame is the same.
-  dlg->Button4->click();
+  dlg->resetButton->click();
   f15->close();
   EXPECT_TRUE(dlg->isEnabled());
-  EXPECT_EQ(dlg->LabeledEdit2->text(), QStringLiteral("typed"));
+  EXPECT_EQ(dlg->senderCompanyEdit->text(), QStringLiteral("typed"));
   // The main window stays disabled all the while.
   EXPECT_FALSE(MainWin()->isEnabled());
 }
@@ -566,11 +569,11 @@ TEST_F(SettingsDialogTest, HiddenTabsFollowTheirSettings) {
     S().ShowWorkshopTab = c.service;
     S().ShowServiceTab = c.system;
     Open();
-    EXPECT_EQ(dlg->PageControl1->isTabVisible(SettingsDialog::kTabWorkshop), c.workshopShown);
-    EXPECT_EQ(dlg->CheckBox(3)->isChecked(), c.workshopShown);
-    EXPECT_EQ(dlg->PageControl1->isTabVisible(SettingsDialog::kTabService), c.serviceShown);
-    EXPECT_EQ(dlg->CheckBox(13)->isChecked(), c.serviceShown);
-    dlg->Button1->click();
+    EXPECT_EQ(dlg->tabs->isTabVisible(SettingsDialog::kTabWorkshop), c.workshopShown);
+    EXPECT_EQ(dlg->showWorkshopTabCheck->isChecked(), c.workshopShown);
+    EXPECT_EQ(dlg->tabs->isTabVisible(SettingsDialog::kTabService), c.serviceShown);
+    EXPECT_EQ(dlg->showServiceTabCheck->isChecked(), c.serviceShown);
+    dlg->cancelButton->click();
   }
 }
 
@@ -578,15 +581,15 @@ TEST_F(SettingsDialogTest, UncheckingTheWorkshopBoxHidesTheTabFromTheNextOpening
   S().ShowWorkshopTab = 47;
   S().ShowServiceTab = 0;
   Open();
-  ASSERT_TRUE(dlg->PageControl1->isTabVisible(SettingsDialog::kTabWorkshop));
-  dlg->CheckBox(3)->setChecked(false);
-  dlg->CheckBox(13)->setChecked(true);  // reachable after Ctrl+Alt+Shift+S
-  dlg->Button2->click();
+  ASSERT_TRUE(dlg->tabs->isTabVisible(SettingsDialog::kTabWorkshop));
+  dlg->showWorkshopTabCheck->setChecked(false);
+  dlg->showServiceTabCheck->setChecked(true);  // reachable after Ctrl+Alt+Shift+S
+  dlg->okButton->click();
   EXPECT_EQ(Stored("Service"), QStringLiteral("0"));
   EXPECT_EQ(Stored("System"), QStringLiteral("56"));
   Open();
-  EXPECT_FALSE(dlg->PageControl1->isTabVisible(SettingsDialog::kTabWorkshop));
-  EXPECT_TRUE(dlg->PageControl1->isTabVisible(SettingsDialog::kTabService));
+  EXPECT_FALSE(dlg->tabs->isTabVisible(SettingsDialog::kTabWorkshop));
+  EXPECT_TRUE(dlg->tabs->isTabVisible(SettingsDialog::kTabService));
 }
 
 TEST_F(SettingsDialogTest, KeyChordsShowTheHiddenTabsUntilTheNextOpening) {
@@ -608,12 +611,12 @@ TEST_F(SettingsDialogTest, KeyChordsShowTheHiddenTabsUntilTheNextOpening) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " " << c.mods.toInt());
     Open();
-    ASSERT_FALSE(dlg->PageControl1->isTabVisible(SettingsDialog::kTabWorkshop));
-    ASSERT_FALSE(dlg->PageControl1->isTabVisible(SettingsDialog::kTabService));
+    ASSERT_FALSE(dlg->tabs->isTabVisible(SettingsDialog::kTabWorkshop));
+    ASSERT_FALSE(dlg->tabs->isTabVisible(SettingsDialog::kTabService));
     Key(c.key, c.mods);  // sent to an edit: the window sees it first
-    EXPECT_EQ(dlg->PageControl1->isTabVisible(SettingsDialog::kTabWorkshop), c.workshop);
-    EXPECT_EQ(dlg->PageControl1->isTabVisible(SettingsDialog::kTabService), c.service);
-    dlg->Button1->click();
+    EXPECT_EQ(dlg->tabs->isTabVisible(SettingsDialog::kTabWorkshop), c.workshop);
+    EXPECT_EQ(dlg->tabs->isTabVisible(SettingsDialog::kTabService), c.service);
+    dlg->cancelButton->click();
   }
 }
 
@@ -624,18 +627,18 @@ TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
     int32_t entryCount;
     uint8_t before, after;
   } cases[] = {
-      {"DSort with entries", [](SettingsDialog* d) { d->CheckBox(2)->setChecked(true); }, 5, 0, 1},
-      {"DSort without entries", [](SettingsDialog* d) { d->CheckBox(2)->setChecked(true); }, 0, 1, 0},
-      {"StörAnz with entries", [](SettingsDialog* d) { d->ComboBox2->setCurrentIndex(4); }, 3, 0, 1},
-      {"Karteninfo without entries", [](SettingsDialog* d) { d->CheckBox(11)->setChecked(true); }, -1, 1, 0},
-      {"UeSwitch with entries", [](SettingsDialog* d) { d->CheckBox(8)->setChecked(true); }, 1, 0, 1},
-      {"Flat only keeps 0", [](SettingsDialog* d) { d->CheckBox(1)->setChecked(true); }, 5, 0, 0},
-      {"Flat only keeps 1", [](SettingsDialog* d) { d->CheckBox(1)->setChecked(true); }, 0, 1, 1},
+      {"DSort with entries", [](SettingsDialog* d) { d->oldestFirstCheck->setChecked(true); }, 5, 0, 1},
+      {"DSort without entries", [](SettingsDialog* d) { d->oldestFirstCheck->setChecked(true); }, 0, 1, 0},
+      {"StörAnz with entries", [](SettingsDialog* d) { d->defaultFilterBox->setCurrentIndex(4); }, 3, 0, 1},
+      {"Karteninfo without entries", [](SettingsDialog* d) { d->hideCardNumberCheck->setChecked(true); }, -1, 1, 0},
+      {"UeSwitch with entries", [](SettingsDialog* d) { d->hideMonitorSwitchingCheck->setChecked(true); }, 1, 0, 1},
+      {"Flat only keeps 0", [](SettingsDialog* d) { d->flatButtonsCheck->setChecked(true); }, 5, 0, 0},
+      {"Flat only keeps 1", [](SettingsDialog* d) { d->flatButtonsCheck->setChecked(true); }, 0, 1, 1},
       {"nothing changed", [](SettingsDialog*) {}, 5, 0, 0},
       {"changed and back",
        [](SettingsDialog* d) {
-         d->CheckBox(7)->setChecked(true);
-         d->CheckBox(7)->setChecked(false);
+         d->hidePreFaultStatusCheck->setChecked(true);
+         d->hidePreFaultStatusCheck->setChecked(false);
        },
        5, 0, 0},
   };
@@ -651,7 +654,7 @@ TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
     State().RefilterPending = c.before;
     Open();
     c.edit(dlg);
-    dlg->Button2->click();
+    dlg->okButton->click();
     EXPECT_EQ(State().RefilterPending, c.after);
   }
 }
@@ -660,8 +663,8 @@ TEST_F(SettingsDialogTest, AbbrechenLeavesTheRefilterRequestAlone) {
   DocState().EntryCount = 5;
   State().RefilterPending = false;
   Open();
-  dlg->CheckBox(2)->setChecked(true);
-  dlg->Button1->click();
+  dlg->oldestFirstCheck->setChecked(true);
+  dlg->cancelButton->click();
   EXPECT_FALSE(State().RefilterPending);
 }
 
@@ -670,8 +673,8 @@ TEST_F(SettingsDialogTest, TheMainWindowIsEnabledAgainHoweverTheDialogCloses) {
     const char* how;
     std::function<void(SettingsDialog*)> close;
   } cases[] = {
-      {"OK", [](SettingsDialog* d) { d->Button2->click(); }},
-      {"Abbrechen", [](SettingsDialog* d) { d->Button1->click(); }},
+      {"OK", [](SettingsDialog* d) { d->okButton->click(); }},
+      {"Abbrechen", [](SettingsDialog* d) { d->cancelButton->click(); }},
       {"window frame", [](SettingsDialog* d) { d->close(); }},
   };
   for (const auto& c : cases) {
@@ -688,9 +691,9 @@ TEST_F(SettingsDialogTest, TheMainWindowAppliesTheNewSettingsWhenActiveAgain) {
   MainWin()->show();
   testutil::Pump(50);
   Open();
-  dlg->SpinEdit1->setValue(9);
-  dlg->CheckBox(2)->setChecked(true);
-  dlg->Button2->click();
+  dlg->maxPrintPagesSpin->setValue(9);
+  dlg->oldestFirstCheck->setChecked(true);
+  dlg->okButton->click();
   testutil::Pump(50);
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_EQ(MainWin()->statusPanel(4)->text(), QStringLiteral("Max. Druckseiten: 9"));
@@ -700,25 +703,25 @@ TEST_F(SettingsDialogTest, TheMainWindowAppliesTheNewSettingsWhenActiveAgain) {
 TEST_F(SettingsDialogTest, ProviderPresetsFillTheServer) {
   Open();
   const auto& presets = SettingsDialog::MailProviderPresets();
-  for (int item = 0; item < dlg->ComboBox1->count(); ++item) {
+  for (int item = 0; item < dlg->mailProviderBox->count(); ++item) {
     SCOPED_TRACE(item);
-    dlg->Edit1->setText(QStringLiteral("before"));
-    dlg->LabeledEdit6->setText(QStringLiteral("587"));
-    dlg->CheckBox(4)->setChecked(true);
-    dlg->ComboBox1->setCurrentIndex(item);
-    dlg->ComboBox1Change();
+    dlg->smtpServerEdit->setText(QStringLiteral("before"));
+    dlg->mailPortEdit->setText(QStringLiteral("587"));
+    dlg->mailAuthCheck->setChecked(true);
+    dlg->mailProviderBox->setCurrentIndex(item);
+    dlg->onMailProviderChange();
     if (item >= 1 && item <= 5)
-      EXPECT_EQ(dlg->Edit1->text(), QString::fromUtf8(presets[static_cast<size_t>(item - 1)].server));
+      EXPECT_EQ(dlg->smtpServerEdit->text(), QString::fromUtf8(presets[static_cast<size_t>(item - 1)].server));
     else
-      EXPECT_TRUE(dlg->Edit1->text().isEmpty());
-    EXPECT_EQ(dlg->Edit1->isEnabled(), item == SettingsDialog::kCustomProvider);
+      EXPECT_TRUE(dlg->smtpServerEdit->text().isEmpty());
+    EXPECT_EQ(dlg->smtpServerEdit->isEnabled(), item == SettingsDialog::kCustomProvider);
     // Port and authentication stay.
-    EXPECT_EQ(dlg->LabeledEdit6->text(), QStringLiteral("587"));
-    EXPECT_TRUE(dlg->CheckBox(4)->isChecked());
+    EXPECT_EQ(dlg->mailPortEdit->text(), QStringLiteral("587"));
+    EXPECT_TRUE(dlg->mailAuthCheck->isChecked());
   }
-  EXPECT_EQ(dlg->ComboBox1->itemText(0), QStringLiteral("Bitte wählen"));
-  EXPECT_EQ(dlg->ComboBox1->itemText(6), QStringLiteral("Benutzerdefinierte Einstellung"));
-  EXPECT_EQ(dlg->ComboBox1->count(), 7);
+  EXPECT_EQ(dlg->mailProviderBox->itemText(0), QStringLiteral("Bitte wählen"));
+  EXPECT_EQ(dlg->mailProviderBox->itemText(6), QStringLiteral("Benutzerdefinierte Einstellung"));
+  EXPECT_EQ(dlg->mailProviderBox->count(), 7);
 }
 
 TEST_F(SettingsDialogTest, PasswordMask) {
@@ -742,10 +745,10 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     EXPECT_EQ(dlg->PasswordMasked(), c.maskedBefore);
     dialogs.shown.clear();
     if (c.answer) dialogs.answer(*c.answer);
-    Focus(dlg->LabeledEdit9, QEvent::FocusIn);
+    Focus(dlg->mailPasswordEdit, QEvent::FocusIn);
     EXPECT_TRUE(dlg->PasswordEditEntered);
-    dlg->LabeledEdit9->setText(c.text);
-    Focus(dlg->LabeledEdit9, QEvent::FocusOut);
+    dlg->mailPasswordEdit->setText(c.text);
+    Focus(dlg->mailPasswordEdit, QEvent::FocusOut);
     if (c.answer) {
       EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Passwort versteckt anzeigen?")});
       EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Confirmation);
@@ -757,9 +760,9 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     EXPECT_EQ(S().MaskMailPassword, c.maskedAfter ? 1 : 0);  // at once
     EXPECT_FALSE(dlg->PasswordEditEntered);
     if (c.maskedAfter) {
-      EXPECT_EQ(dlg->LabeledEdit9->displayText(), QString(c.text.size(), QLatin1Char('*')));
+      EXPECT_EQ(dlg->mailPasswordEdit->displayText(), QString(c.text.size(), QLatin1Char('*')));
     }
-    dlg->Button2->click();
+    dlg->okButton->click();
     EXPECT_EQ(Stored("Data 1"), c.maskedAfter ? QStringLiteral("1") : QStringLiteral("0"));
     EXPECT_EQ(Stored("Data"), EncodeHexPairs(c.text));
     EXPECT_EQ(Stored("Data").size(), 2 * c.text.size());
@@ -770,11 +773,11 @@ TEST_F(SettingsDialogTest, EmptyingThePasswordWhileInTheFieldDropsTheMask) {
   S().MaskMailPassword = 1;
   S().MailPassword = QStringLiteral("old");
   Open();
-  dlg->LabeledEdit9->clear();  // not entered: the mask stays
+  dlg->mailPasswordEdit->clear();  // not entered: the mask stays
   EXPECT_TRUE(dlg->PasswordMasked());
-  dlg->LabeledEdit9->setText(QStringLiteral("x"));
-  dlg->LabeledEdit9Enter();
-  dlg->LabeledEdit9->clear();
+  dlg->mailPasswordEdit->setText(QStringLiteral("x"));
+  dlg->onMailPasswordEnter();
+  dlg->mailPasswordEdit->clear();
   EXPECT_FALSE(dlg->PasswordMasked());
 }
 
@@ -796,32 +799,32 @@ TEST_F(SettingsDialogTest, SenderAddressIsOfferedAsUserId) {
     SCOPED_TRACE(c.what);
     dialogs.shown.clear();
     if (c.answer) dialogs.answer(*c.answer);
-    dlg->LabeledEdit5->setText(c.address);
-    dlg->LabeledEdit7->setText(c.userId);
-    Focus(dlg->LabeledEdit5, QEvent::FocusOut);
+    dlg->senderEmailEdit->setText(c.address);
+    dlg->mailUserIdEdit->setText(c.userId);
+    Focus(dlg->senderEmailEdit, QEvent::FocusOut);
     EXPECT_EQ(dialogs.texts().size(), c.answer ? 1 : 0);
     if (c.answer) {
       EXPECT_EQ(dialogs.texts().at(0), QStringLiteral("Email-Adresse als Benutzerkennung verwenden?"));
     }
-    EXPECT_EQ(dlg->LabeledEdit7->text(), c.userIdAfter);
+    EXPECT_EQ(dlg->mailUserIdEdit->text(), c.userIdAfter);
   }
   // Switching to another window leaves no field.
   dialogs.shown.clear();
-  dlg->LabeledEdit5->setText(QStringLiteral("c@d.de"));
-  Focus(dlg->LabeledEdit5, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  dlg->senderEmailEdit->setText(QStringLiteral("c@d.de"));
+  Focus(dlg->senderEmailEdit, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(SettingsDialogTest, ExternalMailProgramBoxEnablesItsOptions) {
   S().MailSendType = 0;
   Open();
-  EXPECT_FALSE(dlg->CheckBox(6)->isEnabled());
-  EXPECT_FALSE(dlg->RadioButton1->isEnabled());
-  EXPECT_FALSE(dlg->RadioButton2->isEnabled());
-  dlg->CheckBox(5)->click();
-  EXPECT_TRUE(dlg->CheckBox(6)->isEnabled());
-  EXPECT_TRUE(dlg->RadioButton1->isEnabled());
-  EXPECT_TRUE(dlg->RadioButton2->isEnabled());
+  EXPECT_FALSE(dlg->noServiceTextCheck->isEnabled());
+  EXPECT_FALSE(dlg->openMailProgramRadio->isEnabled());
+  EXPECT_FALSE(dlg->sendInBackgroundRadio->isEnabled());
+  dlg->externalMailProgramCheck->click();
+  EXPECT_TRUE(dlg->noServiceTextCheck->isEnabled());
+  EXPECT_TRUE(dlg->openMailProgramRadio->isEnabled());
+  EXPECT_TRUE(dlg->sendInBackgroundRadio->isEnabled());
 }
 
 TEST_F(SettingsDialogTest, RangesHoldTheirEnds) {
@@ -829,14 +832,14 @@ TEST_F(SettingsDialogTest, RangesHoldTheirEnds) {
   S().SystemInfoReadCount = 10;
   S().ReadOutSizeDelay = -5;
   Open();
-  EXPECT_EQ(dlg->SpinEdit1->value(), 2);
-  EXPECT_EQ(dlg->TrackBar4->value(), 63);
-  EXPECT_EQ(dlg->TrackBar1->value(), 0);
-  EXPECT_EQ(dlg->SpinEdit1->maximum(), 999);
-  EXPECT_EQ(dlg->TrackBar1->maximum(), 2000);
-  EXPECT_EQ(dlg->TrackBar1->tickInterval(), 100);
-  EXPECT_EQ(dlg->TrackBar4->tickInterval(), 5);
-  dlg->Button2->click();
+  EXPECT_EQ(dlg->maxPrintPagesSpin->value(), 2);
+  EXPECT_EQ(dlg->usbValueSlider->value(), 63);
+  EXPECT_EQ(dlg->readOutSizeDelaySlider->value(), 0);
+  EXPECT_EQ(dlg->maxPrintPagesSpin->maximum(), 999);
+  EXPECT_EQ(dlg->readOutSizeDelaySlider->maximum(), 2000);
+  EXPECT_EQ(dlg->readOutSizeDelaySlider->tickInterval(), 100);
+  EXPECT_EQ(dlg->usbValueSlider->tickInterval(), 5);
+  dlg->okButton->click();
   EXPECT_EQ(Stored("Pages"), QStringLiteral("2"));
   EXPECT_EQ(Stored("Portdata"), QStringLiteral("63"));
   EXPECT_EQ(Stored("Zähler 1"), QStringLiteral("0"));
@@ -846,17 +849,17 @@ TEST_F(SettingsDialogTest, ColourAndFolderComeFromTheirChoosers) {
   S().ListColor = QStringLiteral("clYellow");
   Open();
   pickers.color = QColor();  // cancelled
-  dlg->Button3->click();
+  dlg->changeColorButton->click();
   EXPECT_EQ(pickers.colorAsked, QColor(Qt::yellow));
-  EXPECT_EQ(dlg->ColorDialog1Color, QColor(Qt::yellow));
+  EXPECT_EQ(dlg->listColor, QColor(Qt::yellow));
   pickers.color = QColor(0x12, 0x34, 0x56);
-  dlg->Button3->click();
-  EXPECT_EQ(dlg->Panel1->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+  dlg->changeColorButton->click();
+  EXPECT_EQ(dlg->listColorPanel->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
   QTemporaryDir dir;
   pickers.folder = dir.path();
-  dlg->DirectoryButton->click();
-  EXPECT_EQ(dlg->DirectoryListBox1->text(), QDir::toNativeSeparators(dir.path()));
-  dlg->Button2->click();
+  dlg->chooseFolderButton->click();
+  EXPECT_EQ(dlg->folderEdit->text(), QDir::toNativeSeparators(dir.path()));
+  dlg->okButton->click();
   EXPECT_EQ(Stored("Color"), QStringLiteral("$00563412"));
   EXPECT_EQ(S().ListColor, QStringLiteral("$00563412"));
   EXPECT_EQ(Stored("Pfad"), QDir::toNativeSeparators(dir.path()));
@@ -880,14 +883,14 @@ TEST(SettingsColourNames, NamesAndNumbersBothWays) {
 
 TEST_F(SettingsDialogTest, TrackBarLabelsFollowTheirPositions) {
   Open();
-  dlg->TrackBar1->setValue(1200);
-  dlg->TrackBar2->setValue(0);
-  dlg->TrackBar3->setValue(2000);
-  dlg->TrackBar4->setValue(65);
-  EXPECT_EQ(dlg->Label6->text(), QStringLiteral("Sendepause vor Logbytes: (1200) mS"));
-  EXPECT_EQ(dlg->Label10->text(), QStringLiteral("Pause nach SysInfo: (0) mS"));
-  EXPECT_EQ(dlg->Label14->text(), QStringLiteral("Pause nach Comport Puffer leeren: (2000) mS"));
-  EXPECT_EQ(dlg->Label17->text(), QStringLiteral("USB-Wert (65)"));
+  dlg->readOutSizeDelaySlider->setValue(1200);
+  dlg->systemInfoDelaySlider->setValue(0);
+  dlg->commandDelaySlider->setValue(2000);
+  dlg->usbValueSlider->setValue(65);
+  EXPECT_EQ(dlg->readOutSizeDelayLabel->text(), QStringLiteral("Sendepause vor Logbytes: (1200) mS"));
+  EXPECT_EQ(dlg->systemInfoDelayLabel->text(), QStringLiteral("Pause nach SysInfo: (0) mS"));
+  EXPECT_EQ(dlg->commandDelayLabel->text(), QStringLiteral("Pause nach Comport Puffer leeren: (2000) mS"));
+  EXPECT_EQ(dlg->usbValueLabel->text(), QStringLiteral("USB-Wert (65)"));
 }
 
 TEST_F(SettingsDialogTest, UsbValueLabelShowsTheLoadedValue) {
@@ -900,36 +903,36 @@ TEST_F(SettingsDialogTest, UsbValueLabelShowsTheLoadedValue) {
   for (const auto& c : cases) {
     S().SystemInfoReadCount = c.stored;
     Open();
-    EXPECT_EQ(dlg->TrackBar4->value(), c.shown) << c.stored;
-    EXPECT_EQ(dlg->Label17->text().toStdString(), "USB-Wert (" + std::to_string(c.shown) + ")") << c.stored;
-    dlg->Button1->click();  // "Abbrechen"
+    EXPECT_EQ(dlg->usbValueSlider->value(), c.shown) << c.stored;
+    EXPECT_EQ(dlg->usbValueLabel->text().toStdString(), "USB-Wert (" + std::to_string(c.shown) + ")") << c.stored;
+    dlg->cancelButton->click();  // "Abbrechen"
   }
 }
 
 TEST_F(SettingsDialogTest, AListChoiceTheBoxDoesNotOfferStaysAsStored) {
   S().DefaultFilterIndex = 40;
   Open();
-  EXPECT_EQ(dlg->ComboBox2->currentIndex(), -1);
-  dlg->Button2->click();
+  EXPECT_EQ(dlg->defaultFilterBox->currentIndex(), -1);
+  dlg->okButton->click();
   EXPECT_EQ(Stored("StörAnz"), QStringLiteral("40"));
 }
 
 TEST_F(SettingsDialogTest, PageCountTextBelowTheRangeOrNoNumberBecomesTwo) {
   Open();
-  auto* text = dlg->SpinEdit1->findChild<QLineEdit*>();
+  auto* text = dlg->maxPrintPagesSpin->findChild<QLineEdit*>();
   ASSERT_NE(text, nullptr);
   for (const char* typed : {"1", "", "0"}) {
     SCOPED_TRACE(typed);
-    dlg->SpinEdit1->setValue(40);
+    dlg->maxPrintPagesSpin->setValue(40);
     text->setText(QString::fromLatin1(typed));
-    dlg->SpinEdit1->interpretText();
-    dlg->SpinEdit1Exit();
-    EXPECT_EQ(dlg->SpinEdit1->value(), 2);
+    dlg->maxPrintPagesSpin->interpretText();
+    dlg->onMaxPrintPagesExit();
+    EXPECT_EQ(dlg->maxPrintPagesSpin->value(), 2);
   }
-  dlg->SpinEdit1->setValue(40);
+  dlg->maxPrintPagesSpin->setValue(40);
   text->setText(QStringLiteral("123"));
-  dlg->SpinEdit1->interpretText();
-  EXPECT_EQ(dlg->SpinEdit1->value(), 123);
+  dlg->maxPrintPagesSpin->interpretText();
+  EXPECT_EQ(dlg->maxPrintPagesSpin->value(), 123);
 }
 
 }  // namespace
