@@ -138,7 +138,7 @@ void BM_SearchNothingInWindow(benchmark::State& state) {
   (state.range(0) == 1 ? box->eventOnlyRadio : box->wholeListRadio)->setChecked(true);
   for (auto _ : state) {
     box->searchTextEdit->setText(QStringLiteral("nirgendwo"));
-    box->onSearchTextExit();  // a new text: from the top
+    box->onSearchTextLeft();  // a new text: from the top
     box->onSearch();
   }
   box->onCancel();

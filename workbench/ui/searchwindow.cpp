@@ -153,13 +153,13 @@ bool SearchWindow::onSearchTextKeyDown(int key) {
     searchButton->setFocus(Qt::OtherFocusReason);
     // The focus has left the text field, also where the window system
     // delivers no focus change to an inactive window.
-    onSearchTextExit();
+    onSearchTextLeft();
     onSearch();
   }
   return true;
 }
 
-void SearchWindow::onSearchTextExit() { restartPending = true; }
+void SearchWindow::onSearchTextLeft() { restartPending = true; }
 
 void SearchWindow::onActivate() { restartPending = false; }
 
@@ -205,7 +205,7 @@ bool SearchWindow::eventFilter(QObject* watched, QEvent* e) {
     // Leaving the field for another control of the box; a change of the
     // active window does not count.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) onSearchTextExit();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) onSearchTextLeft();
   }
   return CompanionWindow::eventFilter(watched, e);
 }

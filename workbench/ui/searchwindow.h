@@ -44,7 +44,7 @@ class SearchWindow : public CompanionWindow {
   void onSearchTextChanged();
   // Enter in the text field; true when the key was used.
   bool onSearchTextKeyDown(int key);
-  void onSearchTextExit();
+  void onSearchTextLeft();
   void onActivate();
   // Esc anywhere in the box; true when the key was used.
   bool onKeyDown(int key);
