@@ -135,13 +135,13 @@ void BM_SearchNothingInWindow(benchmark::State& state) {
   LoadIntoWindow(f, Log(100000));
   auto* box = Windows().searchWindow;
   f->onSearch();
-  (state.range(0) == 1 ? box->RadioButton1 : box->RadioButton2)->setChecked(true);
+  (state.range(0) == 1 ? box->eventOnlyRadio : box->wholeListRadio)->setChecked(true);
   for (auto _ : state) {
-    box->Edit1->setText(QStringLiteral("nirgendwo"));
-    box->Edit1Exit();  // a new text: from the top
-    box->Button1Click();
+    box->searchTextEdit->setText(QStringLiteral("nirgendwo"));
+    box->onSearchTextLeft();  // a new text: from the top
+    box->onSearch();
   }
-  box->Button2Click();
+  box->onCancel();
   state.SetLabel(state.range(0) == 1 ? "Nur in Ereignis" : "In ganzer Liste");
 }
 BENCHMARK(BM_SearchNothingInWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);

@@ -22,53 +22,53 @@ ServiceTerminalWindow::ServiceTerminalWindow(TSerPort* commandPort, QWidget& mai
   // A tool window without border icons: it is left by "Beenden".
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-  SpeedButton1 = new QToolButton(this);
-  SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-  SpeedButton1->setToolTip(QStringLiteral("Anzeige löschen"));
-  SpeedButton1->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-  SpeedButton1->setAutoRaise(true);
+  clearScreenButton = new QToolButton(this);
+  clearScreenButton->setObjectName(QStringLiteral("SpeedButton1"));
+  clearScreenButton->setToolTip(QStringLiteral("Anzeige löschen"));
+  clearScreenButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+  clearScreenButton->setAutoRaise(true);
 
-  SerTerminal1 = new TSerTerminal(this);
-  SerTerminal1->setObjectName(QStringLiteral("SerTerminal1"));
-  SerTerminal1->SetColumns(100);
-  SerTerminal1->SetEmulation(teVT100orANSI);
-  SerTerminal1->SetLocalEcho(true);
-  SerTerminal1->SetSendLF(true);
-  SerTerminal1->SetScrollBars(ssNone);
+  terminal = new TSerTerminal(this);
+  terminal->setObjectName(QStringLiteral("SerTerminal1"));
+  terminal->SetColumns(100);
+  terminal->SetEmulation(teVT100orANSI);
+  terminal->SetLocalEcho(true);
+  terminal->SetSendLF(true);
+  terminal->SetScrollBars(ssNone);
   QFont font = TSerTerminal::DefaultFont();
   font.setPixelSize(12);
-  SerTerminal1->SetFont(font);
-  SerTerminal1->SetFontColor(Qt::black);
-  SerTerminal1->SetColor(kMoneyGreen);
-  SerTerminal1->SetAltColor(Qt::black);
-  SerTerminal1->setFixedSize(SerTerminal1->sizeHint());
+  terminal->SetFont(font);
+  terminal->SetFontColor(Qt::black);
+  terminal->SetColor(kMoneyGreen);
+  terminal->SetAltColor(Qt::black);
+  terminal->setFixedSize(terminal->sizeHint());
 
-  Button1 = new QPushButton(QStringLiteral("Beenden"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setAutoDefault(false);
-  Button1->setFocusPolicy(Qt::TabFocus);
+  exitButton = new QPushButton(QStringLiteral("Beenden"), this);
+  exitButton->setObjectName(QStringLiteral("Button1"));
+  exitButton->setAutoDefault(false);
+  exitButton->setFocusPolicy(Qt::TabFocus);
 
   auto* tools = new QHBoxLayout;
-  tools->addWidget(SpeedButton1);
+  tools->addWidget(clearScreenButton);
   tools->addStretch();
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
-  bottom->addWidget(Button1);
+  bottom->addWidget(exitButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(tools);
-  layout->addWidget(SerTerminal1);
+  layout->addWidget(terminal);
   layout->addLayout(bottom);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(clearScreenButton, &QToolButton::clicked, this, [this] { onClearScreen(); });
+  connect(exitButton, &QPushButton::clicked, this, [this] { onExit(); });
 
   // Centred on the screen, also when shown without ShowTerminal.
   adjustSize();
   CenterOnScreen();
 
   // Linked to the main window's command port for the whole run.
-  if (commandPort) SerTerminal1->SetSerPort(commandPort);
+  if (commandPort) terminal->SetSerPort(commandPort);
 }
 
 ServiceTerminalWindow::~ServiceTerminalWindow() = default;  // the terminal unregisters its link
@@ -88,19 +88,19 @@ void ServiceTerminalWindow::ShowTerminal() {
   activateWindow();
 }
 
-void ServiceTerminalWindow::FormActivate() {
-  SerTerminal1->ClearScreen();
-  SerTerminal1->setFocus(Qt::ActiveWindowFocusReason);
+void ServiceTerminalWindow::onActivate() {
+  terminal->ClearScreen();
+  terminal->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void ServiceTerminalWindow::SpeedButton1Click() { SerTerminal1->ClearScreen(); }
+void ServiceTerminalWindow::onClearScreen() { terminal->ClearScreen(); }
 
-void ServiceTerminalWindow::Button1Click() {
+void ServiceTerminalWindow::onExit() {
   close();
-  FormClose();
+  onClose();
 }
 
-void ServiceTerminalWindow::FormClose() {
+void ServiceTerminalWindow::onClose() {
   mainWindow_.setEnabled(true);
   mainWindow_.show();
 }
@@ -108,10 +108,10 @@ void ServiceTerminalWindow::FormClose() {
 void ServiceTerminalWindow::showEvent(QShowEvent* event) {
   CompanionWindow::showEvent(event);
   // Every showing starts with an empty screen.
-  if (!event->spontaneous()) FormActivate();
+  if (!event->spontaneous()) onActivate();
 }
 
 void ServiceTerminalWindow::closeEvent(QCloseEvent* event) {
   CompanionWindow::closeEvent(event);
-  if (event->isAccepted()) FormClose();
+  if (event->isAccepted()) onClose();
 }

@@ -2,7 +2,7 @@
 // The service terminal "Service Terminal": the user types directly to the
 // controller through the main window's command port.
 //
-// Its terminal SerTerminal1 is linked to the command port from the moment the
+// Its terminal is linked to the command port from the moment the
 // window is built until it is freed, also while the window is hidden, so
 // bytes that reach the command port outside the command reads land on its
 // screen. Every showing starts with an empty screen. The main window
@@ -28,18 +28,18 @@ class ServiceTerminalWindow : public CompanionWindow {
 
   // 100 x 24 cells, VT100, local echo, CR sent as CR LF, black text on
   // money green, bold in black, no scroll bars.
-  TSerTerminal* SerTerminal1 = nullptr;
-  QToolButton* SpeedButton1 = nullptr;  // hint "Anzeige löschen"
-  QPushButton* Button1 = nullptr;       // "Beenden"
+  TSerTerminal* terminal = nullptr;
+  QToolButton* clearScreenButton = nullptr;  // hint "Anzeige löschen"
+  QPushButton* exitButton = nullptr;         // "Beenden"
 
   // Shows the window modeless, centred on the screen (the caller has
   // disabled the main window).
   void ShowTerminal();
 
-  void FormActivate();       // clears the screen, focus to the terminal
-  void SpeedButton1Click();  // clears the screen
-  void Button1Click();       // closes, enables and shows the main window
-  void FormClose();          // enables and shows the main window
+  void onActivate();     // clears the screen, focus to the terminal
+  void onClearScreen();  // clears the screen
+  void onExit();         // closes, enables and shows the main window
+  void onClose();        // enables and shows the main window
 
  protected:
   void CenterOnScreen();

@@ -15,16 +15,16 @@ class AboutBox : public CompanionWindow {
   AboutBox(const MainState& state);
 
   // Fills the version line and the maker line.
-  void FormActivate();
+  void onActivate();
   // Opens the maker's web site in the browser.
-  void Image2Click();
+  void onLogoClicked();
 
-  QLabel* ProductName = nullptr;  // "Auswertung Ablaufchronistik"
-  QLabel* Models = nullptr;       // "QVL 48 / QVL 24 / QVL 12 und TW 2 "
-  QLabel* Version = nullptr;
-  QLabel* Maker = nullptr;
-  QLabel* Image2 = nullptr;  // hint "Zur Homepage", hand cursor
-  QPushButton* OKButton = nullptr;
+  QLabel* productNameLabel = nullptr;  // "Auswertung Ablaufchronistik"
+  QLabel* modelsLabel = nullptr;       // "QVL 48 / QVL 24 / QVL 12 und TW 2 "
+  QLabel* versionLabel = nullptr;
+  QLabel* makerLabel = nullptr;
+  QLabel* logoImage = nullptr;  // hint "Zur Homepage", hand cursor
+  QPushButton* okButton = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

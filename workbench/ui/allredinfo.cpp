@@ -16,28 +16,28 @@ AllRedInfoWindow::AllRedInfoWindow(const entrydetails::DetailValues& details, QW
   const auto& captions = entrydetails::AllRedCaptions();
   for (int i = 0; i < 16; ++i) {
     const auto n = static_cast<size_t>(i);
-    CaptionLabels[n] = new QLabel(captions[n], this);
-    ValueLabels[n] = new QLabel(this);
-    ValueLabels[n]->setObjectName(QStringLiteral("ValueLabel%1").arg(i + 1));
-    grid->addWidget(CaptionLabels[n], i, 0);
-    grid->addWidget(ValueLabels[n], i, 1);
+    flagCaptionLabels[n] = new QLabel(captions[n], this);
+    flagValueLabels[n] = new QLabel(this);
+    flagValueLabels[n]->setObjectName(QStringLiteral("ValueLabel%1").arg(i + 1));
+    grid->addWidget(flagCaptionLabels[n], i, 0);
+    grid->addWidget(flagValueLabels[n], i, 1);
   }
   grid->setColumnMinimumWidth(1, 50);
   layout->addLayout(grid);
-  Button1 = new QPushButton(QStringLiteral("OK"), this);
-  Button1->setDefault(true);
-  layout->addWidget(Button1, 0, Qt::AlignHCenter);
-  connect(Button1, &QPushButton::clicked, this, &AllRedInfoWindow::Button1Click);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setDefault(true);
+  layout->addWidget(okButton, 0, Qt::AlignHCenter);
+  connect(okButton, &QPushButton::clicked, this, &AllRedInfoWindow::onOk);
 }
 
-void AllRedInfoWindow::FormActivate() {
+void AllRedInfoWindow::onActivate() {
   const auto values = entrydetails::AllRedValues(details_.AllRedFlags);
-  for (size_t i = 0; i < values.size(); ++i) ValueLabels[i]->setText(values[i]);
+  for (size_t i = 0; i < values.size(); ++i) flagValueLabels[i]->setText(values[i]);
 }
 
-void AllRedInfoWindow::Button1Click() { close(); }
+void AllRedInfoWindow::onOk() { close(); }
 
 void AllRedInfoWindow::showEvent(QShowEvent* e) {
   CompanionWindow::showEvent(e);
-  if (!e->spontaneous()) FormActivate();
+  if (!e->spontaneous()) onActivate();
 }

@@ -18,13 +18,13 @@ class AllRedInfoWindow : public CompanionWindow {
   AllRedInfoWindow(const entrydetails::DetailValues& details, QWidget* parent = nullptr);
 
   // Top to bottom, one row per flag.
-  std::array<QLabel*, 16> CaptionLabels{};
-  std::array<QLabel*, 16> ValueLabels{};
-  QPushButton* Button1 = nullptr;  // "OK"
+  std::array<QLabel*, 16> flagCaptionLabels{};
+  std::array<QLabel*, 16> flagValueLabels{};
+  QPushButton* okButton = nullptr;  // "OK"
 
   // Fills the value labels from the main window's all-red flags.
-  void FormActivate();
-  void Button1Click();
+  void onActivate();
+  void onOk();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -27,11 +27,11 @@ FileInfoWindow::FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& shee
   setWindowFlag(Qt::Tool, true);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
+  logoImage = new QLabel(this);
+  logoImage->setObjectName(QStringLiteral("Image1"));
   const QImage logo = MakerLogo();
-  if (!logo.isNull()) Image1->setPixmap(QPixmap::fromImage(logo.scaledToHeight(32, Qt::SmoothTransformation)));
-  top->addWidget(Image1);
+  if (!logo.isNull()) logoImage->setPixmap(QPixmap::fromImage(logo.scaledToHeight(32, Qt::SmoothTransformation)));
+  top->addWidget(logoImage);
   top->addStretch(1);
   layout->addLayout(top);
 
@@ -45,45 +45,45 @@ FileInfoWindow::FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& shee
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(caption, static_cast<int>(i), 0);
     grid->addWidget(value, static_cast<int>(i), 1);
-    Captions.push_back(caption);
-    Values.push_back(value);
+    captionLabels.push_back(caption);
+    valueLabels.push_back(value);
   }
   grid->setColumnMinimumWidth(1, kMaxNameWidth + 20);
   layout->addLayout(grid);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  Button2 = new QPushButton(QStringLiteral("Drucken"), this);
-  Button1 = new QPushButton(QStringLiteral("Schließen"), this);
-  Button1->setDefault(true);
-  buttons->addWidget(Button2);
-  buttons->addWidget(Button1);
+  printButton = new QPushButton(QStringLiteral("Drucken"), this);
+  closeButton = new QPushButton(QStringLiteral("Schließen"), this);
+  closeButton->setDefault(true);
+  buttons->addWidget(printButton);
+  buttons->addWidget(closeButton);
   layout->addLayout(buttons);
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(closeButton, &QPushButton::clicked, this, [this] { onCloseButton(); });
+  connect(printButton, &QPushButton::clicked, this, [this] { onPrint(); });
   adjustSize();
 }
 
 QString FileInfoWindow::ShownFileName(const QString& title) const {
-  const QFontMetrics metrics(Values[kNameRow]->font());
+  const QFontMetrics metrics(valueLabels[kNameRow]->font());
   if (metrics.horizontalAdvance(title) > kMaxNameWidth) return title.left(30) + QStringLiteral(" ...");
   return title;
 }
 
-void FileInfoWindow::FormActivate() {
+void FileInfoWindow::onActivate() {
   const auto rows = printplan::FileInfoValues(log_);
-  for (size_t i = 0; i < rows.size() && i < Values.size(); ++i)
-    Values[i]->setText(i == kNameRow ? ShownFileName(rows[i].value) : rows[i].value);
+  for (size_t i = 0; i < rows.size() && i < valueLabels.size(); ++i)
+    valueLabels[i]->setText(i == kNameRow ? ShownFileName(rows[i].value) : rows[i].value);
 }
 
-void FileInfoWindow::FormClose() {
-  for (size_t i = 0; i < Values.size(); ++i)
-    if (i != kLogTypeRow) Values[i]->clear();
+void FileInfoWindow::onClose() {
+  for (size_t i = 0; i < valueLabels.size(); ++i)
+    if (i != kLogTypeRow) valueLabels[i]->clear();
 }
 
-void FileInfoWindow::Button1Click() { close(); }
+void FileInfoWindow::onCloseButton() { close(); }
 
-void FileInfoWindow::Button2Click() {
+void FileInfoWindow::onPrint() {
   FileInfoSheetLayout* sheet = &sheet_;
   printer_.SetCopies(1);
   int copies = 1;
@@ -107,10 +107,10 @@ void FileInfoWindow::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   // Centred on the screen.
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
-  FormActivate();
+  onActivate();
 }
 
 void FileInfoWindow::hideEvent(QHideEvent* event) {
-  if (!event->spontaneous()) FormClose();
+  if (!event->spontaneous()) onClose();
   CompanionWindow::hideEvent(event);
 }

@@ -21,18 +21,18 @@ class FileInfoWindow : public CompanionWindow {
   FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& sheet, LogPrinter& printer);
 
   // The value labels are filled at each activation.
-  void FormActivate();
-  void Button1Click();  // "Schließen"
-  void Button2Click();  // "Drucken"
+  void onActivate();
+  void onCloseButton();  // "Schließen"
+  void onPrint();        // "Drucken"
   // Empties every value label but the log type.
-  void FormClose();
+  void onClose();
 
   // The labels in the order of their captions (see printplan::FileInfoValues).
-  std::vector<QLabel*> Captions;
-  std::vector<QLabel*> Values;
-  QLabel* Image1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
+  std::vector<QLabel*> captionLabels;
+  std::vector<QLabel*> valueLabels;
+  QLabel* logoImage = nullptr;
+  QPushButton* closeButton = nullptr;
+  QPushButton* printButton = nullptr;
 
   // The file name as the window shows it: cut to its first 30 characters
   // and " ..." when the label would grow wider than 250 pixels.

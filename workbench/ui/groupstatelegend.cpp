@@ -15,19 +15,19 @@ GroupStateLegendWindow::GroupStateLegendWindow(QWidget* parent)
   const auto& entries = entrydetails::LegendEntries();
   for (int i = 0; i < 20; ++i) {
     const auto n = static_cast<size_t>(i);
-    AbbreviationLabels[n] = new QLabel(entries[n].first, this);
-    TextLabels[n] = new QLabel(entries[n].second, this);
+    abbreviationLabels[n] = new QLabel(entries[n].first, this);
+    meaningLabels[n] = new QLabel(entries[n].second, this);
     const int row = i / 2;
     const int column = (i % 2) * 2;
-    grid->addWidget(AbbreviationLabels[n], row, column);
-    grid->addWidget(TextLabels[n], row, column + 1);
+    grid->addWidget(abbreviationLabels[n], row, column);
+    grid->addWidget(meaningLabels[n], row, column + 1);
   }
   grid->setColumnMinimumWidth(2, 40);
   layout->addLayout(grid);
-  Button1 = new QPushButton(QStringLiteral("OK"), this);
-  Button1->setDefault(true);
-  layout->addWidget(Button1, 0, Qt::AlignHCenter);
-  connect(Button1, &QPushButton::clicked, this, &GroupStateLegendWindow::Button1Click);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setDefault(true);
+  layout->addWidget(okButton, 0, Qt::AlignHCenter);
+  connect(okButton, &QPushButton::clicked, this, &GroupStateLegendWindow::onOk);
 }
 
-void GroupStateLegendWindow::Button1Click() { close(); }
+void GroupStateLegendWindow::onOk() { close(); }

@@ -16,9 +16,9 @@ class GroupStateLegendWindow : public CompanionWindow {
   explicit GroupStateLegendWindow(QWidget* parent = nullptr);
 
   // Read row by row, left then right.
-  std::array<QLabel*, 20> AbbreviationLabels{};
-  std::array<QLabel*, 20> TextLabels{};
-  QPushButton* Button1 = nullptr;  // "OK"
+  std::array<QLabel*, 20> abbreviationLabels{};
+  std::array<QLabel*, 20> meaningLabels{};
+  QPushButton* okButton = nullptr;  // "OK"
 
-  void Button1Click();
+  void onOk();
 };

@@ -486,7 +486,7 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   if (key == Qt::Key_Escape && st.SearchActive) {
-    if (auto* box = windows_.searchWindow) box->Button2Click();
+    if (auto* box = windows_.searchWindow) box->onCancel();
     return true;
   }
   if (key == Qt::Key_C && only(Qt::ControlModifier) && commandPort_->Connected()) {

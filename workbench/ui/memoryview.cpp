@@ -64,82 +64,82 @@ MemoryViewWindow::MemoryViewWindow(const LogDocument& log, QWidget& mainWindow, 
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   auto* views = new QGridLayout;
-  Label1 = new QLabel(QStringLiteral("Hauptliste:"), this);
-  ListBox1 = new QListView(this);
-  ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setUniformItemSizes(true);
-  ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  rawLinesLabel = new QLabel(QStringLiteral("Hauptliste:"), this);
+  rawLinesList = new QListView(this);
+  rawLinesList->setObjectName(QStringLiteral("ListBox1"));
+  rawLinesList->setUniformItemSizes(true);
+  rawLinesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   listModel_ = new LineListViewModel(this);
-  ListBox1->setModel(listModel_);
-  Label2 = new QLabel(QStringLiteral("Aktuelle Daten :"), this);
-  Memo1 = new QPlainTextEdit(this);
-  Memo1->setObjectName(QStringLiteral("Memo1"));
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  rawLinesList->setModel(listModel_);
+  entryLinesLabel = new QLabel(QStringLiteral("Aktuelle Daten :"), this);
+  entryLinesText = new QPlainTextEdit(this);
+  entryLinesText->setObjectName(QStringLiteral("Memo1"));
+  entryLinesText->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont fixed(QStringLiteral("Monospace"));
   fixed.setStyleHint(QFont::TypeWriter);
-  ListBox1->setFont(fixed);
-  Memo1->setFont(fixed);
-  views->addWidget(Label1, 0, 0);
-  views->addWidget(ListBox1, 1, 0);
-  views->addWidget(Label2, 2, 0);
-  views->addWidget(Memo1, 3, 0);
+  rawLinesList->setFont(fixed);
+  entryLinesText->setFont(fixed);
+  views->addWidget(rawLinesLabel, 0, 0);
+  views->addWidget(rawLinesList, 1, 0);
+  views->addWidget(entryLinesLabel, 2, 0);
+  views->addWidget(entryLinesText, 3, 0);
   layout->addLayout(views, 1);
 
   auto* buttons = new QHBoxLayout;
-  Button1 = new QPushButton(QStringLiteral("Aktuelle Daten"), this);
-  Button3 = new QPushButton(QStringLiteral("Alle Daten"), this);
-  Button2 = new QPushButton(QStringLiteral("Listen löschen"), this);
-  CheckBox1 = new QCheckBox(QStringLiteral("Autorefresh"), this);
-  Button4 = new QPushButton(QStringLiteral("Schließen"), this);
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button3);
-  buttons->addWidget(Button2);
-  buttons->addWidget(CheckBox1);
+  entryLinesButton = new QPushButton(QStringLiteral("Aktuelle Daten"), this);
+  rawLinesButton = new QPushButton(QStringLiteral("Alle Daten"), this);
+  clearViewsButton = new QPushButton(QStringLiteral("Listen löschen"), this);
+  autoRefreshCheck = new QCheckBox(QStringLiteral("Autorefresh"), this);
+  closeButton = new QPushButton(QStringLiteral("Schließen"), this);
+  buttons->addWidget(entryLinesButton);
+  buttons->addWidget(rawLinesButton);
+  buttons->addWidget(clearViewsButton);
+  buttons->addWidget(autoRefreshCheck);
   buttons->addStretch(1);
-  buttons->addWidget(Button4);
+  buttons->addWidget(closeButton);
   layout->addLayout(buttons);
   resize(760, 560);
 
-  connect(Button1, &QPushButton::clicked, this, &MemoryViewWindow::Button1Click);
-  connect(Button3, &QPushButton::clicked, this, &MemoryViewWindow::Button3Click);
-  connect(Button2, &QPushButton::clicked, this, &MemoryViewWindow::Button2Click);
-  connect(Button4, &QPushButton::clicked, this, &MemoryViewWindow::Button4Click);
-  connect(CheckBox1, &QCheckBox::clicked, this, &MemoryViewWindow::CheckBox1Click);
+  connect(entryLinesButton, &QPushButton::clicked, this, &MemoryViewWindow::onShowEntryLines);
+  connect(rawLinesButton, &QPushButton::clicked, this, &MemoryViewWindow::onShowRawLines);
+  connect(clearViewsButton, &QPushButton::clicked, this, &MemoryViewWindow::onClearViews);
+  connect(closeButton, &QPushButton::clicked, this, &MemoryViewWindow::onCloseButton);
+  connect(autoRefreshCheck, &QCheckBox::clicked, this, &MemoryViewWindow::onAutoRefreshClicked);
 }
 
-void MemoryViewWindow::Button1Click() {
+void MemoryViewWindow::onShowEntryLines() {
   const LineList& lines = log_.EntryLines();
-  Memo1->clear();
-  Memo1->setPlainText(JoinLines(lines));
-  Label2->setText(CountText("Aktuelle Daten : ", lines.size()));
+  entryLinesText->clear();
+  entryLinesText->setPlainText(JoinLines(lines));
+  entryLinesLabel->setText(CountText("Aktuelle Daten : ", lines.size()));
 }
 
-void MemoryViewWindow::Button3Click() {
+void MemoryViewWindow::onShowRawLines() {
   const LineList& lines = log_.RawLines();
   listModel_->Clear();
   listModel_->SetLines(lines);
-  Label1->setText(CountText("Hauptliste : ", lines.size()));
+  rawLinesLabel->setText(CountText("Hauptliste : ", lines.size()));
 }
 
-void MemoryViewWindow::Button2Click() {
-  Memo1->clear();
+void MemoryViewWindow::onClearViews() {
+  entryLinesText->clear();
   listModel_->Clear();
-  Label1->setText(CountText("Hauptliste : ", log_.RawLines().size()));
-  Label2->setText(CountText("Aktuelle Daten : ", log_.EntryLines().size()));
+  rawLinesLabel->setText(CountText("Hauptliste : ", log_.RawLines().size()));
+  entryLinesLabel->setText(CountText("Aktuelle Daten : ", log_.EntryLines().size()));
 }
 
-void MemoryViewWindow::Button4Click() { close(); }
+void MemoryViewWindow::onCloseButton() { close(); }
 
-void MemoryViewWindow::FormActivate() {
-  if (!CheckBox1->isChecked()) return;
-  Button3Click();
-  Button1Click();
+void MemoryViewWindow::onActivate() {
+  if (!autoRefreshCheck->isChecked()) return;
+  onShowRawLines();
+  onShowEntryLines();
 }
 
-void MemoryViewWindow::CheckBox1Click() { FormActivate(); }
+void MemoryViewWindow::onAutoRefreshClicked() { onActivate(); }
 
 bool MemoryViewWindow::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) FormActivate();
+  if (e->type() == QEvent::WindowActivate) onActivate();
   return CompanionWindow::event(e);
 }
 

@@ -21,22 +21,22 @@ class MemoryViewWindow : public CompanionWindow {
  public:
   MemoryViewWindow(const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
 
-  QLabel* Label1 = nullptr;         // "Hauptliste:"
-  QListView* ListBox1 = nullptr;    // copy of RawLines, one line per item
-  QLabel* Label2 = nullptr;         // "Aktuelle Daten :"
-  QPlainTextEdit* Memo1 = nullptr;  // copy of EntryLines, one line per text line
-  QPushButton* Button1 = nullptr;   // "Aktuelle Daten"
-  QPushButton* Button2 = nullptr;   // "Listen löschen"
-  QPushButton* Button3 = nullptr;   // "Alle Daten"
-  QPushButton* Button4 = nullptr;   // "Schließen"
-  QCheckBox* CheckBox1 = nullptr;   // "Autorefresh"
+  QLabel* rawLinesLabel = nullptr;           // "Hauptliste:"
+  QListView* rawLinesList = nullptr;         // copy of RawLines, one line per item
+  QLabel* entryLinesLabel = nullptr;         // "Aktuelle Daten :"
+  QPlainTextEdit* entryLinesText = nullptr;  // copy of EntryLines, one line per text line
+  QPushButton* entryLinesButton = nullptr;   // "Aktuelle Daten"
+  QPushButton* clearViewsButton = nullptr;   // "Listen löschen"
+  QPushButton* rawLinesButton = nullptr;     // "Alle Daten"
+  QPushButton* closeButton = nullptr;        // "Schließen"
+  QCheckBox* autoRefreshCheck = nullptr;     // "Autorefresh"
 
-  void Button1Click();  // EntryLines into Memo1
-  void Button3Click();  // RawLines into ListBox1
-  void Button2Click();  // both views empty, both counts
-  void Button4Click();  // close
-  void CheckBox1Click();
-  void FormActivate();
+  void onShowEntryLines();  // EntryLines into entryLinesText
+  void onShowRawLines();    // RawLines into rawLinesList
+  void onClearViews();      // both views empty, both counts
+  void onCloseButton();     // close
+  void onAutoRefreshClicked();
+  void onActivate();
 
  protected:
   bool event(QEvent* e) override;

@@ -19,14 +19,14 @@ class MonitorStatusWindow : public CompanionWindow {
 
   // By digit position 1 to 8 (index 0 to 7); the window lists them in the
   // order 1, 5, 2, 6, 3, 7, 4, 8.
-  std::array<QLabel*, 8> CaptionLabels{};
-  std::array<QLabel*, 8> ValueLabels{};  // "0000000" until the first activation
-  QPushButton* Button1 = nullptr;        // "OK"
+  std::array<QLabel*, 8> positionCaptionLabels{};
+  std::array<QLabel*, 8> statusLabels{};  // "0000000" until the first activation
+  QPushButton* okButton = nullptr;        // "OK"
 
   // Sets all eight value labels from the selected entry; a position without
   // a decimal digit reads "Unbekannt".
-  void FormActivate();
-  void Button1Click();
+  void onActivate();
+  void onOk();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -27,41 +27,41 @@ QString MasterLogPassword() {
 
 PasswordDialog::PasswordDialog(QWidget* parent)
     : CompanionWindow(QStringLiteral("Form16"), QStringLiteral("Paßwort-Dialog"), false, parent) {
-  Label1 = new QLabel(QStringLiteral("Paßwort eingeben:"), this);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Edit1->setEchoMode(QLineEdit::Password);
-  OKBtn = new QPushButton(QStringLiteral("OK"), this);
-  OKBtn->setObjectName(QStringLiteral("OKBtn"));
-  OKBtn->setDefault(true);
-  OKBtn->setAutoDefault(true);
-  CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
-  CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-  CancelBtn->setAutoDefault(false);
+  promptLabel = new QLabel(QStringLiteral("Paßwort eingeben:"), this);
+  passwordEdit = new QLineEdit(this);
+  passwordEdit->setObjectName(QStringLiteral("Edit1"));
+  passwordEdit->setEchoMode(QLineEdit::Password);
+  okButton = new QPushButton(QStringLiteral("OK"), this);
+  okButton->setObjectName(QStringLiteral("OKBtn"));
+  okButton->setDefault(true);
+  okButton->setAutoDefault(true);
+  cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancelButton->setObjectName(QStringLiteral("CancelBtn"));
+  cancelButton->setAutoDefault(false);
 
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
-  buttons->addWidget(OKBtn);
-  buttons->addWidget(CancelBtn);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Label1);
-  layout->addWidget(Edit1);
+  layout->addWidget(promptLabel);
+  layout->addWidget(passwordEdit);
   layout->addLayout(buttons);
   setFixedSize(300, 120);
 
-  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+  connect(okButton, &QPushButton::clicked, this, [this] { onOk(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] { onCancel(); });
   // Enter in the edit is the default button, Escape the cancel button.
-  connect(Edit1, &QLineEdit::returnPressed, this, [this] { OKBtnClick(); });
+  connect(passwordEdit, &QLineEdit::returnPressed, this, [this] { onOk(); });
 }
 
-void PasswordDialog::FormActivate() {
-  Edit1->clear();
-  Edit1->setFocus();
+void PasswordDialog::onActivate() {
+  passwordEdit->clear();
+  passwordEdit->setFocus();
 }
 
-void PasswordDialog::OKBtnClick() {
-  if (Edit1->text() == MasterLogPassword()) {
+void PasswordDialog::onOk() {
+  if (passwordEdit->text() == MasterLogPassword()) {
     emit masterLogChosen(true);
     close();
   } else {
@@ -72,19 +72,19 @@ void PasswordDialog::OKBtnClick() {
   emit returnToCaller();
 }
 
-void PasswordDialog::CancelBtnClick() {
+void PasswordDialog::onCancel() {
   close();
   emit returnToCaller();
 }
 
 void PasswordDialog::showEvent(QShowEvent* event) {
   CompanionWindow::showEvent(event);
-  FormActivate();
+  onActivate();
 }
 
 void PasswordDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
-    CancelBtnClick();
+    onCancel();
     return;
   }
   CompanionWindow::keyPressEvent(event);

@@ -14,14 +14,14 @@ class PasswordDialog : public CompanionWindow {
  public:
   explicit PasswordDialog(QWidget* parent = nullptr);
 
-  QLabel* Label1 = nullptr;  // "Paßwort eingeben:"
-  QLineEdit* Edit1 = nullptr;
-  QPushButton* OKBtn = nullptr;
-  QPushButton* CancelBtn = nullptr;
+  QLabel* promptLabel = nullptr;  // "Paßwort eingeben:"
+  QLineEdit* passwordEdit = nullptr;
+  QPushButton* okButton = nullptr;
+  QPushButton* cancelButton = nullptr;
 
-  void FormActivate();
-  void OKBtnClick();
-  void CancelBtnClick();
+  void onActivate();
+  void onOk();
+  void onCancel();
 
  signals:
   // The password was right (true) or wrong (false).

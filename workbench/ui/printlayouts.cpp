@@ -40,24 +40,24 @@ ReportLayout::ReportLayout(const QString& objectName, const QString& caption) : 
 
 ReportField& ReportLayout::AddField(const QString& name, const QRectF& rectMm, const QString& text, double pointSize,
                                     bool bold, Qt::Alignment align) {
-  Report1.fields.push_back(ReportField{name, rectMm, text, pointSize, bold, align});
-  return Report1.fields.back();
+  sheet.fields.push_back(ReportField{name, rectMm, text, pointSize, bold, align});
+  return sheet.fields.back();
 }
 
 void ReportLayout::SetText(const QString& fieldName, const QString& text) {
-  if (ReportField* f = Report1.field(fieldName)) f->text = text;
+  if (ReportField* f = sheet.field(fieldName)) f->text = text;
 }
 
 QString ReportLayout::Text(const QString& fieldName) const {
-  const ReportField* f = Report1.field(fieldName);
+  const ReportField* f = sheet.field(fieldName);
   return f ? f->text : QString();
 }
 
-void ReportLayout::Print() { PrintTarget::instance().PrintSheet(Report1); }
+void ReportLayout::Print() { PrintTarget::instance().PrintSheet(sheet); }
 
 void ReportLayout::AddLandscapeHead() {
-  Report1.orientation = QPageLayout::Landscape;
-  Report1.pictures.push_back(ReportPicture{QStringLiteral("RepImage1"), QRectF(kLeft, 8, 48, 16), MakerLogo()});
+  sheet.orientation = QPageLayout::Landscape;
+  sheet.pictures.push_back(ReportPicture{QStringLiteral("RepImage1"), QRectF(kLeft, 8, 48, 16), MakerLogo()});
   constexpr double kTitleLeft = 68;
   constexpr double kAddressLeft = 206;
   AddField(QStringLiteral("RepLabel1"), QRectF(kTitleLeft, 8, kAddressLeft - kTitleLeft, 8), QString(), 12, true);
@@ -68,8 +68,8 @@ void ReportLayout::AddLandscapeHead() {
   AddField(QStringLiteral("RepLabel3"), address.translated(0, 4.5), U(maker::kAddress), 8, false, right);
   AddField(QStringLiteral("RepLabel4"), address.translated(0, 9),
            U(maker::kPhone) + QStringLiteral("  ") + U(maker::kFax), 8, false, right);
-  Report1.rules.push_back(ReportRule{25.5, kLeft, kRight});
-  Report1.rules.push_back(ReportRule{kFooterTop, kLeft, kRight});
+  sheet.rules.push_back(ReportRule{25.5, kLeft, kRight});
+  sheet.rules.push_back(ReportRule{kFooterTop, kLeft, kRight});
   AddField(QStringLiteral("RepLabel6"), QRectF(kLeft, kFooterTop + 1, kRight - kLeft, 5), QString(), 8, false,
            Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -118,30 +118,32 @@ ListPageLayout::ListPageLayout() : ReportLayout(QStringLiteral("Form4"), QString
     const double w = widths[static_cast<size_t>(c)];
     AddField(QStringLiteral("RepLabel%1").arg(7 + c), QRectF(x, kHeadTop, w - 0.8, 5), U(kHeads[c]), 7.5, true);
     for (int r = 0; r < kRows; ++r) {
-      cellFields_[static_cast<size_t>(9 * r + c)] = Report1.fields.size();
+      cellFields_[static_cast<size_t>(9 * r + c)] = sheet.fields.size();
       AddField(CellFieldName(r, c), QRectF(x, kRowsTop + kRowHeight * r, w - 0.8, kRowHeight), QString(), 7);
     }
     x += w;
   }
-  Report1.rules.push_back(ReportRule{kRowsTop - 0.6, kLeft, kRight});
+  sheet.rules.push_back(ReportRule{kRowsTop - 0.6, kLeft, kRight});
 }
 
 QString ListPageLayout::CellFieldName(int r, int c) { return QStringLiteral("Replabel%1").arg(16 + 9 * r + c); }
 
 void ListPageLayout::ClearListPage() {
-  for (size_t i : cellFields_) Report1.fields[i].text.clear();
+  for (size_t i : cellFields_) sheet.fields[i].text.clear();
 }
 
 // The cells are found by their place, not by name: a page sets 270 of them.
 void ListPageLayout::SetCell(int r, int c, const QString& text) {
-  Report1.fields[cellFields_[static_cast<size_t>(9 * r + c)]].text = text;
+  sheet.fields[cellFields_[static_cast<size_t>(9 * r + c)]].text = text;
 }
 
 // --- MarkedRowsStaging: staging grid ---------------------------------------------------------
 
-MarkedRowsStaging::MarkedRowsStaging() : CompanionWindow(QStringLiteral("Form5"), QStringLiteral("Markierte Zeilen")) { FormCreate(); }
+MarkedRowsStaging::MarkedRowsStaging() : CompanionWindow(QStringLiteral("Form5"), QStringLiteral("Markierte Zeilen")) {
+  onCreate();
+}
 
-void MarkedRowsStaging::FormCreate() {
+void MarkedRowsStaging::onCreate() {
   for (auto& row : rows_)
     for (int c = 1; c < 9; ++c) row[static_cast<size_t>(c)].clear();
   widths_ = {35, 55, 50, 200, 25, 25, 25, 286, 286};
@@ -186,21 +188,21 @@ const std::vector<QString>& FileInfoSheetLayout::Captions() {
 QString FileInfoSheetLayout::ValueFieldName(const QString& caption) { return QStringLiteral("Value ") + caption; }
 
 FileInfoSheetLayout::FileInfoSheetLayout() : ReportLayout(QStringLiteral("Form14"), QStringLiteral("Print File Information")) {
-  Report1.orientation = QPageLayout::Portrait;
+  sheet.orientation = QPageLayout::Portrait;
   constexpr double kLeftP = 20;
   constexpr double kRightP = 190;
-  Report1.pictures.push_back(ReportPicture{QStringLiteral("LogoImage"), QRectF(kRightP - 54, 12, 54, 18), MakerLogo()});
+  sheet.pictures.push_back(ReportPicture{QStringLiteral("LogoImage"), QRectF(kRightP - 54, 12, 54, 18), MakerLogo()});
   AddField(QStringLiteral("TitleField"), QRectF(kLeftP, 14, 110, 10), QStringLiteral("File Information"), 18, true);
   AddField(QStringLiteral("ProductField"), QRectF(kLeftP, 25, 110, 6),
            QStringLiteral("Logfile Ablaufchronistik QVL 12 / 24 /48 + TW2"), 10);
-  Report1.rules.push_back(ReportRule{34, kLeftP, kRightP});
+  sheet.rules.push_back(ReportRule{34, kLeftP, kRightP});
   const auto& captions = Captions();
   for (size_t i = 0; i < captions.size(); ++i) {
     const double y = 44 + 9 * static_cast<double>(i);
     AddField(QStringLiteral("Caption ") + captions[i], QRectF(kLeftP, y, 50, 7), captions[i], 10);
     AddField(ValueFieldName(captions[i]), QRectF(kLeftP + 52, y, kRightP - kLeftP - 52, 7), QString(), 10, true);
   }
-  Report1.rules.push_back(ReportRule{262, kLeftP, kRightP});
+  sheet.rules.push_back(ReportRule{262, kLeftP, kRightP});
   AddField(QStringLiteral("MakerField"), QRectF(kLeftP, 264, 120, 5), U(maker::kName), 8.5, true);
   AddField(QStringLiteral("AddressField"), QRectF(kLeftP, 269, 120, 5), U(maker::kAddress), 8.5);
   AddField(QStringLiteral("PhoneField"), QRectF(kLeftP, 274, 120, 5), U(maker::kPhone), 8.5);

@@ -30,7 +30,7 @@ class ReportLayout : public CompanionWindow {
   ReportLayout(const QString& objectName, const QString& caption);
 
   // The layout's sheet (the report object).
-  ReportSheet Report1;
+  ReportSheet sheet;
 
   // The text of a field, found by name without regard to letter case.
   void SetText(const QString& fieldName, const QString& text);
@@ -78,7 +78,7 @@ class ListPageLayout : public ReportLayout {
 
  private:
   void SetCell(int r, int c, const QString& text);
-  std::array<size_t, kRows * kColumns> cellFields_{};  // index into Report1.fields
+  std::array<size_t, kRows * kColumns> cellFields_{};  // index into sheet.fields
 };
 
 // The staging grid of the marked rows: nine columns with the main grid's
@@ -88,7 +88,7 @@ class MarkedRowsStaging : public CompanionWindow {
 
  public:
   MarkedRowsStaging();
-  void FormCreate();
+  void onCreate();
   int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
   // Sets the number of rows (header included); new rows are empty.
   void SetRowCount(int count);

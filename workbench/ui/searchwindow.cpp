@@ -49,48 +49,49 @@ SearchWindow::SearchWindow(MainState& state, MainWindow& mainWindow, QWidget* pa
     : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent), state_(state), mainWindow_(mainWindow) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-  Label1 = new QLabel(QStringLiteral("Suchen nach:"), this);
-  Edit1 = new QLineEdit(this);
-  Edit1->setObjectName(QStringLiteral("Edit1"));
-  Label1->setBuddy(Edit1);
-  Button1 = new QPushButton(QStringLiteral("Suchen"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->setEnabled(false);
-  Button2 = new QPushButton(QStringLiteral("Abbrechen"), this);
-  Button2->setObjectName(QStringLiteral("Button2"));
+  searchTextLabel = new QLabel(QStringLiteral("Suchen nach:"), this);
+  searchTextEdit = new QLineEdit(this);
+  searchTextEdit->setObjectName(QStringLiteral("Edit1"));
+  searchTextLabel->setBuddy(searchTextEdit);
+  searchButton = new QPushButton(QStringLiteral("Suchen"), this);
+  searchButton->setObjectName(QStringLiteral("Button1"));
+  searchButton->setEnabled(false);
+  cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancelButton->setObjectName(QStringLiteral("Button2"));
   // Enter on a focused button presses it.
-  Button1->setAutoDefault(true);
-  Button2->setAutoDefault(true);
-  GroupBox1 = new QGroupBox(QStringLiteral("Optionen"), this);
-  RadioButton1 = new QRadioButton(QStringLiteral("Nur in Ereignis"), GroupBox1);
-  RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-  RadioButton2 = new QRadioButton(QStringLiteral("In ganzer Liste"), GroupBox1);
-  RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-  RadioButton1->setChecked(true);
+  searchButton->setAutoDefault(true);
+  cancelButton->setAutoDefault(true);
+  optionsGroup = new QGroupBox(QStringLiteral("Optionen"), this);
+  eventOnlyRadio = new QRadioButton(QStringLiteral("Nur in Ereignis"), optionsGroup);
+  eventOnlyRadio->setObjectName(QStringLiteral("RadioButton1"));
+  wholeListRadio = new QRadioButton(QStringLiteral("In ganzer Liste"), optionsGroup);
+  wholeListRadio->setObjectName(QStringLiteral("RadioButton2"));
+  eventOnlyRadio->setChecked(true);
 
-  auto* options = new QVBoxLayout(GroupBox1);
-  options->addWidget(RadioButton1);
-  options->addWidget(RadioButton2);
+  auto* options = new QVBoxLayout(optionsGroup);
+  options->addWidget(eventOnlyRadio);
+  options->addWidget(wholeListRadio);
   auto* textRow = new QHBoxLayout;
-  textRow->addWidget(Label1);
-  textRow->addWidget(Edit1, 1);
+  textRow->addWidget(searchTextLabel);
+  textRow->addWidget(searchTextEdit, 1);
   auto* left = new QVBoxLayout;
   left->addLayout(textRow);
-  left->addWidget(GroupBox1);
+  left->addWidget(optionsGroup);
   auto* buttons = new QVBoxLayout;
-  buttons->addWidget(Button1);
-  buttons->addWidget(Button2);
+  buttons->addWidget(searchButton);
+  buttons->addWidget(cancelButton);
   buttons->addStretch(1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
   layout->addLayout(buttons);
   resize(400, 130);
 
-  connect(Edit1, &QLineEdit::textChanged, this, [this] { Edit1Change(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(searchTextEdit, &QLineEdit::textChanged, this, [this] { onSearchTextChanged(); });
+  connect(searchButton, &QPushButton::clicked, this, [this] { onSearch(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] { onCancel(); });
   // The box sees key presses before its controls.
-  for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Button1, Button2, GroupBox1, RadioButton1, RadioButton2})
+  for (QWidget* w : std::initializer_list<QWidget*>{searchTextEdit, searchButton, cancelButton, optionsGroup,
+                                                    eventOnlyRadio, wholeListRadio})
     w->installEventFilter(this);
 }
 
@@ -98,36 +99,36 @@ void SearchWindow::ShowForSearch() {
   show();
   raise();
   activateWindow();
-  Button1->setText(QStringLiteral("Suchen"));
-  RadioButton1->setChecked(true);
-  Button1->setEnabled(false);
-  Edit1->clear();
-  Edit1->setFocus(Qt::OtherFocusReason);
+  searchButton->setText(QStringLiteral("Suchen"));
+  eventOnlyRadio->setChecked(true);
+  searchButton->setEnabled(false);
+  searchTextEdit->clear();
+  searchTextEdit->setFocus(Qt::OtherFocusReason);
 }
 
-void SearchWindow::Button1Click() {
+void SearchWindow::onSearch() {
   MainWindow* f = &mainWindow_;
   if (!f->gridModel()) return;
   QTableView* grid = f->entryGrid();
   const EntryGridModel& model = *f->gridModel();
 
   int firstRow;
-  if (RestartPending) {
+  if (restartPending) {
     FocusGrid(f);
     MoveGridCell(f, 0, 1);
-    RestartPending = false;
+    restartPending = false;
     firstRow = 0;
   } else {
     firstRow = grid->currentIndex().row() + 1;
   }
 
-  const std::optional<std::string> text = gridsearch::PrepareSearchText(Edit1->text());
-  const bool eventOnly = RadioButton1->isChecked();
+  const std::optional<std::string> text = gridsearch::PrepareSearchText(searchTextEdit->text());
+  const bool eventOnly = eventOnlyRadio->isChecked();
   const gridsearch::Hit hit =
       text ? gridsearch::ScanRows(model, firstRow, grid->currentIndex().column(), eventOnly, *text) : gridsearch::Hit{};
   if (hit.found()) {
     // Rows before the hit had none.
-    if (hit.row > firstRow) Button1->setText(QStringLiteral("Weitersuchen"));
+    if (hit.row > firstRow) searchButton->setText(QStringLiteral("Weitersuchen"));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FocusGrid(f);
     MoveGridCell(f, hit.row, hit.column);
@@ -135,46 +136,46 @@ void SearchWindow::Button1Click() {
   }
   ShowMessage(MsgKind::Plain, QStringLiteral("Suchbegriff nicht gefunden!"), MsgButtons::Ok, this);
   activateWindow();
-  Edit1->setFocus(Qt::OtherFocusReason);
-  Edit1->clear();
-  Button1->setText(QStringLiteral("Suchen"));
+  searchTextEdit->setFocus(Qt::OtherFocusReason);
+  searchTextEdit->clear();
+  searchButton->setText(QStringLiteral("Suchen"));
 }
 
 void SearchWindow::PressSearch() {
-  if (Button1->isEnabled()) Button1Click();
+  if (searchButton->isEnabled()) onSearch();
 }
 
-void SearchWindow::Edit1Change() { Button1->setEnabled(Edit1->text().length() >= 2); }
+void SearchWindow::onSearchTextChanged() { searchButton->setEnabled(searchTextEdit->text().length() >= 2); }
 
-bool SearchWindow::Edit1KeyDown(int key) {
+bool SearchWindow::onSearchTextKeyDown(int key) {
   if (!IsEnterKey(key)) return false;
-  if (Edit1->text().length() >= 2) {
-    Button1->setFocus(Qt::OtherFocusReason);
+  if (searchTextEdit->text().length() >= 2) {
+    searchButton->setFocus(Qt::OtherFocusReason);
     // The focus has left the text field, also where the window system
     // delivers no focus change to an inactive window.
-    Edit1Exit();
-    Button1Click();
+    onSearchTextLeft();
+    onSearch();
   }
   return true;
 }
 
-void SearchWindow::Edit1Exit() { RestartPending = true; }
+void SearchWindow::onSearchTextLeft() { restartPending = true; }
 
-void SearchWindow::FormActivate() { RestartPending = false; }
+void SearchWindow::onActivate() { restartPending = false; }
 
-bool SearchWindow::FormKeyDown(int key) {
+bool SearchWindow::onKeyDown(int key) {
   if (key != Qt::Key_Escape) return false;
-  Button2Click();
+  onCancel();
   return true;
 }
 
-void SearchWindow::Button2Click() {
+void SearchWindow::onCancel() {
   state_.SearchActive = false;
   ShowMainWindow(&mainWindow_);
   close();
 }
 
-void SearchWindow::FormClose() {
+void SearchWindow::onClose() {
   MainWindow* f = &mainWindow_;
   QTableView* grid = f->entryGrid();
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -190,26 +191,26 @@ void SearchWindow::FormClose() {
 }
 
 bool SearchWindow::event(QEvent* e) {
-  if (e->type() == QEvent::WindowActivate) FormActivate();
-  if (e->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(e)->key())) return true;
+  if (e->type() == QEvent::WindowActivate) onActivate();
+  if (e->type() == QEvent::KeyPress && onKeyDown(static_cast<QKeyEvent*>(e)->key())) return true;
   return CompanionWindow::event(e);
 }
 
 bool SearchWindow::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
-    if (FormKeyDown(key)) return true;
-    if (watched == Edit1 && Edit1KeyDown(key)) return true;
-  } else if (e->type() == QEvent::FocusOut && watched == Edit1) {
+    if (onKeyDown(key)) return true;
+    if (watched == searchTextEdit && onSearchTextKeyDown(key)) return true;
+  } else if (e->type() == QEvent::FocusOut && watched == searchTextEdit) {
     // Leaving the field for another control of the box; a change of the
     // active window does not count.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
-    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) Edit1Exit();
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) onSearchTextLeft();
   }
   return CompanionWindow::eventFilter(watched, e);
 }
 
 void SearchWindow::closeEvent(QCloseEvent* e) {
-  if (isVisible()) FormClose();
+  if (isVisible()) onClose();
   CompanionWindow::closeEvent(e);
 }

@@ -23,33 +23,33 @@ class SearchWindow : public CompanionWindow {
  public:
   SearchWindow(MainState& state, MainWindow& mainWindow, QWidget* parent = nullptr);
 
-  QLabel* Label1 = nullptr;  // "Suchen nach:"
-  QLineEdit* Edit1 = nullptr;
-  QPushButton* Button1 = nullptr;        // "Suchen" / "Weitersuchen"
-  QPushButton* Button2 = nullptr;        // "Abbrechen"
-  QGroupBox* GroupBox1 = nullptr;        // "Optionen"
-  QRadioButton* RadioButton1 = nullptr;  // "Nur in Ereignis"
-  QRadioButton* RadioButton2 = nullptr;  // "In ganzer Liste"
+  QLabel* searchTextLabel = nullptr;  // "Suchen nach:"
+  QLineEdit* searchTextEdit = nullptr;
+  QPushButton* searchButton = nullptr;     // "Suchen" / "Weitersuchen"
+  QPushButton* cancelButton = nullptr;     // "Abbrechen"
+  QGroupBox* optionsGroup = nullptr;       // "Optionen"
+  QRadioButton* eventOnlyRadio = nullptr;  // "Nur in Ereignis"
+  QRadioButton* wholeListRadio = nullptr;  // "In ganzer Liste"
 
-  // 1: the next step starts again at the top of the list.
-  bool RestartPending = false;
+  // True: the next step starts again at the top of the list.
+  bool restartPending = false;
 
   // Shows the box for a new search (the main window has disabled its
   // commands and set the search mode).
   void ShowForSearch();
 
-  void Button1Click();  // one search step
+  void onSearch();  // one search step
   // Presses "Suchen" when it can be pressed (Enter in the main window).
   void PressSearch();
-  void Edit1Change();
+  void onSearchTextChanged();
   // Enter in the text field; true when the key was used.
-  bool Edit1KeyDown(int key);
-  void Edit1Exit();
-  void FormActivate();
+  bool onSearchTextKeyDown(int key);
+  void onSearchTextLeft();
+  void onActivate();
   // Esc anywhere in the box; true when the key was used.
-  bool FormKeyDown(int key);
-  void Button2Click();  // "Abbrechen"
-  void FormClose();
+  bool onKeyDown(int key);
+  void onCancel();  // "Abbrechen"
+  void onClose();
 
  protected:
   bool event(QEvent* e) override;

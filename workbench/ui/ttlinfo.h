@@ -17,13 +17,13 @@ class TtlInfoWindow : public CompanionWindow {
  public:
   TtlInfoWindow(const entrydetails::DetailValues& details, QWidget* parent = nullptr);
 
-  std::array<QLabel*, 8> CaptionLabels{};  // "B0:" .. "B7:"
-  std::array<QLabel*, 8> StateLabels{};
-  std::array<QLabel*, 8> MeaningLabels{};
-  QPushButton* Button1 = nullptr;  // "OK", the default button
+  std::array<QLabel*, 8> bitCaptionLabels{};  // "B0:" .. "B7:"
+  std::array<QLabel*, 8> bitStateLabels{};
+  std::array<QLabel*, 8> bitMeaningLabels{};
+  QPushButton* okButton = nullptr;  // "OK", the default button
 
   // Fills the labels from the main window's TTL values.
-  void FormActivate();
+  void onActivate();
 
  protected:
   void showEvent(QShowEvent* e) override;

@@ -36,7 +36,7 @@ class ServiceTerminalTest : public ::testing::Test {
     ASSERT_NE(MainWin(), nullptr);
     form = Windows().serviceTerminal;
     ASSERT_NE(form, nullptr);
-    term = form->SerTerminal1;
+    term = form->terminal;
     State().Settings.CommandDelay = 0;
     State().Settings.PortName = QStringLiteral("ttyS4");
     MainWin()->onActivate();  // opens the command port
@@ -89,8 +89,8 @@ TEST_F(ServiceTerminalTest, WindowAndTerminalSettings) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Service Terminal"));
   EXPECT_TRUE(form->reenablesMain());
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(form->SpeedButton1->toolTip(), QStringLiteral("Anzeige löschen"));
-  EXPECT_EQ(form->Button1->text(), QStringLiteral("Beenden"));
+  EXPECT_EQ(form->clearScreenButton->toolTip(), QStringLiteral("Anzeige löschen"));
+  EXPECT_EQ(form->exitButton->text(), QStringLiteral("Beenden"));
   EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint) << "no border icons";
 
   EXPECT_EQ(term->SerPort(), MainWin()->commandPort());
@@ -122,10 +122,10 @@ TEST_F(ServiceTerminalTest, BytesReachTheScreenAlsoWhileHiddenAndEveryShowingSta
   ASSERT_TRUE(Arrive("\033[1mHallo", 1, "Hallo"));
   EXPECT_EQ(QColor::fromRgb(term->Buffer().GetChar(1, 1).FrontColor), QColor(Qt::black)) << "bold in AltColor";
 
-  form->SpeedButton1->click();
+  form->clearScreenButton->click();
   EXPECT_EQ(Row(1), "");
 
-  form->Button1->click();
+  form->exitButton->click();
   EXPECT_FALSE(form->isVisible());
   ASSERT_TRUE(Arrive("zwischendurch", 1, "zwischendurch"));
   Open();
@@ -186,7 +186,7 @@ TEST_F(ServiceTerminalTest, ClosingEnablesTheMainWindow) {
     Open();
     ASSERT_FALSE(MainWin()->isEnabled());
     if (byButton)
-      form->Button1->click();
+      form->exitButton->click();
     else
       form->close();
     testutil::Pump(20);

@@ -386,13 +386,13 @@ TEST_F(DetailsTest, TtlWindow) {
   auto* w = Windows().ttlInfoWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("TTL - Information"));
-  EXPECT_EQ(J(Texts(w->CaptionLabels)), J(QStringList{"B0:", "B1:", "B2:", "B3:", "B4:", "B5:", "B6:", "B7:"}));
+  EXPECT_EQ(J(Texts(w->bitCaptionLabels)), J(QStringList{"B0:", "B1:", "B2:", "B3:", "B4:", "B5:", "B6:", "B7:"}));
   Select(kTtl);
   WhileShown(w, [&] {
     EXPECT_TRUE(w->isModal());
-    EXPECT_EQ(J(Texts(w->StateLabels)),
+    EXPECT_EQ(J(Texts(w->bitStateLabels)),
               J(QStringList{"Close", "Open", "Close", "Open", "Open", "Open", "Open", "Open"}));
-    EXPECT_EQ(J(Texts(w->MeaningLabels)),
+    EXPECT_EQ(J(Texts(w->bitMeaningLabels)),
               J(QStringList{"(Funkuhr gesteckt)", "--", "(Anlagentyp QVL 24)", "(Programmierung. Sisi Intern)",
                             "(Überlast / Kurzschluss Aktiviert)", "(Unterlast Aktiviert)", "(Epromtyp Standard)",
                             "(Überwachung < 100mS)"}));
@@ -402,10 +402,10 @@ TEST_F(DetailsTest, TtlWindow) {
   // A TW 2 entry; "OK" closes the window.
   Select(kTtlTw);
   QTimer::singleShot(0, w, [&] {
-    EXPECT_EQ(J(Texts(w->StateLabels)), J(QStringList(8, QStringLiteral("Close"))));
-    EXPECT_EQ(J(Texts(w->MeaningLabels)), J(QStringList{"(Zählrellais löschen bei Fussgänger Grün)", "", "", "", "", "",
-                                                        "", "(Überwachung Standard)"}));
-    w->Button1->click();
+    EXPECT_EQ(J(Texts(w->bitStateLabels)), J(QStringList(8, QStringLiteral("Close"))));
+    EXPECT_EQ(J(Texts(w->bitMeaningLabels)), J(QStringList{"(Zählrellais löschen bei Fussgänger Grün)", "", "", "", "",
+                                                           "", "", "(Überwachung Standard)"}));
+    w->okButton->click();
   });
   f->ttlStatusAction()->trigger();
   EXPECT_FALSE(w->isVisible());
@@ -420,9 +420,10 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
   auto* w = Windows().monitorStatusWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Überwachungs - Status"));
-  EXPECT_EQ(J(Texts(w->CaptionLabels)), J(QStringList{"Rot defekt:", "Gelb defekt:", "Grün defekt:", "Grün/Grün",
-                                                      "Rot Status", "Gelb Satus", "Grün Status:", "Zwischenzeit"}));
-  EXPECT_EQ(J(Texts(w->ValueLabels)), J(QStringList(8, QStringLiteral("0000000"))));
+  EXPECT_EQ(J(Texts(w->positionCaptionLabels)),
+            J(QStringList{"Rot defekt:", "Gelb defekt:", "Grün defekt:", "Grün/Grün", "Rot Status", "Gelb Satus",
+                          "Grün Status:", "Zwischenzeit"}));
+  EXPECT_EQ(J(Texts(w->statusLabels)), J(QStringList(8, QStringLiteral("0000000"))));
   auto* grid = qobject_cast<QGridLayout*>(w->layout()->itemAt(0)->layout());
   ASSERT_NE(grid, nullptr);
   QStringList order;
@@ -446,7 +447,7 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
   for (const Case& c : cases) {
     Select(c.line);
     dialogs.shown.clear();
-    WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->ValueLabels)), J(c.values)) << c.line; });
+    WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->statusLabels)), J(c.values)) << c.line; });
     f->monitorStatusAction()->trigger();
     Pump();
     EXPECT_FALSE(w->isVisible());
@@ -461,8 +462,8 @@ TEST_F(DetailsTest, AllRedWindow) {
   auto* w = Windows().allRedInfoWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Allrot Informationen"));
-  EXPECT_EQ(w->CaptionLabels[1]->text(), QStringLiteral("Kleinstes freigegebenes Programm mir Allrot"));
-  EXPECT_EQ(w->CaptionLabels[15]->text(), QStringLiteral("Dauergrün in Programm 6:"));
+  EXPECT_EQ(w->flagCaptionLabels[1]->text(), QStringLiteral("Kleinstes freigegebenes Programm mir Allrot"));
+  EXPECT_EQ(w->flagCaptionLabels[15]->text(), QStringLiteral("Dauergrün in Programm 6:"));
   struct Case {
     std::string line;
     QStringList values;
@@ -476,7 +477,7 @@ TEST_F(DetailsTest, AllRedWindow) {
   };
   for (const Case& c : cases) {
     Select(c.line);
-    WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->ValueLabels)), J(c.values)) << c.line; });
+    WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->flagValueLabels)), J(c.values)) << c.line; });
     f->allRedInfoAction()->trigger();
   }
 }
@@ -490,7 +491,7 @@ TEST_F(DetailsTest, LegendWindow) {
   ASSERT_TRUE(f->groupStateLegendAction()->isVisible());
   QTimer::singleShot(0, w, [&] {
     EXPECT_TRUE(w->isVisible());
-    w->Button1->click();
+    w->okButton->click();
   });
   f->groupStateLegendAction()->trigger();
   EXPECT_FALSE(w->isVisible());
@@ -527,47 +528,47 @@ class MemoryViewTest : public DetailsTest {
   }
   QStringList ListItems() const {
     QStringList out;
-    QAbstractItemModel* m = w->ListBox1->model();
+    QAbstractItemModel* m = w->rawLinesList->model();
     for (int r = 0; r < m->rowCount(); ++r) out << m->data(m->index(r, 0)).toString();
     return out;
   }
   QStringList MemoLines() const {
-    const QString text = w->Memo1->toPlainText();
+    const QString text = w->entryLinesText->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
   }
 };
 
 TEST_F(MemoryViewTest, ButtonsFillTheViewsWithTheirCounts) {
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Memory"));
-  EXPECT_EQ(w->Label1->text(), QStringLiteral("Hauptliste:"));
-  EXPECT_EQ(w->Label2->text(), QStringLiteral("Aktuelle Daten :"));
-  EXPECT_FALSE(w->CheckBox1->isChecked());
+  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste:"));
+  EXPECT_EQ(w->entryLinesLabel->text(), QStringLiteral("Aktuelle Daten :"));
+  EXPECT_FALSE(w->autoRefreshCheck->isChecked());
   // An empty log.
-  w->Button3->click();
-  EXPECT_EQ(w->Label1->text(), QStringLiteral("Hauptliste : 0"));
+  w->rawLinesButton->click();
+  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste : 0"));
   EXPECT_TRUE(ListItems().isEmpty());
 
   const std::string umlaut = EntryLine("102").At(30, "Öl").str();
   OpenLog({kNormal, umlaut, kTtl});
-  w->Button3->click();
-  EXPECT_EQ(w->Label1->text(), QStringLiteral("Hauptliste : 4"));
+  w->rawLinesButton->click();
+  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste : 4"));
   const QStringList raw = {QString::fromLatin1(Header().c_str()), QString::fromLatin1(kNormal.c_str()),
                            QString::fromUtf8("10212.03.202410:20:3001000000Öl"), QString::fromLatin1(kTtl.c_str())};
   EXPECT_EQ(J(ListItems()), J(raw));
-  w->Button1->click();
-  EXPECT_EQ(w->Label2->text(), QStringLiteral("Aktuelle Daten : 3"));
+  w->entryLinesButton->click();
+  EXPECT_EQ(w->entryLinesLabel->text(), QStringLiteral("Aktuelle Daten : 3"));
   EXPECT_EQ(J(MemoLines()), J(QStringList{raw[3], raw[2], raw[1]}));  // newest first, as listed
 
   // Editing the copy changes no list.
-  w->Memo1->setPlainText(QStringLiteral("x"));
+  w->entryLinesText->setPlainText(QStringLiteral("x"));
   EXPECT_EQ(Doc().EntryLines().size(), 3u);
 
   // "Listen löschen" empties the views; the counts stay those of the lists.
-  w->Button2->click();
+  w->clearViewsButton->click();
   EXPECT_TRUE(ListItems().isEmpty());
   EXPECT_TRUE(MemoLines().isEmpty());
-  EXPECT_EQ(w->Label1->text(), QStringLiteral("Hauptliste : 4"));
-  EXPECT_EQ(w->Label2->text(), QStringLiteral("Aktuelle Daten : 3"));
+  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste : 4"));
+  EXPECT_EQ(w->entryLinesLabel->text(), QStringLiteral("Aktuelle Daten : 3"));
   EXPECT_EQ(Doc().RawLines().size(), 4u);
 }
 
@@ -595,8 +596,8 @@ TEST_F(MemoryViewTest, HugeLineIsShownCutAndCopiedWhole) {
   f->copyEntryAction()->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().size(), static_cast<qsizetype>(huge.size()));
 
-  w->Button3->click();
-  w->Button1->click();
+  w->rawLinesButton->click();
+  w->entryLinesButton->click();
   EXPECT_EQ(ListItems().value(2), cut);
   EXPECT_EQ(MemoLines().value(0), cut);
 
@@ -609,16 +610,16 @@ TEST_F(MemoryViewTest, AutorefreshFillsOnActivation) {
   OpenLog({kNormal, kTtl});
   // Unchecked: opening shows the last state, here the empty design state.
   w->show();
-  w->FormActivate();
+  w->onActivate();
   Pump();
   EXPECT_TRUE(ListItems().isEmpty());
-  EXPECT_EQ(w->Label1->text(), QStringLiteral("Hauptliste:"));
+  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste:"));
   // Checking refills both views at once.
-  w->CheckBox1->click();
+  w->autoRefreshCheck->click();
   EXPECT_EQ(ListItems().size(), 3);
   EXPECT_EQ(MemoLines().size(), 2);
-  EXPECT_EQ(w->Label1->text(), QStringLiteral("Hauptliste : 3"));
-  EXPECT_EQ(w->Label2->text(), QStringLiteral("Aktuelle Daten : 2"));
+  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste : 3"));
+  EXPECT_EQ(w->entryLinesLabel->text(), QStringLiteral("Aktuelle Daten : 2"));
   // A new log does not refresh an open view; the next activation does.
   OpenLog({kNormal});
   EXPECT_EQ(ListItems().size(), 3);
@@ -627,13 +628,13 @@ TEST_F(MemoryViewTest, AutorefreshFillsOnActivation) {
   EXPECT_EQ(ListItems().size(), 2);
   EXPECT_EQ(J(MemoLines()), J(QStringList{QString::fromLatin1(kNormal.c_str())}));
   // Unchecked again: activations change nothing.
-  w->CheckBox1->click();
+  w->autoRefreshCheck->click();
   OpenLog({kNormal, kTtl, kAllRed});
   QCoreApplication::sendEvent(w, &activate);
   EXPECT_EQ(ListItems().size(), 2);
   // "Schließen" closes the view; the main window stays enabled throughout.
   EXPECT_TRUE(f->isEnabled());
-  w->Button4->click();
+  w->closeButton->click();
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(f->isEnabled());
 }
@@ -642,7 +643,7 @@ TEST_F(MemoryViewTest, ShiftCtrlF3ShowsTheView) {
   OpenLog({kNormal, kTtl});
   f->show();
   Pump();
-  w->CheckBox1->setChecked(true);  // no click: nothing refreshed yet
+  w->autoRefreshCheck->setChecked(true);  // no click: nothing refreshed yet
   ASSERT_TRUE(ListItems().isEmpty());
   f->onKeyDown(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
   Pump();

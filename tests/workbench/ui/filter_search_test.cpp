@@ -89,8 +89,8 @@ class FilterSearchTest : public ::testing::Test {
   QModelIndex Current() const { return f->entryGrid()->currentIndex(); }
   // Types a new text and presses Enter in the text field.
   void SearchNew(const QString& text) {
-    box->Edit1->setText(text);
-    Key(box->Edit1, Qt::Key_Return);
+    box->searchTextEdit->setText(text);
+    Key(box->searchTextEdit, Qt::Key_Return);
   }
   // Enter in the main window's grid: the next step.
   void SearchOn() { Key(f->entryGrid(), Qt::Key_Return); }
@@ -346,9 +346,9 @@ class SearchTest : public FilterSearchTest {
     ASSERT_EQ(dialogs.shown.size(), 1u) << what;
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Plain) << what;
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Suchbegriff nicht gefunden!")) << what;
-    EXPECT_TRUE(box->Edit1->text().isEmpty()) << what;
-    EXPECT_EQ(box->Button1->text(), QStringLiteral("Suchen")) << what;
-    EXPECT_FALSE(box->Button1->isEnabled()) << what;
+    EXPECT_TRUE(box->searchTextEdit->text().isEmpty()) << what;
+    EXPECT_EQ(box->searchButton->text(), QStringLiteral("Suchen")) << what;
+    EXPECT_FALSE(box->searchButton->isEnabled()) << what;
     dialogs.shown.clear();
   }
 };
@@ -364,19 +364,19 @@ TEST_F(FilterSearchTest, SearchingAnEmptyListIsRefused) {
 }
 
 TEST_F(SearchTest, OpeningLocksTheListCommandsAndStartsAFreshSearch) {
-  box->RadioButton2->setChecked(true);
-  box->Edit1->setText(QStringLiteral("alt"));
-  box->Button1->setText(QStringLiteral("Weitersuchen"));
+  box->wholeListRadio->setChecked(true);
+  box->searchTextEdit->setText(QStringLiteral("alt"));
+  box->searchButton->setText(QStringLiteral("Weitersuchen"));
   f->onKeyDown(Qt::Key_F, Qt::ControlModifier);  // Ctrl+F runs the search button
   EXPECT_TRUE(State().SearchActive);
   EXPECT_TRUE(box->isVisible());
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Suchen nach Ereignis"));
   EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(box->isModal());
-  EXPECT_TRUE(box->Edit1->text().isEmpty());
-  EXPECT_EQ(box->Button1->text(), QStringLiteral("Suchen"));
-  EXPECT_FALSE(box->Button1->isEnabled());
-  EXPECT_TRUE(box->RadioButton1->isChecked());
+  EXPECT_TRUE(box->searchTextEdit->text().isEmpty());
+  EXPECT_EQ(box->searchButton->text(), QStringLiteral("Suchen"));
+  EXPECT_FALSE(box->searchButton->isEnabled());
+  EXPECT_TRUE(box->eventOnlyRadio->isChecked());
   for (QWidget* w : Locked()) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   for (QAction* a : LockedMenus()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
   // Printing, reversing, the other menus and the grid stay usable.
@@ -390,15 +390,15 @@ TEST_F(SearchTest, OpeningLocksTheListCommandsAndStartsAFreshSearch) {
 
 TEST_F(SearchTest, OneCharacterCannotBeSearched) {
   f->onSearch();
-  box->Edit1->setText(QStringLiteral("s"));
-  EXPECT_FALSE(box->Button1->isEnabled());
-  Key(box->Edit1, Qt::Key_Return);
+  box->searchTextEdit->setText(QStringLiteral("s"));
+  EXPECT_FALSE(box->searchButton->isEnabled());
+  Key(box->searchTextEdit, Qt::Key_Return);
   Key(f->entryGrid(), Qt::Key_Return);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(Current().row(), 0);
-  EXPECT_EQ(box->Edit1->text(), QStringLiteral("s"));
-  box->Edit1->setText(QStringLiteral("st"));
-  EXPECT_TRUE(box->Button1->isEnabled());
+  EXPECT_EQ(box->searchTextEdit->text(), QStringLiteral("s"));
+  box->searchTextEdit->setText(QStringLiteral("st"));
+  EXPECT_TRUE(box->searchButton->isEnabled());
 }
 
 TEST_F(SearchTest, StepsThroughTheHitsDownwardsWithoutWrapping) {
@@ -406,7 +406,7 @@ TEST_F(SearchTest, StepsThroughTheHitsDownwardsWithoutWrapping) {
   SearchNew(QStringLiteral("stör"));  // capital S folded
   EXPECT_EQ(Current().row(), 1);
   EXPECT_EQ(Current().column(), 3);
-  EXPECT_EQ(box->Button1->text(), QStringLiteral("Weitersuchen"));  // row 1 had none
+  EXPECT_EQ(box->searchButton->text(), QStringLiteral("Weitersuchen"));  // row 1 had none
   EXPECT_EQ(f->entryGrid()->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_TRUE(f->entryGrid()->selectionModel()->isRowSelected(1, QModelIndex()));
   for (int row : {2, 3, 4}) {
@@ -422,7 +422,7 @@ TEST_F(SearchTest, StepsThroughTheHitsDownwardsWithoutWrapping) {
   // A new text starts at the top again, and finds row 1.
   SearchNew(QStringLiteral("ROT a"));
   EXPECT_EQ(Current().row(), 0);
-  EXPECT_EQ(box->Button1->text(), QStringLiteral("Suchen"));
+  EXPECT_EQ(box->searchButton->text(), QStringLiteral("Suchen"));
   SearchOn();
   ExpectNotFound("no second hit");
 
@@ -430,7 +430,7 @@ TEST_F(SearchTest, StepsThroughTheHitsDownwardsWithoutWrapping) {
   SearchNew(QStringLiteral("intern"));
   EXPECT_EQ(Current().row(), 1);
   f->entryGrid()->setCurrentIndex(f->gridModel()->index(2, 1));
-  box->Edit1->setText(QStringLiteral("rot a"));  // typed while the box is inactive
+  box->searchTextEdit->setText(QStringLiteral("rot a"));  // typed while the box is inactive
   SearchOn();
   ExpectNotFound("no wrap");
 }
@@ -453,7 +453,7 @@ TEST_F(SearchTest, EventOnlyOrTheWholeList) {
   f->onSearch();
   SearchNew(text);
   ExpectNotFound("event only");
-  box->RadioButton2->setChecked(true);
+  box->wholeListRadio->setChecked(true);
   SearchNew(text);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(Current().column(), 7);
@@ -476,15 +476,15 @@ TEST_F(SearchTest, LeavingTheTextFieldRestartsActivatingTheBoxDoesNot) {
       {Qt::ActiveWindowFocusReason, false},  // another window became active
   };
   for (const auto& c : cases) {
-    box->RestartPending = false;
+    box->restartPending = false;
     QFocusEvent out(QEvent::FocusOut, c.reason);
-    QApplication::sendEvent(box->Edit1, &out);
-    EXPECT_EQ(box->RestartPending, c.restart) << c.reason;
+    QApplication::sendEvent(box->searchTextEdit, &out);
+    EXPECT_EQ(box->restartPending, c.restart) << c.reason;
   }
-  box->RestartPending = true;
+  box->restartPending = true;
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(box, &activate);
-  EXPECT_FALSE(box->RestartPending);
+  EXPECT_FALSE(box->restartPending);
 }
 
 TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {
@@ -493,14 +493,14 @@ TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {
     std::function<void(FilterSearchTest*)> close;
   } cases[] = {
       {"Esc in the main window", [](FilterSearchTest*) { Key(MainWin()->entryGrid(), Qt::Key_Escape); }},
-      {"Esc in the box", [](FilterSearchTest*) { Key(Windows().searchWindow->Edit1, Qt::Key_Escape); }},
-      {"Abbrechen", [](FilterSearchTest*) { Windows().searchWindow->Button2->click(); }},
+      {"Esc in the box", [](FilterSearchTest*) { Key(Windows().searchWindow->searchTextEdit, Qt::Key_Escape); }},
+      {"Abbrechen", [](FilterSearchTest*) { Windows().searchWindow->cancelButton->click(); }},
       {"close box", [](FilterSearchTest*) { Windows().searchWindow->close(); }},
   };
   for (const auto& c : cases) {
     f->SpeedButton(9)->setEnabled(false);
     f->onSearch();
-    box->RadioButton2->setChecked(true);
+    box->wholeListRadio->setChecked(true);
     SearchNew(QStringLiteral("quittiert"));
     ASSERT_EQ(Current().row(), 2) << c.how;
     c.close(this);

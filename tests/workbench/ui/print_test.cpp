@@ -387,7 +387,7 @@ struct PrintCommand {
 std::vector<PrintCommand> PrintCommands() {
   return {{"Alles drucken", [](MainWindow* f) { f->onPrintAll(); }},
           {"Markierte Zeilen drucken", [](MainWindow* f) { f->onPrintMarkedRows(); }},
-          {"File Information", [](MainWindow*) { Windows().fileInfoWindow->Button2Click(); }}};
+          {"File Information", [](MainWindow*) { Windows().fileInfoWindow->onPrint(); }}};
 }
 
 TEST_F(PrintTest, APrinterThatCannotPrintIsNamedBeforeTheJob) {
@@ -507,7 +507,7 @@ TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
   for (const PageRange& range : {PageRange{2, 5}, PageRange{1, 1}}) {
     printer.sheets.clear();
     printer.pages = range;
-    Windows().fileInfoWindow->Button2Click();
+    Windows().fileInfoWindow->onPrint();
     EXPECT_EQ(printer.sheets.size(), range.from == 1 ? 1u : 0u);
   }
 }

@@ -277,8 +277,8 @@ class FileInformationTest : public logtest::MainWindowFixture {
   QStringList ShowAndRead() {
     QStringList values;
     QTimer::singleShot(0, Window(), [this, &values] {
-      for (QLabel* l : Window()->Values) values << l->text();
-      Window()->Button1->click();
+      for (QLabel* l : Window()->valueLabels) values << l->text();
+      Window()->closeButton->click();
     });
     Window()->ShowModal();
     return values;
@@ -298,11 +298,11 @@ TEST_F(FileInformationTest, ShowsTheHeaderOfTheOpenedFile) {
                                  "V4.00", "1234", "V2.1.7", "0000131072 Bytes", "FL00000042", "0000065536 Bytes",
                                  "0000032768 Bytes", "REF0000007", "Userlog"}));
   QStringList captions;
-  for (QLabel* l : Window()->Captions) captions << l->text();
+  for (QLabel* l : Window()->captionLabels) captions << l->text();
   EXPECT_EQ(captions.first(), QStringLiteral("Akt. Dateiname:"));
   // Closed: every value but the log type is empty.
-  for (int i = 0; i < 11; ++i) EXPECT_TRUE(Window()->Values[static_cast<size_t>(i)]->text().isEmpty()) << i;
-  EXPECT_EQ(Window()->Values[11]->text(), QStringLiteral("Userlog"));
+  for (int i = 0; i < 11; ++i) EXPECT_TRUE(Window()->valueLabels[static_cast<size_t>(i)]->text().isEmpty()) << i;
+  EXPECT_EQ(Window()->valueLabels[11]->text(), QStringLiteral("Userlog"));
 }
 
 TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
@@ -313,7 +313,7 @@ TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
   bool shown = false;
   QTimer::singleShot(0, Window(), [this, &shown] {
     shown = Window()->isVisible();
-    Window()->Button1->click();
+    Window()->closeButton->click();
   });
   f->onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_TRUE(shown);
@@ -327,7 +327,7 @@ TEST_F(FileInformationTest, LongFileNamesAreCutInTheWindowOnly) {
   EXPECT_EQ(values[0], longName.left(30) + QStringLiteral(" ..."));
   EXPECT_EQ(Window()->ShownFileName(QStringLiteral("kurz")), QStringLiteral("kurz"));
 
-  Window()->Button2Click();
+  Window()->onPrint();
   ASSERT_EQ(printer.sheets.size(), 1u);
   EXPECT_EQ(ValueOf(printer.sheets[0], "Akt. Dateiname:"), longName);
 }
@@ -352,7 +352,7 @@ TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   Doc().SetLogType("3");
   f->Printer().SetCopies(4);
   printer.answer(3);
-  Window()->Button2Click();
+  Window()->onPrint();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   ASSERT_EQ(printer.sheets.size(), 3u);
   const ReportSheet& sheet = printer.sheets[0];
@@ -372,7 +372,7 @@ TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   printer.sheets.clear();
   printer.answer(std::nullopt);
   dialogs.shown.clear();
-  Window()->Button2Click();
+  Window()->onPrint();
   EXPECT_TRUE(printer.sheets.empty());
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Druckauftrag abgebrochen!")});
 }
@@ -393,22 +393,22 @@ TEST_F(FileInformationTest, AboutBoxShowsVersionAndOpensTheWebSite) {
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Info"));
   QString version;
   QTimer::singleShot(0, box, [box, &version] {
-    version = box->Version->text();
-    box->OKButton->click();
+    version = box->versionLabel->text();
+    box->okButton->click();
   });
   f->aboutAction()->trigger();
   EXPECT_FALSE(box->isVisible());
   EXPECT_EQ(version, QStringLiteral("Version 4.00 / 09.01.2023"));
-  EXPECT_EQ(box->ProductName->text(), QStringLiteral("Auswertung Ablaufchronistik"));
-  EXPECT_EQ(box->Models->text(), QStringLiteral("QVL 48 / QVL 24 / QVL 12 und TW 2 "));
-  EXPECT_FALSE(box->Maker->text().isEmpty());
-  EXPECT_EQ(box->Image2->toolTip(), QStringLiteral("Zur Homepage"));
-  EXPECT_EQ(box->Image2->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_FALSE(box->Image2->pixmap().isNull());
+  EXPECT_EQ(box->productNameLabel->text(), QStringLiteral("Auswertung Ablaufchronistik"));
+  EXPECT_EQ(box->modelsLabel->text(), QStringLiteral("QVL 48 / QVL 24 / QVL 12 und TW 2 "));
+  EXPECT_FALSE(box->makerLabel->text().isEmpty());
+  EXPECT_EQ(box->logoImage->toolTip(), QStringLiteral("Zur Homepage"));
+  EXPECT_EQ(box->logoImage->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_FALSE(box->logoImage->pixmap().isNull());
 
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-  box->Image2Click();
+  box->onLogoClicked();
   QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
   ASSERT_EQ(catcher.urls.size(), 1);
   EXPECT_EQ(catcher.urls[0].scheme(), QStringLiteral("https"));

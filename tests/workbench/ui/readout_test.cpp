@@ -139,8 +139,8 @@ class ReadOutTest : public ::testing::Test {
   // Ctrl+Shift+P in the read-out window, then `password` and "OK" in the gate.
   void EnterPassword(const QString& password) {
     QTimer::singleShot(0, f16, [this, password] {
-      f16->Edit1->setText(password);
-      f16->OKBtn->click();
+      f16->passwordEdit->setText(password);
+      f16->okButton->click();
     });
     QTimer::singleShot(10000, f16, [this] { f16->close(); });  // never hang
     EXPECT_TRUE(f7->FormKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
@@ -277,7 +277,7 @@ TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
   EnterPassword(QString::fromLatin1(kMasterPassword));
   ASSERT_EQ(State().ReadOutMode, 2);
   QTimer::singleShot(0, f16, [this] {
-    f16->Edit1->setText(QStringLiteral("falsch"));
+    f16->passwordEdit->setText(QStringLiteral("falsch"));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(f16, &escape);
   });
