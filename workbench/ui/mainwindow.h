@@ -192,6 +192,12 @@ class MainWindow : public QMainWindow {
   void ApplyFilter();
   // Selects a list choice without running the filter.
   void SelectListChoice(int index);
+  // Turns the main window's commands that the open search box locks on or
+  // off: the tool buttons new, open, save, read-out, delete, settings,
+  // hardware information, mail and search, the list choice and the menus
+  // "Datei", "Tagebuch" and "Einstellungen". Turning them on also turns on
+  // the reverse button.
+  void SetSearchLockedCommandsEnabled(bool on);
   // Device buttons and menu items on or off.
   void SetDeviceCommandsEnabled(bool on);
   // Queries the system information; its fields go into the log's device

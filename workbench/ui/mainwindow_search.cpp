@@ -8,7 +8,8 @@
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/searchwindow.h"
 
-void SetSearchLockedCommandsEnabled(MainWindow& f, bool on) {
+void MainWindow::SetSearchLockedCommandsEnabled(bool on) {
+  MainWindow& f = *this;
   for (int n : {1, 2, 3, 4, 5, 7, 11, 8, 12})
     if (QToolButton* b = f.SpeedButton(n)) b->setEnabled(on);
   if (on && f.SpeedButton(9)) f.SpeedButton(9)->setEnabled(true);
@@ -25,7 +26,7 @@ void MainWindow::onSearch() {
   }
   auto* box = windows_.searchWindow;
   if (!box) return;
-  SetSearchLockedCommandsEnabled(*this, false);
+  SetSearchLockedCommandsEnabled(false);
   st.SearchActive = true;
   box->ShowForSearch();
 }

@@ -186,7 +186,7 @@ void SearchWindow::onClose() {
   MoveGridCell(f, row, 2);
   MoveGridCell(f, 0, 2);
   MoveGridCell(f, 0, 1);
-  SetSearchLockedCommandsEnabled(*f, true);
+  f->SetSearchLockedCommandsEnabled(true);
   ShowMainWindow(f);
 }
 

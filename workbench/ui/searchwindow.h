@@ -55,15 +55,8 @@ class SearchWindow : public CompanionWindow {
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+
  private:
   MainState& state_;
   MainWindow& mainWindow_;
 };
-
-class MainWindow;
-// Turns the main window's commands that the open search box locks on or
-// off: the tool buttons new, open, save, read-out, delete, settings,
-// hardware information, mail and search, the list choice and the menus
-// "Datei", "Tagebuch" and "Einstellungen". Turning them on also turns on
-// the reverse button.
-void SetSearchLockedCommandsEnabled(MainWindow& f, bool on);
