@@ -54,10 +54,10 @@ MainWindow::MainWindow(MainState& state, LogDocument& document, entrydetails::De
                        LogPrinter& printer, const ProgramWindows& windows, QWidget* parent)
     : QMainWindow(parent),
       st(state),
-      details_(details),
       document_(document),
-      windows_(windows),
-      printer_(printer) {
+      details_(details),
+      printer_(printer),
+      windows_(windows) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Auswertung Ablaufchronistik "));
   CreateActions();
