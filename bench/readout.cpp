@@ -111,7 +111,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
     counter.paints = 0;
     QElapsedTimer clock;
     clock.start();
-    f7->Button1->click();
+    f7->startButton->click();
     const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     state.SetIterationTime(elapsed);
     seconds += elapsed;

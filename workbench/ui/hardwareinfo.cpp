@@ -38,35 +38,35 @@ HardwareInfoWindow::HardwareInfoWindow(MainState& state, const LogDocument& log,
     fields->addWidget(value, row, 1);
     return value;
   };
-  Label4 = addRow(0, "Serien Nr.:", "Label4");
-  Label5 = addRow(1, "Firmwareversion:", "Label5");
-  Label7 = addRow(2, "Flashserial.:", "Label7");
-  Label9 = addRow(3, "Flash Referenz:", "Label9");
-  Label11 = addRow(4, "Speichergröße:", "Label11");
+  serialNumberLabel = addRow(0, "Serien Nr.:", "Label4");
+  firmwareVersionLabel = addRow(1, "Firmwareversion:", "Label5");
+  flashSerialLabel = addRow(2, "Flashserial.:", "Label7");
+  flashReferenceLabel = addRow(3, "Flash Referenz:", "Label9");
+  memorySizeLabel = addRow(4, "Speichergröße:", "Label11");
   fields->addWidget(new QLabel(QStringLiteral("Freier Speicherplatz:"), this), 5, 0);
-  Gauge1 = new ProgressGauge(this);
-  Gauge1->setObjectName(QStringLiteral("Gauge1"));
-  Gauge1->SetForeColor(gaugecolor::Green);
-  Gauge1->SetBackColor(gaugecolor::White);
-  fields->addWidget(Gauge1, 5, 1);
-  Label7->installEventFilter(this);
+  freeMemoryGauge = new ProgressGauge(this);
+  freeMemoryGauge->setObjectName(QStringLiteral("Gauge1"));
+  freeMemoryGauge->SetForeColor(gaugecolor::Green);
+  freeMemoryGauge->SetBackColor(gaugecolor::White);
+  fields->addWidget(freeMemoryGauge, 5, 1);
+  flashSerialLabel->installEventFilter(this);
 
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(48, 48));
-  Image1->setAlignment(Qt::AlignTop | Qt::AlignRight);
+  driveImage = new QLabel(this);
+  driveImage->setObjectName(QStringLiteral("Image1"));
+  driveImage->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(48, 48));
+  driveImage->setAlignment(Qt::AlignTop | Qt::AlignRight);
 
-  Button1 = new QPushButton(QStringLiteral("Schließen"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button1->installEventFilter(this);
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  closeButton = new QPushButton(QStringLiteral("Schließen"), this);
+  closeButton->setObjectName(QStringLiteral("Button1"));
+  closeButton->installEventFilter(this);
+  connect(closeButton, &QPushButton::clicked, this, [this] { onCloseButton(); });
 
   auto* top = new QHBoxLayout;
   top->addLayout(fields, 1);
-  top->addWidget(Image1, 0, Qt::AlignTop);
+  top->addWidget(driveImage, 0, Qt::AlignTop);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(Button1);
+  buttons->addWidget(closeButton);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addStretch(1);
@@ -74,23 +74,23 @@ HardwareInfoWindow::HardwareInfoWindow(MainState& state, const LogDocument& log,
   resize(440, 250);
 }
 
-// Closing resets the window and gives the main window back (FormClose).
-void HardwareInfoWindow::Button1Click() { close(); }
+// Closing resets the window and gives the main window back (onClose).
+void HardwareInfoWindow::onCloseButton() { close(); }
 
-void HardwareInfoWindow::FormClose() {
+void HardwareInfoWindow::onClose() {
   state_.HardwareWindowFlag = false;
-  Label4->clear();
-  Label5->clear();
-  Label11->clear();
-  Gauge1->SetProgress(0);
-  Gauge1->SetBackColor(gaugecolor::White);
+  serialNumberLabel->clear();
+  firmwareVersionLabel->clear();
+  memorySizeLabel->clear();
+  freeMemoryGauge->SetProgress(0);
+  freeMemoryGauge->SetBackColor(gaugecolor::White);
   mainWindow_.setEnabled(true);
   mainWindow_.show();
   mainWindow_.raise();
   mainWindow_.activateWindow();
 }
 
-bool HardwareInfoWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+bool HardwareInfoWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
   shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (key != Qt::Key_F10 || shift != Qt::ControlModifier) return false;
   if (state_.HardwareWindowFlag) return true;
@@ -103,14 +103,14 @@ bool HardwareInfoWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   return true;
 }
 
-void HardwareInfoWindow::Label7DblClick() {
+void HardwareInfoWindow::onFlashSerialDoubleClicked() {
   QGuiApplication::clipboard()->setText(cp1252::ToQString(log_.Device().FlashSerial));
 }
 
 bool HardwareInfoWindow::event(QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(e);
-    if (FormKeyDown(ke->key(), ke->modifiers())) return true;
+    if (onKeyDown(ke->key(), ke->modifiers())) return true;
   }
   return CompanionWindow::event(e);
 }
@@ -119,15 +119,15 @@ bool HardwareInfoWindow::eventFilter(QObject* watched, QEvent* e) {
   // The window sees the keys before its controls.
   if (e->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(e);
-    if (FormKeyDown(ke->key(), ke->modifiers())) return true;
-  } else if (e->type() == QEvent::MouseButtonDblClick && watched == Label7) {
-    Label7DblClick();
+    if (onKeyDown(ke->key(), ke->modifiers())) return true;
+  } else if (e->type() == QEvent::MouseButtonDblClick && watched == flashSerialLabel) {
+    onFlashSerialDoubleClicked();
     return true;
   }
   return CompanionWindow::eventFilter(watched, e);
 }
 
 void HardwareInfoWindow::closeEvent(QCloseEvent* e) {
-  if (isVisible()) FormClose();
+  if (isVisible()) onClose();
   CompanionWindow::closeEvent(e);
 }

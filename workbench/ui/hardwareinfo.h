@@ -21,21 +21,22 @@ class HardwareInfoWindow : public CompanionWindow {
  public:
   HardwareInfoWindow(MainState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
 
-  QLabel* Label4 = nullptr;        // serial number
-  QLabel* Label5 = nullptr;        // firmware version
-  QLabel* Label7 = nullptr;        // flash serial
-  QLabel* Label9 = nullptr;        // flash reference
-  QLabel* Label11 = nullptr;       // memory size
-  ProgressGauge* Gauge1 = nullptr;        // free memory
-  QLabel* Image1 = nullptr;        // picture at the top right
-  QPushButton* Button1 = nullptr;  // "Schließen"
+  QLabel* serialNumberLabel = nullptr;
+  QLabel* firmwareVersionLabel = nullptr;
+  QLabel* flashSerialLabel = nullptr;
+  QLabel* flashReferenceLabel = nullptr;
+  QLabel* memorySizeLabel = nullptr;
+  ProgressGauge* freeMemoryGauge = nullptr;
+  QLabel* driveImage = nullptr;        // picture at the top right
+  QPushButton* closeButton = nullptr;  // "Schließen"
 
-  void Button1Click();
+  void onCloseButton();
   // Resets the window and gives the main window back.
-  void FormClose();
+  void onClose();
   // Ctrl+F10: the memory message; true when the key was used.
-  bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
-  void Label7DblClick();
+  bool onKeyDown(int key, Qt::KeyboardModifiers shift);
+  // Copies the flash serial to the clipboard.
+  void onFlashSerialDoubleClicked();
 
  protected:
   bool event(QEvent* e) override;

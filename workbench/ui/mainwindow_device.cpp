@@ -98,23 +98,23 @@ void MainWindow::onHardwareInfo() {
     return;
   }
 
-  auto* f6 = windows_.hardwareInfoWindow;
-  if (f6) {
+  auto* hardwareWindow = windows_.hardwareInfoWindow;
+  if (hardwareWindow) {
     const controller::SystemInfoFields& d = device.SystemInfo();
-    f6->Label4->setText(cp1252::ToQString(d.DeviceSerial));
-    f6->Label5->setText(cp1252::ToQString(d.FirmwareVersion));
-    f6->Label7->setText(cp1252::ToQString(d.FlashSerial));
-    f6->Label9->setText(cp1252::ToQString(d.FlashReference));
+    hardwareWindow->serialNumberLabel->setText(cp1252::ToQString(d.DeviceSerial));
+    hardwareWindow->firmwareVersionLabel->setText(cp1252::ToQString(d.FirmwareVersion));
+    hardwareWindow->flashSerialLabel->setText(cp1252::ToQString(d.FlashSerial));
+    hardwareWindow->flashReferenceLabel->setText(cp1252::ToQString(d.FlashReference));
 
     const bool logSizesKnown = device.UpdateMemoryFigures();
-    ProgressGauge* gauge = f6->Gauge1;
+    ProgressGauge* gauge = hardwareWindow->freeMemoryGauge;
     if (device.MemorySizeMb() <= 0) {
-      f6->Label11->setText(kUnknownSize);
+      hardwareWindow->memorySizeLabel->setText(kUnknownSize);
       gauge->SetProgress(0);
       gauge->SetBackColor(gaugecolor::Red);
     } else {
-      f6->Label11->setText(cp1252::ToQString(d.MemorySizeText) + QStringLiteral(" Bytes (") +
-                           QString::number(device.MemorySizeMb()) + QStringLiteral(" MB)"));
+      hardwareWindow->memorySizeLabel->setText(cp1252::ToQString(d.MemorySizeText) + QStringLiteral(" Bytes (") +
+                                               QString::number(device.MemorySizeMb()) + QStringLiteral(" MB)"));
     }
     if (!logSizesKnown) {
       gauge->SetProgress(100);

@@ -30,10 +30,10 @@ void MainWindow::onReadOut() {
   ResetEntryGrid();
   SelectListChoice(st.Settings.DefaultFilterIndex);
 
-  auto* f7 = windows_.readOutWindow;
-  if (!f7) return;
+  auto* readOut = windows_.readOutWindow;
+  if (!readOut) return;
   setEnabled(false);
-  f7->SerPort1->SetPort(commandPort_->Port());
+  readOut->readPort->SetPort(commandPort_->Port());
   try {
     commandPort_->Close();
   } catch (...) {
@@ -41,7 +41,7 @@ void MainWindow::onReadOut() {
     throw;
   }
   QCoreApplication::processEvents();
-  f7->show();
-  f7->raise();
-  f7->activateWindow();
+  readOut->show();
+  readOut->raise();
+  readOut->activateWindow();
 }

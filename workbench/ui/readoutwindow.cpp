@@ -55,54 +55,54 @@ ReadOutWindow::ReadOutWindow(MainState& state, LogDocument& log, controller::Dev
     activateWindow();
   });
 
-  Label2 = new QLabel(QStringLiteral("Empfangene Bytes:"), this);
+  receivedCaptionLabel = new QLabel(QStringLiteral("Empfangene Bytes:"), this);
   // The count follows its caption, however wide the font makes it.
-  const int captionWidth = Label2->sizeHint().width();
-  Label2->setGeometry(8, 8, captionWidth, 16);
-  Label1 = new QLabel(QStringLiteral("0"), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(14 + captionWidth, 8, 80, 16);
-  Label5 = new QLabel(this);
-  Label5->setObjectName(QStringLiteral("Label5"));
-  Label5->setGeometry(100 + captionWidth, 8, kWidth - 108 - captionWidth, 16);
-  pg1 = new QProgressBar(this);
-  pg1->setGeometry(8, 30, kWidth - 16, 20);
-  pg1->setMaximum(100);
-  pg1->setTextVisible(false);
-  Button1 = new QPushButton(QStringLiteral("Start"), this);
-  Button1->setObjectName(QStringLiteral("Button1"));
-  Button3 = new QPushButton(QStringLiteral("Abbrechen"), this);
-  Button3->setObjectName(QStringLiteral("Button3"));
-  CheckBox1 = new QCheckBox(QStringLiteral("Speicherbereich variabel auslesen"), this);
-  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-  GroupBox1 = new QGroupBox(QStringLiteral("Speicher Benutzerdefiniert auslesen"), this);
-  GroupBox1->setGeometry(8, 90, kWidth - 16, 68);
-  GroupBox1->hide();
-  Label3 = new QLabel(QStringLiteral("von 0 (Byte)"), GroupBox1);
-  Label3->setGeometry(8, 18, 170, 16);
-  Label4 = new QLabel(QStringLiteral("bis"), GroupBox1);
-  Label4->setObjectName(QStringLiteral("Label4"));
-  Label4->setGeometry(190, 18, 180, 16);
-  SpinEdit1 = new QSpinBox(GroupBox1);
-  SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
-  SpinEdit1->setGeometry(8, 38, 170, 22);
-  SpinEdit2 = new QSpinBox(GroupBox1);
-  SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
-  SpinEdit2->setGeometry(190, 38, 170, 22);
+  const int captionWidth = receivedCaptionLabel->sizeHint().width();
+  receivedCaptionLabel->setGeometry(8, 8, captionWidth, 16);
+  receivedByteCountLabel = new QLabel(QStringLiteral("0"), this);
+  receivedByteCountLabel->setObjectName(QStringLiteral("Label1"));
+  receivedByteCountLabel->setGeometry(14 + captionWidth, 8, 80, 16);
+  recordNumberLabel = new QLabel(this);
+  recordNumberLabel->setObjectName(QStringLiteral("Label5"));
+  recordNumberLabel->setGeometry(100 + captionWidth, 8, kWidth - 108 - captionWidth, 16);
+  progressBar = new QProgressBar(this);
+  progressBar->setGeometry(8, 30, kWidth - 16, 20);
+  progressBar->setMaximum(100);
+  progressBar->setTextVisible(false);
+  startButton = new QPushButton(QStringLiteral("Start"), this);
+  startButton->setObjectName(QStringLiteral("Button1"));
+  cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancelButton->setObjectName(QStringLiteral("Button3"));
+  rangeCheck = new QCheckBox(QStringLiteral("Speicherbereich variabel auslesen"), this);
+  rangeCheck->setObjectName(QStringLiteral("CheckBox1"));
+  rangeGroup = new QGroupBox(QStringLiteral("Speicher Benutzerdefiniert auslesen"), this);
+  rangeGroup->setGeometry(8, 90, kWidth - 16, 68);
+  rangeGroup->hide();
+  rangeFromLabel = new QLabel(QStringLiteral("von 0 (Byte)"), rangeGroup);
+  rangeFromLabel->setGeometry(8, 18, 170, 16);
+  rangeToLabel = new QLabel(QStringLiteral("bis"), rangeGroup);
+  rangeToLabel->setObjectName(QStringLiteral("Label4"));
+  rangeToLabel->setGeometry(190, 18, 180, 16);
+  rangeFromEdit = new QSpinBox(rangeGroup);
+  rangeFromEdit->setObjectName(QStringLiteral("SpinEdit1"));
+  rangeFromEdit->setGeometry(8, 38, 170, 22);
+  rangeToEdit = new QSpinBox(rangeGroup);
+  rangeToEdit->setObjectName(QStringLiteral("SpinEdit2"));
+  rangeToEdit->setGeometry(190, 38, 170, 22);
   SetRangeLayout(false);
 
-  SerPort1 = new TSerPort();
-  ApplyControllerLineSettings(*SerPort1);
-  SerPort1->Timeouts().SetReadInterval(1);
-  SerPort1->Timeouts().SetReadTotalMultiplier(0);
-  SerPort1->Timeouts().SetReadTotalConstant(200);
+  readPort = new TSerPort();
+  ApplyControllerLineSettings(*readPort);
+  readPort->Timeouts().SetReadInterval(1);
+  readPort->Timeouts().SetReadTotalMultiplier(0);
+  readPort->Timeouts().SetReadTotalConstant(200);
 
-  reader_ = new readout::LogReadOut(*SerPort1, this);
+  reader_ = new readout::LogReadOut(*readPort, this);
   reader_->SetObserver(this);
 
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { GuardSerPort([this] { Button3Click(); }, this); });
-  connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
+  connect(startButton, &QPushButton::clicked, this, [this] { onStart(); });
+  connect(cancelButton, &QPushButton::clicked, this, [this] { GuardSerPort([this] { onCancel(); }, this); });
+  connect(rangeCheck, &QCheckBox::clicked, this, [this] { onRangeCheckClicked(); });
   // Keys are seen by the window first, whichever control has the focus.
   installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -110,16 +110,16 @@ ReadOutWindow::ReadOutWindow(MainState& state, LogDocument& log, controller::Dev
 
 ReadOutWindow::~ReadOutWindow() {
   delete reader_;
-  delete SerPort1;
+  delete readPort;
 }
 
 void ReadOutWindow::SetRangeLayout(bool open) {
   setFixedSize(kWidth, open ? kHeightOpen : kHeightClosed);
   const int top = open ? kButtonTopOpen : kButtonTopClosed;
-  Button1->setGeometry(8, top, 90, 25);
-  Button3->setGeometry(106, top, 90, 25);
-  CheckBox1->setGeometry(204, top + 2, kWidth - 212, 22);
-  GroupBox1->setVisible(open);
+  startButton->setGeometry(8, top, 90, 25);
+  cancelButton->setGeometry(106, top, 90, 25);
+  rangeCheck->setGeometry(204, top + 2, kWidth - 212, 22);
+  rangeGroup->setVisible(open);
 }
 
 // --- showing and closing -----------------------------------------------------------
@@ -127,28 +127,28 @@ void ReadOutWindow::SetRangeLayout(bool open) {
 void ReadOutWindow::showEvent(QShowEvent* event) {
   CompanionWindow::showEvent(event);
   if (event->spontaneous()) return;
-  GuardSerPort([this] { FormActivate(); }, this);
+  GuardSerPort([this] { onActivate(); }, this);
 }
 
-void ReadOutWindow::FormActivate() {
-  SerPort1->Buffer().SetInputSize(bytes::ClampToInt32(int64_t{ExpectedByteCount} + 1024));
+void ReadOutWindow::onActivate() {
+  readPort->Buffer().SetInputSize(bytes::ClampToInt32(int64_t{expectedByteCount_} + 1024));
   SelectUserLog();
-  CheckBox1->setChecked(false);
+  rangeCheck->setChecked(false);
   SetRangeLayout(false);
-  for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setValue(0);
+  for (QSpinBox* s : {rangeFromEdit, rangeToEdit}) s->setValue(0);
   LetMessagesRun();
-  SerPort1->Open();
-  Button1->setEnabled(true);
-  CheckBox1->setEnabled(true);
-  SpinEdit1->setEnabled(true);
-  SpinEdit2->setEnabled(true);
-  ReadOutNotStarted = true;
+  readPort->Open();
+  startButton->setEnabled(true);
+  rangeCheck->setEnabled(true);
+  rangeFromEdit->setEnabled(true);
+  rangeToEdit->setEnabled(true);
+  readOutNotStarted_ = true;
   reader_->Reset();
   log_.ReceiveLines().clear();
-  pg1->setValue(0);
-  Label1->setText(QStringLiteral("0"));
-  Label5->clear();
-  Button1->setFocus();
+  progressBar->setValue(0);
+  receivedByteCountLabel->setText(QStringLiteral("0"));
+  recordNumberLabel->clear();
+  startButton->setFocus();
 }
 
 void ReadOutWindow::hideEvent(QHideEvent* event) {
@@ -156,7 +156,7 @@ void ReadOutWindow::hideEvent(QHideEvent* event) {
     // Closed while reading: that is "Abbrechen", the controller is told to
     // stop before the port closes.
     if (reader_->Reading()) reader_->Abort();
-    SerPort1->Close();
+    readPort->Close();
   }
   CompanionWindow::hideEvent(event);  // enables the main window, which reopens its port
 }
@@ -173,8 +173,8 @@ void ReadOutWindow::ShowMainWindow() {
 // --- user-log / master-log choice -------------------------------------------------------
 
 void ReadOutWindow::ShowLogLimits(int64_t size) {
-  Label4->setText(SizeLabel(size));
-  for (QSpinBox* s : {SpinEdit1, SpinEdit2}) s->setMaximum(std::max(bytes::ClampToInt32(size), 0));
+  rangeToLabel->setText(SizeLabel(size));
+  for (QSpinBox* s : {rangeFromEdit, rangeToEdit}) s->setMaximum(std::max(bytes::ClampToInt32(size), 0));
 }
 
 void ReadOutWindow::SelectUserLog() {
@@ -192,7 +192,7 @@ void ReadOutWindow::SelectMasterLog() {
   ShowLogLimits(log_.Device().MasterLogSize);
 }
 
-bool ReadOutWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
+bool ReadOutWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
   shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
   if (key == Qt::Key_P && shift == (Qt::ControlModifier | Qt::ShiftModifier)) {
     passwordDialog_.ShowModal();
@@ -204,46 +204,46 @@ bool ReadOutWindow::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
 bool ReadOutWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
-    if (FormKeyDown(key->key(), key->modifiers())) return true;
-    const bool inSpinEdit2 = watched == SpinEdit2 || (watched && watched->parent() == SpinEdit2);
-    if (inSpinEdit2 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      Button1->click();
+    if (onKeyDown(key->key(), key->modifiers())) return true;
+    const bool inToField = watched == rangeToEdit || (watched && watched->parent() == rangeToEdit);
+    if (inToField && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+      startButton->click();
       return true;
     }
   }
   return CompanionWindow::eventFilter(watched, event);
 }
 
-void ReadOutWindow::CheckBox1Click() {
-  const bool open = CheckBox1->isChecked();
+void ReadOutWindow::onRangeCheckClicked() {
+  const bool open = rangeCheck->isChecked();
   SetRangeLayout(open);
-  if (open) SpinEdit1->setFocus();
+  if (open) rangeFromEdit->setFocus();
 }
 
 // --- the read-out ------------------------------------------------------------------------
 
-void ReadOutWindow::Button1Click() {
+void ReadOutWindow::onStart() {
   const MainState& st = state_;
   readout::Request request;
   request.master = st.ReadOutMode == 2;
   request.logSizeText = request.master ? log_.Device().MasterLogSizeText : log_.Device().UserLogSizeText;
   request.logSize = request.master ? log_.Device().MasterLogSize : log_.Device().UserLogSize;
   request.systemInfoIncomplete = device_.SystemInfoIncomplete();
-  request.range = CheckBox1->isChecked();
-  request.from = SpinEdit1->value();
-  request.to = SpinEdit2->value();
+  request.range = rangeCheck->isChecked();
+  request.from = rangeFromEdit->value();
+  request.to = rangeToEdit->value();
   // A range must lie within the log; nothing is sent for one that does not.
   if (!readout::RangeFits(request)) {
     ShowMessage(MsgKind::Error, kInvalidRange, MsgButtons::Ok, this);
-    SpinEdit1->setValue(0);
-    SpinEdit2->setValue(0);
-    SpinEdit1->setFocus();
+    rangeFromEdit->setValue(0);
+    rangeToEdit->setValue(0);
+    rangeFromEdit->setFocus();
     return;
   }
-  Button1->setEnabled(false);
-  CheckBox1->setEnabled(false);
-  SpinEdit1->setEnabled(false);
-  SpinEdit2->setEnabled(false);
+  startButton->setEnabled(false);
+  rangeCheck->setEnabled(false);
+  rangeFromEdit->setEnabled(false);
+  rangeToEdit->setEnabled(false);
 
   const ProgramSettings& s = st.Settings;
   reader_->SetSettings({s.CommandDelay, s.ReadOutSizeDelay, s.ReadOutLimitBytes, s.ShowLogByteCount == 1});
@@ -259,12 +259,12 @@ void ReadOutWindow::Button1Click() {
     ShowMessage(MsgKind::Error, kConnectionLost, MsgButtons::Ok, &mainWindow_);
     return;
   }
-  if (!ReadOutNotStarted) {
+  if (!readOutNotStarted_) {
     // The reading began: the incomplete system information was acted on.
     QApplication::restoreOverrideCursor();
     device_.ClearSystemInfoIncomplete();
   }
-  ExpectedByteCount = reader_->ExpectedByteCount();
+  expectedByteCount_ = reader_->ExpectedByteCount();
   Finish(outcome);
 }
 
@@ -292,7 +292,7 @@ void ReadOutWindow::Finish(readout::Outcome outcome) {
       AdoptReadData();
       break;
   }
-  SerPort1->Close();
+  readPort->Close();
   if (isVisible()) CloseWindow();
   ShowMainWindow();
 }
@@ -308,23 +308,23 @@ void ReadOutWindow::EndWithError(const QString& text) {
 }
 
 void ReadOutWindow::ReadingStarts() {
-  ReadOutNotStarted = false;
+  readOutNotStarted_ = false;
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void ReadOutWindow::SizeKnown(int32_t size) { Label4->setText(SizeLabel(size)); }
+void ReadOutWindow::SizeKnown(int32_t size) { rangeToLabel->setText(SizeLabel(size)); }
 
 void ReadOutWindow::ShowProgress(const readout::Progress& p) {
-  if (pg1->maximum() != std::max(p.maximum, 0)) pg1->setMaximum(std::max(p.maximum, 0));
+  if (progressBar->maximum() != std::max(p.maximum, 0)) progressBar->setMaximum(std::max(p.maximum, 0));
   // The first six bytes are not shown.
   const bool shown = p.received >= 7;
-  pg1->setValue(shown ? std::min(p.received, pg1->maximum()) : 0);
-  Label1->setText(shown ? QString::number(p.received) : QStringLiteral("0"));
-  Label5->setText(QStringLiteral("(Datensatz Nr.: ") + QString::number(p.records) + QStringLiteral(")"));
+  progressBar->setValue(shown ? std::min(p.received, progressBar->maximum()) : 0);
+  receivedByteCountLabel->setText(shown ? QString::number(p.received) : QStringLiteral("0"));
+  recordNumberLabel->setText(QStringLiteral("(Datensatz Nr.: ") + QString::number(p.records) + QStringLiteral(")"));
 }
 
-void ReadOutWindow::Button3Click() {
-  if (ReadOutNotStarted) {
+void ReadOutWindow::onCancel() {
+  if (readOutNotStarted_) {
     reader_->Abort();
     DeviceFields& d = log_.Device();
     d.FirmwareVersion.clear();
@@ -338,10 +338,10 @@ void ReadOutWindow::Button3Click() {
 }
 
 void ReadOutWindow::AdoptReadData() {
-  MainWindow& f1 = mainWindow_;
+  MainWindow& mainWindow = mainWindow_;
   const MainState& st = state_;
   if (log_.ReceiveLines().empty()) {
-    ShowMessage(MsgKind::Error, kNoRecord, MsgButtons::Ok, &f1);
+    ShowMessage(MsgKind::Error, kNoRecord, MsgButtons::Ok, &mainWindow);
     return;
   }
   DeviceFields& d = log_.Device();
@@ -355,17 +355,17 @@ void ReadOutWindow::AdoptReadData() {
 
   const uint8_t filter = st.Settings.DefaultFilterIndex;
   if (filter >= 1) {
-    f1.BuildEntryList();
-    f1.FillEntryGrid();
-    f1.SelectListChoice(filter);
-    f1.ApplyFilter();
+    mainWindow.BuildEntryList();
+    mainWindow.FillEntryGrid();
+    mainWindow.SelectListChoice(filter);
+    mainWindow.ApplyFilter();
   } else {
     LetMessagesRun();
     LetMessagesRun();
-    f1.BuildEntryList();
-    f1.FillEntryGrid();
+    mainWindow.BuildEntryList();
+    mainWindow.FillEntryGrid();
   }
   log_.SetUnsaved(true);
-  f1.ShowEntryCount();
-  if (st.Settings.OldestFirst == 1) f1.SpeedButton(9)->click();
+  mainWindow.ShowEntryCount();
+  if (st.Settings.OldestFirst == 1) mainWindow.SpeedButton(9)->click();
 }

@@ -41,39 +41,33 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
   ~ReadOutWindow() override;
 
   // --- components
-  QLabel* Label2 = nullptr;  // "Empfangene Bytes:"
-  QLabel* Label1 = nullptr;  // received byte count
-  QLabel* Label5 = nullptr;  // record number
-  QProgressBar* pg1 = nullptr;
-  QPushButton* Button1 = nullptr;  // "Start"
-  QPushButton* Button3 = nullptr;  // "Abbrechen"
-  QCheckBox* CheckBox1 = nullptr;  // "Speicherbereich variabel auslesen"
-  QGroupBox* GroupBox1 = nullptr;  // "Speicher Benutzerdefiniert auslesen"
-  QLabel* Label3 = nullptr;        // "von 0 (Byte)"
-  QLabel* Label4 = nullptr;        // "bis (... Bytes)"
-  QSpinBox* SpinEdit1 = nullptr;   // from
-  QSpinBox* SpinEdit2 = nullptr;   // to
+  QLabel* receivedCaptionLabel = nullptr;    // "Empfangene Bytes:"
+  QLabel* receivedByteCountLabel = nullptr;  // received byte count
+  QLabel* recordNumberLabel = nullptr;       // "(Datensatz Nr.: …)"
+  QProgressBar* progressBar = nullptr;
+  QPushButton* startButton = nullptr;   // "Start"
+  QPushButton* cancelButton = nullptr;  // "Abbrechen"
+  QCheckBox* rangeCheck = nullptr;      // "Speicherbereich variabel auslesen"
+  QGroupBox* rangeGroup = nullptr;      // "Speicher Benutzerdefiniert auslesen"
+  QLabel* rangeFromLabel = nullptr;     // "von 0 (Byte)"
+  QLabel* rangeToLabel = nullptr;       // "bis (... Bytes)"
+  QSpinBox* rangeFromEdit = nullptr;
+  QSpinBox* rangeToEdit = nullptr;
   // The read-out port: the command port's line settings, but a one-byte
   // read ends as soon as a byte came or after 200 ms.
-  TSerPort* SerPort1 = nullptr;
-  // The size query and the reading, on SerPort1.
+  TSerPort* readPort = nullptr;
+  // The size query and the reading, on readPort.
   readout::LogReadOut& Reader() { return *reader_; }
-
-  // --- read-out state
-  // Bytes asked for by the last read-out; sizes the port's input buffer
-  // at the next activation.
-  int32_t ExpectedByteCount = 0;
-  bool ReadOutNotStarted = true;
 
   // --- handlers
   // Prepares a read-out; runs when the window is shown (not when the
   // password gate closes over it).
-  void FormActivate();
+  void onActivate();
   // Key chords; true when the key was used (Ctrl+Shift+P: password gate).
-  bool FormKeyDown(int key, Qt::KeyboardModifiers shift);
-  void CheckBox1Click();
-  void Button1Click();  // "Start"
-  void Button3Click();  // "Abbrechen"
+  bool onKeyDown(int key, Qt::KeyboardModifiers shift);
+  void onRangeCheckClicked();
+  void onStart();   // "Start"
+  void onCancel();  // "Abbrechen"
   void AdoptReadData();
   // The range limits and the "bis (…)" label for a log of `size` bytes.
   void ShowLogLimits(int64_t size);
@@ -102,6 +96,10 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
   void ShowProgress(const readout::Progress& progress) override;
 
   readout::LogReadOut* reader_ = nullptr;
+  // Bytes asked for by the last read-out; sizes the port's input buffer
+  // at the next activation.
+  int32_t expectedByteCount_ = 0;
+  bool readOutNotStarted_ = true;
   MainState& state_;
   LogDocument& log_;
   controller::DeviceCommands& device_;

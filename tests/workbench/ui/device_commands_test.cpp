@@ -72,7 +72,7 @@ class DeviceCommandsTest : public ::testing::Test {
     sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
     MainWin()->SpeedButton(11)->click();
   }
-  ProgressGauge* Gauge() const { return form6->Gauge1; }
+  ProgressGauge* Gauge() const { return form6->freeMemoryGauge; }
 
   testutil::PtyPair pty;
   ControllerSim sim{pty};
@@ -367,11 +367,11 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
   EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+sysinfo"}));
   ASSERT_TRUE(form6->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
-  EXPECT_EQ(form6->Label4->text(), QStringLiteral("4711"));
-  EXPECT_EQ(form6->Label5->text(), QStringLiteral("V 4.12"));
-  EXPECT_EQ(form6->Label7->text(), QStringLiteral("FS00012345"));
-  EXPECT_EQ(form6->Label9->text(), QStringLiteral("FR00000042"));
-  EXPECT_EQ(form6->Label11->text(), QStringLiteral("0016777216 Bytes (16 MB)"));
+  EXPECT_EQ(form6->serialNumberLabel->text(), QStringLiteral("4711"));
+  EXPECT_EQ(form6->firmwareVersionLabel->text(), QStringLiteral("V 4.12"));
+  EXPECT_EQ(form6->flashSerialLabel->text(), QStringLiteral("FS00012345"));
+  EXPECT_EQ(form6->flashReferenceLabel->text(), QStringLiteral("FR00000042"));
+  EXPECT_EQ(form6->memorySizeLabel->text(), QStringLiteral("0016777216 Bytes (16 MB)"));
   EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 16);
   EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 16777216);
   EXPECT_EQ(MainWin()->deviceCommands().FreeMemoryBytes(), 16777216 - 131072 - 65536);
@@ -414,12 +414,12 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandDoesNothingWhenTheProbeFails) {
 
 TEST_F(DeviceCommandsTest, AMemoryBelowOneMegabyteHasAnUnknownSize) {
   HardwareInfoWith("0001048575", "0000000000", "0000000000");
-  EXPECT_EQ(form6->Label11->text(), QStringLiteral("Unbekannte Größe"));
+  EXPECT_EQ(form6->memorySizeLabel->text(), QStringLiteral("Unbekannte Größe"));
   EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 0);
   EXPECT_EQ(Gauge()->Progress(), 1048575);
   form6->close();
   HardwareInfoWith("0001048576", "0000000000", "0000000000");
-  EXPECT_EQ(form6->Label11->text(), QStringLiteral("0001048576 Bytes (1 MB)"));
+  EXPECT_EQ(form6->memorySizeLabel->text(), QStringLiteral("0001048576 Bytes (1 MB)"));
   EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 1);
 }
 
@@ -458,7 +458,7 @@ TEST_F(DeviceCommandsTest, MoreUsedThanThereIsMemoryKeepsTheGaugeAtZero) {
 
 TEST_F(DeviceCommandsTest, NoMemoryGivesAnEmptyRedGauge) {
   HardwareInfoWith("0000000000", "0000000000", "0000000000");
-  EXPECT_EQ(form6->Label11->text(), QStringLiteral("Unbekannte Größe"));
+  EXPECT_EQ(form6->memorySizeLabel->text(), QStringLiteral("Unbekannte Größe"));
   EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 0);
   EXPECT_EQ(Gauge()->Progress(), 0);
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
@@ -474,7 +474,7 @@ TEST_F(DeviceCommandsTest, ANegativeLogSizeFillsTheGaugeAndKeepsItsMaximum) {
   EXPECT_EQ(Gauge()->Progress(), 100);
   EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 1000);  // from the query before
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Lime);
-  EXPECT_EQ(form6->Label11->text(), QStringLiteral("0004000000 Bytes (3 MB)"));
+  EXPECT_EQ(form6->memorySizeLabel->text(), QStringLiteral("0004000000 Bytes (3 MB)"));
 }
 
 // --- port failures ----------------------------------------------------------------------------------------

@@ -39,21 +39,21 @@ class HardwareInfoWindowTest : public ::testing::Test {
   // Shown as the hardware command shows it: main window disabled first.
   void Open() {
     MainWin()->setEnabled(false);
-    form6->Label4->setText(QStringLiteral("4711"));
-    form6->Label5->setText(QStringLiteral("V 4.12"));
-    form6->Label7->setText(QStringLiteral("FS00012345"));
-    form6->Label9->setText(QStringLiteral("FR00000042"));
-    form6->Label11->setText(QStringLiteral("0016777216 Bytes (16 MB)"));
-    form6->Gauge1->SetMaxValue(1000);
-    form6->Gauge1->SetProgress(700);
-    form6->Gauge1->SetBackColor(gaugecolor::Red);
+    form6->serialNumberLabel->setText(QStringLiteral("4711"));
+    form6->firmwareVersionLabel->setText(QStringLiteral("V 4.12"));
+    form6->flashSerialLabel->setText(QStringLiteral("FS00012345"));
+    form6->flashReferenceLabel->setText(QStringLiteral("FR00000042"));
+    form6->memorySizeLabel->setText(QStringLiteral("0016777216 Bytes (16 MB)"));
+    form6->freeMemoryGauge->SetMaxValue(1000);
+    form6->freeMemoryGauge->SetProgress(700);
+    form6->freeMemoryGauge->SetBackColor(gaugecolor::Red);
     form6->show();
     testutil::Pump(10);
   }
   // A key pressed while the button has the focus: the window sees it first.
   void Press(int key, Qt::KeyboardModifiers shift) {
     QKeyEvent press(QEvent::KeyPress, key, shift);
-    QCoreApplication::sendEvent(form6->Button1, &press);
+    QCoreApplication::sendEvent(form6->closeButton, &press);
   }
 
   ScriptedDialogs dialogs;
@@ -65,36 +65,37 @@ TEST_F(HardwareInfoWindowTest, TheWindowAndItsControls) {
   EXPECT_EQ(form6->windowTitle(), QStringLiteral("Hardware Informationen Ablaufchronistik"));
   EXPECT_TRUE(form6->reenablesMain());
   EXPECT_FALSE(form6->isVisible());
-  EXPECT_EQ(form6->Button1->text(), QStringLiteral("Schließen"));
+  EXPECT_EQ(form6->closeButton->text(), QStringLiteral("Schließen"));
   QStringList captions;
   for (QLabel* l : form6->findChildren<QLabel*>())
     if (l->objectName().isEmpty()) captions << l->text();
   EXPECT_EQ(captions, (QStringList{"Serien Nr.:", "Firmwareversion:", "Flashserial.:", "Flash Referenz:",
                                    "Speichergröße:", "Freier Speicherplatz:"}));
-  for (QLabel* value : {form6->Label4, form6->Label5, form6->Label7, form6->Label9, form6->Label11})
+  for (QLabel* value : {form6->serialNumberLabel, form6->firmwareVersionLabel, form6->flashSerialLabel,
+                        form6->flashReferenceLabel, form6->memorySizeLabel})
     EXPECT_TRUE(value->font().bold()) << value->objectName().toStdString();
-  EXPECT_FALSE(form6->Image1->pixmap().isNull());
+  EXPECT_FALSE(form6->driveImage->pixmap().isNull());
   // Green bar on white at start.
-  EXPECT_EQ(form6->Gauge1->ForeColor(), gaugecolor::Green);
-  EXPECT_EQ(form6->Gauge1->BackColor(), gaugecolor::White);
-  EXPECT_EQ(form6->Gauge1->Progress(), 0);
+  EXPECT_EQ(form6->freeMemoryGauge->ForeColor(), gaugecolor::Green);
+  EXPECT_EQ(form6->freeMemoryGauge->BackColor(), gaugecolor::White);
+  EXPECT_EQ(form6->freeMemoryGauge->Progress(), 0);
 }
 
 TEST_F(HardwareInfoWindowTest, CloseResetsTheWindowAndGivesTheMainWindowBack) {
   Open();
   ASSERT_FALSE(MainWin()->isEnabled());
-  form6->Button1->click();
+  form6->closeButton->click();
   testutil::Pump(10);
   EXPECT_FALSE(form6->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_EQ(form6->Label4->text(), QString());
-  EXPECT_EQ(form6->Label5->text(), QString());
-  EXPECT_EQ(form6->Label11->text(), QString());
-  EXPECT_EQ(form6->Label7->text(), QStringLiteral("FS00012345"));  // kept until the next fill
-  EXPECT_EQ(form6->Label9->text(), QStringLiteral("FR00000042"));
-  EXPECT_EQ(form6->Gauge1->Progress(), 0);
-  EXPECT_EQ(form6->Gauge1->MaxValue(), 1000);
-  EXPECT_EQ(form6->Gauge1->BackColor(), gaugecolor::White);
+  EXPECT_EQ(form6->serialNumberLabel->text(), QString());
+  EXPECT_EQ(form6->firmwareVersionLabel->text(), QString());
+  EXPECT_EQ(form6->memorySizeLabel->text(), QString());
+  EXPECT_EQ(form6->flashSerialLabel->text(), QStringLiteral("FS00012345"));  // kept until the next fill
+  EXPECT_EQ(form6->flashReferenceLabel->text(), QStringLiteral("FR00000042"));
+  EXPECT_EQ(form6->freeMemoryGauge->Progress(), 0);
+  EXPECT_EQ(form6->freeMemoryGauge->MaxValue(), 1000);
+  EXPECT_EQ(form6->freeMemoryGauge->BackColor(), gaugecolor::White);
 }
 
 TEST_F(HardwareInfoWindowTest, TheCloseBoxDoesTheSame) {
@@ -102,8 +103,8 @@ TEST_F(HardwareInfoWindowTest, TheCloseBoxDoesTheSame) {
   form6->close();  // as the window's close box
   testutil::Pump(10);
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_EQ(form6->Label4->text(), QString());
-  EXPECT_EQ(form6->Gauge1->BackColor(), gaugecolor::White);
+  EXPECT_EQ(form6->serialNumberLabel->text(), QString());
+  EXPECT_EQ(form6->freeMemoryGauge->BackColor(), gaugecolor::White);
 }
 
 TEST_F(HardwareInfoWindowTest, CtrlF10ShowsTheLogSizesOncePerOpening) {
@@ -145,13 +146,13 @@ TEST_F(HardwareInfoWindowTest, ADoubleClickOnTheFlashSerialCopiesIt) {
   Open();
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
   const QPointF at(2, 2);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, form6->Label7->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                  Qt::NoModifier);
-  QCoreApplication::sendEvent(form6->Label7, &dbl);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, form6->flashSerialLabel->mapToGlobal(at), Qt::LeftButton,
+                  Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(form6->flashSerialLabel, &dbl);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FS00012345"));
   // Exactly the device field, not the label's caption or text.
   Doc().Device().FlashSerial = " 12345 ";
-  form6->Label7DblClick();
+  form6->onFlashSerialDoubleClicked();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" 12345 "));
 }
 

@@ -122,7 +122,7 @@ class ReadOutTest : public ::testing::Test {
   void When(std::function<bool()> ready, std::function<void()> action) {
     auto done = std::make_shared<bool>(false);
     poll = std::make_unique<QObject>();
-    QObject::connect(f7->pg1, &QProgressBar::valueChanged, poll.get(), [ready, action, done] {
+    QObject::connect(f7->progressBar, &QProgressBar::valueChanged, poll.get(), [ready, action, done] {
       if (*done || !ready()) return;
       *done = true;
       action();
@@ -133,7 +133,7 @@ class ReadOutTest : public ::testing::Test {
   void ReadOut() {
     MainWin()->SpeedButton(4)->click();
     ASSERT_TRUE(f7->isVisible()) << dialogs.texts().join("|").toStdString();
-    f7->Button1->click();
+    f7->startButton->click();
   }
 
   // Ctrl+Shift+P in the read-out window, then `password` and "OK" in the gate.
@@ -143,7 +143,7 @@ class ReadOutTest : public ::testing::Test {
       f16->okButton->click();
     });
     QTimer::singleShot(10000, f16, [this] { f16->close(); });  // never hang
-    EXPECT_TRUE(f7->FormKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_TRUE(f7->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_FALSE(f16->isVisible());
   }
 
@@ -182,7 +182,7 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
                                                       "at+logtype " + std::to_string(bytes.size())}));
   EXPECT_EQ(f7->Reader().ReceivedByteCount(), static_cast<int32_t>(bytes.size()) - 1);
   EXPECT_GE(f7->Reader().EmptyReadCount(), 1);  // the NUL byte
-  EXPECT_EQ(f7->Label5->text(), QStringLiteral("(Datensatz Nr.: 6)"));
+  EXPECT_EQ(f7->recordNumberLabel->text(), QStringLiteral("(Datensatz Nr.: 6)"));
 
   const DeviceFields& d = Doc().Device();
   EXPECT_TRUE(QDate::fromString(QString::fromStdString(d.ReadOutDate), QStringLiteral("dd.MM.yyyy")).isValid());
@@ -197,7 +197,7 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_EQ(Doc().LogType(), "1");
 
   EXPECT_FALSE(f7->isVisible());
-  EXPECT_FALSE(f7->SerPort1->Connected());
+  EXPECT_FALSE(f7->readPort->Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
   // The main window takes its port back at its next activation.
   testutil::Pump(50);
@@ -238,10 +238,10 @@ TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
   EnterPassword(QString::fromLatin1(kMasterPassword));
   EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen (Masterlog)"));
   EXPECT_EQ(State().ReadOutMode, 2);
-  EXPECT_EQ(f7->Label4->text(), QStringLiteral("bis (%1 Bytes)").arg(master.size()));
+  EXPECT_EQ(f7->rangeToLabel->text(), QStringLiteral("bis (%1 Bytes)").arg(master.size()));
   EXPECT_TRUE(dialogs.shown.empty());
 
-  f7->Button1->click();
+  f7->startButton->click();
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Count("at+masterlogsize"), 1);
   EXPECT_EQ(sim.Commands().back(), "at+masterlogtype " + std::to_string(master.size()));
@@ -265,7 +265,7 @@ TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
   EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen"));
   EXPECT_TRUE(f7->isVisible());
   dialogs.shown.clear();
-  f7->Button1->click();
+  f7->startButton->click();
   EXPECT_EQ(sim.Count("at+logsize"), 1);
   EXPECT_EQ(sim.Count("at+masterlogsize"), 0);
   EXPECT_EQ(Doc().RawLines().size(), 2u);
@@ -282,13 +282,13 @@ TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
     QCoreApplication::sendEvent(f16, &escape);
   });
   QTimer::singleShot(10000, f16, [this] { f16->close(); });  // never hang
-  f7->FormKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  f7->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(State().ReadOutMode, 2);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(f7->isVisible());
   // Ctrl+Alt+Shift+P is not the chord.
-  EXPECT_FALSE(f7->FormKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
-  f7->Button3->click();
+  EXPECT_FALSE(f7->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
+  f7->cancelButton->click();
 }
 
 TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
@@ -301,7 +301,7 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     // Two records, then the controller is still busy; the full log would be larger.
     UserLog(Framed(entries), 4000);
     sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-    When([this] { return f7->Reader().RecordCount() >= 2; }, [this] { f7->Button3->click(); });
+    When([this] { return f7->Reader().RecordCount() >= 2; }, [this] { f7->cancelButton->click(); });
     dialogs.answer(keep ? MsgResult::Yes : MsgResult::No);
     ReadOut();
 
@@ -349,7 +349,7 @@ TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
   EXPECT_EQ(dialogs.shown[0].text, kConnectionLost);
   EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
   EXPECT_FALSE(f7->isVisible());
-  EXPECT_FALSE(f7->SerPort1->Connected());
+  EXPECT_FALSE(f7->readPort->Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
 }
 
@@ -403,7 +403,7 @@ TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
   UserLog(Framed({logtest::Entries()[0]}), 200000);
   State().Settings.ReadOutLimitBytes = int64_t{150} * 1024;
   State().Settings.ShowLogByteCount = 1;
-  When([this] { return f7->Reader().RecordCount() >= 1; }, [this] { f7->Button3->click(); });
+  When([this] { return f7->Reader().RecordCount() >= 1; }, [this] { f7->cancelButton->click(); });
   dialogs.answer(MsgResult::Ok);
   dialogs.answer(MsgResult::No);
   ReadOut();
@@ -420,12 +420,12 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
   UserLog(bytes);
   MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
-  f7->CheckBox1->click();
-  EXPECT_TRUE(f7->GroupBox1->isVisibleTo(f7));
+  f7->rangeCheck->click();
+  EXPECT_TRUE(f7->rangeGroup->isVisibleTo(f7));
   EXPECT_EQ(f7->height(), 225);
-  f7->SpinEdit1->setValue(100);
-  f7->SpinEdit2->setValue(300);
-  f7->Button1->click();
+  f7->rangeFromEdit->setValue(100);
+  f7->rangeToEdit->setValue(300);
+  f7->startButton->click();
   EXPECT_EQ(sim.Commands().back(), "at+logtype 900");
   EXPECT_EQ(f7->Reader().ReceivedByteCount(), 200);
   EXPECT_TRUE(sim.WaitForReceived("at+logtype 900\r\n\x1b\x1b", 5000)) << testing::PrintToString(sim.Received());
@@ -435,19 +435,19 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
 TEST_F(ReadOutTest, ARangeWithFromNotBelowToIsRefused) {
   UserLog(Framed({logtest::Entries()[0]}));
   MainWin()->SpeedButton(4)->click();
-  f7->CheckBox1->click();
-  f7->SpinEdit1->setValue(50);
-  f7->SpinEdit2->setValue(50);
+  f7->rangeCheck->click();
+  f7->rangeFromEdit->setValue(50);
+  f7->rangeToEdit->setValue(50);
   // Enter in the to field is "Start".
-  QLineEdit* toField = f7->SpinEdit2->findChild<QLineEdit*>();
+  QLineEdit* toField = f7->rangeToEdit->findChild<QLineEdit*>();
   ASSERT_NE(toField, nullptr);
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(toField, &enter);
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ungültige Eingabe!")});
-  EXPECT_EQ(f7->SpinEdit1->value(), 0);
+  EXPECT_EQ(f7->rangeFromEdit->value(), 0);
   EXPECT_EQ(sim.Count("at+logsize"), 0);
   EXPECT_TRUE(f7->isVisible());
-  f7->Button3->click();
+  f7->cancelButton->click();
 }
 
 TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
@@ -466,11 +466,11 @@ TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   ASSERT_TRUE(f7->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
   EXPECT_FALSE(MainWin()->commandPort()->Connected());
-  EXPECT_TRUE(f7->SerPort1->Connected());
-  EXPECT_EQ(f7->SerPort1->Port(), pty.portName());
-  f7->Button3->click();
+  EXPECT_TRUE(f7->readPort->Connected());
+  EXPECT_EQ(f7->readPort->Port(), pty.portName());
+  f7->cancelButton->click();
   EXPECT_FALSE(f7->isVisible());
-  EXPECT_FALSE(f7->SerPort1->Connected());
+  EXPECT_FALSE(f7->readPort->Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_TRUE(Doc().Device().DeviceSerial.empty());
   testutil::Pump(50);
@@ -507,7 +507,7 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
     MainWin()->SpeedButton(4)->click();
     ASSERT_TRUE(f7->isVisible());
     dialogs.holdMs = 4000;  // longer than 35 watchdog ticks of 100 ms
-    f7->Button1->click();
+    f7->startButton->click();
     dialogs.holdMs = 0;
     EXPECT_EQ(dialogs.texts(), QStringList{c.box});
     EXPECT_EQ(sim.Count("at+logtype"), 1);
@@ -564,7 +564,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     const char* name;
     std::function<void(ReadOutWindow*)> end;
   } cases[] = {
-      {"Abbrechen", [](ReadOutWindow* w) { w->Button3->click(); }},
+      {"Abbrechen", [](ReadOutWindow* w) { w->cancelButton->click(); }},
       {"window closed", [](ReadOutWindow* w) { w->close(); }},
   };
   for (const auto& c : cases) {
@@ -606,23 +606,23 @@ TEST_F(ReadOutTest, AWrongPasswordGivesBackTheUserLogsLimits) {
   MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(f7->SpinEdit2->maximum(), 5000);
-  f7->CheckBox1->click();
-  f7->SpinEdit1->setValue(2000);
-  f7->SpinEdit2->setValue(3000);
+  ASSERT_EQ(f7->rangeToEdit->maximum(), 5000);
+  f7->rangeCheck->click();
+  f7->rangeFromEdit->setValue(2000);
+  f7->rangeToEdit->setValue(3000);
   EnterPassword(QStringLiteral("falsch"));
   EXPECT_EQ(State().ReadOutMode, 1);
-  EXPECT_EQ(f7->Label4->text(), QStringLiteral("bis (1024 Bytes)"));
-  EXPECT_EQ(f7->SpinEdit1->maximum(), 1024);
-  EXPECT_EQ(f7->SpinEdit2->maximum(), 1024);
+  EXPECT_EQ(f7->rangeToLabel->text(), QStringLiteral("bis (1024 Bytes)"));
+  EXPECT_EQ(f7->rangeFromEdit->maximum(), 1024);
+  EXPECT_EQ(f7->rangeToEdit->maximum(), 1024);
 
   dialogs.shown.clear();
-  f7->Button1->click();
+  f7->startButton->click();
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ungültige Eingabe!")});
   EXPECT_EQ(sim.Count("at+logsize"), 0);
   EXPECT_EQ(sim.Count("at+logtype"), 0);
   EXPECT_TRUE(f7->isVisible());
-  f7->Button3->click();
+  f7->cancelButton->click();
 }
 
 }  // namespace
