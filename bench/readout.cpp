@@ -17,12 +17,12 @@
 #include <string>
 
 #include "bench/bench_main.h"
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
+#include "tests/support/scripteddialogs.h"
 #include "workbench/ui/form1.h"
 #include "workbench/ui/form7.h"
 #include "workbench/ui/program.h"

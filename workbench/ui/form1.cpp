@@ -361,7 +361,7 @@ void TForm1::FormActivate() {
     SelectListChoice(0);
   // 6. Grid colour.
   QPalette pal = StringGrid1->palette();
-  pal.setColor(QPalette::Base, ColorFromSettingName(s.ListColor));
+  pal.setColor(QPalette::Base, QColor::fromRgb(ColorFromSettingName(s.ListColor)));
   StringGrid1->setPalette(pal);
   // 7. Panels 3 to 7.
   WriteStatusPanels();

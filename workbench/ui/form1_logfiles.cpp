@@ -10,6 +10,7 @@
 
 #include "platform/core/bytes.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/eventguard.h"
 #include "platform/core/filedialogs.h"
 #include "platform/core/files.h"
 #include "workbench/core/entrygridmodel.h"
@@ -18,8 +19,6 @@
 #include "workbench/ui/form1.h"
 
 namespace {
-
-void LetMessagesRun() { QCoreApplication::processEvents(); }
 
 // The open dialog of log files.
 QString ChooseLogToOpen(TForm1* f) {

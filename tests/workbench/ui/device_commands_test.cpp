@@ -11,13 +11,13 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
 #include "workbench/ui/companion.h"
 #include "workbench/ui/form1.h"
 #include "workbench/ui/form6.h"

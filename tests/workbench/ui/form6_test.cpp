@@ -12,9 +12,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
 #include "workbench/ui/form1.h"
 #include "workbench/ui/gauge.h"
 #include "workbench/ui/program.h"

@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
 #include "workbench/ui/companion.h"
 #include "workbench/ui/form1.h"
 #include "workbench/ui/program.h"

@@ -9,15 +9,15 @@
 #include <QListWidget>
 #include <QToolButton>
 
-#include "platform/core/dialogs.h"
 #include "platform/core/serialdevice.h"
-#include "platform/core/serialdevice_scripted.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/sercombobox.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/serialdevice_scripted.h"
 #include "workbench/ui/companion.h"
 #include "workbench/ui/form1.h"
 #include "workbench/ui/program.h"
