@@ -692,7 +692,7 @@ void TForm2::Button2Click() {
   s.ReadOutSizeDelay = TrackBar1->value();
   s.SystemInfoDelay = TrackBar2->value();
   s.CommandDelay = TrackBar3->value();
-  s.ListColor = ColorToSettingName(ColorDialog1Color.rgb() & 0xFFFFFF);
+  s.ListColor = ColorToSettingName(ColorDialog1Color.rgb());
   s.FlatButtons = box(1);
   s.OldestFirst = box(2);
   s.ShowWorkshopTab = CheckBox(3)->isChecked() ? kWorkshopTabOn : 0;
