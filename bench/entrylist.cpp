@@ -45,8 +45,8 @@
 #include "tests/support/scriptedfiledialogs.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/logfile.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/program.h"
+#include "workbench/ui/mainwindow.h"
+#include "tests/common/testprogram.h"
 
 namespace {
 
@@ -277,24 +277,24 @@ void BM_PeakMemory(benchmark::State& state) {
   double lists = 0;
   int64_t size = 0;
   for (auto _ : state) {
-    CreateWindows();
-    Form1->resize(1021, 768);
-    Form1->st.Settings.DefaultFilterIndex = 0;
+    StartProgram();
+    MainWin()->resize(1021, 768);
+    MainWin()->st.Settings.DefaultFilterIndex = 0;
     // The window drawn into a picture of its own as into its back buffer,
     // which the empty window has already.
-    QImage screen(Form1->size(), QImage::Format_ARGB32_Premultiplied);
-    Form1->render(&screen);
+    QImage screen(MainWin()->size(), QImage::Format_ARGB32_Premultiplied);
+    MainWin()->render(&screen);
     ResetPeak();
     const double before = StatusMb("VmRSS:");
     fileDialogs.answer(path);
-    Form1->SpeedButton2Click();
+    MainWin()->onOpenLog();
     opened = StatusMb("VmHWM:") - before;
-    Form1->render(&screen);
+    MainWin()->render(&screen);
     benchmark::DoNotOptimize(screen.constBits());
     over = StatusMb("VmHWM:") - before;
-    size = Form1->st.CurrentFileSize;
-    if (Form1->st.Lines.RawLines.size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
-    DestroyWindows();
+    size = Doc().FileSize();
+    if (Doc().RawLines().size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
+    StopProgram();
     {
       // Then the file and the two line lists alone, without a window.
       ResetPeak();
@@ -320,18 +320,18 @@ void BM_MainWindowOpen(benchmark::State& state) {
   const QString path = LogFile(static_cast<int>(state.range(0)));
   ScriptedDialogs dialogs;
   ScriptedFileDialogs fileDialogs;
-  CreateWindows();
-  Form1->resize(1021, 768);
-  Form1->st.Settings.DefaultFilterIndex = 0;
+  StartProgram();
+  MainWin()->resize(1021, 768);
+  MainWin()->st.Settings.DefaultFilterIndex = 0;
   RunAgainstLineCount(state, path, [&] {
     fileDialogs.answer(path);
-    Form1->SpeedButton2Click();
-    const QPixmap shot = Form1->grab();
+    MainWin()->onOpenLog();
+    const QPixmap shot = MainWin()->grab();
     benchmark::DoNotOptimize(shot.cacheKey());
   });
-  if (Form1->st.Lines.RawLines.size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
-  SetFileCounters(state, Form1->st.CurrentFileSize);
-  DestroyWindows();
+  if (Doc().RawLines().size() != static_cast<size_t>(state.range(0)) + 1) state.SkipWithError("not loaded");
+  SetFileCounters(state, Doc().FileSize());
+  StopProgram();
 }
 
 // A log of a few entries, one of them a terminal entry whose version text

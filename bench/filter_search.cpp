@@ -23,9 +23,9 @@
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/entrylist.h"
 #include "workbench/core/gridsearch.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/form8.h"
-#include "workbench/ui/program.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/searchwindow.h"
+#include "tests/common/testprogram.h"
 
 namespace {
 
@@ -79,38 +79,38 @@ void BM_FilterEntries(benchmark::State& state) {
 BENCHMARK(BM_FilterEntries)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
 
 // The main window, created once for the window-level figures.
-TForm1* Window() {
+MainWindow* Window() {
   static bool made = false;
   if (!made) {
-    CreateWindows();
+    StartProgram();
     made = true;
   }
-  return Form1;
+  return MainWin();
 }
 
-void LoadIntoWindow(TForm1* f, const LineList& raw) {
-  f->st.Lines.RawLines = raw;
-  f->st.EntryCount = static_cast<int32_t>(raw.size());
+void LoadIntoWindow(MainWindow* f, const LineList& raw) {
+  DocState().RawLines = raw;
+  DocState().EntryCount = static_cast<int32_t>(raw.size());
   f->BuildEntryList();
   f->FillEntryGrid();
 }
 
 void BM_ApplyFilterInWindow(benchmark::State& state) {
   ScriptedDialogs dialogs;  // answers the row-limit warning
-  TForm1* f = Window();
+  MainWindow* f = Window();
   f->st.Settings.HideMonitorSwitching = 0;
   LoadIntoWindow(f, Log(1000000));
   const int choice = static_cast<int>(state.range(0));
   for (auto _ : state) {
     // Coming from another choice: from a short list of other lines.
     state.PauseTiming();
-    f->ComboBox1->setCurrentIndex(choice == 15 ? 16 : 15);
-    f->ComboBox1Change();
+    f->listChoiceBox->setCurrentIndex(choice == 15 ? 16 : 15);
+    f->onListChoiceChanged();
     state.ResumeTiming();
-    f->ComboBox1->setCurrentIndex(choice);
-    f->ComboBox1Change();
+    f->listChoiceBox->setCurrentIndex(choice);
+    f->onListChoiceChanged();
   }
-  state.counters["listed"] = f->st.EntryCount;
+  state.counters["listed"] = Doc().EntryCount();
 }
 BENCHMARK(BM_ApplyFilterInWindow)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
 
@@ -131,10 +131,10 @@ BENCHMARK(BM_SearchNothingInModel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond
 
 void BM_SearchNothingInWindow(benchmark::State& state) {
   ScriptedDialogs dialogs;  // answers "Suchbegriff nicht gefunden!"
-  TForm1* f = Window();
+  MainWindow* f = Window();
   LoadIntoWindow(f, Log(100000));
-  auto* box = qobject_cast<TForm8*>(f->Form8);
-  f->SpeedButton12Click();
+  auto* box = Windows().searchWindow;
+  f->onSearch();
   (state.range(0) == 1 ? box->RadioButton1 : box->RadioButton2)->setChecked(true);
   for (auto _ : state) {
     box->Edit1->setText(QStringLiteral("nirgendwo"));
@@ -149,5 +149,5 @@ BENCHMARK(BM_SearchNothingInWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecon
 }  // namespace
 
 int main(int argc, char** argv) {
-  return RunWindowBenchmarks(argc, argv, {}, [] { DestroyWindows(); });
+  return RunWindowBenchmarks(argc, argv, {}, [] { StopProgram(); });
 }

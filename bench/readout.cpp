@@ -22,10 +22,10 @@
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
+#include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/form7.h"
-#include "workbench/ui/program.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/readoutwindow.h"
 
 namespace {
 
@@ -81,16 +81,16 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
                                         "0000065536", "FR00000042"));
   ScopedSerPortLister lister([&pty] { return std::vector<std::string>{pty.portName()}; });
   ScriptedDialogs dialogs;
-  CreateWindows();
-  ProgramSettings& s = Form1->st.Settings;
+  StartProgram();
+  ProgramSettings& s = MainWin()->st.Settings;
   s.CommandDelay = 0;
   s.SystemInfoDelay = 0;
   s.ReadOutSizeDelay = 0;
   s.DefaultFilterIndex = 0;
   s.PortName = QString::fromStdString(pty.portName());
-  Form1->show();
-  Form1->FormActivate();
-  auto* f7 = qobject_cast<TForm7*>(Form1->Form7);
+  MainWin()->show();
+  MainWin()->onActivate();
+  auto* f7 = Windows().readOutWindow;
   PaintCounter counter(f7);
   qApp->installEventFilter(&counter);
 
@@ -98,10 +98,10 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
   double seconds = 0;
   int paints = 0;
   for (auto _ : state) {
-    Form1->st.DataUnsaved = 0;
+    Doc().SetUnsaved(false);
     dialogs.shown.clear();
     sim.SetLineRate(0);  // the probe and the system information at once
-    Form1->SpeedButton(4)->click();
+    MainWin()->SpeedButton(4)->click();
     if (!f7->isVisible()) {
       state.SkipWithError("the read-out window did not open");
       break;
@@ -116,14 +116,14 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
     state.SetIterationTime(elapsed);
     seconds += elapsed;
     paints += counter.paints;
-    if (Form1->st.Lines.RawLines.size() < 2 || !dialogs.shown.empty()) {
+    if (Doc().RawLines().size() < 2 || !dialogs.shown.empty()) {
       state.SkipWithError("the read-out failed");
       break;
     }
     QCoreApplication::processEvents();  // the main window takes its port back
   }
   qApp->removeEventFilter(&counter);
-  DestroyWindows();
+  StopProgram();
   const double runs = static_cast<double>(state.iterations());
   state.counters["bytes"] = static_cast<double>(log.size());
   state.counters["line_s"] = lineSeconds;

@@ -4,7 +4,7 @@
 // probe, the system-information query and cut, and the steps of the
 // delete, restart and flash-change commands. Headless: the messages go
 // through the DialogService, pending window messages run through the
-// application object of QtCore. The main window (form1_device.cpp) keeps
+// application object of QtCore. The main window (mainwindow_device.cpp) keeps
 // the results in its state.
 //
 // Commands are ASCII and end "\r\n"; every reply ends "\r\n\n". Replies are

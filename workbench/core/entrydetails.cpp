@@ -33,17 +33,17 @@ QString PopupCaption(PopupItem item) { return QString::fromUtf8(kCaptions[static
 
 PopupVisibility InitialVisibility() {
   PopupVisibility v{};
-  v[MarkierungDrucken1] = true;
-  v[Markierungspeichern1] = true;
-  v[Eintragkopieren1] = true;
-  v[Allrotinformationen1] = true;
+  v[PrintMarkedItem] = true;
+  v[SaveMarkedItem] = true;
+  v[CopyEntryItem] = true;
+  v[AllRedInfoItem] = true;
   return v;
 }
 
 void ApplyMousePress(PopupVisibility& v, int32_t entryCount) {
   const bool listed = entryCount >= 1;
-  v[MarkierungDrucken1] = listed;
-  v[Markierungspeichern1] = listed;
+  v[PrintMarkedItem] = listed;
+  v[SaveMarkedItem] = listed;
   if (!listed)
     for (int i = kFirstEntryItem; i < kPopupItemCount; ++i) v[static_cast<size_t>(i)] = false;
 }
@@ -55,30 +55,30 @@ void ApplyGridClick(PopupVisibility& v, std::string_view line, std::string_view 
   static const std::string kInternalFaultName = cp1252::FromUtf8("Störung Intern");
   // Every click starts from the same items.
   for (int i = kFirstEntryItem; i < kPopupItemCount; ++i) v[static_cast<size_t>(i)] = false;
-  v[Eintragzeigen1] = true;
-  v[Eintragkopieren1] = telegram == 1;
+  v[ShowEntryItem] = true;
+  v[CopyEntryItem] = telegram == 1;
 
   if (eventName.substr(0, 20) == "Unbekanntes Ereignis") {
-    v[Eintragzeigen1] = false;
-    v[FehlerhaftebEintraganzeigen1] = true;
+    v[ShowEntryItem] = false;
+    v[ShowFaultyEntryItem] = true;
   }
   if (eventName == "Fehlercode Ereignis fehlerhaft!") {
-    v[FehlerhaftebEintraganzeigen1] = true;
-    v[Eintragzeigen1] = false;
+    v[ShowFaultyEntryItem] = true;
+    v[ShowEntryItem] = false;
   }
-  if (eventName == "TTL-Status") v[TLStatus1] = true;
-  if (eventName == kMonitorName) v[berwachungsstatus1] = true;
-  if (eventName == "Allrotinformation") v[Allrotinformationen1] = true;
+  if (eventName == "TTL-Status") v[TtlStatusItem] = true;
+  if (eventName == kMonitorName) v[MonitorStatusItem] = true;
+  if (eventName == "Allrotinformation") v[AllRedInfoItem] = true;
   if (eventName == kInternalFaultName) {
     values.InternalFaultCode.clear();
     for (const char* code : {"026", "027", "028", "031", "032", "109"})
       if (info1 == std::string("Fehlercode: ") + code) values.InternalFaultCode = code;
-    v[FehlecodesStrungIntern1] = true;
+    v[InternalFaultCodesItem] = true;
   }
-  if (eventName == "Gruppenstatus") v[StatusaktiveGruppen1] = true;
+  if (eventName == "Gruppenstatus") v[ActiveGroupsItem] = true;
 
   const std::string_view code = bytes::FieldView(line, 1, 3);
-  if (code == "025" || code == "030" || code == "186") v[LegendeGruppenstatus1] = true;
+  if (code == "025" || code == "030" || code == "186") v[GroupStateLegendItem] = true;
 }
 
 std::array<QString, 9> GridHeaderTexts(std::string_view line, std::string_view cpuVersion, uint8_t telegram) {
@@ -125,7 +125,7 @@ QString InternalFaultText(std::string_view code) {
 QString GroupFlagMeaning() { return QStringLiteral("0 = Gruppe deaktiviert\r1 = Gruppe aktiv"); }
 
 void TakeTtlValues(DetailValues& values, std::string_view line) {
-  values.TtlModelFlag = bytes::FieldView(line, 38, 2) == "TW" ? 1 : 0;
+  values.TtlModelFlag = bytes::FieldView(line, 38, 2) == "TW";
   for (int i = 0; i < 8; ++i) values.TtlInputBits[static_cast<size_t>(i)] = bytes::Field(line, 30 + i, 1);
 }
 
@@ -135,7 +135,7 @@ void TakeMonitorStatus(DetailValues& values, std::string_view line) {
 
 void TakeAllRedFlags(DetailValues& values, std::string_view line) { values.AllRedFlags = bytes::Field(line, 30, 16); }
 
-std::array<TtlRow, 8> TtlRows(const std::array<std::string, 8>& bits, uint8_t modelFlag) {
+std::array<TtlRow, 8> TtlRows(const std::array<std::string, 8>& bits, bool twModel) {
   // Meaning when the bit is "1", and otherwise.
   static const std::array<std::pair<QString, QString>, 8> kMeanings = {{
       {QStringLiteral("(Funkuhr gesteckt)"), QStringLiteral("(Funkuhr nicht gesteckt)")},
@@ -151,7 +151,7 @@ std::array<TtlRow, 8> TtlRows(const std::array<std::string, 8>& bits, uint8_t mo
   for (size_t i = 0; i < rows.size(); ++i) {
     const bool set = bits[i] == "1";
     rows[i].state = set ? QStringLiteral("Close") : QStringLiteral("Open");
-    if (modelFlag == 1) {
+    if (twModel) {
       // A TW 2 uses input 0 for its counting relay and none of 1 to 6.
       if (i == 0)
         rows[i].meaning = set ? QStringLiteral("(Zählrellais löschen bei Fussgänger Grün)")

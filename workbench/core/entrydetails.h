@@ -18,21 +18,21 @@ namespace entrydetails {
 // The items of the pop-up menu whose visibility the grid decides, in the
 // menu's order (the separators always stay visible).
 enum PopupItem : int {
-  MarkierungDrucken1,            // "Markierte Zeilen drucken"
-  Markierungspeichern1,          // "Markierte Zeilen speichern"
-  Eintragzeigen1,                // "Eintrag zeigen"
-  Eintragkopieren1,              // "Eintrag kopieren"
-  FehlerhaftebEintraganzeigen1,  // "Fehlerhaften Eintrag anzeigen"
-  TLStatus1,                     // "TTL - Status"
-  berwachungsstatus1,            // "Überwachungsstatus"
-  FehlecodesStrungIntern1,       // "Fehlercodes Störung Intern"
-  StatusaktiveGruppen1,          // "Info Gruppenstatus"
-  Allrotinformationen1,          // "Allrotinformationen"
-  LegendeGruppenstatus1,         // "Legende Gruppenstatus"
+  PrintMarkedItem,            // "Markierte Zeilen drucken"
+  SaveMarkedItem,          // "Markierte Zeilen speichern"
+  ShowEntryItem,                // "Eintrag zeigen"
+  CopyEntryItem,              // "Eintrag kopieren"
+  ShowFaultyEntryItem,  // "Fehlerhaften Eintrag anzeigen"
+  TtlStatusItem,                     // "TTL - Status"
+  MonitorStatusItem,            // "Überwachungsstatus"
+  InternalFaultCodesItem,       // "Fehlercodes Störung Intern"
+  ActiveGroupsItem,          // "Info Gruppenstatus"
+  AllRedInfoItem,          // "Allrotinformationen"
+  GroupStateLegendItem,         // "Legende Gruppenstatus"
   kPopupItemCount
 };
 // The first of the per-entry items; they run to the end of the enumeration.
-inline constexpr int kFirstEntryItem = Eintragzeigen1;
+inline constexpr int kFirstEntryItem = ShowEntryItem;
 
 using PopupVisibility = std::array<bool, kPopupItemCount>;
 
@@ -49,7 +49,7 @@ void ApplyMousePress(PopupVisibility& v, int32_t entryCount);
 // fault-code message; they keep what the last command wrote.
 struct DetailValues {
   std::array<std::string, 8> TtlInputBits;  // B0 .. B7, positions 30 .. 37
-  uint8_t TtlModelFlag = 0;                 // 1: "TW" at 38-39
+  bool TtlModelFlag = false;                // "TW" at 38-39
   std::string MonitorStatusDigits;          // positions 30-37
   std::string AllRedFlags;                  // positions 30-45
   std::string InternalFaultCode;            // "026", "027", ... or empty
@@ -88,7 +88,7 @@ struct TtlRow {
   QString state;
   QString meaning;
 };
-std::array<TtlRow, 8> TtlRows(const std::array<std::string, 8>& bits, uint8_t modelFlag);
+std::array<TtlRow, 8> TtlRows(const std::array<std::string, 8>& bits, bool twModel);
 
 // The monitoring-status window: captions by digit position (1 to 8 as
 // indices 0 to 7) and the order in which the window lists the positions.

@@ -43,9 +43,9 @@ int SheetPage(const Sheet& sheet, bool withFrontPage) {
   return (withFrontPage ? 2 : 1) + (std::max(sheet.first, 1) - 1) / kRowsPerPage;
 }
 
-QString JobTitle(const MainState& st) {
-  return st.CurrentFileTitle.isEmpty() ? QStringLiteral("Ablaufchronistik")
-                                       : st.CurrentFileTitle + QStringLiteral(".kvm");
+QString JobTitle(const LogDocument& log) {
+  return log.FileTitle().isEmpty() ? QStringLiteral("Ablaufchronistik")
+                                       : log.FileTitle() + QStringLiteral(".kvm");
 }
 
 std::vector<Sheet> PlanRun(int sourceRows, int pages, bool withFrontPage, int listPageCopies) {
@@ -90,17 +90,17 @@ const std::array<QString, kFrontInfoCount>& FrontPageInfoCaptions() {
   return captions;
 }
 
-std::array<QString, kFrontInfoCount> FrontPageInfo(const MainState& st) {
-  const DeviceFields& d = st.Device;
+std::array<QString, kFrontInfoCount> FrontPageInfo(const LogDocument& log) {
+  const DeviceFields& d = log.Device();
   enum { kType, kName, kSize, kReadOut, kSoftware, kSerial, kFirmware, kFlash, kMemory, kFree, kUsed, kEntries };
   // The sizes in 64 bits, so that no header can make them wrap.
   const int64_t used = SizeValue(d.UserLogSizeText) + SizeValue(d.MasterLogSizeText);
   const int64_t free = SizeValue(d.MemorySizeText) - used;
 
   std::array<QString, kFrontInfoCount> v;
-  if (!st.CurrentFileTitle.isEmpty()) {
-    v[kName] = st.CurrentFileTitle + QStringLiteral(".kvm");
-    v[kSize] = QString::number(st.CurrentFileSize) + kBytes;
+  if (!log.FileTitle().isEmpty()) {
+    v[kName] = log.FileTitle() + QStringLiteral(".kvm");
+    v[kSize] = QString::number(log.FileSize()) + kBytes;
   }
   v[kReadOut] = Text(d.ReadOutDate) + QStringLiteral(" - ") + Text(d.ReadOutTime);
   v[kSoftware] = QStringLiteral("V") + Text(d.FileSoftwareVersion);
@@ -110,13 +110,13 @@ std::array<QString, kFrontInfoCount> FrontPageInfo(const MainState& st) {
   v[kMemory] = Text(d.MemorySizeText) + kBytes;
   v[kFree] = QString::number(free) + kBytes;
   v[kUsed] = QString::number(used) + kBytes;
-  v[kEntries] = QString::number(st.Lines.EntryLines.size());
+  v[kEntries] = QString::number(log.EntryLines().size());
 
-  if (st.CurrentLogType == "1") {
+  if (log.LogType() == "1") {
     v[kType] = QStringLiteral("Userlog");
-  } else if (st.CurrentLogType == "2") {
+  } else if (log.LogType() == "2") {
     v[kType] = QStringLiteral("Masterlog");
-  } else if (st.CurrentLogType == "3") {
+  } else if (log.LogType() == "3") {
     v[kType] = QStringLiteral("Terminalprogramm");
     for (int i = kReadOut; i <= kUsed; ++i) v[static_cast<size_t>(i)] = kUnknown;
   }
@@ -160,16 +160,16 @@ QString SoftwareVersionText(const std::string& stored) {
   return QStringLiteral("V") + Text(stored);
 }
 
-std::vector<FileInfoValue> FileInfoValues(const MainState& st) {
-  const DeviceFields& d = st.Device;
-  const bool terminal = st.CurrentLogType == "3";
+std::vector<FileInfoValue> FileInfoValues(const LogDocument& log) {
+  const DeviceFields& d = log.Device();
+  const bool terminal = log.LogType() == "3";
   const auto device = [terminal](const QString& value) { return terminal ? kUnknown : value; };
   QString logType = QStringLiteral("Userlog");
-  if (st.CurrentLogType == "2") logType = QStringLiteral("Masterlog");
+  if (log.LogType() == "2") logType = QStringLiteral("Masterlog");
   if (terminal) logType = QStringLiteral("Terminalprogramm");
   return {
-      {QStringLiteral("Akt. Dateiname:"), st.CurrentFileTitle},
-      {QStringLiteral("Akt. Dateigröße:"), QString::number(st.CurrentFileSize) + kBytes},
+      {QStringLiteral("Akt. Dateiname:"), log.FileTitle()},
+      {QStringLiteral("Akt. Dateigröße:"), QString::number(log.FileSize()) + kBytes},
       {QStringLiteral("Ausgelesen am:"), device(Text(d.ReadOutDate) + QStringLiteral(" - ") + Text(d.ReadOutTime))},
       {QStringLiteral("Software:"), device(SoftwareVersionText(d.FileSoftwareVersion))},
       {QStringLiteral("Serien Nr.:"), device(Text(d.DeviceSerial))},

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "workbench/core/mainstate.h"
+#include "workbench/core/logdocument.h"
 
 namespace printplan {
 
@@ -42,7 +42,7 @@ int SheetPage(const Sheet& sheet, bool withFrontPage);
 
 // The name of a print job in the printer's queue: the log's file name, or
 // "Ablaufchronistik" for a log that has none yet.
-QString JobTitle(const MainState& st);
+QString JobTitle(const LogDocument& log);
 
 // The sheets of one print run over `sourceRows` rows with `pages` list pages
 // (already capped by the page limit). `withFrontPage`: the legend page
@@ -55,7 +55,7 @@ std::vector<Sheet> PlanRun(int sourceRows, int pages, bool withFrontPage, int li
 // of their captions (log type, file name, file size, read-out, software,
 // serial, firmware, flash serial, memory size, free, used, entries).
 constexpr int kFrontInfoCount = 12;
-std::array<QString, kFrontInfoCount> FrontPageInfo(const MainState& st);
+std::array<QString, kFrontInfoCount> FrontPageInfo(const LogDocument& log);
 const std::array<QString, kFrontInfoCount>& FrontPageInfoCaptions();
 
 // The lines of the front page's legend of the group states.
@@ -73,7 +73,7 @@ struct FileInfoValue {
   QString caption;
   QString value;
 };
-std::vector<FileInfoValue> FileInfoValues(const MainState& st);
+std::vector<FileInfoValue> FileInfoValues(const LogDocument& log);
 
 // "Druckdatum: <date><separator><time>" in the German short date and long
 // time formats.

@@ -10,11 +10,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "workbench/ui/form1.h"
 #include "workbench/ui/jpegimage.h"
 #include "workbench/ui/printlayouts.h"
 
-TAboutBox::TAboutBox() : CompanionWindow(QStringLiteral("AboutBox"), QStringLiteral("Info")) {
+AboutBox::AboutBox(const MainState& state) : CompanionWindow(QStringLiteral("AboutBox"), QStringLiteral("Info")), state_(state) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   Image2 = new QLabel(this);
@@ -50,24 +49,22 @@ TAboutBox::TAboutBox() : CompanionWindow(QStringLiteral("AboutBox"), QStringLite
   FormActivate();
 }
 
-void TAboutBox::FormActivate() {
-  if (Form1)
-    Version->setText(QStringLiteral("Version ") + Form1->st.ProgramVersion + QStringLiteral(" / ") +
-                     Form1->st.ProgramDate);
+void AboutBox::FormActivate() {
+  Version->setText(QStringLiteral("Version ") + state_.ProgramVersion + QStringLiteral(" / ") + state_.ProgramDate);
   Maker->setText(QStringLiteral("© ") + QString::fromUtf8(maker::kName));
   layout()->activate();
 }
 
-void TAboutBox::Image2Click() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(maker::kWebSite))); }
+void AboutBox::Image2Click() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(maker::kWebSite))); }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
   CompanionWindow::showEvent(event);
   if (event->spontaneous()) return;
   if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
   FormActivate();
 }
 
-bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Image2 && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     Image2Click();

@@ -2,16 +2,17 @@
 // The about box "Info": program name, models, version and the maker, with
 // the maker's logo that opens the web site.
 
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/mainstate.h"
 
 class QLabel;
 class QPushButton;
 
-class TAboutBox : public CompanionWindow {
+class AboutBox : public CompanionWindow {
   Q_OBJECT
 
  public:
-  TAboutBox();
+  AboutBox(const MainState& state);
 
   // Fills the version line and the maker line.
   void FormActivate();
@@ -28,4 +29,6 @@ class TAboutBox : public CompanionWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+ private:
+  const MainState& state_;
 };

@@ -21,11 +21,11 @@ constexpr double kRight = 282.0;
 constexpr double kFooterTop = 194.0;
 
 // The widths of the grid's columns in pixels, spread over the page width.
-std::array<double, TForm4::kColumns> ColumnWidthsMm() {
+std::array<double, ListPageLayout::kColumns> ColumnWidthsMm() {
   const auto& px = EntryGridModel::ColumnWidths();
   double total = 0;
   for (int w : px) total += w;
-  std::array<double, TForm4::kColumns> mm{};
+  std::array<double, ListPageLayout::kColumns> mm{};
   for (size_t c = 0; c < mm.size(); ++c) mm[c] = px[c] * (kRight - kLeft) / total;
   return mm;
 }
@@ -74,9 +74,9 @@ void ReportLayout::AddLandscapeHead() {
            Qt::AlignRight | Qt::AlignVCenter);
 }
 
-// --- TForm18: front page ------------------------------------------------------
+// --- FrontPageLayout: front page ------------------------------------------------------
 
-TForm18::TForm18() : ReportLayout(QStringLiteral("Form18"), QStringLiteral("Druckvorschau Deckblatt")) {
+FrontPageLayout::FrontPageLayout() : ReportLayout(QStringLiteral("Form18"), QStringLiteral("Druckvorschau Deckblatt")) {
   AddLandscapeHead();
   // The legend of the group states, left.
   AddField(QStringLiteral("LegendHeading"), QRectF(kLeft, 30, 110, 7), QStringLiteral("Legende Gruppenstatus:"), 11,
@@ -99,13 +99,13 @@ TForm18::TForm18() : ReportLayout(QStringLiteral("Form18"), QStringLiteral("Druc
   }
 }
 
-void TForm18::ClearFrontPageInfo() {
+void FrontPageLayout::ClearFrontPageInfo() {
   for (int n = 133; n <= 144; ++n) SetText(QStringLiteral("RepLabel%1").arg(n), QString());
 }
 
-// --- TForm4: list page ----------------------------------------------------------
+// --- ListPageLayout: list page ----------------------------------------------------------
 
-TForm4::TForm4() : ReportLayout(QStringLiteral("Form4"), QStringLiteral("Druckvorschau Liste")) {
+ListPageLayout::ListPageLayout() : ReportLayout(QStringLiteral("Form4"), QStringLiteral("Druckvorschau Liste")) {
   AddLandscapeHead();
   constexpr double kHeadTop = 28;
   constexpr double kRowsTop = 34.5;
@@ -126,22 +126,22 @@ TForm4::TForm4() : ReportLayout(QStringLiteral("Form4"), QStringLiteral("Druckvo
   Report1.rules.push_back(ReportRule{kRowsTop - 0.6, kLeft, kRight});
 }
 
-QString TForm4::CellFieldName(int r, int c) { return QStringLiteral("Replabel%1").arg(16 + 9 * r + c); }
+QString ListPageLayout::CellFieldName(int r, int c) { return QStringLiteral("Replabel%1").arg(16 + 9 * r + c); }
 
-void TForm4::ClearListPage() {
+void ListPageLayout::ClearListPage() {
   for (size_t i : cellFields_) Report1.fields[i].text.clear();
 }
 
 // The cells are found by their place, not by name: a page sets 270 of them.
-void TForm4::SetCell(int r, int c, const QString& text) {
+void ListPageLayout::SetCell(int r, int c, const QString& text) {
   Report1.fields[cellFields_[static_cast<size_t>(9 * r + c)]].text = text;
 }
 
-// --- TForm5: staging grid ---------------------------------------------------------
+// --- MarkedRowsStaging: staging grid ---------------------------------------------------------
 
-TForm5::TForm5() : CompanionWindow(QStringLiteral("Form5"), QStringLiteral("Markierte Zeilen")) { FormCreate(); }
+MarkedRowsStaging::MarkedRowsStaging() : CompanionWindow(QStringLiteral("Form5"), QStringLiteral("Markierte Zeilen")) { FormCreate(); }
 
-void TForm5::FormCreate() {
+void MarkedRowsStaging::FormCreate() {
   for (auto& row : rows_)
     for (int c = 1; c < 9; ++c) row[static_cast<size_t>(c)].clear();
   widths_ = {35, 55, 50, 200, 25, 25, 25, 286, 286};
@@ -158,22 +158,22 @@ void TForm5::FormCreate() {
   for (size_t r = 0; r < rows_.size(); ++r) rows_[r][0] = QString::number(r + 1);
 }
 
-void TForm5::SetRowCount(int count) { rows_.resize(static_cast<size_t>(std::max(count - 1, 0))); }
+void MarkedRowsStaging::SetRowCount(int count) { rows_.resize(static_cast<size_t>(std::max(count - 1, 0))); }
 
-QString TForm5::Cell(int row, int column) const {
+QString MarkedRowsStaging::Cell(int row, int column) const {
   if (row == 0) return Header(column);
   if (row < 0 || row >= RowCount() || column < 0 || column >= 9) return {};
   return rows_[static_cast<size_t>(row - 1)][static_cast<size_t>(column)];
 }
 
-void TForm5::SetCell(int row, int column, const QString& text) {
+void MarkedRowsStaging::SetCell(int row, int column, const QString& text) {
   if (row < 1 || row >= RowCount() || column < 0 || column >= 9) return;
   rows_[static_cast<size_t>(row - 1)][static_cast<size_t>(column)] = text;
 }
 
-// --- TForm14: file-information sheet ------------------------------------------------
+// --- FileInfoSheetLayout: file-information sheet ------------------------------------------------
 
-const std::vector<QString>& TForm14::Captions() {
+const std::vector<QString>& FileInfoSheetLayout::Captions() {
   static const std::vector<QString> captions = {
       QStringLiteral("Akt. Dateiname:"), QStringLiteral("Akt. Dateigröße:"), QStringLiteral("Ausgelesen am:"),
       QStringLiteral("Software:"),       QStringLiteral("Serien Nr.:"),      QStringLiteral("Firmware:"),
@@ -183,9 +183,9 @@ const std::vector<QString>& TForm14::Captions() {
   return captions;
 }
 
-QString TForm14::ValueFieldName(const QString& caption) { return QStringLiteral("Value ") + caption; }
+QString FileInfoSheetLayout::ValueFieldName(const QString& caption) { return QStringLiteral("Value ") + caption; }
 
-TForm14::TForm14() : ReportLayout(QStringLiteral("Form14"), QStringLiteral("Print File Information")) {
+FileInfoSheetLayout::FileInfoSheetLayout() : ReportLayout(QStringLiteral("Form14"), QStringLiteral("Print File Information")) {
   Report1.orientation = QPageLayout::Portrait;
   constexpr double kLeftP = 20;
   constexpr double kRightP = 190;

@@ -2,17 +2,17 @@
 // The print layouts: windows that are never shown, each holding one sheet
 // of positioned text fields and the maker's logo. The program sets the
 // fields' texts and prints the sheet, one sheet per print call.
-//   TForm18  front page: group-state legend and file information (A4 landscape)
-//   TForm4   list page: 30 rows of the grid (A4 landscape)
-//   TForm5   staging grid of the marked rows
-//   TForm14  file-information sheet (A4 portrait)
+//   FrontPageLayout  front page: group-state legend and file information (A4 landscape)
+//   ListPageLayout   list page: 30 rows of the grid (A4 landscape)
+//   MarkedRowsStaging   staging grid of the marked rows
+//   FileInfoSheetLayout  file-information sheet (A4 portrait)
 
 #include <QString>
 #include <array>
 #include <vector>
 
 #include "platform/ui/reportsheet.h"
-#include "workbench/ui/companion.h"
+#include "platform/ui/companionwindow.h"
 
 // The issuer's lines that the printed pages carry.
 namespace maker {
@@ -46,22 +46,22 @@ class ReportLayout : public CompanionWindow {
   void AddLandscapeHead();
 };
 
-class TForm18 : public ReportLayout {
+class FrontPageLayout : public ReportLayout {
   Q_OBJECT
 
  public:
-  TForm18();
+  FrontPageLayout();
   // Empties the value fields RepLabel133 to RepLabel144.
   void ClearFrontPageInfo();
 };
 
-class TForm4 : public ReportLayout {
+class ListPageLayout : public ReportLayout {
   Q_OBJECT
 
  public:
   static constexpr int kRows = 30;
   static constexpr int kColumns = 9;
-  TForm4();
+  ListPageLayout();
   // The cell field of page row r (0 to 29) and column c (0 to 8).
   static QString CellFieldName(int r, int c);
   // Empties the 270 cell fields.
@@ -83,11 +83,11 @@ class TForm4 : public ReportLayout {
 
 // The staging grid of the marked rows: nine columns with the main grid's
 // headers and widths. Row 0 is the header row, as in the grid.
-class TForm5 : public CompanionWindow {
+class MarkedRowsStaging : public CompanionWindow {
   Q_OBJECT
 
  public:
-  TForm5();
+  MarkedRowsStaging();
   void FormCreate();
   int RowCount() const { return static_cast<int>(rows_.size()) + 1; }
   // Sets the number of rows (header included); new rows are empty.
@@ -103,11 +103,11 @@ class TForm5 : public CompanionWindow {
   std::vector<std::array<QString, 9>> rows_;
 };
 
-class TForm14 : public ReportLayout {
+class FileInfoSheetLayout : public ReportLayout {
   Q_OBJECT
 
  public:
-  TForm14();
+  FileInfoSheetLayout();
   // The value field of a caption ("Akt. Dateiname:" ...).
   static QString ValueFieldName(const QString& caption);
   static const std::vector<QString>& Captions();

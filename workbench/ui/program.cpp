@@ -1,62 +1,87 @@
 #include "workbench/ui/program.h"
 
+#include <vector>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
 
-#include "controller/ui/form10.h"
+#include "controller/ui/serviceterminal.h"
 #include "platform/core/eventguard.h"
+#include "platform/ui/companionwindow.h"
 #include "platform/ui/printtarget.h"
 #include "platform/ui/qtdialogs.h"
 #include "workbench/ui/aboutbox.h"
-#include "workbench/ui/allrotinfo.h"
-#include "workbench/ui/companion.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/form11.h"
-#include "workbench/ui/form12.h"
-#include "workbench/ui/form15.h"
-#include "workbench/ui/form16.h"
-#include "workbench/ui/form17.h"
-#include "workbench/ui/form2.h"
-#include "workbench/ui/form3.h"
-#include "workbench/ui/form6.h"
-#include "workbench/ui/form7.h"
-#include "workbench/ui/form8.h"
-#include "workbench/ui/form9.h"
+#include "workbench/ui/allredinfo.h"
+#include "workbench/ui/logprinter.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/ttlinfo.h"
+#include "workbench/ui/fileinfo.h"
+#include "workbench/ui/confirmationdialog.h"
+#include "workbench/ui/passworddialog.h"
+#include "workbench/ui/monitorstatus.h"
+#include "workbench/ui/settingsdialog.h"
+#include "workbench/ui/memoryview.h"
+#include "workbench/ui/hardwareinfo.h"
+#include "workbench/ui/readoutwindow.h"
+#include "workbench/ui/searchwindow.h"
+#include "workbench/ui/groupstatelegend.h"
 #include "workbench/ui/printlayouts.h"
 
-void CreateWindows() {
-  auto* f1 = new TForm1();
-  f1->AboutBox = new TAboutBox();
-  f1->Form2 = new TForm2();
-  f1->Form4 = new TForm4();
-  f1->Form5 = new TForm5();
-  f1->Form6 = new TForm6();
-  f1->Form7 = new TForm7();
-  f1->Form10 = new TForm10();
-  f1->Form8 = new TForm8();
-  f1->Form12 = new TForm12();
-  f1->Form3 = new TForm3();
-  f1->Form11 = new TForm11();
-  f1->Form14 = new TForm14();
-  f1->Form15 = new TForm15();
-  f1->Form16 = new TForm16();
-  f1->Form17 = new TForm17();
-  f1->Form9 = new TForm9();
-  f1->Form18 = new TForm18();
-  f1->Allrotinfo = new TAllrotinfo();
+namespace {
+
+// The companion windows in the order they are freed.
+std::vector<CompanionWindow*> Companions(const ProgramWindows& w) {
+  return {w.aboutBox,      w.settingsDialog, w.listPageLayout,     w.markedRowsStaging,  w.hardwareInfoWindow,
+          w.readOutWindow, w.serviceTerminal, w.searchWindow,     w.fileInfoWindow,     w.memoryView,
+          w.ttlInfoWindow, w.fileInfoSheet,  w.confirmationDialog, w.passwordDialog,    w.monitorStatusWindow,
+          w.groupStateLegend, w.frontPageLayout, w.allRedInfoWindow};
 }
 
-void DestroyWindows() {
-  if (!Form1) return;
-  TForm1* f1 = Form1;
-  for (CompanionWindow* w :
-       {f1->AboutBox, f1->Form2, f1->Form4, f1->Form5, f1->Form6, f1->Form7, f1->Form10, f1->Form8, f1->Form12,
-        f1->Form3, f1->Form11, f1->Form14, f1->Form15, f1->Form16, f1->Form17, f1->Form9, f1->Form18, f1->Allrotinfo})
-    delete w;
-  delete f1;
+}  // namespace
+
+Program::Program() {
+  ProgramWindows& w = windows_;
+  // The print layouts are never shown; the printer fills them.
+  w.listPageLayout = new ListPageLayout();
+  w.markedRowsStaging = new MarkedRowsStaging();
+  w.fileInfoSheet = new FileInfoSheetLayout();
+  w.frontPageLayout = new FrontPageLayout();
+  printer_ = std::make_unique<LogPrinter>(state_, document_, *w.frontPageLayout, *w.listPageLayout,
+                                          *w.markedRowsStaging);
+  mainWindow_ = std::make_unique<MainWindow>(state_, document_, details_, *printer_, windows_);
+  MainWindow& main = *mainWindow_;
+  w.aboutBox = new AboutBox(state_);
+  w.confirmationDialog = new ConfirmationDialog();
+  w.settingsDialog = new SettingsDialog(state_, document_, main, *w.confirmationDialog);
+  w.hardwareInfoWindow = new HardwareInfoWindow(state_, document_, main);
+  w.passwordDialog = new PasswordDialog();
+  w.readOutWindow = new ReadOutWindow(state_, document_, main, *w.passwordDialog);
+  w.serviceTerminal = new ServiceTerminalWindow(main.commandPort, main);
+  w.searchWindow = new SearchWindow(main);
+  w.fileInfoWindow = new FileInfoWindow(document_, *w.fileInfoSheet, *printer_);
+  w.memoryView = new MemoryViewWindow(document_, main);
+  w.ttlInfoWindow = new TtlInfoWindow(details_);
+  w.monitorStatusWindow = new MonitorStatusWindow(details_);
+  w.groupStateLegend = new GroupStateLegendWindow();
+  w.allRedInfoWindow = new AllRedInfoWindow(details_);
+  for (CompanionWindow* c : Companions(w)) Attach(c);
+}
+
+Program::~Program() {
+  for (CompanionWindow* c : Companions(windows_)) delete c;
+  windows_ = ProgramWindows();
+  mainWindow_.reset();
+  printer_.reset();
+}
+
+void Program::Attach(CompanionWindow* window) {
+  QObject::connect(window, &CompanionWindow::closed, mainWindow_.get(),
+                   [main = mainWindow_.get()](CompanionWindow* w, bool reenablesMain) {
+                     main->onCompanionClosed(w, reenablesMain);
+                   });
 }
 
 int ProgramMain(int argc, char** argv) {
@@ -72,12 +97,11 @@ int ProgramMain(int argc, char** argv) {
     QApplication::installTranslator(&qtTranslator);
   InstallQtDialogServices();
   InstallQtPrintTarget();
-  CreateWindows();
-  Form1->show();
+  Program program;
+  MainWindow& main = program.mainWindow();
+  main.show();
   // For the start-up test: quit by "Beenden" after the given time.
   const int autoQuitMs = qEnvironmentVariableIntValue("AC_AUTOQUIT_MS");
-  if (autoQuitMs > 0) QTimer::singleShot(autoQuitMs, Form1, [] { Form1->Beenden1Click(); });
-  const int rc = app.exec();
-  DestroyWindows();
-  return rc;
+  if (autoQuitMs > 0) QTimer::singleShot(autoQuitMs, &main, [&main] { main.onExit(); });
+  return app.exec();
 }

@@ -1,10 +1,44 @@
 #pragma once
-// The program's start routine.
+// The program object: the data of one run and its windows.
 
-// Creates the application object and the windows in their fixed order, runs
-// the message loop until the main window closes and frees the windows.
+#include <memory>
+
+#include "workbench/core/entrydetails.h"
+#include "workbench/core/logdocument.h"
+#include "workbench/core/mainstate.h"
+#include "workbench/ui/programwindows.h"
+
+class LogPrinter;
+class MainWindow;
+class CompanionWindow;
+
+class Program {
+ public:
+  // Creates the main window, then the companion windows in their fixed
+  // order, each with what it uses.
+  Program();
+  // Frees the companion windows, then the main window.
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  MainWindow& mainWindow() const { return *mainWindow_; }
+  const ProgramWindows& windows() const { return windows_; }
+  MainState& state() { return state_; }
+  LogDocument& document() { return document_; }
+
+ private:
+  // Closing a companion window runs the main window's activation.
+  void Attach(CompanionWindow* window);
+
+  MainState state_;
+  LogDocument document_;
+  entrydetails::DetailValues details_;
+  ProgramWindows windows_;
+  std::unique_ptr<LogPrinter> printer_;
+  std::unique_ptr<MainWindow> mainWindow_;
+};
+
+// Creates the application object and the program, runs the message loop
+// until the main window closes and frees the windows.
 int ProgramMain(int argc, char** argv);
-
-// The windows alone (tests create them under their own application object).
-void CreateWindows();
-void DestroyWindows();

@@ -25,6 +25,7 @@
 #include "tests/mail/core/smtp_test_server.h"
 #include "tests/mail/provider/test_provider.h"
 #include "tests/workbench/ui/log_fixture.h"
+#include "workbench/ui/logmailer.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ class RecordingSmtp : public SmtpClient {
  public:
   void Send(const SmtpServer& server, const SmtpMessage& message) override {
     calls.push_back({server, message});
-    buttonEnabled = Form1->SpeedButton(8)->isEnabled();
-    menuEnabled = Form1->perEmailversenden1->isEnabled();
+    buttonEnabled = MainWin()->SpeedButton(8)->isEnabled();
+    menuEnabled = MainWin()->mailLogAction->isEnabled();
     if (!failure.isEmpty()) throw ESmtpError(failure);
   }
   std::vector<std::pair<SmtpServer, SmtpMessage>> calls;
@@ -75,20 +76,20 @@ class MailCommandTest : public logtest::MainWindowFixture {
     s.MailPassword = QStringLiteral("Pässwort");
     s.MailAuth = 1;
     s.ServiceMailAddress = QStringLiteral("werkstatt@example.org");
-    f->st.Device.FileSoftwareVersion = "3.10";
+    Doc().Device().FileSoftwareVersion = "3.10";
     smtp = std::make_shared<RecordingSmtp>();
-    f->SmtpClient1 = smtp;
-    f->MailSimpleSender = [this](const QString& address, const QString& name, const QString& subject,
+    f->Mailer().SetSmtpClient(smtp);
+    f->Mailer().SetMailProgramSender([this](const QString& address, const QString& name, const QString& subject,
                                  const QString& body, const QString& attachment, bool showDialog, uintptr_t parent) {
-      simple.push_back({address, name, subject, body, attachment, showDialog, parent, !f->Panel4->isHidden()});
+      simple.push_back({address, name, subject, body, attachment, showDialog, parent, !f->mailNoticePanel->isHidden()});
       if (simpleThrows) throw EKitMapiError(QStringLiteral("MAPI Error: (2) \"General MAPI failure\""), 2);
       return true;
-    };
+    });
   }
   void ExpectEnabledAgain() {
     EXPECT_TRUE(f->SpeedButton(8)->isEnabled());
-    EXPECT_TRUE(f->perEmailversenden1->isEnabled());
-    EXPECT_TRUE(f->Panel4->isHidden());
+    EXPECT_TRUE(f->mailLogAction->isEnabled());
+    EXPECT_TRUE(f->mailNoticePanel->isHidden());
   }
 
   std::shared_ptr<RecordingSmtp> smtp;
@@ -112,13 +113,13 @@ TEST_F(MailCommandTest, RefusesWithoutSavedData) {
       // A read-out after a file was opened: the file path is still known.
       {"read out after opening", 5, true, 1, MsgKind::Information, kNotSaved},
   };
-  const QString path = f->st.CurrentFilePath;
+  const QString path = Doc().FilePath();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     dialogs.shown.clear();
-    f->st.EntryCount = c.entryCount;
-    f->st.CurrentFilePath = c.path ? path : QString();
-    f->st.DataUnsaved = c.unsaved;
+    DocState().EntryCount = c.entryCount;
+    DocState().FilePath = c.path ? path : QString();
+    Doc().SetUnsaved(c.unsaved);
     f->SpeedButton(8)->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, c.kind);
@@ -138,7 +139,7 @@ TEST_F(MailCommandTest, AnswerNoSendsNothing) {
   EXPECT_EQ(dialogs.shown[0].text, kConfirm);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
   EXPECT_TRUE(smtp->calls.empty());
-  EXPECT_EQ(f->st.Device.FileSoftwareVersion, "3.10");
+  EXPECT_EQ(Doc().Device().FileSoftwareVersion, "3.10");
 }
 
 TEST_F(MailCommandTest, IncompleteParameters) {
@@ -154,7 +155,7 @@ TEST_F(MailCommandTest, IncompleteParameters) {
     f->st.Settings.MailServer = QString::fromUtf8(c.server);
     f->st.Settings.ServiceMailAddress = QString::fromUtf8(c.service);
     dialogs.answer(MsgResult::Yes);
-    f->SpeedButton8Click();
+    f->onMailLog();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
     EXPECT_EQ(dialogs.shown[1].text, kIncomplete);
@@ -166,7 +167,7 @@ TEST_F(MailCommandTest, IncompleteParameters) {
 
 TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   dialogs.answer(MsgResult::Yes);
-  f->perEmailversenden1->trigger();  // the menu entry clicks the button
+  f->mailLogAction->trigger();  // the menu entry clicks the button
   ASSERT_EQ(smtp->calls.size(), 1u);
   const SmtpServer& server = smtp->calls[0].first;
   const SmtpMessage& m = smtp->calls[0].second;
@@ -181,7 +182,7 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   EXPECT_EQ(m.BccRecipients, QStringList{f->st.BccAddress});
   EXPECT_FALSE(f->st.BccAddress.isEmpty());
   EXPECT_EQ(m.Subject, QStringLiteral("Überprüfung Ablaufchronistikdatei"));
-  EXPECT_EQ(m.AttachmentPath, f->st.CurrentFilePath);
+  EXPECT_EQ(m.AttachmentPath, Doc().FilePath());
   ASSERT_EQ(m.BodyLines.size(), 22);
   EXPECT_EQ(m.BodyLines[5], QStringLiteral("Firma: Müller Verkehrstechnik"));
   EXPECT_EQ(m.BodyLines[13], QStringLiteral("Software-Version: 4.00")) << "the program's version";
@@ -199,7 +200,7 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   EXPECT_EQ(f->st.Settings.ServiceMailAddress, kServiceMailbox);
   f->st.Settings.MailSendType = 1;
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton8Click();
+  f->onMailLog();
   ASSERT_EQ(simple.size(), 1u);
   EXPECT_EQ(simple[0].address, kServiceMailbox);
 }
@@ -238,7 +239,7 @@ TEST_F(MailCommandTest, SimpleMailVariants) {
     EXPECT_EQ(call.address, QStringLiteral("werkstatt@example.org"));
     EXPECT_TRUE(call.name.isEmpty());
     EXPECT_EQ(call.subject, kMailSubject);
-    EXPECT_EQ(call.attachment, f->st.CurrentFilePath);
+    EXPECT_EQ(call.attachment, Doc().FilePath());
     EXPECT_EQ(call.showDialog, c.showDialog);
     EXPECT_EQ(call.parent, 0u);
     EXPECT_TRUE(call.panelShown);
@@ -269,7 +270,7 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   o.user = "meier";
   o.password = testutil::W("Pässwort");
   smtptest::SmtpTestServer server(o);
-  f->SmtpClient1 = std::make_shared<CurlSmtpClient>();
+  f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>());
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);
@@ -302,7 +303,7 @@ TEST_F(MailCommandTest, SimpleMailEndToEndThroughProvider) {
   TestProviderRecord* rec = reinterpret_cast<TestProviderRecordFn>(::dlsym(lib, "TestProvider_Record"))();
   rec->sendCalls = 0;
   qputenv("AC_MAPI_LIBRARY", AC_TEST_MAPI_SYSTEM);
-  f->MailSimpleSender = &SendMailSimple;
+  f->Mailer().SetMailProgramSender(&SendMailSimple);
   f->st.Settings.MailSendType = 1;
   f->st.Settings.MailClientType = 1;
   dialogs.answer(MsgResult::Yes);
@@ -316,7 +317,7 @@ TEST_F(MailCommandTest, SimpleMailEndToEndThroughProvider) {
   EXPECT_EQ(rec->note.substr(0, 30), "Sehr geehrte Damen und Herrn,\r");
   EXPECT_EQ(rec->note.substr(rec->note.size() - 2), "\r\n");
   ASSERT_EQ(rec->files.size(), 1u);
-  EXPECT_EQ(rec->files[0].path, f->st.CurrentFilePath.toStdString());
+  EXPECT_EQ(rec->files[0].path, Doc().FilePath().toStdString());
   EXPECT_EQ(dialogs.shown.size(), 1u);
   ::dlclose(lib);
 }
@@ -390,7 +391,7 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  f->SmtpClient1 = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0});
+  f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0}));
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   f->show();
@@ -474,7 +475,7 @@ TEST_F(MailCommandTest, SilentServerEndsWithTheFailureBox) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  f->SmtpClient1 = std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0});
+  f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0}));
   f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
   f->st.Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);

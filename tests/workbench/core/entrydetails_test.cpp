@@ -32,11 +32,11 @@ std::string Names(const std::set<ed::PopupItem>& items) {
 }
 
 TEST(EntryDetailsTest, CaptionsAndStartState) {
-  EXPECT_EQ(ed::PopupCaption(ed::berwachungsstatus1), QStringLiteral("Überwachungsstatus"));
-  EXPECT_EQ(ed::PopupCaption(ed::FehlecodesStrungIntern1), QStringLiteral("Fehlercodes Störung Intern"));
-  EXPECT_EQ(ed::PopupCaption(ed::StatusaktiveGruppen1), QStringLiteral("Info Gruppenstatus"));
-  EXPECT_EQ(Shown(ed::InitialVisibility()), (std::set<ed::PopupItem>{ed::MarkierungDrucken1, ed::Markierungspeichern1,
-                                                                     ed::Eintragkopieren1, ed::Allrotinformationen1}));
+  EXPECT_EQ(ed::PopupCaption(ed::MonitorStatusItem), QStringLiteral("Überwachungsstatus"));
+  EXPECT_EQ(ed::PopupCaption(ed::InternalFaultCodesItem), QStringLiteral("Fehlercodes Störung Intern"));
+  EXPECT_EQ(ed::PopupCaption(ed::ActiveGroupsItem), QStringLiteral("Info Gruppenstatus"));
+  EXPECT_EQ(Shown(ed::InitialVisibility()), (std::set<ed::PopupItem>{ed::PrintMarkedItem, ed::SaveMarkedItem,
+                                                                     ed::CopyEntryItem, ed::AllRedInfoItem}));
 }
 
 TEST(EntryDetailsTest, MousePressWithoutEntriesHidesEveryItem) {
@@ -48,13 +48,13 @@ TEST(EntryDetailsTest, MousePressWithoutEntriesHidesEveryItem) {
       {0, {}},
       {-1, {}},
       // With entries: the marked-row items show, the others keep their state.
-      {1, {ed::MarkierungDrucken1, ed::Markierungspeichern1, ed::TLStatus1}},
-      {5, {ed::MarkierungDrucken1, ed::Markierungspeichern1, ed::TLStatus1}},
+      {1, {ed::PrintMarkedItem, ed::SaveMarkedItem, ed::TtlStatusItem}},
+      {5, {ed::PrintMarkedItem, ed::SaveMarkedItem, ed::TtlStatusItem}},
   };
   for (const Case& c : cases) {
     ed::PopupVisibility v{};
     v.fill(false);
-    v[ed::TLStatus1] = true;
+    v[ed::TtlStatusItem] = true;
     ed::ApplyMousePress(v, c.entryCount);
     EXPECT_EQ(Shown(v), c.expected) << c.entryCount << ": " << Names(Shown(v));
   }
@@ -68,36 +68,36 @@ TEST(EntryDetailsTest, GridClickOffersTheItemsOfTheEvent) {
     uint8_t telegram;
     std::set<ed::PopupItem> expected;
   };
-  const auto show = ed::Eintragzeigen1;
+  const auto show = ed::ShowEntryItem;
   const Case cases[] = {
       {"102", "Netzausfall", "", 0, {show}},
-      {"102", "Netzausfall", "", 1, {show, ed::Eintragkopieren1}},
-      {"050", "Unbekanntes Ereignis (50)", "", 0, {ed::FehlerhaftebEintraganzeigen1}},
-      {"050", "Unbekanntes Ereignis (50)", "", 1, {ed::FehlerhaftebEintraganzeigen1, ed::Eintragkopieren1}},
-      {"abc", "Fehlercode Ereignis fehlerhaft!", "", 0, {ed::FehlerhaftebEintraganzeigen1}},
+      {"102", "Netzausfall", "", 1, {show, ed::CopyEntryItem}},
+      {"050", "Unbekanntes Ereignis (50)", "", 0, {ed::ShowFaultyEntryItem}},
+      {"050", "Unbekanntes Ereignis (50)", "", 1, {ed::ShowFaultyEntryItem, ed::CopyEntryItem}},
+      {"abc", "Fehlercode Ereignis fehlerhaft!", "", 0, {ed::ShowFaultyEntryItem}},
       // A shorter name is no unknown event; the comparisons are case-sensitive.
       {"102", "Unbekanntes Ereigni", "", 0, {show}},
       {"102", "unbekanntes Ereignis (7)", "", 0, {show}},
       {"102", "Defekter Datensatz!", "", 0, {show}},
-      {"173", "TTL-Status", "", 0, {show, ed::TLStatus1}},
-      {"179", "TTL-Status", "", 0, {show, ed::TLStatus1}},
-      {"178", "Überwachungsstatus", "", 0, {show, ed::berwachungsstatus1}},
-      {"234", "Allrotinformation", "", 0, {show, ed::Allrotinformationen1}},
-      {"027", "Störung Intern", "Fehlercode: 027", 0, {show, ed::FehlecodesStrungIntern1}},
-      {"176", "Gruppenstatus", "", 0, {show, ed::StatusaktiveGruppen1}},
-      {"025", "Status bei Ausfall  (Gruppe 1 - 4)", "", 0, {show, ed::LegendeGruppenstatus1}},
-      {"030", "Status letzter Umlauf, Gruppe 1 - 4", "", 0, {show, ed::LegendeGruppenstatus1}},
-      {"186", "Gruppenstatus (Gruppe 1 - 4)", "", 1, {show, ed::Eintragkopieren1, ed::LegendeGruppenstatus1}},
+      {"173", "TTL-Status", "", 0, {show, ed::TtlStatusItem}},
+      {"179", "TTL-Status", "", 0, {show, ed::TtlStatusItem}},
+      {"178", "Überwachungsstatus", "", 0, {show, ed::MonitorStatusItem}},
+      {"234", "Allrotinformation", "", 0, {show, ed::AllRedInfoItem}},
+      {"027", "Störung Intern", "Fehlercode: 027", 0, {show, ed::InternalFaultCodesItem}},
+      {"176", "Gruppenstatus", "", 0, {show, ed::ActiveGroupsItem}},
+      {"025", "Status bei Ausfall  (Gruppe 1 - 4)", "", 0, {show, ed::GroupStateLegendItem}},
+      {"030", "Status letzter Umlauf, Gruppe 1 - 4", "", 0, {show, ed::GroupStateLegendItem}},
+      {"186", "Gruppenstatus (Gruppe 1 - 4)", "", 1, {show, ed::CopyEntryItem, ed::GroupStateLegendItem}},
   };
   for (const Case& c : cases) {
     ed::PopupVisibility v{};
     v.fill(true);  // every click starts from the same items
-    v[ed::MarkierungDrucken1] = false;
+    v[ed::PrintMarkedItem] = false;
     ed::DetailValues values;
     const std::string line = EntryLine(c.code).At(30, "1010101010").str();
     ed::ApplyGridClick(v, line, W(c.eventName), c.info1, c.telegram, values);
     std::set<ed::PopupItem> expected = c.expected;
-    expected.insert(ed::Markierungspeichern1);  // the marked-row items stay as they were
+    expected.insert(ed::SaveMarkedItem);  // the marked-row items stay as they were
     EXPECT_EQ(Shown(v), expected) << c.code << " " << c.eventName << ": " << Names(Shown(v));
   }
 }
@@ -117,7 +117,7 @@ TEST(EntryDetailsTest, InternalFaultCodeComesFromTheInformationColumn) {
   // entry's code behind.
   ed::ApplyGridClick(v, EntryLine(" 26").str(), name, "Fehlercode:  26", 0, values);
   EXPECT_EQ(values.InternalFaultCode, "");
-  EXPECT_TRUE(v[ed::FehlecodesStrungIntern1]);
+  EXPECT_TRUE(v[ed::InternalFaultCodesItem]);
 }
 
 TEST(EntryDetailsTest, InternalFaultTexts) {
@@ -256,7 +256,7 @@ TEST(EntryDetailsTest, CommandsCopyTheirFields) {
   ed::DetailValues d;
   const std::string line = EntryLine("173").At(30, "10100000TW1122334455").str();
   ed::TakeTtlValues(d, line);
-  EXPECT_EQ(d.TtlModelFlag, 1);
+  EXPECT_TRUE(d.TtlModelFlag);
   EXPECT_EQ(d.TtlInputBits, (std::array<std::string, 8>{"1", "0", "1", "0", "0", "0", "0", "0"}));
   ed::TakeMonitorStatus(d, line);
   EXPECT_EQ(d.MonitorStatusDigits, "10100000");
@@ -265,12 +265,12 @@ TEST(EntryDetailsTest, CommandsCopyTheirFields) {
   // Short lines give short copies; "tw" or a lone "T" is no TW 2.
   const std::string shortLine = EntryLine("173").At(30, "101").str();
   ed::TakeTtlValues(d, shortLine);
-  EXPECT_EQ(d.TtlModelFlag, 0);
+  EXPECT_FALSE(d.TtlModelFlag);
   EXPECT_EQ(d.TtlInputBits, (std::array<std::string, 8>{"1", "0", "1", "", "", "", "", ""}));
   ed::TakeTtlValues(d, EntryLine("173").At(30, "00000000tw").str());
-  EXPECT_EQ(d.TtlModelFlag, 0);
+  EXPECT_FALSE(d.TtlModelFlag);
   ed::TakeTtlValues(d, EntryLine("173").At(30, "00000000T").str());
-  EXPECT_EQ(d.TtlModelFlag, 0);
+  EXPECT_FALSE(d.TtlModelFlag);
   ed::TakeMonitorStatus(d, shortLine);
   EXPECT_EQ(d.MonitorStatusDigits, "101");
   ed::TakeAllRedFlags(d, shortLine);
@@ -286,35 +286,35 @@ std::array<std::string, 8> Bits(std::string_view s) {
 TEST(EntryDetailsTest, TtlRows) {
   struct Case {
     std::string bits;
-    uint8_t model;
+    bool model;
     std::array<const char*, 8> states;
     std::array<const char*, 8> meanings;
   };
   const Case cases[] = {
       {"10100000",
-       0,
+       false,
        {"Close", "Open", "Close", "Open", "Open", "Open", "Open", "Open"},
        {"(Funkuhr gesteckt)", "--", "(Anlagentyp QVL 24)", "(Programmierung. Sisi Intern)",
         "(Überlast / Kurzschluss Aktiviert)", "(Unterlast Aktiviert)", "(Epromtyp Standard)", "(Überwachung < 100mS)"}},
       {"01011111",
-       0,
+       false,
        {"Open", "Close", "Open", "Close", "Close", "Close", "Close", "Close"},
        {"(Funkuhr nicht gesteckt)", "(Anlagentyp QVL 12)", "--", "(Programmierung Sisi Extern)",
         "(Überlast / Kurzschluss Deaktiviert)", "(Unterlast Deaktiviert)", "(Epromtyp S-Type)",
         "(Überwachung Standard)"}},
       // Blanks and missing bits count as not set.
       {"0 ",
-       0,
+       false,
        {"Open", "Open", "Open", "Open", "Open", "Open", "Open", "Open"},
        {"(Funkuhr nicht gesteckt)", "(Anlagentyp QVL 48)", "--", "(Programmierung. Sisi Intern)",
         "(Überlast / Kurzschluss Aktiviert)", "(Unterlast Aktiviert)", "(Epromtyp Standard)", "(Überwachung < 100mS)"}},
       // A TW 2: only inputs 0 and 7 have a meaning.
       {"11111111",
-       1,
+       true,
        {"Close", "Close", "Close", "Close", "Close", "Close", "Close", "Close"},
        {"(Zählrellais löschen bei Fussgänger Grün)", "", "", "", "", "", "", "(Überwachung Standard)"}},
       {"00000000",
-       1,
+       true,
        {"Open", "Open", "Open", "Open", "Open", "Open", "Open", "Open"},
        {"(Zählrellais Impuls für 2 Sekunden)", "", "", "", "", "", "", "(Überwachung < 100mS)"}},
   };

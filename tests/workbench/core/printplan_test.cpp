@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "tests/common/testutil.h"
 
@@ -98,24 +99,25 @@ TEST(PrintPlanTest, PrintDateLineUsesDateAndTime) {
   EXPECT_TRUE(printplan::PrintDateLine(QStringLiteral("/ ")).contains(QRegularExpression(QStringLiteral("\\d/ \\d"))));
 }
 
-// A log as opened from "Test.kvm": user log, every header field set.
-MainState OpenedLog() {
-  MainState st;
-  st.CurrentFileTitle = QStringLiteral("Test");
-  st.CurrentFileSize = 4711;
-  st.CurrentLogType = "1";
-  st.Device.FileSoftwareVersion = "4.00";
-  st.Device.DeviceSerial = "1234";
-  st.Device.FirmwareVersion = "V2.1.7";
-  st.Device.ReadOutDate = "12.03.2024";
-  st.Device.ReadOutTime = "10:20:30";
-  st.Device.FlashSerial = "FL00000042";
-  st.Device.MemorySizeText = "0000131072";
-  st.Device.UserLogSizeText = "0000065536";
-  st.Device.MasterLogSizeText = "0000032768";
-  st.Device.FlashReference = "REF0000007";
-  for (int i = 0; i < 7; ++i) st.Lines.EntryLines.push_back("001");
-  return st;
+// A log opened from "Test.kvm" (4711 bytes): user log, every header field
+// set, seven entries.
+LogDocument OpenedLog() {
+  const std::string header = std::string("997KVM-File - Do not Edit!   0") + "4.00" + "1234" + "V2.1.7" + "12.03.2024" +
+                             "10:20:30" + "FL00000042" + "0000131072" + "0000065536" + "0000032768" + "REF0000007" + "1";
+  std::string data = header + "\r\n";
+  // Seven entries that fill the file up to 4711 bytes.
+  for (int i = 0; i < 7; ++i) {
+    const size_t left = 4711 - data.size() - 2 * static_cast<size_t>(7 - i);
+    data += "001" + std::string(left / static_cast<size_t>(7 - i) - 3, ' ') + "\r\n";
+  }
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("Test.kvm"));
+  EXPECT_TRUE(testutil::WriteFile(path, data));
+  LogDocument log;
+  EXPECT_EQ(log.Open(path, ProgramSettings()).status, logfile::LoadStatus::Loaded);
+  EXPECT_EQ(log.FileSize(), 4711);
+  EXPECT_EQ(log.EntryLines().size(), 7u);
+  return log;
 }
 
 using Info = std::array<QString, printplan::kFrontInfoCount>;
@@ -126,54 +128,54 @@ TEST(PrintPlanTest, FrontPageInformation) {
   const QString kNotSaved = QStringLiteral("Daten noch nicht gespeichert");
   const struct {
     const char* what;
-    std::function<void(MainState&)> change;
+    std::function<void(LogDocument&)> change;
     Info expected;
   } cases[] = {
       {"user log from a file",
-       [](MainState&) {},
+       [](LogDocument&) {},
        {"Userlog", "Test.kvm", "4711 Bytes", "12.03.2024 - 10:20:30", "V4.00", "1234", "V2.1.7", "FL00000042",
         "0000131072 Bytes", "32768 Bytes", "98304 Bytes", "7"}},
       {"master log, never saved",
-       [](MainState& st) {
-         st.CurrentLogType = "2";
-         st.CurrentFileTitle.clear();
+       [](LogDocument& st) {
+         st.SetLogType("2");
+         st.ForgetListing();  // no file title
        },
        {"Masterlog", kNotSaved, kNotSaved, "12.03.2024 - 10:20:30", "V4.00", "1234", "V2.1.7", "FL00000042",
         "0000131072 Bytes", "32768 Bytes", "98304 Bytes", "7"}},
       {"terminal data: unknown, and no valid sizes",
-       [](MainState& st) {
-         st.CurrentLogType = "3";
-         st.Device.MemorySizeText = st.Device.UserLogSizeText = st.Device.MasterLogSizeText = "0000000000";
+       [](LogDocument& st) {
+         st.SetLogType("3");
+         st.Device().MemorySizeText = st.Device().UserLogSizeText = st.Device().MasterLogSizeText = "0000000000";
        },
        {"Terminalprogramm", "Test.kvm", "4711 Bytes", kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kNone,
         kNone, "7"}},
       {"terminal data with sizes",
-       [](MainState& st) { st.CurrentLogType = "3"; },
+       [](LogDocument& st) { st.SetLogType("3"); },
        {"Terminalprogramm", "Test.kvm", "4711 Bytes", kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown,
         kUnknown, kUnknown, "7"}},
       {"sizes that are not numbers count as 0",
-       [](MainState& st) {
-         st.CurrentLogType = "7";
-         st.Device.UserLogSizeText = "abc";
-         st.Device.MasterLogSizeText = "";
+       [](LogDocument& st) {
+         st.SetLogType("7");
+         st.Device().UserLogSizeText = "abc";
+         st.Device().MasterLogSizeText = "";
        },
        {"", "Test.kvm", "4711 Bytes", "12.03.2024 - 10:20:30", "V4.00", "1234", "V2.1.7", "FL00000042",
         "0000131072 Bytes", kNone, kNone, "7"}},
       {"memory all used: free is 0",
-       [](MainState& st) { st.Device.MemorySizeText = "98304"; },
+       [](LogDocument& st) { st.Device().MemorySizeText = "98304"; },
        {"Userlog", "Test.kvm", "4711 Bytes", "12.03.2024 - 10:20:30", "V4.00", "1234", "V2.1.7", "FL00000042",
         "98304 Bytes", kNone, kNone, "7"}},
       {"sizes past 32 bits",
-       [](MainState& st) {
-         st.Device.MemorySizeText = "9000000000";
-         st.Device.UserLogSizeText = "4000000000";
-         st.Device.MasterLogSizeText = "1000000000";
+       [](LogDocument& st) {
+         st.Device().MemorySizeText = "9000000000";
+         st.Device().UserLogSizeText = "4000000000";
+         st.Device().MasterLogSizeText = "1000000000";
        },
        {"Userlog", "Test.kvm", "4711 Bytes", "12.03.2024 - 10:20:30", "V4.00", "1234", "V2.1.7", "FL00000042",
         "9000000000 Bytes", "4000000000 Bytes", "5000000000 Bytes", "7"}},
   };
   for (const auto& c : cases) {
-    MainState st = OpenedLog();
+    LogDocument st = OpenedLog();
     c.change(st);
     const Info got = printplan::FrontPageInfo(st);
     for (size_t i = 0; i < got.size(); ++i)
@@ -205,14 +207,14 @@ TEST(PrintPlanTest, SoftwareVersionText) {
     EXPECT_EQ(printplan::SoftwareVersionText(c.stored), QString::fromUtf8(c.shown)) << c.stored;
 }
 
-QStringList Values(const MainState& st) {
+QStringList Values(const LogDocument& st) {
   QStringList out;
   for (const auto& v : printplan::FileInfoValues(st)) out << v.value;
   return out;
 }
 
 TEST(PrintPlanTest, FileInformationValues) {
-  MainState st = OpenedLog();
+  LogDocument st = OpenedLog();
   QStringList captions;
   for (const auto& v : printplan::FileInfoValues(st)) captions << v.caption;
   EXPECT_EQ(
@@ -223,7 +225,7 @@ TEST(PrintPlanTest, FileInformationValues) {
             (QStringList{"Test", "4711 Bytes", "12.03.2024 - 10:20:30", "V4.00", "1234", "V2.1.7", "0000131072 Bytes",
                          "FL00000042", "0000065536 Bytes", "0000032768 Bytes", "REF0000007", "Userlog"}));
 
-  st.CurrentLogType = "3";
+  st.SetLogType("3");
   const QString u = QStringLiteral("Unbekannt");
   EXPECT_EQ(Values(st), (QStringList{"Test", "4711 Bytes", u, u, u, u, u, u, u, u, u, "Terminalprogramm"}));
 
@@ -232,19 +234,19 @@ TEST(PrintPlanTest, FileInformationValues) {
     const char* shown;
   } types[] = {{"2", "Masterlog"}, {"1", "Userlog"}, {"", "Userlog"}, {"9", "Userlog"}};
   for (const auto& t : types) {
-    st.CurrentLogType = t.type;
+    st.SetLogType(t.type);
     EXPECT_EQ(Values(st).back(), QString::fromUtf8(t.shown)) << t.type;
   }
 
-  MainState empty;
+  LogDocument empty;
   EXPECT_EQ(Values(empty)[1], QStringLiteral("0 Bytes"));
   EXPECT_EQ(Values(empty)[6], QStringLiteral(" Bytes"));
   EXPECT_EQ(Values(empty)[2], QStringLiteral(" - "));
 }
 
 TEST(PrintPlanTest, HeaderTextsShowAsWindows1252) {
-  MainState st = OpenedLog();
-  st.Device.DeviceSerial = testutil::W("Ä12");
+  LogDocument st = OpenedLog();
+  st.Device().DeviceSerial = testutil::W("Ä12");
   EXPECT_EQ(printplan::FileInfoValues(st)[4].value, QStringLiteral("Ä12"));
   EXPECT_EQ(printplan::FrontPageInfo(st)[5], QStringLiteral("Ä12"));
 }

@@ -22,11 +22,11 @@
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/entrylist.h"
-#include "workbench/ui/allrotinfo.h"
-#include "workbench/ui/form11.h"
-#include "workbench/ui/form17.h"
-#include "workbench/ui/form3.h"
-#include "workbench/ui/form9.h"
+#include "workbench/ui/allredinfo.h"
+#include "workbench/ui/ttlinfo.h"
+#include "workbench/ui/monitorstatus.h"
+#include "workbench/ui/memoryview.h"
+#include "workbench/ui/groupstatelegend.h"
 
 namespace {
 
@@ -68,8 +68,8 @@ class DetailsTest : public logtest::MainWindowFixture {
     for (const auto& e : entries) log.push_back(e);
     Open(Write(QStringLiteral("details.kvm"), CrLf(log)));
     std::string listed;
-    for (std::string_view l : f->st.Lines.EntryLines) listed += std::string(l) + "\n";
-    ASSERT_EQ(f->st.Lines.EntryLines.size(), entries.size()) << listed;
+    for (std::string_view l : Doc().EntryLines()) listed += std::string(l) + "\n";
+    ASSERT_EQ(Doc().EntryLines().size(), entries.size()) << listed;
     dialogs.shown.clear();
   }
   void OpenAll() {
@@ -78,7 +78,7 @@ class DetailsTest : public logtest::MainWindowFixture {
   }
   // The model row that shows `line`.
   int RowOf(const std::string& line) const {
-    const LineList& lines = f->st.Lines.EntryLines;
+    const LineList& lines = Doc().EntryLines();
     for (size_t i = 0; i < lines.size(); ++i)
       if (lines[i] == line) return static_cast<int>(i);
     ADD_FAILURE() << "not listed: " << line;
@@ -88,13 +88,13 @@ class DetailsTest : public logtest::MainWindowFixture {
   // click runs even when the row was current already).
   void Select(const std::string& line) {
     const int row = RowOf(line);
-    f->StringGrid1->setCurrentIndex(f->GridModel->index(row, 2));
-    f->StringGrid1->setCurrentIndex(f->GridModel->index(row, 1));
+    f->entryGrid->setCurrentIndex(f->gridModel->index(row, 2));
+    f->entryGrid->setCurrentIndex(f->gridModel->index(row, 1));
   }
   // The visible pop-up items, separators as "-".
   QStringList Visible() const {
     QStringList out;
-    for (QAction* a : f->Print_Popup->actions())
+    for (QAction* a : f->gridPopup->actions())
       if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
   }
@@ -108,19 +108,19 @@ class DetailsTest : public logtest::MainWindowFixture {
   // The model rows that hold a marked cell.
   QSet<int> MarkedRows() const {
     QSet<int> rows;
-    for (const QModelIndex& i : f->StringGrid1->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    for (const QModelIndex& i : f->entryGrid->selectionModel()->selectedIndexes()) rows.insert(i.row());
     return rows;
   }
-  QString HeaderText(int column) const { return f->GridModel->headerData(column, Qt::Horizontal).toString(); }
+  QString HeaderText(int column) const { return f->gridModel->headerData(column, Qt::Horizontal).toString(); }
   // A point inside a cell of the grid, in the grid's own coordinates.
   QPoint CellPoint(int modelRow, int column) const {
-    const QRect r = f->StringGrid1->visualRect(f->GridModel->index(modelRow, column));
-    return f->StringGrid1->viewport()->mapTo(f->StringGrid1, r.center());
+    const QRect r = f->entryGrid->visualRect(f->gridModel->index(modelRow, column));
+    return f->entryGrid->viewport()->mapTo(f->entryGrid, r.center());
   }
   QPoint HeaderPoint(int column) const {
-    QHeaderView* h = f->StringGrid1->horizontalHeader();
+    QHeaderView* h = f->entryGrid->horizontalHeader();
     const int x = h->sectionViewportPosition(column) + h->sectionSize(column) / 2;
-    return h->viewport()->mapTo(f->StringGrid1, QPoint(x, h->height() / 2));
+    return h->viewport()->mapTo(f->entryGrid, QPoint(x, h->height() / 2));
   }
   // Runs `check` once the modal window `w` shows, then closes it.
   void WhileShown(QWidget* w, std::function<void()> check) {
@@ -139,7 +139,7 @@ class DetailsTest : public logtest::MainWindowFixture {
 
 TEST_F(DetailsTest, ItemsAfterTheMarkedRowItemsInTheirOrder) {
   QStringList all;
-  for (QAction* a : f->Print_Popup->actions()) all << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  for (QAction* a : f->gridPopup->actions()) all << (a->isSeparator() ? QStringLiteral("-") : a->text());
   // The print item may stand in front of the save item.
   if (!all.isEmpty() && all.first() == QStringLiteral("Markierte Zeilen drucken")) all.removeFirst();
   EXPECT_EQ(J(all), J(QStringList{"Markierte Zeilen speichern", "-", "Eintrag zeigen", "Eintrag kopieren", "-",
@@ -182,10 +182,10 @@ TEST_F(DetailsTest, ItemsFollowTheSelectedEntry) {
 }
 
 TEST_F(DetailsTest, MousePressWithoutEntriesLeavesOnlySeparators) {
-  f->StringGrid1MouseDown(Qt::RightButton, Qt::NoModifier, CellPoint(2, 3).x(), CellPoint(2, 3).y());
+  f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, CellPoint(2, 3).x(), CellPoint(2, 3).y());
   EXPECT_EQ(J(Visible()), J(QStringList{"-", "-", "-"}));
   // The grid stays on column 1 of row 1.
-  EXPECT_EQ(f->StringGrid1->currentIndex(), f->GridModel->index(0, 1));
+  EXPECT_EQ(f->entryGrid->currentIndex(), f->gridModel->index(0, 1));
 }
 
 TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
@@ -195,8 +195,8 @@ TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
   Select(kNormal);
   const int ttlRow = RowOf(kTtl);
   const QPoint p = CellPoint(ttlRow, 5);
-  f->StringGrid1MouseDown(Qt::RightButton, Qt::NoModifier, p.x(), p.y());
-  EXPECT_EQ(f->StringGrid1->currentIndex(), f->GridModel->index(ttlRow, 5));
+  f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, p.x(), p.y());
+  EXPECT_EQ(f->entryGrid->currentIndex(), f->gridModel->index(ttlRow, 5));
   EXPECT_TRUE(VisibleEntryItems().contains(QStringLiteral("TTL - Status")));
   EXPECT_TRUE(Visible().contains(QStringLiteral("Markierte Zeilen speichern")));
   // The whole row is marked.
@@ -204,16 +204,16 @@ TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
 
   // The number column counts as column 1; the header row as row 1.
   const QPoint number = CellPoint(RowOf(kAllRed), 0);
-  f->StringGrid1MouseDown(Qt::RightButton, Qt::NoModifier, number.x(), number.y());
-  EXPECT_EQ(f->StringGrid1->currentIndex(), f->GridModel->index(RowOf(kAllRed), 1));
+  f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, number.x(), number.y());
+  EXPECT_EQ(f->entryGrid->currentIndex(), f->gridModel->index(RowOf(kAllRed), 1));
   const QPoint header = HeaderPoint(4);
-  f->StringGrid1MouseDown(Qt::RightButton, Qt::NoModifier, header.x(), header.y());
-  EXPECT_EQ(f->StringGrid1->currentIndex(), f->GridModel->index(0, 4));
+  f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, header.x(), header.y());
+  EXPECT_EQ(f->entryGrid->currentIndex(), f->gridModel->index(0, 4));
 
   // A left press leaves the current cell to the grid.
   const QPoint left = CellPoint(ttlRow, 2);
-  f->StringGrid1MouseDown(Qt::LeftButton, Qt::NoModifier, left.x(), left.y());
-  EXPECT_EQ(f->StringGrid1->currentIndex(), f->GridModel->index(0, 4));
+  f->onGridMouseDown(Qt::LeftButton, Qt::NoModifier, left.x(), left.y());
+  EXPECT_EQ(f->entryGrid->currentIndex(), f->gridModel->index(0, 4));
 }
 
 TEST_F(DetailsTest, RightPressKeepsAMarkingOfSeveralRows) {
@@ -223,15 +223,15 @@ TEST_F(DetailsTest, RightPressKeepsAMarkingOfSeveralRows) {
   const int ttlRow = RowOf(kTtl);
   Select(kTtl);
   ASSERT_TRUE(VisibleEntryItems().contains(QStringLiteral("TTL - Status")));
-  QItemSelectionModel* sel = f->StringGrid1->selectionModel();
-  sel->select(QItemSelection(f->GridModel->index(ttlRow - 2, 1), f->GridModel->index(ttlRow, 8)),
+  QItemSelectionModel* sel = f->entryGrid->selectionModel();
+  sel->select(QItemSelection(f->gridModel->index(ttlRow - 2, 1), f->gridModel->index(ttlRow, 8)),
               QItemSelectionModel::ClearAndSelect);
   ASSERT_EQ(MarkedRows(), (QSet<int>{ttlRow - 2, ttlRow - 1, ttlRow}));
-  const QModelIndex current = f->StringGrid1->currentIndex();
+  const QModelIndex current = f->entryGrid->currentIndex();
   const QStringList before = VisibleEntryItems();
   const QPoint p = CellPoint(RowOf(kAllRed), 3);
-  f->StringGrid1MouseDown(Qt::RightButton, Qt::NoModifier, p.x(), p.y());
-  EXPECT_EQ(f->StringGrid1->currentIndex(), current);
+  f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, p.x(), p.y());
+  EXPECT_EQ(f->entryGrid->currentIndex(), current);
   EXPECT_EQ(MarkedRows(), (QSet<int>{ttlRow - 2, ttlRow - 1, ttlRow}));
   QStringList expected = before;
   expected.removeAll(QStringLiteral("TTL - Status"));
@@ -243,7 +243,7 @@ TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForTheRowUnderTheMouse
   f->show();
   Pump();
   ASSERT_NE(f->windowHandle(), nullptr);
-  QTableView* grid = f->StringGrid1;
+  QTableView* grid = f->entryGrid;
   QHeaderView* header = grid->horizontalHeader();
   // A right press as the window system delivers it, at `local` of `target`.
   const auto rightPress = [&](QWidget* target, QPoint local) {
@@ -251,8 +251,8 @@ TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForTheRowUnderTheMouse
                       Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f->windowHandle(), &press);
     Pump();
-    const bool shown = f->Print_Popup->isVisible();
-    f->Print_Popup->hide();
+    const bool shown = f->gridPopup->isVisible();
+    f->gridPopup->hide();
     QMouseEvent release(QEvent::MouseButtonRelease, target->mapTo(f, local), target->mapToGlobal(local),
                         Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f->windowHandle(), &release);
@@ -262,24 +262,24 @@ TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForTheRowUnderTheMouse
 
   // On a cell: that row becomes current before the menu opens.
   const int monitorRow = RowOf(kMonitor);
-  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->GridModel->index(monitorRow, 3)).center()));
-  EXPECT_EQ(grid->currentIndex(), f->GridModel->index(monitorRow, 3));
+  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->gridModel->index(monitorRow, 3)).center()));
+  EXPECT_EQ(grid->currentIndex(), f->gridModel->index(monitorRow, 3));
   EXPECT_TRUE(VisibleEntryItems().contains(QStringLiteral("Überwachungsstatus")));
 
   // On the header row: row 1.
   const int x = header->sectionViewportPosition(4) + header->sectionSize(4) / 2;
   EXPECT_TRUE(rightPress(header->viewport(), QPoint(x, header->height() / 2)));
-  EXPECT_EQ(grid->currentIndex(), f->GridModel->index(0, 4));
+  EXPECT_EQ(grid->currentIndex(), f->gridModel->index(0, 4));
 
   // Several rows marked: the marking and the current cell stay.
   const int ttlRow = RowOf(kTtl);
   Select(kTtl);
-  grid->selectionModel()->select(QItemSelection(f->GridModel->index(ttlRow - 1, 1), f->GridModel->index(ttlRow, 8)),
+  grid->selectionModel()->select(QItemSelection(f->gridModel->index(ttlRow - 1, 1), f->gridModel->index(ttlRow, 8)),
                                  QItemSelectionModel::ClearAndSelect);
-  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->GridModel->index(RowOf(kAllRed), 3)).center()));
-  EXPECT_EQ(grid->currentIndex(), f->GridModel->index(ttlRow, 1));
+  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->gridModel->index(RowOf(kAllRed), 3)).center()));
+  EXPECT_EQ(grid->currentIndex(), f->gridModel->index(ttlRow, 1));
   EXPECT_EQ(MarkedRows(), (QSet<int>{ttlRow - 1, ttlRow}));
-  EXPECT_FALSE(f->TLStatus1->isVisible());
+  EXPECT_FALSE(f->ttlStatusAction->isVisible());
 }
 
 TEST_F(DetailsTest, TelegramHeaderFollowsTheSelectedEntry) {
@@ -307,7 +307,7 @@ TEST_F(DetailsTest, TelegramHeaderFollowsTheSelectedEntry) {
   // A new list starts with the standard header too.
   f->st.Settings.ShowEventNumber = 1;
   Select(kTtl);
-  f->SpeedButton1Click();  // "Neu"
+  f->onNewLog();  // "Neu"
   EXPECT_EQ(HeaderText(3), blanks + QStringLiteral("Ereignis"));
 }
 
@@ -333,7 +333,7 @@ TEST_F(DetailsTest, EntryMessagesAndTheClipboard) {
     f->st.Settings.ExtendedTelegramView = c.info;
     Select(*c.line);
     dialogs.shown.clear();
-    f->Eintragzeigen1->trigger();
+    f->showEntryAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
@@ -341,9 +341,9 @@ TEST_F(DetailsTest, EntryMessagesAndTheClipboard) {
   }
   f->st.Settings.ShowEventNumber = 1;
   Select(umlaut);
-  ASSERT_TRUE(f->Eintragkopieren1->isVisible());
+  ASSERT_TRUE(f->copyEntryAction->isVisible());
   QGuiApplication::clipboard()->clear();
-  f->Eintragkopieren1->trigger();
+  f->copyEntryAction->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("10212.03.202410:20:3001000000Größe"));
 }
 
@@ -354,9 +354,9 @@ TEST_F(DetailsTest, FaultyEntryMessages) {
   f->st.Settings.ExtendedTelegramView = 1;
   Select("");
   ASSERT_EQ(VisibleEntryItems(), QStringList{"Fehlerhaften Eintrag anzeigen"});
-  f->FehlerhaftebEintraganzeigen1->trigger();
+  f->showFaultyEntryAction->trigger();
   Select(kUnknown);
-  f->FehlerhaftebEintraganzeigen1->trigger();
+  f->showFaultyEntryAction->trigger();
   EXPECT_EQ(J(dialogs.texts()),
             J(QStringList{QString::fromUtf8("Information Fehleintrag:\r\rLeerer Datensatz\rTelegrammlänge: 0\r"
                                             "Erzeugt von CPU-Version: Unbekannt"),
@@ -369,7 +369,7 @@ TEST_F(DetailsTest, InternalFaultAndGroupFlagMessages) {
   for (const std::string* line : {&kFault27, &kFault32}) {
     Select(*line);
     dialogs.shown.clear();
-    f->FehlecodesStrungIntern1->trigger();
+    f->internalFaultCodesAction->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Ausgelöst durch Speicherüberwachung"));
@@ -377,13 +377,13 @@ TEST_F(DetailsTest, InternalFaultAndGroupFlagMessages) {
   EXPECT_EQ(f->Details.InternalFaultCode, "032");
   Select(kGroups);
   dialogs.shown.clear();
-  f->StatusaktiveGruppen1->trigger();
+  f->activeGroupsAction->trigger();
   EXPECT_EQ(J(dialogs.texts()), J(QStringList{QStringLiteral("0 = Gruppe deaktiviert\r1 = Gruppe aktiv")}));
 }
 
 TEST_F(DetailsTest, TtlWindow) {
   OpenAll();
-  auto* w = qobject_cast<TForm11*>(f->Form11);
+  auto* w = Windows().ttlInfoWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("TTL - Information"));
   EXPECT_EQ(J(Texts(w->CaptionLabels)), J(QStringList{"B0:", "B1:", "B2:", "B3:", "B4:", "B5:", "B6:", "B7:"}));
@@ -397,7 +397,7 @@ TEST_F(DetailsTest, TtlWindow) {
                             "(Überlast / Kurzschluss Aktiviert)", "(Unterlast Aktiviert)", "(Epromtyp Standard)",
                             "(Überwachung < 100mS)"}));
   });
-  f->TLStatus1->trigger();
+  f->ttlStatusAction->trigger();
   EXPECT_FALSE(w->isVisible());
   // A TW 2 entry; "OK" closes the window.
   Select(kTtlTw);
@@ -407,7 +407,7 @@ TEST_F(DetailsTest, TtlWindow) {
                                                         "", "(Überwachung Standard)"}));
     w->Button1->click();
   });
-  f->TLStatus1->trigger();
+  f->ttlStatusAction->trigger();
   EXPECT_FALSE(w->isVisible());
 }
 
@@ -417,7 +417,7 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
   const std::string full = EntryLine("178").At(30, "01201201").str();
   const std::string shortLine = EntryLine("178").At(30, "1").str();
   OpenLog({full, kMonitor, EntryLine("178").At(30, "2 1A2210").str(), shortLine});
-  auto* w = qobject_cast<TForm17*>(f->Form17);
+  auto* w = Windows().monitorStatusWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Überwachungs - Status"));
   EXPECT_EQ(J(Texts(w->CaptionLabels)), J(QStringList{"Rot defekt:", "Gelb defekt:", "Grün defekt:", "Grün/Grün",
@@ -447,7 +447,7 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
     Select(c.line);
     dialogs.shown.clear();
     WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->ValueLabels)), J(c.values)) << c.line; });
-    f->berwachungsstatus1->trigger();
+    f->monitorStatusAction->trigger();
     Pump();
     EXPECT_FALSE(w->isVisible());
     // No conversion error box, neither while the window shows nor after.
@@ -458,7 +458,7 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
 TEST_F(DetailsTest, AllRedWindow) {
   const std::string green = EntryLine("234").At(30, "0201010102000000").str();
   OpenLog({kAllRed, green, EntryLine("234").At(30, "1").str()});
-  auto* w = qobject_cast<TAllrotinfo*>(f->Allrotinfo);
+  auto* w = Windows().allRedInfoWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Allrot Informationen"));
   EXPECT_EQ(w->CaptionLabels[1]->text(), QStringLiteral("Kleinstes freigegebenes Programm mir Allrot"));
@@ -477,22 +477,22 @@ TEST_F(DetailsTest, AllRedWindow) {
   for (const Case& c : cases) {
     Select(c.line);
     WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->ValueLabels)), J(c.values)) << c.line; });
-    f->Allrotinformationen1->trigger();
+    f->allRedInfoAction->trigger();
   }
 }
 
 TEST_F(DetailsTest, LegendWindow) {
   OpenAll();
-  auto* w = qobject_cast<TForm9*>(f->Form9);
+  auto* w = Windows().groupStateLegend;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Info Gruppenstatus"));
   Select(kFailure);
-  ASSERT_TRUE(f->LegendeGruppenstatus1->isVisible());
+  ASSERT_TRUE(f->groupStateLegendAction->isVisible());
   QTimer::singleShot(0, w, [&] {
     EXPECT_TRUE(w->isVisible());
     w->Button1->click();
   });
-  f->LegendeGruppenstatus1->trigger();
+  f->groupStateLegendAction->trigger();
   EXPECT_FALSE(w->isVisible());
   // Two columns of ten rows, read row by row, left then right.
   auto* grid = qobject_cast<QGridLayout*>(w->layout()->itemAt(0)->layout());
@@ -519,10 +519,10 @@ TEST_F(DetailsTest, LegendWindow) {
 
 class MemoryViewTest : public DetailsTest {
  public:
-  TForm3* w = nullptr;
+  MemoryViewWindow* w = nullptr;
   void SetUp() override {
     DetailsTest::SetUp();
-    w = qobject_cast<TForm3*>(f->Form3);
+    w = Windows().memoryView;
     ASSERT_NE(w, nullptr);
   }
   QStringList ListItems() const {
@@ -560,7 +560,7 @@ TEST_F(MemoryViewTest, ButtonsFillTheViewsWithTheirCounts) {
 
   // Editing the copy changes no list.
   w->Memo1->setPlainText(QStringLiteral("x"));
-  EXPECT_EQ(f->st.Lines.EntryLines.size(), 3u);
+  EXPECT_EQ(Doc().EntryLines().size(), 3u);
 
   // "Listen löschen" empties the views; the counts stay those of the lists.
   w->Button2->click();
@@ -568,7 +568,7 @@ TEST_F(MemoryViewTest, ButtonsFillTheViewsWithTheirCounts) {
   EXPECT_TRUE(MemoLines().isEmpty());
   EXPECT_EQ(w->Label1->text(), QStringLiteral("Hauptliste : 4"));
   EXPECT_EQ(w->Label2->text(), QStringLiteral("Aktuelle Daten : 3"));
-  EXPECT_EQ(f->st.Lines.RawLines.size(), 4u);
+  EXPECT_EQ(Doc().RawLines().size(), 4u);
 }
 
 // A terminal entry of ten million characters: every view, box and page
@@ -585,14 +585,14 @@ TEST_F(MemoryViewTest, HugeLineIsShownCutAndCopiedWhole) {
                               QChar(0x2026));
 
   f->st.Settings.ExtendedTelegramView = 1;
-  f->Eintragzeigen1->trigger();
+  f->showEntryAction->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Information Eintrag:\r\r") + cut + "\r\r"));
   EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8("Telegrammlänge: 10000029\r")));
   EXPECT_LT(dialogs.shown[0].text.size(), 3 * most);
 
   QGuiApplication::clipboard()->clear();
-  f->Eintragkopieren1->trigger();
+  f->copyEntryAction->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().size(), static_cast<qsizetype>(huge.size()));
 
   w->Button3->click();
@@ -644,7 +644,7 @@ TEST_F(MemoryViewTest, ShiftCtrlF3ShowsTheView) {
   Pump();
   w->CheckBox1->setChecked(true);  // no click: nothing refreshed yet
   ASSERT_TRUE(ListItems().isEmpty());
-  f->FormKeyDown(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
+  f->onKeyDown(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
   Pump();
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(f->isEnabled());

@@ -17,12 +17,12 @@
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
+#include "platform/ui/companionwindow.h"
+#include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
-#include "workbench/ui/companion.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/form6.h"
-#include "workbench/ui/gauge.h"
-#include "workbench/ui/program.h"
+#include "workbench/ui/hardwareinfo.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/progressgauge.h"
 
 namespace {
 
@@ -53,48 +53,48 @@ class DeviceCommandsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
-    Form1->st.Settings.CommandDelay = 0;
-    Form1->st.Settings.SystemInfoDelay = 0;
-    Form1->st.Settings.PortName = QString::fromStdString(pty.portName());
-    Form1->FormActivate();
-    ASSERT_TRUE(Form1->SerPort1->Connected());
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
+    MainWin()->st.Settings.CommandDelay = 0;
+    MainWin()->st.Settings.SystemInfoDelay = 0;
+    MainWin()->st.Settings.PortName = QString::fromStdString(pty.portName());
+    MainWin()->onActivate();
+    ASSERT_TRUE(MainWin()->commandPort->Connected());
     dialogs.shown.clear();  // the first-start warning
-    form6 = qobject_cast<TForm6*>(Form1->Form6);
+    form6 = Windows().hardwareInfoWindow;
     ASSERT_NE(form6, nullptr);
   }
-  void TearDown() override { DestroyWindows(); }
+  void TearDown() override { StopProgram(); }
 
-  bool KeyDown(int key, Qt::KeyboardModifiers shift) { return Form1->FormKeyDown(key, shift); }
+  bool KeyDown(int key, Qt::KeyboardModifiers shift) { return MainWin()->onKeyDown(key, shift); }
   // Runs the hardware command with a system information of these fields.
   void HardwareInfoWith(const std::string& memory, const std::string& userLog, const std::string& masterLog) {
     sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
-    Form1->SpeedButton(11)->click();
+    MainWin()->SpeedButton(11)->click();
   }
-  TGauge* Gauge() const { return form6->Gauge1; }
+  ProgressGauge* Gauge() const { return form6->Gauge1; }
 
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
   ScriptedDialogs dialogs;
-  TForm6* form6 = nullptr;
+  HardwareInfoWindow* form6 = nullptr;
 };
 
 // --- connection probe -----------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, AProbeSetsDeviceProbeOk) {
-  Form1->ProbeDevice();
-  EXPECT_EQ(Form1->DeviceProbeOk, 1);
+  MainWin()->ProbeDevice();
+  EXPECT_EQ(MainWin()->DeviceProbeOk, 1);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
 }
 
 TEST_F(DeviceCommandsTest, AProbeWithoutAnswerReportsIt) {
-  Form1->DeviceProbeOk = 1;
+  MainWin()->DeviceProbeOk = 1;
   sim.SetManner("at", Manner::Silent());
-  Form1->ProbeDevice();
-  EXPECT_EQ(Form1->DeviceProbeOk, 0);
+  MainWin()->ProbeDevice();
+  EXPECT_EQ(MainWin()->DeviceProbeOk, 0);
   EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   // Unanswered, the second "at" may still be on its way.
@@ -103,10 +103,10 @@ TEST_F(DeviceCommandsTest, AProbeWithoutAnswerReportsIt) {
 }
 
 TEST_F(DeviceCommandsTest, AProbeWithAWrongGreetingReportsTheFirmware) {
-  Form1->DeviceProbeOk = 1;
+  MainWin()->DeviceProbeOk = 1;
   sim.SetGreeting("R.KALTOREN");
-  Form1->ProbeDevice();
-  EXPECT_EQ(Form1->DeviceProbeOk, 0);
+  MainWin()->ProbeDevice();
+  EXPECT_EQ(MainWin()->DeviceProbeOk, 0);
   EXPECT_EQ(dialogs.texts(), QStringList{kWrongFirmware});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
 }
@@ -114,9 +114,9 @@ TEST_F(DeviceCommandsTest, AProbeWithAWrongGreetingReportsTheFirmware) {
 // --- system information ------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, TheSystemInformationFillsTheDeviceFields) {
-  Form1->st.Device.ReadOutDate = "01.02.2023";
-  Form1->QuerySystemInfo();
-  const DeviceFields& d = Form1->st.Device;
+  Doc().Device().ReadOutDate = "01.02.2023";
+  MainWin()->QuerySystemInfo();
+  const DeviceFields& d = Doc().Device();
   EXPECT_EQ(d.DeviceSerial, "4711");
   EXPECT_EQ(d.MemorySizeText, "0016777216");
   EXPECT_EQ(d.FirmwareVersion, "V 4.12");
@@ -127,18 +127,18 @@ TEST_F(DeviceCommandsTest, TheSystemInformationFillsTheDeviceFields) {
   EXPECT_EQ(d.UserLogSize, 131072);
   EXPECT_EQ(d.MasterLogSize, 65536);
   EXPECT_EQ(d.ReadOutDate, "01.02.2023");  // not a system-information field
-  EXPECT_EQ(Form1->SystemInfoIncomplete, 0);
+  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 0);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(sim.Commands(), List({"at+sysinfo"}));
 }
 
 TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
-  Form1->st.Settings.ShowSystemInfoReply = 1;
-  Form1->st.Device.DeviceSerial = "9999";
-  Form1->st.Device.UserLogSizeText = "0000000001";
+  MainWin()->st.Settings.ShowSystemInfoReply = 1;
+  Doc().Device().DeviceSerial = "9999";
+  Doc().Device().UserLogSizeText = "0000000001";
   DeviceFields during;
-  dialogs.onShown = [&](const ScriptedDialogs::Shown&) { during = Form1->st.Device; };
-  Form1->QuerySystemInfo();
+  dialogs.onShown = [&](const ScriptedDialogs::Shown&) { during = Doc().Device(); };
+  MainWin()->QuerySystemInfo();
   EXPECT_EQ(during.DeviceSerial, "----");
   EXPECT_EQ(during.MemorySizeText, "----------");
   EXPECT_EQ(during.FirmwareVersion, "------");
@@ -149,13 +149,13 @@ TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
   EXPECT_EQ(dialogs.texts(),
             QStringList{QStringLiteral("Sysinfo: ") + QString::fromLatin1(ControllerSim::kDefaultSysInfo) +
                         QStringLiteral("\r\n\n\r63 empfangene Zeichen")});
-  EXPECT_EQ(Form1->st.Device.DeviceSerial, "4711");
+  EXPECT_EQ(Doc().Device().DeviceSerial, "4711");
 }
 
 TEST_F(DeviceCommandsTest, AShortSystemInformationTakesTheFallbacksAndIsIncomplete) {
   sim.SetSysInfo("12340000524288V 3.01");  // sent with its terminator, as every reply
-  Form1->QuerySystemInfo();
-  const DeviceFields& d = Form1->st.Device;
+  MainWin()->QuerySystemInfo();
+  const DeviceFields& d = Doc().Device();
   EXPECT_EQ(d.DeviceSerial, "1234");
   EXPECT_EQ(d.MemorySizeText, "0000524288");
   EXPECT_EQ(d.FirmwareVersion, "V 3.01");
@@ -165,22 +165,22 @@ TEST_F(DeviceCommandsTest, AShortSystemInformationTakesTheFallbacksAndIsIncomple
   EXPECT_EQ(d.FlashReference, "0000000000");
   EXPECT_EQ(d.UserLogSize, 0);
   EXPECT_EQ(d.MasterLogSize, 0);
-  EXPECT_EQ(Form1->SystemInfoIncomplete, 1);
+  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 1);
   EXPECT_EQ(sim.Count("at+sysinfo"), 2);
 }
 
 TEST_F(DeviceCommandsTest, ErrorSizesAndEmptyPartsTakeTheirFallbacks) {
   sim.SetSysInfo(
       ControllerSim::SysInfo("0815", "0016777216", "V 4.12", "FS00012345", "ERROR     ", "0000004096", "FR00000042"));
-  Form1->QuerySystemInfo();
-  EXPECT_EQ(Form1->st.Device.UserLogSizeText, "0000000000");
-  EXPECT_EQ(Form1->st.Device.UserLogSize, 0);
-  EXPECT_EQ(Form1->st.Device.MasterLogSize, 4096);
-  EXPECT_EQ(Form1->SystemInfoIncomplete, 0);
+  MainWin()->QuerySystemInfo();
+  EXPECT_EQ(Doc().Device().UserLogSizeText, "0000000000");
+  EXPECT_EQ(Doc().Device().UserLogSize, 0);
+  EXPECT_EQ(Doc().Device().MasterLogSize, 4096);
+  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 0);
 
   sim.SetManner("at+sysinfo", Manner::Silent());
-  Form1->QuerySystemInfo();
-  const DeviceFields& d = Form1->st.Device;
+  MainWin()->QuerySystemInfo();
+  const DeviceFields& d = Doc().Device();
   EXPECT_EQ(d.DeviceSerial, "????");
   EXPECT_EQ(d.MemorySizeText, "??????????");
   EXPECT_EQ(d.FirmwareVersion, "V ?.??");
@@ -189,23 +189,23 @@ TEST_F(DeviceCommandsTest, ErrorSizesAndEmptyPartsTakeTheirFallbacks) {
   EXPECT_EQ(d.MasterLogSizeText, "0000000000");
   EXPECT_EQ(d.FlashReference, "0000000000");
   EXPECT_EQ(d.MasterLogSize, 0);
-  EXPECT_EQ(Form1->SystemInfoIncomplete, 1);
+  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 1);
 }
 
 TEST_F(DeviceCommandsTest, ASmallReplyLengthSettingMakesEveryReplyShort) {
-  Form1->st.Settings.SystemInfoReadCount = 62;
-  Form1->QuerySystemInfo();
-  EXPECT_EQ(Form1->SystemInfoIncomplete, 1);
+  MainWin()->st.Settings.SystemInfoReadCount = 62;
+  MainWin()->QuerySystemInfo();
+  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 1);
   EXPECT_EQ(sim.Count("at+sysinfo"), 2);
-  EXPECT_EQ(Form1->st.Device.FlashReference, "FR00000042");  // positions 51-60 came
+  EXPECT_EQ(Doc().Device().FlashReference, "FR00000042");  // positions 51-60 came
 }
 
 // --- delete ----------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
-  Form1->st.Settings.CommandDelay = kDeleteCommandDelay;
+  MainWin()->st.Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  Form1->SpeedButton(5)->click();
+  MainWin()->SpeedButton(5)->click();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskDelete1, kAskDelete2, kDeleted}));
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
@@ -217,10 +217,10 @@ TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
 }
 
 TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
-  Form1->st.Settings.CommandDelay = kDeleteCommandDelay;
+  MainWin()->st.Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetUserLogPresent(false);
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  Form1->Lschen1->trigger();
+  MainWin()->deleteDeviceLogAction->trigger();
   EXPECT_EQ(dialogs.texts(),
             (QStringList{kAskDelete1, kAskDelete2,
                          QStringLiteral("Tagebuch kann nicht gelöscht werden, \rKeine Einträge vorhanden!")}));
@@ -229,7 +229,7 @@ TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
 
 TEST_F(DeviceCommandsTest, NoToTheFirstDeleteQuestionStops) {
   dialogs.answer(MsgResult::No);
-  Form1->SpeedButton(5)->click();
+  MainWin()->SpeedButton(5)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kAskDelete1});
   EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
 }
@@ -237,7 +237,7 @@ TEST_F(DeviceCommandsTest, NoToTheFirstDeleteQuestionStops) {
 TEST_F(DeviceCommandsTest, NoToTheSecondDeleteQuestionStops) {
   dialogs.answer(MsgResult::Yes);
   dialogs.answer(MsgResult::No);
-  Form1->SpeedButton(5)->click();
+  MainWin()->SpeedButton(5)->click();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskDelete1, kAskDelete2}));
   EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
   EXPECT_TRUE(sim.UserLogPresent());
@@ -245,7 +245,7 @@ TEST_F(DeviceCommandsTest, NoToTheSecondDeleteQuestionStops) {
 
 TEST_F(DeviceCommandsTest, DeleteAsksNothingWhenTheProbeFails) {
   sim.SetManner("at", Manner::Silent());
-  Form1->SpeedButton(5)->click();
+  MainWin()->SpeedButton(5)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
   EXPECT_EQ(sim.Count("at+logdelete"), 0);
 }
@@ -253,7 +253,7 @@ TEST_F(DeviceCommandsTest, DeleteAsksNothingWhenTheProbeFails) {
 // --- restart ---------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
-  Form1->agebuchneustarten1->trigger();
+  MainWin()->restartDeviceLogAction->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
   EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::YesNo);
   ASSERT_TRUE(sim.WaitForCommands(3, 2000));
@@ -262,18 +262,18 @@ TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
 
 TEST_F(DeviceCommandsTest, RestartReportsNothingWhateverTheControllerSays) {
   sim.SetManner("at+reset", Manner::Error(ControllerSim::kUnknownCommand));
-  Form1->agebuchneustarten1->trigger();
+  MainWin()->restartDeviceLogAction->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
 }
 
 TEST_F(DeviceCommandsTest, NoToARestartQuestionStops) {
   dialogs.answer(MsgResult::No);
-  Form1->agebuchneustarten1->trigger();
+  MainWin()->restartDeviceLogAction->trigger();
   EXPECT_EQ(dialogs.texts(), QStringList{kAskRestart1});
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
   dialogs.answer(MsgResult::No);
-  Form1->agebuchneustarten1->trigger();
+  MainWin()->restartDeviceLogAction->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
   EXPECT_EQ(sim.Count("at+reset"), 0);
 }
@@ -320,14 +320,14 @@ TEST_F(DeviceCommandsTest, CtrlCWithAFailedProbeShowsOnlyTheProbeMessage) {
 }
 
 TEST_F(DeviceCommandsTest, CtrlCAndCtrlTNeedAnOpenPort) {
-  Form1->SerPort1->Close();
+  MainWin()->commandPort->Close();
   EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier));
   EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier));
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_FALSE(Form1->Form10->isVisible());
+  EXPECT_FALSE(Windows().serviceTerminal->isVisible());
   // Other modifiers are other keys.
-  Form1->FormActivate();
-  ASSERT_TRUE(Form1->SerPort1->Connected());
+  MainWin()->onActivate();
+  ASSERT_TRUE(MainWin()->commandPort->Connected());
   EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
   EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier));
   EXPECT_TRUE(dialogs.shown.empty());
@@ -337,43 +337,43 @@ TEST_F(DeviceCommandsTest, CtrlCAndCtrlTNeedAnOpenPort) {
 // --- service terminal (Ctrl+T) -------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, CtrlTProbesAndShowsTheServiceTerminal) {
-  Form1->show();
+  MainWin()->show();
   testutil::Pump(20);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
-  QCoreApplication::sendEvent(Form1->StringGrid1, &press);  // the main window sees the key first
+  QCoreApplication::sendEvent(MainWin()->entryGrid, &press);  // the main window sees the key first
   EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
-  EXPECT_TRUE(Form1->Form10->isVisible());
-  EXPECT_FALSE(Form1->isEnabled());
+  EXPECT_TRUE(Windows().serviceTerminal->isVisible());
+  EXPECT_FALSE(MainWin()->isEnabled());
   EXPECT_TRUE(dialogs.shown.empty());
-  Form1->Form10->close();
+  Windows().serviceTerminal->close();
   testutil::Pump(20);
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
 }
 
 TEST_F(DeviceCommandsTest, CtrlTWithAFailedProbeShowsNoTerminal) {
   sim.SetManner("at", Manner::Silent());
   EXPECT_TRUE(KeyDown(Qt::Key_T, Qt::ControlModifier));
   EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
-  EXPECT_FALSE(Form1->Form10->isVisible());
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_FALSE(Windows().serviceTerminal->isVisible());
+  EXPECT_TRUE(MainWin()->isEnabled());
 }
 
 // --- hardware information ----------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
-  Form1->SpeedButton(11)->click();
+  MainWin()->SpeedButton(11)->click();
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(" | ").toStdString();
   EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+sysinfo"}));
   ASSERT_TRUE(form6->isVisible());
-  EXPECT_FALSE(Form1->isEnabled());
+  EXPECT_FALSE(MainWin()->isEnabled());
   EXPECT_EQ(form6->Label4->text(), QStringLiteral("4711"));
   EXPECT_EQ(form6->Label5->text(), QStringLiteral("V 4.12"));
   EXPECT_EQ(form6->Label7->text(), QStringLiteral("FS00012345"));
   EXPECT_EQ(form6->Label9->text(), QStringLiteral("FR00000042"));
   EXPECT_EQ(form6->Label11->text(), QStringLiteral("0016777216 Bytes (16 MB)"));
-  EXPECT_EQ(Form1->MemorySizeMb, 16);
-  EXPECT_EQ(Form1->TotalMemoryBytes, 16777216);
-  EXPECT_EQ(Form1->FreeMemoryBytes, 16777216 - 131072 - 65536);
+  EXPECT_EQ(MainWin()->MemorySizeMb, 16);
+  EXPECT_EQ(MainWin()->TotalMemoryBytes, 16777216);
+  EXPECT_EQ(MainWin()->FreeMemoryBytes, 16777216 - 131072 - 65536);
   EXPECT_EQ(Gauge()->MaxValue(), 16777216);
   EXPECT_EQ(Gauge()->Progress(), 16777216 - 131072 - 65536);
   EXPECT_EQ(Gauge()->PercentDone(), 98);
@@ -382,44 +382,44 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
   // Closing the window gives the main window back.
   form6->close();
   testutil::Pump(20);
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
 }
 
 TEST_F(DeviceCommandsTest, TheHardwareMenuItemClicksTheToolButton) {
-  Form1->HardwareInfo1->trigger();
+  MainWin()->hardwareInfoAction->trigger();
   EXPECT_TRUE(form6->isVisible());
   EXPECT_EQ(sim.Count("at+sysinfo"), 1);
 }
 
 TEST_F(DeviceCommandsTest, AnIncompleteHardwareInformationIsReportedAndNothingShown) {
   sim.SetManner("at+sysinfo", Manner::Raw(std::string(62, '1')));
-  Form1->SpeedButton(11)->click();
+  MainWin()->SpeedButton(11)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kIncomplete});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_FALSE(form6->isVisible());
-  EXPECT_TRUE(Form1->isEnabled());
-  EXPECT_EQ(Form1->SystemInfoIncomplete, 0);
+  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 0);
   EXPECT_EQ(sim.Count("at+sysinfo"), 2);
 }
 
 TEST_F(DeviceCommandsTest, TheHardwareCommandDoesNothingWhenTheProbeFails) {
   sim.SetGreeting("");
-  Form1->SpeedButton(11)->click();
+  MainWin()->SpeedButton(11)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kWrongFirmware});
   EXPECT_FALSE(form6->isVisible());
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_EQ(sim.Count("at+sysinfo"), 0);
 }
 
 TEST_F(DeviceCommandsTest, AMemoryBelowOneMegabyteHasAnUnknownSize) {
   HardwareInfoWith("0001048575", "0000000000", "0000000000");
   EXPECT_EQ(form6->Label11->text(), QStringLiteral("Unbekannte Größe"));
-  EXPECT_EQ(Form1->MemorySizeMb, 0);
+  EXPECT_EQ(MainWin()->MemorySizeMb, 0);
   EXPECT_EQ(Gauge()->Progress(), 1048575);
   form6->close();
   HardwareInfoWith("0001048576", "0000000000", "0000000000");
   EXPECT_EQ(form6->Label11->text(), QStringLiteral("0001048576 Bytes (1 MB)"));
-  EXPECT_EQ(Form1->MemorySizeMb, 1);
+  EXPECT_EQ(MainWin()->MemorySizeMb, 1);
 }
 
 TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
@@ -435,7 +435,7 @@ TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.masterLog);
     HardwareInfoWith("0000000100", "0000000030", c.masterLog);
-    EXPECT_EQ(Form1->FreeMemoryBytes, c.free);
+    EXPECT_EQ(MainWin()->FreeMemoryBytes, c.free);
     EXPECT_EQ(Gauge()->Progress(), c.free);
     EXPECT_EQ(Gauge()->ForeColor(), c.colour);
     EXPECT_EQ(Gauge()->MaxValue(), 100);
@@ -450,7 +450,7 @@ TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
 
 TEST_F(DeviceCommandsTest, MoreUsedThanThereIsMemoryKeepsTheGaugeAtZero) {
   HardwareInfoWith("0000000100", "0000000090", "0000000090");
-  EXPECT_EQ(Form1->FreeMemoryBytes, -80);
+  EXPECT_EQ(MainWin()->FreeMemoryBytes, -80);
   EXPECT_EQ(Gauge()->Progress(), 0);
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
 }
@@ -458,7 +458,7 @@ TEST_F(DeviceCommandsTest, MoreUsedThanThereIsMemoryKeepsTheGaugeAtZero) {
 TEST_F(DeviceCommandsTest, NoMemoryGivesAnEmptyRedGauge) {
   HardwareInfoWith("0000000000", "0000000000", "0000000000");
   EXPECT_EQ(form6->Label11->text(), QStringLiteral("Unbekannte Größe"));
-  EXPECT_EQ(Form1->TotalMemoryBytes, 0);
+  EXPECT_EQ(MainWin()->TotalMemoryBytes, 0);
   EXPECT_EQ(Gauge()->Progress(), 0);
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
   EXPECT_EQ(Gauge()->BackColor(), gaugecolor::White);
@@ -471,7 +471,7 @@ TEST_F(DeviceCommandsTest, ANegativeLogSizeFillsTheGaugeAndKeepsItsMaximum) {
   HardwareInfoWith("0004000000", "-000000001", "0000000100");
   EXPECT_EQ(Gauge()->MaxValue(), 1000);
   EXPECT_EQ(Gauge()->Progress(), 100);
-  EXPECT_EQ(Form1->TotalMemoryBytes, 1000);  // from the query before
+  EXPECT_EQ(MainWin()->TotalMemoryBytes, 1000);  // from the query before
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Lime);
   EXPECT_EQ(form6->Label11->text(), QStringLiteral("0004000000 Bytes (3 MB)"));
 }
@@ -483,19 +483,19 @@ TEST_F(DeviceCommandsTest, APortFailureDuringTheHardwareQueryIsShownAndGivesTheW
     sim.Hangup();
     return std::vector<ControllerSim::Chunk>{};
   });
-  Form1->SpeedButton(11)->click();
+  MainWin()->SpeedButton(11)->click();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   // The read fails, or the repeated step's purge or write.
   EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral(" function failed (win error code: ")))
       << dialogs.shown[0].text.toStdString();
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_FALSE(form6->isVisible());
 }
 
 TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
-  Form1->SerPort1->Close();
-  for (QToolButton* b : {Form1->SpeedButton(5), Form1->SpeedButton(11)}) {
+  MainWin()->commandPort->Close();
+  for (QToolButton* b : {MainWin()->SpeedButton(5), MainWin()->SpeedButton(11)}) {
     dialogs.shown.clear();
     b->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -504,10 +504,10 @@ TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
         << dialogs.shown[0].text.toStdString();
   }
   dialogs.shown.clear();
-  Form1->agebuchneustarten1->trigger();
+  MainWin()->restartDeviceLogAction->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("PurgeComm function failed")));
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
 }
 
 }  // namespace

@@ -22,15 +22,15 @@ using testutil::EntryLine;
 
 class GridTest : public logtest::MainWindowFixture {
  public:
-  QModelIndex Current() const { return f->StringGrid1->currentIndex(); }
+  QModelIndex Current() const { return f->entryGrid->currentIndex(); }
   // The user moves to a cell (grid row = model row + 1).
-  void ClickCell(int row, int column) { f->StringGrid1->setCurrentIndex(f->StringGrid1->model()->index(row, column)); }
+  void ClickCell(int row, int column) { f->entryGrid->setCurrentIndex(f->entryGrid->model()->index(row, column)); }
 };
 
 TEST_F(GridTest, ResetShowsFiftyEmptyNumberedRows) {
-  QAbstractItemModel* m = f->StringGrid1->model();
+  QAbstractItemModel* m = f->entryGrid->model();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m, f->GridModel);
+  EXPECT_EQ(m, f->gridModel);
   EXPECT_EQ(m->rowCount(), 50);
   EXPECT_EQ(m->columnCount(), 9);
   for (int r : {0, 1, 49}) {
@@ -50,15 +50,15 @@ TEST_F(GridTest, ResetShowsFiftyEmptyNumberedRows) {
   const int widths[] = {40, 60, 50, 200, 23, 23, 25, 286, 286};
   for (int c = 0; c < 9; ++c) {
     EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), headers[c]);
-    EXPECT_EQ(f->StringGrid1->columnWidth(c), widths[c]) << c;
+    EXPECT_EQ(f->entryGrid->columnWidth(c), widths[c]) << c;
   }
-  EXPECT_EQ(f->StringGrid1->verticalHeader()->defaultSectionSize(), 15);
+  EXPECT_EQ(f->entryGrid->verticalHeader()->defaultSectionSize(), 15);
   EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xFB, 0xF0));
-  EXPECT_EQ(f->st.EntryCount, 0);
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(Doc().EntryCount(), 0);
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
-  EXPECT_EQ(f->StringGrid1->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(f->entryGrid->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 TEST_F(GridTest, TextsOfASmallLog) {
@@ -78,7 +78,7 @@ TEST_F(GridTest, TextsOfASmallLog) {
       {"01.03.2024", "08:05:00", "Neustart nach Netzausfall", " 01", "000", "000"},
       {"01.03.2024", "08:00:00", "Netzausfall", " 01", "000", "000"},
   };
-  ASSERT_EQ(f->StringGrid1->model()->rowCount(), 5);
+  ASSERT_EQ(f->entryGrid->model()->rowCount(), 5);
   for (int r = 0; r < 5; ++r) {
     SCOPED_TRACE(r);
     const auto& e = rows[r];
@@ -91,12 +91,12 @@ TEST_F(GridTest, TextsOfASmallLog) {
     EXPECT_EQ(Cell(r, 6), QString::fromUtf8(e.sec));
     // The information columns are the decoders' texts of the line.
     decoding::EntryDecoder d;
-    const std::string_view line = f->st.Lines.EntryLines[static_cast<size_t>(r)];
+    const std::string_view line = Doc().EntryLines()[static_cast<size_t>(r)];
     d.DecodeRow(line, decoding::EventCodeOf(line));
     EXPECT_EQ(Cell(r, 7), cp1252::ToQString(d.InfoText1));
     EXPECT_EQ(Cell(r, 8), cp1252::ToQString(d.InfoText2));
   }
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("5 Einträge"));
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("5 Einträge"));
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
 }
@@ -118,7 +118,7 @@ TEST_F(GridTest, LayoutCheckAndDatErr) {
     SCOPED_TRACE(c.datErr);
     f->st.Settings.ShowFaultyRecords = c.datErr;
     Open(path);
-    ASSERT_EQ(f->StringGrid1->model()->rowCount(), 3);
+    ASSERT_EQ(f->entryGrid->model()->rowCount(), 3);
     // Row 1: the code is no number, whatever "DatErr" says.
     EXPECT_EQ(Cell(0, 3), QStringLiteral("Fehlercode Ereignis fehlerhaft!"));
     for (int col : {1, 2, 4, 5, 6, 7, 8}) EXPECT_EQ(Cell(0, col), QStringLiteral(" ")) << col;
@@ -141,11 +141,11 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
     dialogs.shown.clear();
-    f->st.Lines.EntryLines.assign(c.lines - 1, Entries()[0]);
-    f->st.Lines.EntryLines.push_back(Entries()[2]);
-    f->st.EntryCount = static_cast<int32_t>(c.lines);
+    DocState().EntryLines.assign(c.lines - 1, Entries()[0]);
+    DocState().EntryLines.push_back(Entries()[2]);
+    DocState().EntryCount = static_cast<int32_t>(c.lines);
     f->FillEntryGrid();
-    EXPECT_EQ(f->StringGrid1->model()->rowCount(), c.rows);
+    EXPECT_EQ(f->entryGrid->model()->rowCount(), c.rows);
     if (c.warns) {
       ASSERT_EQ(dialogs.shown.size(), 1u);
       EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Warning);
@@ -159,7 +159,7 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
     EXPECT_EQ(Cell(c.rows - 1, 3),
               c.lines == 100000 ? QStringLiteral("Störung quittiert") : QStringLiteral("Netzausfall"));
     f->ShowEntryCount();
-    EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("%1 Einträge").arg(c.lines));
+    EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("%1 Einträge").arg(c.lines));
   }
 }
 
@@ -167,7 +167,7 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
 // the grid's own text margins and grid line, fits its column in the grid's
 // font, up to row number 100000.
 TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
-  QTableView* grid = f->StringGrid1;
+  QTableView* grid = f->entryGrid;
   // The program's type, the Arial-metric face that the setup installs; a
   // substitute would make the measures below meaningless.
   EXPECT_EQ(QFontInfo(grid->font()).family(), QStringLiteral("Liberation Sans"));
@@ -175,9 +175,9 @@ TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
   f->show();
   testutil::Pump();
   const std::string widest = testutil::EntryLineBuilder("102", "28.08.2088", "08:48:58", "88", "888", "888").str();
-  f->st.Lines.EntryLines.assign(99999, Entries()[0]);
-  f->st.Lines.EntryLines.push_back(widest);
-  f->st.EntryCount = 100000;
+  DocState().EntryLines.assign(99999, Entries()[0]);
+  DocState().EntryLines.push_back(widest);
+  DocState().EntryCount = 100000;
   f->FillEntryGrid();
   grid->scrollToBottom();
   testutil::Pump();
@@ -198,7 +198,7 @@ TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
     QString text;
   };
   std::vector<HeaderCase> cases;
-  for (int c = 0; c < 9; ++c) cases.push_back({c, f->GridModel->headerData(c, Qt::Horizontal).toString()});
+  for (int c = 0; c < 9; ++c) cases.push_back({c, f->gridModel->headerData(c, Qt::Horizontal).toString()});
   cases.push_back({1, QStringLiteral("28.08.2088")});
   cases.push_back({2, QStringLiteral("08:48:58")});
   for (const HeaderCase& h : cases) {
@@ -214,13 +214,13 @@ TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
 
 TEST_F(GridTest, ReverseButtonTurnsTheList) {
   OpenSample();
-  const QString panel5 = f->StatusPanels[5]->text();
+  const QString panel5 = f->statusPanels[5]->text();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("04.03.2024"));
-  f->SpeedButton9Click();
+  f->onReverseList();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("01.03.2024")) << "the last row is now the first";
   EXPECT_EQ(Cell(4, 1), QStringLiteral("04.03.2024"));
-  EXPECT_EQ(f->st.Lines.EntryLines.front(), Entries().front());
-  EXPECT_EQ(f->StatusPanels[5]->text(), panel5);
+  EXPECT_EQ(Doc().EntryLines().front(), Entries().front());
+  EXPECT_EQ(f->statusPanels[5]->text(), panel5);
   EXPECT_TRUE(dialogs.shown.empty());
   f->SpeedButton(9)->click();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("04.03.2024"));
@@ -241,7 +241,7 @@ TEST_F(GridTest, OldestFirstSettingOrdersTheList) {
     for (const auto& e : Entries()) capture.push_back("|" + e + "|");
     Import(Write(QStringLiteral("c.txt"), CrLf(capture)));
     EXPECT_EQ(Cell(0, 1), QString::fromLatin1(c.firstDate));
-    f->st.DataUnsaved = 0;
+    Doc().SetUnsaved(false);
   }
 }
 
@@ -249,24 +249,24 @@ TEST_F(GridTest, WithoutEntriesTheSelectionStaysAtTheTop) {
   ClickCell(5, 3);
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
-  EXPECT_EQ(f->StringGrid1->selectionBehavior(), QAbstractItemView::SelectItems);
-  EXPECT_EQ(f->StringGrid1->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(f->entryGrid->selectionBehavior(), QAbstractItemView::SelectItems);
+  EXPECT_EQ(f->entryGrid->selectionMode(), QAbstractItemView::SingleSelection);
   bool canSelect = true;
-  f->StringGrid1SelectCell(4, 7, canSelect);
+  f->onGridSelectCell(4, 7, canSelect);
   EXPECT_FALSE(canSelect);
 }
 
 TEST_F(GridTest, WithEntriesWholeRowsAndRangesCanBeMarked) {
   OpenSample();
-  EXPECT_EQ(f->StringGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
-  EXPECT_EQ(f->StringGrid1->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(f->entryGrid->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(f->entryGrid->selectionMode(), QAbstractItemView::ExtendedSelection);
   ClickCell(3, 4);
   EXPECT_EQ(Current().row(), 3);
   bool canSelect = false;
-  f->StringGrid1SelectCell(4, 2, canSelect);
+  f->onGridSelectCell(4, 2, canSelect);
   EXPECT_TRUE(canSelect);
   // After "Neu" the rule is back to one cell.
-  f->SpeedButton1Click();
+  f->onNewLog();
   ClickCell(2, 2);
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
@@ -274,20 +274,20 @@ TEST_F(GridTest, WithEntriesWholeRowsAndRangesCanBeMarked) {
 
 TEST_F(GridTest, HeaderOnlyLogListsNothing) {
   Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
-  EXPECT_EQ(f->st.EntryCount, 0);
+  EXPECT_EQ(Doc().EntryCount(), 0);
   ClickCell(4, 4);
   EXPECT_EQ(Current().row(), 0);
   dialogs.shown.clear();
-  f->SpeedButton9Click();
+  f->onReverseList();
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Leere Liste kann nicht sortiert werden!")});
 }
 
 TEST_F(GridTest, FillDecodesOnlyWhatIsShown) {
-  f->st.Lines.EntryLines.assign(50000, Entries()[0]);
-  f->st.EntryCount = 50000;
-  const int64_t before = f->GridModel->decodedRowCount();
+  DocState().EntryLines.assign(50000, Entries()[0]);
+  DocState().EntryCount = 50000;
+  const int64_t before = f->gridModel->decodedRowCount();
   f->FillEntryGrid();
-  EXPECT_LT(f->GridModel->decodedRowCount() - before, 1000);
+  EXPECT_LT(f->gridModel->decodedRowCount() - before, 1000);
 }
 
 }  // namespace

@@ -14,10 +14,10 @@
 #include "platform/core/settingsstore.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
+#include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedfiledialogs.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/program.h"
+#include "workbench/ui/mainwindow.h"
 
 namespace logtest {
 
@@ -64,14 +64,14 @@ class MainWindowFixture : public ::testing::Test {
  public:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
-    f = Form1;
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
+    f = MainWin();
     f->st.Settings.DataDirectory = dir.path();
     f->st.Settings.DefaultFilterIndex = 0;  // no list choice after loading
     dialogs.shown.clear();
   }
-  void TearDown() override { DestroyWindows(); }
+  void TearDown() override { StopProgram(); }
 
   QString PathOf(const QString& name) const { return QDir(dir.path()).filePath(name); }
   // Writes `data` to a file in the data folder and returns its path.
@@ -83,32 +83,32 @@ class MainWindowFixture : public ::testing::Test {
   // "Öffnen" with the given file chosen.
   void Open(const QString& path) {
     files.answer(path);
-    f->SpeedButton2Click();
+    f->onOpenLog();
   }
   // "Speichern" with the given file chosen (empty: dialog cancelled).
   void Save(const QString& path) {
     files.answer(path);
-    f->SpeedButton3Click();
+    f->onSaveLog();
   }
   void Import(const QString& path) {
     files.answer(path);
-    f->erminaldatenImport1Click();
+    f->onTerminalDataImport();
   }
   void OpenSample() {
     Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
-    ASSERT_EQ(f->st.Lines.EntryLines.size(), Entries().size());
+    ASSERT_EQ(Doc().EntryLines().size(), Entries().size());
     dialogs.shown.clear();
   }
   // The text of a grid cell (model row = grid row - 1).
   QString Cell(int row, int column) const {
-    QAbstractItemModel* m = f->StringGrid1->model();
+    QAbstractItemModel* m = f->entryGrid->model();
     return m->data(m->index(row, column)).toString();
   }
 
   ScriptedDialogs dialogs;
   ScriptedFileDialogs files;
   QTemporaryDir dir;
-  TForm1* f = nullptr;
+  MainWindow* f = nullptr;
 };
 
 }  // namespace logtest

@@ -29,7 +29,7 @@ class LogFilesTest : public logtest::MainWindowFixture {
     LineList capture;
     for (const auto& e : Entries()) capture.push_back("\x02" + e + "\x03");
     Import(Write(QStringLiteral("capture.txt"), CrLf(capture)));
-    ASSERT_EQ(f->st.DataUnsaved, 1);
+    ASSERT_TRUE(Doc().Unsaved());
     dialogs.shown.clear();
   }
 };
@@ -50,16 +50,16 @@ TEST_F(LogFilesTest, OpenThenSaveKeepsEveryByte) {
   EXPECT_EQ(files.requests[0].kind, FileDialogRequest::Open);
   EXPECT_EQ(files.requests[0].filter, QStringLiteral("Tagebuch Daten (*.kvm)"));
   EXPECT_EQ(files.requests[0].directory, dir.path());
-  EXPECT_EQ(f->st.Lines.RawLines.size(), 6u);
+  EXPECT_EQ(Doc().RawLines().size(), 6u);
   // The second header line is not listed.
-  EXPECT_EQ(f->st.Lines.EntryLines.size(), 4u);
-  EXPECT_EQ(f->st.EntryCount, 5);
-  EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("Kreuzung 7"));
+  EXPECT_EQ(Doc().EntryLines().size(), 4u);
+  EXPECT_EQ(Doc().EntryCount(), 5);
+  EXPECT_EQ(Doc().FileTitle(), QStringLiteral("Kreuzung 7"));
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - Kreuzung 7"));
-  EXPECT_EQ(f->st.CurrentFilePath, QFileInfo(in).absoluteFilePath());
-  EXPECT_EQ(f->st.CurrentFileSize, static_cast<int64_t>(data.size()));
-  EXPECT_EQ(f->st.LoadedHeaderCode, "997");
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("4 Einträge"));
+  EXPECT_EQ(Doc().FilePath(), QFileInfo(in).absoluteFilePath());
+  EXPECT_EQ(Doc().FileSize(), static_cast<int64_t>(data.size()));
+  EXPECT_EQ(Doc().LoadedHeaderCode(), "997");
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("4 Einträge"));
 
   const QString out = PathOf(QStringLiteral("Kopie.kvm"));
   Save(out);
@@ -72,17 +72,17 @@ TEST_F(LogFilesTest, OpenThenSaveKeepsEveryByte) {
   EXPECT_EQ(r.defaultSuffix, QStringLiteral("kvm"));
   EXPECT_EQ(r.fileName, QStringLiteral("Unbenannt"));
   EXPECT_EQ(r.directory, dir.path());
-  EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("Kopie"));
+  EXPECT_EQ(Doc().FileTitle(), QStringLiteral("Kopie"));
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - Kopie"));
-  EXPECT_EQ(f->st.CurrentFilePath, QFileInfo(out).absoluteFilePath());
-  EXPECT_EQ(f->st.CurrentFileSize, static_cast<int64_t>(data.size()));
-  EXPECT_EQ(f->st.EntryCount, 4) << "a save counts the listed lines";
+  EXPECT_EQ(Doc().FilePath(), QFileInfo(out).absoluteFilePath());
+  EXPECT_EQ(Doc().FileSize(), static_cast<int64_t>(data.size()));
+  EXPECT_EQ(Doc().EntryCount(), 4) << "a save counts the listed lines";
 }
 
 TEST_F(LogFilesTest, HeaderFieldsGoToTheDeviceFields) {
-  f->st.Device.UserLogSize = 4096;
+  Doc().Device().UserLogSize = 4096;
   OpenSample();
-  const DeviceFields& d = f->st.Device;
+  const DeviceFields& d = Doc().Device();
   EXPECT_EQ(d.FileSoftwareVersion, "4.00");
   EXPECT_EQ(d.DeviceSerial, "1234");
   EXPECT_EQ(d.FirmwareVersion, "V2.1.7");
@@ -93,7 +93,7 @@ TEST_F(LogFilesTest, HeaderFieldsGoToTheDeviceFields) {
   EXPECT_EQ(d.UserLogSizeText, "0000065536");
   EXPECT_EQ(d.MasterLogSizeText, "0000032768");
   EXPECT_EQ(d.FlashReference, "REF0000007");
-  EXPECT_EQ(f->st.CurrentLogType, "1");
+  EXPECT_EQ(Doc().LogType(), "1");
   EXPECT_EQ(d.UserLogSize, 4096);
 }
 
@@ -112,46 +112,46 @@ TEST_F(LogFilesTest, SaveWritesEveryRawLineWhateverTheListShows) {
   log.push_back(testutil::EntryLine("163").str());
   const std::string data = CrLf(log);
   Open(Write(QStringLiteral("syn.kvm"), data));
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
-  f->SpeedButton9Click();  // list order reversed
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
+  f->onReverseList();  // list order reversed
   const QString out = PathOf(QStringLiteral("all.kvm"));
   Save(out);
   EXPECT_EQ(ReadFile(out), data);
 }
 
 TEST_F(LogFilesTest, ImportThenSaveGivesTheImportHeader) {
-  f->st.Device.DeviceSerial = "9876";
+  Doc().Device().DeviceSerial = "9876";
   OpenSample();
-  const QString titleBefore = f->st.CurrentFileTitle;
-  const QString pathBefore = f->st.CurrentFilePath;
+  const QString titleBefore = Doc().FileTitle();
+  const QString pathBefore = Doc().FilePath();
   ImportSample();
   ASSERT_EQ(files.requests.size(), 2u);
   EXPECT_EQ(files.requests[1].kind, FileDialogRequest::Open);
   EXPECT_EQ(files.requests[1].filter, QStringLiteral("Text Dateien (*.txt)"));
   EXPECT_EQ(files.requests[1].defaultSuffix, QStringLiteral("txt"));
   EXPECT_EQ(files.requests[1].directory, dir.path());
-  EXPECT_EQ(f->st.Lines.RawLines[0], logfile::ImportHeader());
-  EXPECT_EQ(f->st.CurrentLogType, "3");
-  EXPECT_EQ(f->st.EntryCount, 6);
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("5 Einträge"));
+  EXPECT_EQ(Doc().RawLines()[0], logfile::ImportHeader());
+  EXPECT_EQ(Doc().LogType(), "3");
+  EXPECT_EQ(Doc().EntryCount(), 6);
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("5 Einträge"));
   // Caption, file and device fields stay.
-  EXPECT_EQ(f->st.CurrentFileTitle, titleBefore);
-  EXPECT_EQ(f->st.CurrentFilePath, pathBefore);
-  EXPECT_EQ(f->st.Device.DeviceSerial, "1234");
+  EXPECT_EQ(Doc().FileTitle(), titleBefore);
+  EXPECT_EQ(Doc().FilePath(), pathBefore);
+  EXPECT_EQ(Doc().Device().DeviceSerial, "1234");
 
   const QString out = PathOf(QStringLiteral("import.kvm"));
   Save(out);
   LineList expected = {logfile::ImportHeader()};
   for (const auto& e : Entries()) expected.push_back(e);
   EXPECT_EQ(ReadFile(out), CrLf(expected));
-  EXPECT_EQ(f->st.DataUnsaved, 0);
+  EXPECT_FALSE(Doc().Unsaved());
 }
 
 TEST_F(LogFilesTest, ImportOfOneLineGivesOneEntry) {
   Import(Write(QStringLiteral("one.txt"), "|" + Entries()[0] + "|"));
-  ASSERT_EQ(f->st.Lines.RawLines.size(), 2u);
-  EXPECT_EQ(f->st.Lines.RawLines[1], Entries()[0]);
-  EXPECT_EQ(f->st.Lines.EntryLines, LineList{Entries()[0]});
+  ASSERT_EQ(Doc().RawLines().size(), 2u);
+  EXPECT_EQ(Doc().RawLines()[1], Entries()[0]);
+  EXPECT_EQ(Doc().EntryLines(), LineList{Entries()[0]});
 }
 
 // Opening files that are no usable log, each after a log was open.
@@ -181,8 +181,8 @@ TEST_F(LogFilesTest, OpenFailures) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OpenSample();
-    const LineList raw = f->st.Lines.RawLines;
-    const LineList listed = f->st.Lines.EntryLines;
+    const LineList raw = Doc().RawLines();
+    const LineList listed = Doc().EntryLines();
     const QString path = PathOf(QString::fromLatin1(c.name));
     if (c.what == File) Write(QString::fromLatin1(c.name), c.data);
     if (c.what == Folder) {
@@ -199,26 +199,26 @@ TEST_F(LogFilesTest, OpenFailures) {
     else
       EXPECT_EQ(dialogs.shown[0].text, c.text);
     if (c.keepsOldLog) {
-      EXPECT_EQ(f->st.Lines.RawLines, raw);
-      EXPECT_EQ(f->st.Lines.EntryLines, listed);
-      EXPECT_EQ(f->st.EntryCount, 6);
-      EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
+      EXPECT_EQ(Doc().RawLines(), raw);
+      EXPECT_EQ(Doc().EntryLines(), listed);
+      EXPECT_EQ(Doc().EntryCount(), 6);
+      EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
       EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
     } else {
-      EXPECT_EQ(f->st.Lines.RawLines.size(), c.rawLines);
-      EXPECT_TRUE(f->st.Lines.EntryLines.empty());
-      EXPECT_EQ(f->st.EntryCount, 0);
-      EXPECT_EQ(f->StringGrid1->model()->rowCount(), 50);
+      EXPECT_EQ(Doc().RawLines().size(), c.rawLines);
+      EXPECT_TRUE(Doc().EntryLines().empty());
+      EXPECT_EQ(Doc().EntryCount(), 0);
+      EXPECT_EQ(f->entryGrid->model()->rowCount(), 50);
       EXPECT_EQ(Cell(0, 3), QString());
       // Nothing to save: no empty file is written and called saved.
       dialogs.shown.clear();
       const size_t requests = files.requests.size();
-      f->SpeedButton3Click();
+      f->onSaveLog();
       EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Leere Liste kann nicht gespeichert werden!")});
       EXPECT_EQ(files.requests.size(), requests);
     }
-    f->st.Lines.RawLines.clear();
-    f->st.Lines.EntryLines.clear();
+    DocState().RawLines.clear();
+    DocState().EntryLines.clear();
     f->ResetEntryGrid();
     dialogs.shown.clear();
   }
@@ -244,8 +244,8 @@ TEST_F(LogFilesTest, HugeFilesAreDecidedBeforeTheyAreRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     OpenSample();
-    const LineList raw = f->st.Lines.RawLines;
-    const LineList listed = f->st.Lines.EntryLines;
+    const LineList raw = Doc().RawLines();
+    const LineList listed = Doc().EntryLines();
     const QString path = Write(QString::fromUtf8(c.name), c.data);
     {
       QFile file(path);
@@ -264,25 +264,25 @@ TEST_F(LogFilesTest, HugeFilesAreDecidedBeforeTheyAreRead) {
       EXPECT_EQ(dialogs.shown[0].text, c.text);
     }
     if (c.keepsOldLog) {
-      EXPECT_EQ(f->st.Lines.RawLines, raw);
-      EXPECT_EQ(f->st.Lines.EntryLines, listed);
-      EXPECT_EQ(f->st.EntryCount, 6);
-      EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
+      EXPECT_EQ(Doc().RawLines(), raw);
+      EXPECT_EQ(Doc().EntryLines(), listed);
+      EXPECT_EQ(Doc().EntryCount(), 6);
+      EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
       EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
-      EXPECT_EQ(f->st.CurrentFilePath, QFileInfo(PathOf(QStringLiteral("sample.kvm"))).absoluteFilePath());
+      EXPECT_EQ(Doc().FilePath(), QFileInfo(PathOf(QStringLiteral("sample.kvm"))).absoluteFilePath());
       EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
     } else {
-      EXPECT_TRUE(f->st.Lines.RawLines.empty());
-      EXPECT_TRUE(f->st.Lines.EntryLines.empty());
-      EXPECT_EQ(f->st.EntryCount, 0);
-      EXPECT_EQ(f->st.LoadedHeaderCode, std::string("PK\x03"));
+      EXPECT_TRUE(Doc().RawLines().empty());
+      EXPECT_TRUE(Doc().EntryLines().empty());
+      EXPECT_EQ(Doc().EntryCount(), 0);
+      EXPECT_EQ(Doc().LoadedHeaderCode(), std::string("PK\x03"));
     }
     QFile::remove(path);
     dialogs.shown.clear();
   }
   // The import takes no file above 2 GiB either, and changes nothing.
   OpenSample();
-  const LineList raw = f->st.Lines.RawLines;
+  const LineList raw = Doc().RawLines();
   const QString capture = Write(QStringLiteral("capture.txt"), "\x02" + Entries()[0] + "\x03\r\n");
   {
     QFile file(capture);
@@ -292,25 +292,24 @@ TEST_F(LogFilesTest, HugeFilesAreDecidedBeforeTheyAreRead) {
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("ist zu groß (4097 MB)")))
       << dialogs.shown[0].text.toStdString();
-  EXPECT_EQ(f->st.Lines.RawLines, raw);
-  EXPECT_EQ(f->st.DataUnsaved, 0);
-  EXPECT_TRUE(f->st.Lines.ImportLines.empty());
+  EXPECT_EQ(Doc().RawLines(), raw);
+  EXPECT_FALSE(Doc().Unsaved());
 }
 
 TEST_F(LogFilesTest, AnyLineZeroStartingWith997IsALog) {
   Open(Write(QStringLiteral("short.kvm"), CrLf({"997", Entries()[0]})));
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
-  EXPECT_EQ(f->st.Lines.EntryLines, LineList{Entries()[0]});
+  EXPECT_EQ(Doc().EntryLines(), LineList{Entries()[0]});
   // The header fields are cut from what is there.
-  EXPECT_EQ(f->st.Device.DeviceSerial, "");
-  EXPECT_EQ(f->st.CurrentLogType, "");
+  EXPECT_EQ(Doc().Device().DeviceSerial, "");
+  EXPECT_EQ(Doc().LogType(), "");
 }
 
 TEST_F(LogFilesTest, HeaderWithoutEntriesStillTakesTheHeaderFields) {
   Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
-  EXPECT_EQ(f->st.Device.FirmwareVersion, "V2.1.7");
-  EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("h"));
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(Doc().Device().FirmwareVersion, "V2.1.7");
+  EXPECT_EQ(Doc().FileTitle(), QStringLiteral("h"));
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
 }
 
 // Commands on an empty list, and the messages they give.
@@ -321,11 +320,11 @@ TEST_F(LogFilesTest, EmptyListMessages) {
     MsgKind kind;
     const char* text;
   } cases[] = {
-      {"save", [](LogFilesTest* t) { t->f->SpeedButton3Click(); }, MsgKind::Error,
+      {"save", [](LogFilesTest* t) { t->f->onSaveLog(); }, MsgKind::Error,
        "Leere Liste kann nicht gespeichert werden!"},
-      {"marked rows", [](LogFilesTest* t) { t->f->SaveMarkedRows(); }, MsgKind::Error,
+      {"marked rows", [](LogFilesTest* t) { t->f->onSaveMarkedRows(); }, MsgKind::Error,
        "Keine Daten zum Speichern vorhanden!"},
-      {"reverse", [](LogFilesTest* t) { t->f->SpeedButton9Click(); }, MsgKind::Error,
+      {"reverse", [](LogFilesTest* t) { t->f->onReverseList(); }, MsgKind::Error,
        "Leere Liste kann nicht sortiert werden!"},
       {"empty import", [](LogFilesTest* t) { t->Import(t->Write("empty.txt", "")); }, MsgKind::Information,
        "Keine güligen Daten vorhanden!"},
@@ -338,8 +337,8 @@ TEST_F(LogFilesTest, EmptyListMessages) {
     EXPECT_EQ(dialogs.shown[0].kind, c.kind);
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(dialogs.shown[0].text, QString::fromUtf8(c.text)) << dialogs.shown[0].text.toStdString();
-    EXPECT_TRUE(f->st.Lines.RawLines.empty());
-    EXPECT_EQ(f->st.DataUnsaved, 0);
+    EXPECT_TRUE(Doc().RawLines().empty());
+    EXPECT_FALSE(Doc().Unsaved());
   }
   // Only the import asked for a file.
   ASSERT_EQ(files.requests.size(), 1u);
@@ -348,17 +347,17 @@ TEST_F(LogFilesTest, EmptyListMessages) {
 
 TEST_F(LogFilesTest, EmptyImportLeavesTheLogAsItWas) {
   OpenSample();
-  const LineList raw = f->st.Lines.RawLines;
+  const LineList raw = Doc().RawLines();
   Import(Write(QStringLiteral("empty.txt"), ""));
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Keine güligen Daten vorhanden!")});
-  EXPECT_EQ(f->st.Lines.RawLines, raw);
-  EXPECT_EQ(f->st.DataUnsaved, 0);
+  EXPECT_EQ(Doc().RawLines(), raw);
+  EXPECT_FALSE(Doc().Unsaved());
 }
 
 TEST_F(LogFilesTest, FailedSaveChangesNothing) {
   OpenSample();
-  f->st.DataUnsaved = 1;
-  const int64_t size = f->st.CurrentFileSize;
+  Doc().SetUnsaved(true);
+  const int64_t size = Doc().FileSize();
   const QString target = PathOf(QStringLiteral("no such folder/x.kvm"));
   Save(target);
   ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -368,11 +367,11 @@ TEST_F(LogFilesTest, FailedSaveChangesNothing) {
       QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden:\r").arg(QDir::toNativeSeparators(target));
   EXPECT_TRUE(dialogs.shown[0].text.startsWith(prefix)) << dialogs.shown[0].text.toStdString();
   EXPECT_GT(dialogs.shown[0].text.size(), prefix.size()) << "the reason follows";
-  EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
+  EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
-  EXPECT_EQ(f->st.CurrentFilePath, PathOf(QStringLiteral("sample.kvm")));
-  EXPECT_EQ(f->st.CurrentFileSize, size);
-  EXPECT_EQ(f->st.DataUnsaved, 1);
+  EXPECT_EQ(Doc().FilePath(), PathOf(QStringLiteral("sample.kvm")));
+  EXPECT_EQ(Doc().FileSize(), size);
+  EXPECT_TRUE(Doc().Unsaved());
   EXPECT_FALSE(QFileInfo::exists(target));
 }
 
@@ -388,11 +387,11 @@ TEST_F(LogFilesTest, SaveOverAnExistingFileReplacesIt) {
 
 TEST_F(LogFilesTest, CancelledSaveDialogWritesNothing) {
   OpenSample();
-  f->st.DataUnsaved = 1;
+  Doc().SetUnsaved(true);
   Save(QString());
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(f->st.DataUnsaved, 1);
-  EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
+  EXPECT_TRUE(Doc().Unsaved());
+  EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
 }
 
 // The unsaved-data question before "Neu", with each answer.
@@ -415,12 +414,12 @@ TEST_F(LogFilesTest, UnsavedDataQuestion) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ImportSample();
-    const LineList raw = f->st.Lines.RawLines;
+    const LineList raw = Doc().RawLines();
     const QString target =
         c.save == Fails ? PathOf(QStringLiteral("missing/x.kvm")) : PathOf(QStringLiteral("saved%1.kvm").arg(++n));
     if (c.save == Saved || c.save == Fails) files.answer(target);
     dialogs.answer(c.answer);
-    f->SpeedButton1Click();
+    f->onNewLog();
     ASSERT_GE(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"));
@@ -428,78 +427,78 @@ TEST_F(LogFilesTest, UnsavedDataQuestion) {
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(dialogs.shown.size(), c.save == Fails ? 2u : 1u);
     EXPECT_EQ(f->st.ProceedAllowed, c.proceeds ? 1 : 0);
-    EXPECT_EQ(f->st.DataUnsaved, c.unsavedAfter);
-    EXPECT_EQ(f->st.Lines.RawLines.empty(), c.proceeds) << "Neu clears the log only when it goes on";
+    EXPECT_EQ(Doc().Unsaved(), c.unsavedAfter);
+    EXPECT_EQ(Doc().RawLines().empty(), c.proceeds) << "Neu clears the log only when it goes on";
     if (!c.proceeds) {
-      EXPECT_EQ(f->st.Lines.RawLines, raw);
+      EXPECT_EQ(Doc().RawLines(), raw);
     }
     EXPECT_EQ(QFileInfo::exists(target), c.save == Saved);
     if (c.save == Saved) {
       EXPECT_EQ(ReadFile(target), CrLf(raw));
     }
     // Leave nothing unsaved for the next case.
-    f->st.DataUnsaved = 0;
-    f->SpeedButton1Click();
+    Doc().SetUnsaved(false);
+    f->onNewLog();
   }
 }
 
 TEST_F(LogFilesTest, NoQuestionWhenNothingIsUnsaved) {
   OpenSample();
-  f->SpeedButton1Click();
+  f->onNewLog();
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(f->st.ProceedAllowed, 1);
+  EXPECT_TRUE(f->st.ProceedAllowed);
 }
 
 TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {
-  const std::function<void(TForm1*)> commands[] = {[](TForm1* w) { w->SpeedButton2Click(); },
-                                                   [](TForm1* w) { w->erminaldatenImport1Click(); }};
+  const std::function<void(MainWindow*)> commands[] = {[](MainWindow* w) { w->onOpenLog(); },
+                                                   [](MainWindow* w) { w->onTerminalDataImport(); }};
   for (const auto& run : commands) {
     ImportSample();
-    const LineList raw = f->st.Lines.RawLines;
+    const LineList raw = Doc().RawLines();
     const size_t requests = files.requests.size();
     dialogs.answer(MsgResult::Cancel);
     run(f);
     EXPECT_EQ(files.requests.size(), requests) << "no file dialog";
-    EXPECT_EQ(f->st.Lines.RawLines, raw);
-    EXPECT_EQ(f->st.DataUnsaved, 1);
-    f->st.DataUnsaved = 0;
+    EXPECT_EQ(Doc().RawLines(), raw);
+    EXPECT_TRUE(Doc().Unsaved());
+    Doc().SetUnsaved(false);
   }
 }
 
 TEST_F(LogFilesTest, NewClearsTheLogAndTheDeviceFields) {
   OpenSample();
   f->st.Settings.DefaultFilterIndex = 3;
-  f->SpeedButton1Click();
-  EXPECT_TRUE(f->st.Lines.RawLines.empty());
-  EXPECT_TRUE(f->st.Lines.EntryLines.empty());
-  EXPECT_EQ(f->st.EntryCount, 0);
-  EXPECT_EQ(f->StringGrid1->model()->rowCount(), 50);
+  f->onNewLog();
+  EXPECT_TRUE(Doc().RawLines().empty());
+  EXPECT_TRUE(Doc().EntryLines().empty());
+  EXPECT_EQ(Doc().EntryCount(), 0);
+  EXPECT_EQ(f->entryGrid->model()->rowCount(), 50);
   EXPECT_EQ(Cell(0, 3), QString());
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik "));
-  EXPECT_EQ(f->StatusPanels[2]->text(), QStringLiteral("0 Einträge"));
-  EXPECT_EQ(f->ComboBox1->currentIndex(), 3);
-  EXPECT_TRUE(f->st.CurrentFilePath.isEmpty());
-  EXPECT_TRUE(f->st.CurrentFileTitle.isEmpty());
-  EXPECT_EQ(f->st.CurrentFileSize, 0);
-  const DeviceFields& d = f->st.Device;
+  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(f->listChoiceBox->currentIndex(), 3);
+  EXPECT_TRUE(Doc().FilePath().isEmpty());
+  EXPECT_TRUE(Doc().FileTitle().isEmpty());
+  EXPECT_EQ(Doc().FileSize(), 0);
+  const DeviceFields& d = Doc().Device();
   for (const std::string* s :
        {&d.FirmwareVersion, &d.MemorySizeText, &d.DeviceSerial, &d.FlashSerial, &d.UserLogSizeText,
         &d.MasterLogSizeText, &d.FlashReference, &d.ReadOutDate, &d.ReadOutTime})
     EXPECT_TRUE(s->empty()) << *s;
   // These stay.
   EXPECT_EQ(d.FileSoftwareVersion, "4.00");
-  EXPECT_EQ(f->st.CurrentLogType, "1");
+  EXPECT_EQ(Doc().LogType(), "1");
 }
 
 TEST_F(LogFilesTest, OpenDoesNotChangeTheUnsavedFlagAndSelectsTheDefaultChoice) {
   f->st.Settings.DefaultFilterIndex = 4;  // "Defekte Lampen"
   Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
-  EXPECT_EQ(f->ComboBox1->currentIndex(), 4);
+  EXPECT_EQ(f->listChoiceBox->currentIndex(), 4);
   // The lamp fault is listed whatever the choice has narrowed.
-  EXPECT_NE(std::find(f->st.Lines.EntryLines.begin(), f->st.Lines.EntryLines.end(), Entries()[4]),
-            f->st.Lines.EntryLines.end());
-  EXPECT_EQ(f->st.DataUnsaved, 0);
+  EXPECT_NE(std::find(Doc().EntryLines().begin(), Doc().EntryLines().end(), Entries()[4]),
+            Doc().EntryLines().end());
+  EXPECT_FALSE(Doc().Unsaved());
 }
 
 class MarkedRowsTest : public LogFilesTest {
@@ -507,13 +506,13 @@ class MarkedRowsTest : public LogFilesTest {
   void SetUp() override {
     LogFilesTest::SetUp();
     OpenSample();
-    sizeBefore = f->st.CurrentFileSize;
+    sizeBefore = Doc().FileSize();
   }
-  QItemSelectionModel* Selection() const { return f->StringGrid1->selectionModel(); }
+  QItemSelectionModel* Selection() const { return f->entryGrid->selectionModel(); }
   // Marks rows as a drag over them does; `add` keeps the earlier marking
   // (as with Ctrl held).
   void Mark(int top, int bottom, bool add = false) {
-    QAbstractItemModel* m = f->StringGrid1->model();
+    QAbstractItemModel* m = f->entryGrid->model();
     Selection()->select(
         QItemSelection(m->index(top, 1), m->index(bottom, 8)),
         (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows);
@@ -521,7 +520,7 @@ class MarkedRowsTest : public LogFilesTest {
   // The file holds the header and these listed lines, in this order.
   std::string Expected(std::initializer_list<size_t> rows) const {
     LineList lines = {Header()};
-    for (size_t r : rows) lines.push_back(f->st.Lines.EntryLines[r]);
+    for (size_t r : rows) lines.push_back(Doc().EntryLines()[r]);
     return CrLf(lines);
   }
   int64_t sizeBefore = 0;
@@ -543,7 +542,7 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
       {"no range: the current row",
        [](MarkedRowsTest* t) {
          t->Selection()->clearSelection();
-         t->Selection()->setCurrentIndex(t->f->StringGrid1->model()->index(3, 2), QItemSelectionModel::NoUpdate);
+         t->Selection()->setCurrentIndex(t->f->entryGrid->model()->index(3, 2), QItemSelectionModel::NoUpdate);
        },
        {3}},
   };
@@ -555,19 +554,19 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
     const std::string expected = Expected(c.rows);
     const QString target = PathOf(QStringLiteral("marked%1.kvm").arg(++n));
     files.answer(target);
-    f->Markierungspeichern1->trigger();
+    f->saveMarkedPopupAction->trigger();
     EXPECT_EQ(ReadFile(target), expected);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Markierter Bereich wurde gespeichert!"));
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
-    EXPECT_EQ(f->st.CurrentFileSize, static_cast<int64_t>(expected.size()));
+    EXPECT_EQ(Doc().FileSize(), static_cast<int64_t>(expected.size()));
     // File, caption and the unsaved flag stay.
-    EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
-    EXPECT_EQ(f->st.CurrentFilePath, PathOf(QStringLiteral("sample.kvm")));
-    EXPECT_EQ(f->st.EntryCount, 5);
+    EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
+    EXPECT_EQ(Doc().FilePath(), PathOf(QStringLiteral("sample.kvm")));
+    EXPECT_EQ(Doc().EntryCount(), 5);
     // The marking ended at the top.
-    EXPECT_EQ(f->StringGrid1->currentIndex().row(), 0);
-    EXPECT_EQ(f->StringGrid1->currentIndex().column(), 1);
+    EXPECT_EQ(f->entryGrid->currentIndex().row(), 0);
+    EXPECT_EQ(f->entryGrid->currentIndex().column(), 1);
     EXPECT_LE(Selection()->selectedRows(1).size(), 1);
   }
   EXPECT_EQ(files.requests.back().filter, QStringLiteral("Tagebuch (*.kvm)"));
@@ -578,17 +577,17 @@ TEST_F(MarkedRowsTest, FailedWriteShowsTheErrorOnly) {
   Mark(0, 1);
   const QString target = PathOf(QStringLiteral("missing/marked.kvm"));
   files.answer(target);
-  f->SaveMarkedRows();
+  f->onSaveMarkedRows();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("konnte nicht gespeichert werden")));
-  EXPECT_EQ(f->st.CurrentFileSize, sizeBefore);
+  EXPECT_EQ(Doc().FileSize(), sizeBefore);
   EXPECT_FALSE(QFileInfo::exists(target));
 }
 
 TEST_F(MarkedRowsTest, PopupMenuOffersTheCommand) {
   bool found = false;
-  for (QAction* a : f->Print_Popup->actions()) found |= a->text() == QStringLiteral("Markierte Zeilen speichern");
+  for (QAction* a : f->gridPopup->actions()) found |= a->text() == QStringLiteral("Markierte Zeilen speichern");
   EXPECT_TRUE(found);
 }
 

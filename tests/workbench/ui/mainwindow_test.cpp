@@ -18,10 +18,10 @@
 
 #include "platform/core/settingsstore.h"
 #include "tests/common/testutil.h"
+#include "platform/ui/companionwindow.h"
+#include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
-#include "workbench/ui/companion.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/program.h"
+#include "workbench/ui/mainwindow.h"
 
 namespace {
 
@@ -32,10 +32,10 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
   }
-  void TearDown() override { DestroyWindows(); }
+  void TearDown() override { StopProgram(); }
 
   // Writes a stored value before the windows are created again.
   static void Store(const QString& name, const QString& value) {
@@ -54,28 +54,28 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, FirstStartWarnsOnceAndComesUpEmpty) {
   EXPECT_EQ(dialogs.texts(), QStringList{kFirstStartWarning});
   EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Warning);
-  EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik "));
-  EXPECT_EQ(Form1->StatusPanels[2]->text(), QStringLiteral("0 Einträge"));
-  EXPECT_EQ(Form1->StatusPanels[3]->text(), QStringLiteral("-----"));
-  EXPECT_EQ(Form1->st.ProgramVersion, QStringLiteral("4.00"));
-  EXPECT_EQ(Form1->st.ProgramDate, QStringLiteral("09.01.2023"));
-  EXPECT_EQ(Form1->st.LogHeaderCode, "997");
-  EXPECT_EQ(Form1->st.EntryCount, 0);
-  EXPECT_EQ(Form1->ComboBox1->currentIndex(), 0);
-  EXPECT_TRUE(Form1->Panel2->isHidden());
+  EXPECT_EQ(MainWin()->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik "));
+  EXPECT_EQ(MainWin()->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(MainWin()->statusPanels[3]->text(), QStringLiteral("-----"));
+  EXPECT_EQ(MainWin()->st.ProgramVersion, QStringLiteral("4.00"));
+  EXPECT_EQ(MainWin()->st.ProgramDate, QStringLiteral("09.01.2023"));
+  EXPECT_EQ(MainWin()->st.LogHeaderCode, "997");
+  EXPECT_EQ(Doc().EntryCount(), 0);
+  EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 0);
+  EXPECT_TRUE(MainWin()->portPanel->isHidden());
 }
 
 TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
-  EXPECT_EQ(MenuTexts(Form1->MenuDatei), (QStringList{"Neu", "-", "Öffnen", "Speichern", "-", "Per E-Mail versenden",
+  EXPECT_EQ(MenuTexts(MainWin()->fileMenu), (QStringList{"Neu", "-", "Öffnen", "Speichern", "-", "Per E-Mail versenden",
                                                       "-", "Terminaldaten Import", "-", "Beenden"}));
-  EXPECT_EQ(MenuTexts(Form1->MenuTagebuch),
+  EXPECT_EQ(MenuTexts(MainWin()->logMenu),
             (QStringList{"Auslesen", "Löschen", "-", "Hardware Info", "-", "Tagebuch Neustart"}));
-  EXPECT_EQ(MenuTexts(Form1->MenuDrucken),
+  EXPECT_EQ(MenuTexts(MainWin()->printMenu),
             (QStringList{"Alles drucken", "Markierte Zeilen drucken", "-", "Drucker einrichten"}));
-  EXPECT_FALSE(Form1->Druckereinrichten1->isVisible());
-  EXPECT_EQ(MenuTexts(Form1->MenuHilfe), (QStringList{"Hilfe", "Info"}));
+  EXPECT_FALSE(MainWin()->printerSetupAction->isVisible());
+  EXPECT_EQ(MenuTexts(MainWin()->helpMenu), (QStringList{"Hilfe", "Info"}));
   QStringList top;
-  for (QAction* a : Form1->menuBar()->actions()) top << a->text();
+  for (QAction* a : MainWin()->menuBar()->actions()) top << a->text();
   EXPECT_EQ(top, (QStringList{"Datei", "Tagebuch", "Drucken", "Einstellungen", "?"}));
 }
 
@@ -98,41 +98,41 @@ TEST_F(MainWindowTest, ToolButtonsCarryTheirHints) {
       {13, "Speicherinhalt anzeigen"},
   };
   for (const auto& c : cases) {
-    ASSERT_NE(Form1->SpeedButton(c.n), nullptr) << c.n;
-    EXPECT_EQ(Form1->SpeedButton(c.n)->toolTip(), QString::fromUtf8(c.hint)) << c.n;
+    ASSERT_NE(MainWin()->SpeedButton(c.n), nullptr) << c.n;
+    EXPECT_EQ(MainWin()->SpeedButton(c.n)->toolTip(), QString::fromUtf8(c.hint)) << c.n;
   }
-  EXPECT_EQ(Form1->SpeedButton(10)->text(), QStringLiteral("TE"));
-  EXPECT_EQ(Form1->SpeedButton(13)->text(), QStringLiteral("F3"));
+  EXPECT_EQ(MainWin()->SpeedButton(10)->text(), QStringLiteral("TE"));
+  EXPECT_EQ(MainWin()->SpeedButton(13)->text(), QStringLiteral("F3"));
 }
 
 TEST_F(MainWindowTest, FilterBoxListsTheEighteenChoices) {
-  ASSERT_EQ(Form1->ComboBox1->count(), 18);
-  EXPECT_EQ(Form1->ComboBox1->itemText(0), QStringLiteral("Gesamtliste (alle Einträge)"));
-  EXPECT_EQ(Form1->ComboBox1->itemText(17), QStringLiteral("Nicht verwendbare Einträge"));
-  EXPECT_EQ(Form1->Label1->text(), QStringLiteral("Filter:"));
+  ASSERT_EQ(MainWin()->listChoiceBox->count(), 18);
+  EXPECT_EQ(MainWin()->listChoiceBox->itemText(0), QStringLiteral("Gesamtliste (alle Einträge)"));
+  EXPECT_EQ(MainWin()->listChoiceBox->itemText(17), QStringLiteral("Nicht verwendbare Einträge"));
+  EXPECT_EQ(MainWin()->filterLabel->text(), QStringLiteral("Filter:"));
 }
 
 TEST_F(MainWindowTest, ActivationWritesThePanelsAndTheDefaultChoice) {
-  Form1->st.Settings.MaxPrintPages = 7;
-  Form1->st.Settings.OldestFirst = 1;
-  Form1->st.Settings.ReadOutLimitBytes = 150 * 1024 + 1000;
-  Form1->st.Settings.DataDirectory = QStringLiteral("/tmp");
-  Form1->st.Settings.DefaultFilterIndex = 5;
-  Form1->FormActivate();
-  EXPECT_EQ(Form1->StatusPanels[4]->text(), QStringLiteral("Max. Druckseiten: 7"));
-  EXPECT_EQ(Form1->StatusPanels[5]->text(), QStringLiteral("Ältester Eintrag Oben"));
-  EXPECT_EQ(Form1->StatusPanels[6]->text(), QStringLiteral("150 kB"));
-  EXPECT_EQ(Form1->StatusPanels[7]->text(), QStringLiteral("/tmp"));
+  MainWin()->st.Settings.MaxPrintPages = 7;
+  MainWin()->st.Settings.OldestFirst = 1;
+  MainWin()->st.Settings.ReadOutLimitBytes = 150 * 1024 + 1000;
+  MainWin()->st.Settings.DataDirectory = QStringLiteral("/tmp");
+  MainWin()->st.Settings.DefaultFilterIndex = 5;
+  MainWin()->onActivate();
+  EXPECT_EQ(MainWin()->statusPanels[4]->text(), QStringLiteral("Max. Druckseiten: 7"));
+  EXPECT_EQ(MainWin()->statusPanels[5]->text(), QStringLiteral("Ältester Eintrag Oben"));
+  EXPECT_EQ(MainWin()->statusPanels[6]->text(), QStringLiteral("150 kB"));
+  EXPECT_EQ(MainWin()->statusPanels[7]->text(), QStringLiteral("/tmp"));
   // No entries: the default choice of "StörAnz".
-  EXPECT_EQ(Form1->ComboBox1->currentIndex(), 5);
+  EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 5);
   // Entries listed: the box keeps naming the choice the grid shows, and
   // nothing is rebuilt.
-  Form1->st.EntryCount = 3;
-  Form1->st.Settings.OldestFirst = 0;
-  Form1->FormActivate();
-  EXPECT_EQ(Form1->ComboBox1->currentIndex(), 5);
-  EXPECT_EQ(Form1->st.EntryCount, 3);
-  EXPECT_EQ(Form1->StatusPanels[5]->text(), QStringLiteral("Letzter Eintrag Oben"));
+  DocState().EntryCount = 3;
+  MainWin()->st.Settings.OldestFirst = 0;
+  MainWin()->onActivate();
+  EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 5);
+  EXPECT_EQ(Doc().EntryCount(), 3);
+  EXPECT_EQ(MainWin()->statusPanels[5]->text(), QStringLiteral("Letzter Eintrag Oben"));
 }
 
 TEST_F(MainWindowTest, ScreenSettingSetsWindowAndGridHeights) {
@@ -140,68 +140,68 @@ TEST_F(MainWindowTest, ScreenSettingSetsWindowAndGridHeights) {
     int screen, window, grid;
   } cases[] = {{1, 528, 420}, {2, 768, 661}, {3, 922, 822}, {0, 528, 420}, {4, 528, 420}};
   for (const auto& c : cases) {
-    Form1->st.Settings.ScreenSize = static_cast<uint8_t>(c.screen);
-    Form1->FormActivate();
-    EXPECT_EQ(Form1->height(), c.window) << c.screen;
-    EXPECT_EQ(Form1->width(), 1021) << c.screen;
-    EXPECT_EQ(Form1->StringGrid1->height(), c.grid) << c.screen;
+    MainWin()->st.Settings.ScreenSize = static_cast<uint8_t>(c.screen);
+    MainWin()->onActivate();
+    EXPECT_EQ(MainWin()->height(), c.window) << c.screen;
+    EXPECT_EQ(MainWin()->width(), 1021) << c.screen;
+    EXPECT_EQ(MainWin()->entryGrid->height(), c.grid) << c.screen;
   }
 }
 
 TEST_F(MainWindowTest, NoPortDisablesTheDeviceCommands) {
-  ASSERT_EQ(Form1->st.Settings.PortName, QStringLiteral("-----"));
-  Form1->FormActivate();
-  for (int n : {4, 5, 11}) EXPECT_FALSE(Form1->SpeedButton(n)->isEnabled()) << n;
-  for (QAction* a : {Form1->Auslesen1, Form1->Lschen1, Form1->agebuchneustarten1, Form1->HardwareInfo1})
+  ASSERT_EQ(MainWin()->st.Settings.PortName, QStringLiteral("-----"));
+  MainWin()->onActivate();
+  for (int n : {4, 5, 11}) EXPECT_FALSE(MainWin()->SpeedButton(n)->isEnabled()) << n;
+  for (QAction* a : {MainWin()->readOutAction, MainWin()->deleteDeviceLogAction, MainWin()->restartDeviceLogAction, MainWin()->hardwareInfoAction})
     EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
   // Other commands stay usable, and no port message was shown.
-  EXPECT_TRUE(Form1->SpeedButton(2)->isEnabled());
+  EXPECT_TRUE(MainWin()->SpeedButton(2)->isEnabled());
   EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 TEST_F(MainWindowTest, HelpItemOnlyWhenTheHandbookIsThere) {
   QTemporaryDir dir;
-  Form1->st.StartDirectory = dir.path();
-  Form1->FormActivate();
-  EXPECT_FALSE(Form1->Hilfe1->isVisible());
+  MainWin()->st.StartDirectory = dir.path();
+  MainWin()->onActivate();
+  EXPECT_FALSE(MainWin()->helpAction->isVisible());
   ASSERT_TRUE(testutil::WriteFile(QDir(dir.path()).filePath("Handbuch Ablaufchronistik.pdf"), "%PDF"));
-  Form1->FormActivate();
-  EXPECT_TRUE(Form1->Hilfe1->isVisible());
+  MainWin()->onActivate();
+  EXPECT_TRUE(MainWin()->helpAction->isVisible());
 }
 
 TEST_F(MainWindowTest, ClockTickWritesDateAndTime) {
-  Form1->StatusPanels[0]->clear();
-  Form1->StatusPanels[1]->clear();
-  Form1->Timer1Timer();
-  EXPECT_EQ(Form1->StatusPanels[0]->text(), QDate::currentDate().toString("dd.MM.yyyy"));
-  EXPECT_TRUE(QTime::fromString(Form1->StatusPanels[1]->text(), "HH:mm:ss").isValid());
-  EXPECT_EQ(Form1->Timer1->interval(), 1000);
-  EXPECT_TRUE(Form1->Timer1->isActive());
+  MainWin()->statusPanels[0]->clear();
+  MainWin()->statusPanels[1]->clear();
+  MainWin()->onClockTick();
+  EXPECT_EQ(MainWin()->statusPanels[0]->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+  EXPECT_TRUE(QTime::fromString(MainWin()->statusPanels[1]->text(), "HH:mm:ss").isValid());
+  EXPECT_EQ(MainWin()->clockTimer->interval(), 1000);
+  EXPECT_TRUE(MainWin()->clockTimer->isActive());
 }
 
 TEST_F(MainWindowTest, SettingsCommandDisablesMainUntilTheDialogCloses) {
-  Form1->show();
+  MainWin()->show();
   testutil::Pump(20);
-  Form1->SpeedButton7Click();
-  EXPECT_FALSE(Form1->isEnabled());
-  EXPECT_TRUE(Form1->Form2->isVisible());
-  Form1->Form2->close();
+  MainWin()->onSettings();
+  EXPECT_FALSE(MainWin()->isEnabled());
+  EXPECT_TRUE(Windows().settingsDialog->isVisible());
+  Windows().settingsDialog->close();
   testutil::Pump(20);
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
 }
 
 TEST_F(MainWindowTest, KeyChordsNeedTheirConditions) {
   // Shift+Alt+Ctrl+D with no log file does nothing.
-  Form1->FormKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
-  EXPECT_FALSE(Form1->Form12->isVisible());
+  MainWin()->onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  EXPECT_FALSE(Windows().fileInfoWindow->isVisible());
   // Shift+Ctrl+F3 shows the memory view and leaves the main window enabled.
-  Form1->FormKeyDown(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
-  EXPECT_TRUE(Form1->Form3->isVisible());
-  EXPECT_TRUE(Form1->isEnabled());
+  MainWin()->onKeyDown(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_TRUE(Windows().memoryView->isVisible());
+  EXPECT_TRUE(MainWin()->isEnabled());
   // Ctrl+F3 alone is no chord.
-  Form1->Form3->hide();
-  EXPECT_FALSE(Form1->FormKeyDown(Qt::Key_F3, Qt::ControlModifier));
-  EXPECT_FALSE(Form1->Form3->isVisible());
+  Windows().memoryView->hide();
+  EXPECT_FALSE(MainWin()->onKeyDown(Qt::Key_F3, Qt::ControlModifier));
+  EXPECT_FALSE(Windows().memoryView->isVisible());
 }
 
 TEST_F(MainWindowTest, CompanionWindowsAreTopLevelWithTheirCaptions) {
@@ -209,14 +209,14 @@ TEST_F(MainWindowTest, CompanionWindowsAreTopLevelWithTheirCaptions) {
     CompanionWindow* w;
     const char* caption;
   } cases[] = {
-      {Form1->AboutBox, "Info"},
-      {Form1->Form2, "Programmeinstellungen"},
-      {Form1->Form3, "Memory"},
-      {Form1->Form7, "Ablaufchronistik auslesen"},
-      {Form1->Form8, "Suchen nach Ereignis"},
-      {Form1->Form10, "Service Terminal"},
-      {Form1->Form12, "File Information"},
-      {Form1->Form16, "Paßwort-Dialog"},
+      {Windows().aboutBox, "Info"},
+      {Windows().settingsDialog, "Programmeinstellungen"},
+      {Windows().memoryView, "Memory"},
+      {Windows().readOutWindow, "Ablaufchronistik auslesen"},
+      {Windows().searchWindow, "Suchen nach Ereignis"},
+      {Windows().serviceTerminal, "Service Terminal"},
+      {Windows().fileInfoWindow, "File Information"},
+      {Windows().passwordDialog, "Paßwort-Dialog"},
   };
   for (const auto& c : cases) {
     ASSERT_NE(c.w, nullptr);

@@ -16,11 +16,11 @@
 #include "serialport/ui/sercombobox.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
+#include "platform/ui/companionwindow.h"
+#include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/serialdevice_scripted.h"
-#include "workbench/ui/companion.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/program.h"
+#include "workbench/ui/mainwindow.h"
 
 namespace {
 
@@ -43,35 +43,35 @@ class PortActivationTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
     dialogs.shown.clear();  // the first-start warning
-    Form1->st.Settings.CommandDelay = 0;
+    MainWin()->st.Settings.CommandDelay = 0;
   }
-  void TearDown() override { DestroyWindows(); }
+  void TearDown() override { StopProgram(); }
 
   QString PtyName() const { return QString::fromStdString(pty.portName()); }
   // Activates with the setting "Port" and returns the texts shown.
   QStringList ActivateWith(const QString& portName) {
-    Form1->st.Settings.PortName = portName;
+    MainWin()->st.Settings.PortName = portName;
     dialogs.shown.clear();
-    Form1->FormActivate();
+    MainWin()->onActivate();
     return dialogs.texts();
   }
   bool DeviceCommandsEnabled() const {
     bool all = true, any = false;
     for (int n : {4, 5, 11}) {
-      all = all && Form1->SpeedButton(n)->isEnabled();
-      any = any || Form1->SpeedButton(n)->isEnabled();
+      all = all && MainWin()->SpeedButton(n)->isEnabled();
+      any = any || MainWin()->SpeedButton(n)->isEnabled();
     }
-    for (QAction* a : {Form1->Auslesen1, Form1->Lschen1, Form1->agebuchneustarten1, Form1->HardwareInfo1}) {
+    for (QAction* a : {MainWin()->readOutAction, MainWin()->deleteDeviceLogAction, MainWin()->restartDeviceLogAction, MainWin()->hardwareInfoAction}) {
       all = all && a->isEnabled();
       any = any || a->isEnabled();
     }
     EXPECT_EQ(all, any) << "device commands only partly enabled";
     return all;
   }
-  QString Panel3() const { return Form1->StatusPanels[3]->text(); }
+  QString Panel3() const { return MainWin()->statusPanels[3]->text(); }
   void ExpectOnlyErrorBoxes() const {
     for (const auto& s : dialogs.shown) {
       EXPECT_EQ(s.kind, MsgKind::Error) << s.text.toStdString();
@@ -86,7 +86,7 @@ class PortActivationTest : public ::testing::Test {
 };
 
 TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
-  const TSerPort& p = *Form1->SerPort1;
+  const TSerPort& p = *MainWin()->commandPort;
   EXPECT_EQ(p.BaudRate(), br115200);
   EXPECT_EQ(p.DataBits(), dbEight);
   EXPECT_EQ(p.Parity().Bits(), prNone);
@@ -102,93 +102,93 @@ TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
   EXPECT_FALSE(p.Connected());
   // The port box lists the installed ports, bound to the port, choices only
   // pending.
-  EXPECT_EQ(Form1->SerComboBox1->SerPort(), Form1->SerPort1);
-  EXPECT_EQ(Form1->SerComboBox1->SerProperty(), cpPort);
-  EXPECT_FALSE(Form1->SerComboBox1->AutoApply());
-  EXPECT_EQ(Form1->SerComboBox1->count(), 2);
-  EXPECT_EQ(Form1->SerComboBox1->ItemIndex(), 0);
-  EXPECT_EQ(Form1->SerComboBox1->parentWidget(), Form1->Panel2);
+  EXPECT_EQ(MainWin()->portBox->SerPort(), MainWin()->commandPort);
+  EXPECT_EQ(MainWin()->portBox->SerProperty(), cpPort);
+  EXPECT_FALSE(MainWin()->portBox->AutoApply());
+  EXPECT_EQ(MainWin()->portBox->count(), 2);
+  EXPECT_EQ(MainWin()->portBox->ItemIndex(), 0);
+  EXPECT_EQ(MainWin()->portBox->parentWidget(), MainWin()->portPanel);
 }
 
 TEST_F(PortActivationTest, NoPortChosenLeavesThePortAloneAndSaysNothing) {
   EXPECT_TRUE(ActivateWith(QStringLiteral("-----")).isEmpty());
-  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(MainWin()->commandPort->Connected());
   EXPECT_FALSE(DeviceCommandsEnabled());
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
 }
 
 TEST_F(PortActivationTest, AFreePortIsOpened) {
-  Form1->SetDeviceCommandsEnabled(false);
+  MainWin()->SetDeviceCommandsEnabled(false);
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
-  EXPECT_TRUE(Form1->SerPort1->Connected());
-  EXPECT_EQ(Form1->SerPort1->Port(), pty.portName());
+  EXPECT_TRUE(MainWin()->commandPort->Connected());
+  EXPECT_EQ(MainWin()->commandPort->Port(), pty.portName());
   EXPECT_TRUE(DeviceCommandsEnabled());
   EXPECT_EQ(Panel3(), PtyName());
-  EXPECT_EQ(Form1->SerComboBox1->Text(), PtyName());
-  EXPECT_EQ(Form1->ConfiguredPortFree, 1);
-  EXPECT_EQ(ListTexts(Form1->ListBox2), QStringList{"ttyZ9"});  // listed, but no device opens
-  EXPECT_EQ(ListTexts(Form1->ListBox1), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(MainWin()->portBox->Text(), PtyName());
+  EXPECT_EQ(MainWin()->configuredPortFree, 1);
+  EXPECT_EQ(ListTexts(MainWin()->busyPortsList), QStringList{"ttyZ9"});  // listed, but no device opens
+  EXPECT_EQ(ListTexts(MainWin()->installedPortsList), (QStringList{PtyName(), "ttyZ9"}));
   // The port talks to the other end.
-  EXPECT_EQ(Form1->SerPort1->WriteStr("at\r\n"), 4);
+  EXPECT_EQ(MainWin()->commandPort->WriteStr("at\r\n"), 4);
   EXPECT_EQ(pty.receive(4, 2000), "at\r\n");
   // Open at the next activation: nothing is checked again, commands keep
   // their state.
-  Form1->SetDeviceCommandsEnabled(false);
+  MainWin()->SetDeviceCommandsEnabled(false);
   installed.clear();
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(MainWin()->commandPort->Connected());
 }
 
 TEST_F(PortActivationTest, APortNameInOtherLetterCaseCountsAsInstalled) {
   const QString upper = PtyName().toUpper();
   EXPECT_TRUE(ActivateWith(upper).isEmpty());
-  EXPECT_TRUE(Form1->SerPort1->Connected());
-  EXPECT_EQ(Form1->SerPort1->Port(), pty.portName());  // the device by its installed name
-  EXPECT_EQ(Form1->st.Settings.PortName, upper);
+  EXPECT_TRUE(MainWin()->commandPort->Connected());
+  EXPECT_EQ(MainWin()->commandPort->Port(), pty.portName());  // the device by its installed name
+  EXPECT_EQ(MainWin()->st.Settings.PortName, upper);
   EXPECT_EQ(Panel3(), upper);
-  EXPECT_EQ(Form1->SerComboBox1->Text(), PtyName());
+  EXPECT_EQ(MainWin()->portBox->Text(), PtyName());
 }
 
 TEST_F(PortActivationTest, NoInstalledPortIsReported) {
   installed.clear();
-  DestroyWindows();
-  CreateWindows();
-  Form1->st.Settings.CommandDelay = 0;
-  Form1->SetDeviceCommandsEnabled(true);
+  StopProgram();
+  StartProgram();
+  MainWin()->st.Settings.CommandDelay = 0;
+  MainWin()->SetDeviceCommandsEnabled(true);
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
   ExpectOnlyErrorBoxes();
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(MainWin()->commandPort->Connected());
   // Again at every activation while the cause lasts.
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
 }
 
 TEST_F(PortActivationTest, APortListThatCannotBeReadMeansNoPort) {
   ScopedSerPortLister broken([]() -> std::vector<std::string> { throw ESerPort(23, 2); });
-  DestroyWindows();
-  CreateWindows();
-  Form1->st.Settings.CommandDelay = 0;
+  StopProgram();
+  StartProgram();
+  MainWin()->st.Settings.CommandDelay = 0;
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
-  EXPECT_EQ(Form1->SerComboBox1->count(), 0);
+  EXPECT_EQ(MainWin()->portBox->count(), 0);
 }
 
 TEST_F(PortActivationTest, AMissingPortFallsBackToTheFirstInstalledOne) {
   EXPECT_EQ(ActivateWith(QStringLiteral("ttyUSB7")), QStringList{kPortMissing});
   ExpectOnlyErrorBoxes();
   // The first installed port for this run; the stored setting is not touched.
-  EXPECT_EQ(Form1->st.Settings.PortName, PtyName());
+  EXPECT_EQ(MainWin()->st.Settings.PortName, PtyName());
   EXPECT_EQ(SettingsStore(kSettingsKeyPath).readString(QStringLiteral("Port")), QStringLiteral("-----"));
-  EXPECT_TRUE(Form1->SerPort1->Connected());
-  EXPECT_EQ(Form1->SerPort1->Port(), pty.portName());
+  EXPECT_TRUE(MainWin()->commandPort->Connected());
+  EXPECT_EQ(MainWin()->commandPort->Port(), pty.portName());
   EXPECT_EQ(Panel3(), PtyName());
-  EXPECT_EQ(Form1->SerComboBox1->Text(), PtyName());
+  EXPECT_EQ(MainWin()->portBox->Text(), PtyName());
   EXPECT_TRUE(DeviceCommandsEnabled());
 }
 
 TEST_F(PortActivationTest, AMissingPortSelectsTheFirstPortInTheSettingsDialogToo) {
-  auto* dialogBox = new TSerComboBox(Form1->Form2);
+  auto* dialogBox = new TSerComboBox(Windows().settingsDialog);
   dialogBox->setObjectName(QStringLiteral("SerComboBox1"));
   dialogBox->SetSerProperty(cpPort);
   dialogBox->SetItemIndex(1);
@@ -199,19 +199,19 @@ TEST_F(PortActivationTest, AMissingPortSelectsTheFirstPortInTheSettingsDialogToo
 TEST_F(PortActivationTest, APortHeldByAnotherProgramIsReportedBusy) {
   std::unique_ptr<serialdev::SerialDevice> holder;
   ASSERT_EQ(serialdev::OpenSerialDevice(pty.portName(), holder), 0);
-  Form1->SetDeviceCommandsEnabled(true);
+  MainWin()->SetDeviceCommandsEnabled(true);
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kPortBusy});
   ExpectOnlyErrorBoxes();
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_FALSE(Form1->SerPort1->Connected());
-  EXPECT_EQ(Form1->ConfiguredPortFree, 0);
-  EXPECT_EQ(ListTexts(Form1->ListBox2), (QStringList{PtyName(), "ttyZ9"}));  // ttyZ9 has no device at all
-  EXPECT_EQ(ListTexts(Form1->ListBox1), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_FALSE(MainWin()->commandPort->Connected());
+  EXPECT_EQ(MainWin()->configuredPortFree, 0);
+  EXPECT_EQ(ListTexts(MainWin()->busyPortsList), (QStringList{PtyName(), "ttyZ9"}));  // ttyZ9 has no device at all
+  EXPECT_EQ(ListTexts(MainWin()->installedPortsList), (QStringList{PtyName(), "ttyZ9"}));
   // The other program lets go: the next activation opens the port.
   holder.reset();
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(MainWin()->commandPort->Connected());
   EXPECT_TRUE(DeviceCommandsEnabled());
 }
 
@@ -223,29 +223,29 @@ TEST_F(PortActivationTest, AMissingPortThatIsReplacedByABusyOneGivesBothMessages
 }
 
 TEST_F(PortActivationTest, TheSettingsCommandClosesThePortUntilTheNextActivation) {
-  Form1->st.Settings.PortName = PtyName();
-  Form1->show();
+  MainWin()->st.Settings.PortName = PtyName();
+  MainWin()->show();
   testutil::Pump(50);  // the first activation opens the port
-  ASSERT_TRUE(Form1->SerPort1->Connected());
-  Form1->SpeedButton7Click();
-  EXPECT_FALSE(Form1->SerPort1->Connected());
-  EXPECT_TRUE(Form1->Form2->isVisible());
+  ASSERT_TRUE(MainWin()->commandPort->Connected());
+  MainWin()->onSettings();
+  EXPECT_FALSE(MainWin()->commandPort->Connected());
+  EXPECT_TRUE(Windows().settingsDialog->isVisible());
   // The scan ran after the port was closed: our own port is not busy.
-  EXPECT_TRUE(ListTexts(Form1->ListBox2).filter(PtyName()).isEmpty());
-  EXPECT_EQ(Form1->ConfiguredPortFree, 1);
-  Form1->Form2->close();
+  EXPECT_TRUE(ListTexts(MainWin()->busyPortsList).filter(PtyName()).isEmpty());
+  EXPECT_EQ(MainWin()->configuredPortFree, 1);
+  Windows().settingsDialog->close();
   testutil::Pump(50);
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(MainWin()->commandPort->Connected());
   EXPECT_EQ(Panel3(), PtyName());
 }
 
 TEST_F(PortActivationTest, TheScanButtonListsBusyAndInstalledPorts) {
   ActivateWith(PtyName());
-  ASSERT_TRUE(Form1->SerPort1->Connected());
-  Form1->SpeedButton16->click();  // our own open port counts as busy
-  EXPECT_EQ(ListTexts(Form1->ListBox2), (QStringList{PtyName(), "ttyZ9"}));
-  EXPECT_EQ(ListTexts(Form1->ListBox1), (QStringList{PtyName(), "ttyZ9"}));
-  EXPECT_EQ(Form1->ConfiguredPortFree, 0);
+  ASSERT_TRUE(MainWin()->commandPort->Connected());
+  MainWin()->scanPortsButton->click();  // our own open port counts as busy
+  EXPECT_EQ(ListTexts(MainWin()->busyPortsList), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(ListTexts(MainWin()->installedPortsList), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(MainWin()->configuredPortFree, 0);
 }
 
 // Over the scripted device: what the open does to the device, and a free
@@ -254,11 +254,11 @@ class ScriptedPortActivationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
+    StartProgram();
     dialogs.shown.clear();
-    Form1->st.Settings.CommandDelay = 0;
+    MainWin()->st.Settings.CommandDelay = 0;
   }
-  void TearDown() override { DestroyWindows(); }
+  void TearDown() override { StopProgram(); }
 
   serialdev::ScriptedSerialPorts devices;
   serialdev::ScriptedPort& com = devices.add("ttyS4");
@@ -267,9 +267,9 @@ class ScriptedPortActivationTest : public ::testing::Test {
 };
 
 TEST_F(ScriptedPortActivationTest, OpeningConfiguresTheDeviceAndPurgesBothQueues) {
-  Form1->st.Settings.PortName = QStringLiteral("ttyS4");
-  Form1->st.Settings.CommandDelay = 5;
-  Form1->FormActivate();
+  MainWin()->st.Settings.PortName = QStringLiteral("ttyS4");
+  MainWin()->st.Settings.CommandDelay = 5;
+  MainWin()->onActivate();
   EXPECT_TRUE(dialogs.shown.empty());
   ASSERT_TRUE(com.isOpen());
   const serialdev::LineState line = com.lineState();
@@ -288,16 +288,16 @@ TEST_F(ScriptedPortActivationTest, OpeningConfiguresTheDeviceAndPurgesBothQueues
 
 TEST_F(ScriptedPortActivationTest, AFreePortThatCannotBeConfiguredShowsTheError) {
   com.failCall(serialdev::DeviceCall::SetLineState, EIO);
-  Form1->SetDeviceCommandsEnabled(true);
-  Form1->st.Settings.PortName = QStringLiteral("ttyS4");
-  Form1->FormActivate();
+  MainWin()->SetDeviceCommandsEnabled(true);
+  MainWin()->st.Settings.PortName = QStringLiteral("ttyS4");
+  MainWin()->onActivate();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("SetCommState function failed (win error code: %1)").arg(EIO));
-  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(MainWin()->commandPort->Connected());
   EXPECT_FALSE(com.isOpen());
-  EXPECT_EQ(Form1->StatusPanels[3]->text(), QStringLiteral("-----"));
-  for (int n : {4, 5, 11}) EXPECT_FALSE(Form1->SpeedButton(n)->isEnabled()) << n;
+  EXPECT_EQ(MainWin()->statusPanels[3]->text(), QStringLiteral("-----"));
+  for (int n : {4, 5, 11}) EXPECT_FALSE(MainWin()->SpeedButton(n)->isEnabled()) << n;
 }
 
 }  // namespace

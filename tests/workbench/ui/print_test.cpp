@@ -15,7 +15,8 @@
 #include "tests/support/ui/scriptedprint.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/entrylist.h"
-#include "workbench/ui/form12.h"
+#include "workbench/ui/fileinfo.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/printlayouts.h"
 
 namespace {
@@ -54,7 +55,7 @@ class PrintTest : public logtest::MainWindowFixture {
  protected:
   void OpenLog(int entries) {
     Open(Write(QStringLiteral("Liste.kvm"), CrLf(LogOf(entries))));
-    ASSERT_EQ(f->st.Lines.EntryLines.size(), static_cast<size_t>(entries));
+    ASSERT_EQ(Doc().EntryLines().size(), static_cast<size_t>(entries));
     dialogs.shown.clear();
   }
   // The page texts of the printed sheets, "F" marking the front page.
@@ -65,12 +66,12 @@ class PrintTest : public logtest::MainWindowFixture {
                  s.field(QStringLiteral("RepLabel6"))->text;
     return out;
   }
-  static QString CellOf(const ReportSheet& s, int r, int c) { return s.field(TForm4::CellFieldName(r, c))->text; }
+  static QString CellOf(const ReportSheet& s, int r, int c) { return s.field(ListPageLayout::CellFieldName(r, c))->text; }
   // Grid rows (1-based) as the grid shows them, column 2 (the time).
   QString GridTime(int row) const { return Cell(row - 1, 2); }
   void SelectGridRows(int top, int bottom) {
-    QAbstractItemModel* m = f->StringGrid1->model();
-    f->StringGrid1->selectionModel()->select(QItemSelection(m->index(top - 1, 0), m->index(bottom - 1, 8)),
+    QAbstractItemModel* m = f->entryGrid->model();
+    f->entryGrid->selectionModel()->select(QItemSelection(m->index(top - 1, 0), m->index(bottom - 1, 8)),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
 
@@ -129,7 +130,7 @@ TEST_F(PrintTest, RowCountsAndPageLimit) {
     OpenLog(c.rows);
     f->st.Settings.MaxPrintPages = c.maxPages;
     if (c.limitAnswer) dialogs.answer(*c.limitAnswer);
-    f->SpeedButton6Click();
+    f->onPrintAll();
     EXPECT_EQ(PageTexts(), c.pages);
     if (c.limitAnswer) {
       ASSERT_FALSE(dialogs.shown.empty());
@@ -173,7 +174,7 @@ TEST_F(PrintTest, LegendQuestionLeavesTheFrontPageOut) {
     dialogs.shown.clear();
     f->st.Settings.AskPrintLegend = c.ask;
     if (c.answer) dialogs.answer(*c.answer);
-    f->SpeedButton6Click();
+    f->onPrintAll();
     EXPECT_EQ(PageTexts(), c.pages);
     if (c.ask == 1) {
       ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -189,24 +190,24 @@ TEST_F(PrintTest, LegendQuestionLeavesTheFrontPageOut) {
 TEST_F(PrintTest, CopiesOfTheWholeListRepeatTheWholeSet) {
   OpenLog(45);
   printer.answer(2);
-  f->Allesdrucken1->trigger();
+  f->printAllAction->trigger();
   EXPECT_EQ(PageTexts(), (QStringList{"F Seite 1 von 3", "Seite 2 von 3", "Seite 3 von 3", "F Seite 1 von 3",
                                       "Seite 2 von 3", "Seite 3 von 3"}));
   // The next whole-list print proposes the copies chosen last.
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(printer.proposedCopies, (std::vector<int>{1, 2}));
 }
 
 TEST_F(PrintTest, EmptyListAndCancelledDialogPrintNothing) {
   // No log: the whole list refuses before anything else.
   f->st.Settings.AskPrintLegend = 1;
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(dialogs.texts(), QStringList{kEmpty});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   // The marked rows ask about the legend first, also when the list is empty.
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
-  f->MarkierungDrucken1Click();
+  f->onPrintMarkedRows();
   EXPECT_EQ(dialogs.texts(), (QStringList{kLegendQuestion, kEmpty}));
   EXPECT_TRUE(printer.proposedCopies.empty());
 
@@ -216,9 +217,9 @@ TEST_F(PrintTest, EmptyListAndCancelledDialogPrintNothing) {
     dialogs.shown.clear();
     printer.answer(std::nullopt);
     if (command == 0)
-      f->SpeedButton6Click();
+      f->onPrintAll();
     else
-      f->MarkierungDrucken1Click();
+      f->onPrintMarkedRows();
     EXPECT_EQ(dialogs.texts(), QStringList{kCancelled});
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   }
@@ -230,7 +231,7 @@ TEST_F(PrintTest, AllEntriesHiddenCountsAsAnEmptyList) {
   // with an empty grid: there is nothing to print.
   Open(Write(QStringLiteral("leer.kvm"), CrLf({Header()})));
   dialogs.shown.clear();
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(dialogs.texts(), QStringList{kEmpty});
   EXPECT_TRUE(printer.sheets.empty());
 }
@@ -239,7 +240,7 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   OpenLog(20);
   SelectGridRows(5, 7);
   printer.answer(1);
-  f->MarkierteZeilendrucken1->trigger();
+  f->printMarkedAction->trigger();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
   const ReportSheet& page = printer.sheets[1];
@@ -248,14 +249,14 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   EXPECT_EQ(CellOf(page, 0, 0), QStringLiteral("5"));
   EXPECT_TRUE(CellOf(page, 3, 0).isEmpty());
   EXPECT_TRUE(page.field(QStringLiteral("RepLabel5"))->text.contains(QRegularExpression(QStringLiteral("\\d/ \\d"))));
-  auto* stage = qobject_cast<TForm5*>(f->Form5);
+  auto* stage = Windows().markedRowsStaging;
   ASSERT_NE(stage, nullptr);
   EXPECT_EQ(stage->RowCount(), 4);
-  EXPECT_EQ(f->MarkedRowCount, 3);
+  EXPECT_EQ(f->Printer().MarkedRowCount(), 3);
   // The marking ends on the first row.
-  EXPECT_EQ(f->StringGrid1->currentIndex().row(), 0);
-  EXPECT_EQ(f->StringGrid1->currentIndex().column(), 1);
-  const QModelIndexList rows = f->StringGrid1->selectionModel()->selectedRows(1);
+  EXPECT_EQ(f->entryGrid->currentIndex().row(), 0);
+  EXPECT_EQ(f->entryGrid->currentIndex().column(), 1);
+  const QModelIndexList rows = f->entryGrid->selectionModel()->selectedRows(1);
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].row(), 0);
 }
@@ -267,7 +268,7 @@ TEST_F(PrintTest, HugeCellsPrintABoundedPrefix) {
   log.push_back(
       EntryLineBuilder("504", "02.03.2024", "10:00:00", "01", "000", "000").At(30, std::string(10'000'000, 'V')).str());
   Open(Write(QStringLiteral("Huge.kvm"), CrLf(log)));
-  ASSERT_EQ(f->st.Lines.EntryLines.size(), 3u);
+  ASSERT_EQ(Doc().EntryLines().size(), 3u);
   dialogs.shown.clear();
   const QString shown = QStringLiteral("Verbunden mit Terminalversion: ") +
                         QString(static_cast<qsizetype>(entrylist::kMaxShownChars) - 31, QLatin1Char('V')) +
@@ -278,7 +279,7 @@ TEST_F(PrintTest, HugeCellsPrintABoundedPrefix) {
   printer.sheets.clear();
   SelectGridRows(1, 1);
   printer.answer(1);
-  f->MarkierteZeilendrucken1->trigger();
+  f->printMarkedAction->trigger();
   ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
   EXPECT_EQ(CellOf(printer.sheets[1], 0, 7), shown);
 }
@@ -289,7 +290,7 @@ TEST_F(PrintTest, MarkedRowsCopiesAndLimit) {
   SelectGridRows(1, 70);
   printer.answer(2);
   dialogs.answer(MsgResult::Yes);
-  f->MarkierungDrucken1Click();
+  f->onPrintMarkedRows();
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Der Ausdruck ergibt mehr Druckseiten als die   \reingestellte "
                                                   "Begrenzung in den Programmeinstellungen.\rEs werden nur 2 "
@@ -302,10 +303,10 @@ TEST_F(PrintTest, MarkedRowsCopiesAndLimit) {
 
 TEST_F(PrintTest, SingleCellCountsAsOneRow) {
   OpenLog(12);
-  f->StringGrid1->selectionModel()->clearSelection();
-  f->StringGrid1->selectionModel()->setCurrentIndex(f->StringGrid1->model()->index(8, 3),
+  f->entryGrid->selectionModel()->clearSelection();
+  f->entryGrid->selectionModel()->setCurrentIndex(f->entryGrid->model()->index(8, 3),
                                                     QItemSelectionModel::NoUpdate);
-  f->MarkierungDrucken1Click();
+  f->onPrintMarkedRows();
   ASSERT_EQ(printer.sheets.size(), 2u);
   EXPECT_EQ(CellOf(printer.sheets[1], 0, 0), QStringLiteral("9"));
   EXPECT_TRUE(CellOf(printer.sheets[1], 1, 0).isEmpty());
@@ -313,7 +314,7 @@ TEST_F(PrintTest, SingleCellCountsAsOneRow) {
 
 TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   OpenLog(3);
-  f->SpeedButton6Click();
+  f->onPrintAll();
   ASSERT_FALSE(printer.sheets.empty());
   const ReportSheet& front = printer.sheets[0];
   const auto text = [&front](const char* name) { return front.field(QString::fromLatin1(name))->text; };
@@ -323,7 +324,7 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   EXPECT_EQ(text("InfoHeading"), QStringLiteral("Informationen:"));
   EXPECT_EQ(text("RepLabel133"), QStringLiteral("Userlog"));
   EXPECT_EQ(text("RepLabel134"), QStringLiteral("Liste.kvm"));
-  EXPECT_EQ(text("RepLabel135"), QString::number(f->st.CurrentFileSize) + QStringLiteral(" Bytes"));
+  EXPECT_EQ(text("RepLabel135"), QString::number(Doc().FileSize()) + QStringLiteral(" Bytes"));
   EXPECT_EQ(text("RepLabel136"), QStringLiteral("12.03.2024 - 10:20:30"));
   EXPECT_EQ(text("RepLabel142"), QStringLiteral("32768 Bytes"));
   EXPECT_EQ(text("RepLabel144"), QStringLiteral("3"));
@@ -332,30 +333,30 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   EXPECT_FALSE(front.pictures[0].image.isNull());
 
   // Filling the front page prints nothing.
-  f->st.CurrentLogType = "3";
+  Doc().SetLogType("3");
   printer.sheets.clear();
-  f->FillFrontPage();
+  f->Printer().FillFrontPage(f);
   EXPECT_TRUE(printer.sheets.empty());
-  auto* layout = qobject_cast<TForm18*>(f->Form18);
+  auto* layout = Windows().frontPageLayout;
   ASSERT_NE(layout, nullptr);
   EXPECT_EQ(layout->Text(QStringLiteral("RepLabel133")), QStringLiteral("Terminalprogramm"));
   EXPECT_EQ(layout->Text(QStringLiteral("replabel138")), QStringLiteral("Unbekannt"));
 }
 
 TEST_F(PrintTest, PrinterSetUpChoosesWithoutPrinting) {
-  EXPECT_FALSE(f->Druckereinrichten1->isVisible());
+  EXPECT_FALSE(f->printerSetupAction->isVisible());
   printer.answer(3);
-  f->Druckereinrichten1->trigger();
+  f->printerSetupAction->trigger();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   EXPECT_TRUE(printer.sheets.empty());
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(f->PrintDialog1Copies, 3);
+  EXPECT_EQ(f->Printer().Copies(), 3);
 }
 
 TEST_F(PrintTest, PopupMenuOffersMarkedRowsPrintFirst) {
-  const QList<QAction*> items = f->Print_Popup->actions();
+  const QList<QAction*> items = f->gridPopup->actions();
   ASSERT_FALSE(items.isEmpty());
-  EXPECT_EQ(items.first(), f->MarkierungDrucken1);
+  EXPECT_EQ(items.first(), f->printMarkedPopupAction);
   EXPECT_EQ(items.first()->text(), QStringLiteral("Markierte Zeilen drucken"));
 }
 
@@ -363,13 +364,13 @@ TEST_F(PrintTest, SheetsGoToPaperOnePageEach) {
   const QString pdf = PathOf(QStringLiteral("druck.pdf"));
   ScriptedPrintTarget paper(pdf);
   OpenLog(45);
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(paper.sheets.size(), 3u);
   EXPECT_EQ(PdfPageCount(pdf), 3);
 
   SelectGridRows(1, 31);
   paper.answer(2);
-  f->MarkierungDrucken1Click();
+  f->onPrintMarkedRows();
   EXPECT_EQ(PdfPageCount(pdf), 5);  // front page, then two list pages twice each
 }
 
@@ -382,12 +383,12 @@ constexpr PrinterStatus kGone{false, false, false};
 // The two list commands and the file-information sheet.
 struct PrintCommand {
   const char* name;
-  std::function<void(TForm1*)> run;
+  std::function<void(MainWindow*)> run;
 };
 std::vector<PrintCommand> PrintCommands() {
-  return {{"Alles drucken", [](TForm1* f) { f->SpeedButton6Click(); }},
-          {"Markierte Zeilen drucken", [](TForm1* f) { f->MarkierungDrucken1Click(); }},
-          {"File Information", [](TForm1* f) { qobject_cast<TForm12*>(f->Form12)->Button2Click(); }}};
+  return {{"Alles drucken", [](MainWindow* f) { f->onPrintAll(); }},
+          {"Markierte Zeilen drucken", [](MainWindow* f) { f->onPrintMarkedRows(); }},
+          {"File Information", [](MainWindow*) { Windows().fileInfoWindow->Button2Click(); }}};
 }
 
 TEST_F(PrintTest, APrinterThatCannotPrintIsNamedBeforeTheJob) {
@@ -450,7 +451,7 @@ TEST_F(PrintTest, APrinterThatStopsDuringTheJobIsNamedAfterIt) {
   ScriptedPrinterProbe service;
   service.answer(kGone);
   dialogs.shown.clear();
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_TRUE(service.asked.empty());
   EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -458,12 +459,12 @@ TEST_F(PrintTest, APrinterThatStopsDuringTheJobIsNamedAfterIt) {
 TEST_F(PrintTest, EveryJobCarriesTheLogsFileName) {
   OpenLog(45);
   for (const PrintCommand& command : PrintCommands()) command.run(f);
-  f->Druckereinrichten1->trigger();
+  f->printerSetupAction->trigger();
   const QString name = QStringLiteral("Liste.kvm");
   EXPECT_EQ(printer.jobTitles, (std::vector<QString>{name, name, name, name}));
   // Data not yet in a file.
-  f->st.CurrentFileTitle.clear();
-  f->SpeedButton6Click();
+  DocState().FileTitle.clear();
+  f->onPrintAll();
   EXPECT_EQ(printer.jobTitles.back(), QStringLiteral("Ablaufchronistik"));
 }
 
@@ -489,9 +490,9 @@ TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
     printer.answer(c.copies);
     if (c.marked) {
       SelectGridRows(1, 95);
-      f->MarkierungDrucken1Click();
+      f->onPrintMarkedRows();
     } else {
-      f->SpeedButton6Click();
+      f->onPrintAll();
     }
     EXPECT_EQ(PageTexts(), c.printed);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -501,13 +502,13 @@ TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
   dialogs.answer(MsgResult::No);
   printer.sheets.clear();
   printer.pages = {2, 2};
-  f->SpeedButton6Click();
+  f->onPrintAll();
   EXPECT_EQ(PageTexts(), QStringList{"Seite 2 von 4"});
   // The file-information sheet is page 1.
   for (const PageRange& range : {PageRange{2, 5}, PageRange{1, 1}}) {
     printer.sheets.clear();
     printer.pages = range;
-    qobject_cast<TForm12*>(f->Form12)->Button2Click();
+    Windows().fileInfoWindow->Button2Click();
     EXPECT_EQ(printer.sheets.size(), range.from == 1 ? 1u : 0u);
   }
 }

@@ -19,7 +19,8 @@
 #include "tests/support/ui/scriptedprint.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/ui/aboutbox.h"
-#include "workbench/ui/form12.h"
+#include "workbench/ui/fileinfo.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/jpegimage.h"
 #include "workbench/ui/printlayouts.h"
 
@@ -115,7 +116,7 @@ class PrintLayoutTest : public logtest::MainWindowFixture {
 
 TEST_F(PrintLayoutTest, ListPageDrawsHeadRowsAndCellsInPlace) {
   OpenSample();
-  f->SpeedButton6Click();
+  f->onPrintAll();
   ASSERT_EQ(printer.sheets.size(), 2u);
   const ReportSheet& page = printer.sheets[1];
   Keep(page, "list_page.png");
@@ -149,7 +150,7 @@ TEST_F(PrintLayoutTest, ListPageDrawsHeadRowsAndCellsInPlace) {
 
 TEST_F(PrintLayoutTest, FrontPageDrawsLegendAndInformation) {
   OpenSample();
-  f->SpeedButton6Click();
+  f->onPrintAll();
   ASSERT_FALSE(printer.sheets.empty());
   const ReportSheet& front = printer.sheets[0];
   Keep(front, "front_page.png");
@@ -271,7 +272,7 @@ TEST(JpegImageTest, BadDataFailsCleanly) {
 
 class FileInformationTest : public logtest::MainWindowFixture {
  protected:
-  TForm12* Window() const { return qobject_cast<TForm12*>(f->Form12); }
+  FileInfoWindow* Window() const { return Windows().fileInfoWindow; }
   // Shows the window modal and reads its values before closing it.
   QStringList ShowAndRead() {
     QStringList values;
@@ -283,7 +284,7 @@ class FileInformationTest : public logtest::MainWindowFixture {
     return values;
   }
   static QString ValueOf(const ReportSheet& s, const char* caption) {
-    return s.field(TForm14::ValueFieldName(QString::fromUtf8(caption)))->text;
+    return s.field(FileInfoSheetLayout::ValueFieldName(QString::fromUtf8(caption)))->text;
   }
   ScriptedPrintTarget printer;
 };
@@ -293,7 +294,7 @@ TEST_F(FileInformationTest, ShowsTheHeaderOfTheOpenedFile) {
   EXPECT_EQ(Window()->windowTitle(), QStringLiteral("File Information"));
   OpenSample();
   const QStringList values = ShowAndRead();
-  EXPECT_EQ(values, (QStringList{"sample", QString::number(f->st.CurrentFileSize) + " Bytes", "12.03.2024 - 10:20:30",
+  EXPECT_EQ(values, (QStringList{"sample", QString::number(Doc().FileSize()) + " Bytes", "12.03.2024 - 10:20:30",
                                  "V4.00", "1234", "V2.1.7", "0000131072 Bytes", "FL00000042", "0000065536 Bytes",
                                  "0000032768 Bytes", "REF0000007", "Userlog"}));
   QStringList captions;
@@ -306,7 +307,7 @@ TEST_F(FileInformationTest, ShowsTheHeaderOfTheOpenedFile) {
 
 TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
   // Without a file the chord does nothing.
-  f->FormKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  f->onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_FALSE(Window()->isVisible());
   OpenSample();
   bool shown = false;
@@ -314,14 +315,14 @@ TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
     shown = Window()->isVisible();
     Window()->Button1->click();
   });
-  f->FormKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  f->onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_TRUE(shown);
 }
 
 TEST_F(FileInformationTest, LongFileNamesAreCutInTheWindowOnly) {
   OpenSample();
   const QString longName = QString(60, QLatin1Char('W'));
-  f->st.CurrentFileTitle = longName;
+  DocState().FileTitle = longName;
   const QStringList values = ShowAndRead();
   EXPECT_EQ(values[0], longName.left(30) + QStringLiteral(" ..."));
   EXPECT_EQ(Window()->ShownFileName(QStringLiteral("kurz")), QStringLiteral("kurz"));
@@ -333,14 +334,14 @@ TEST_F(FileInformationTest, LongFileNamesAreCutInTheWindowOnly) {
 
 TEST_F(FileInformationTest, TerminalDataAndSoftwareVersions) {
   OpenSample();
-  f->st.CurrentLogType = "3";
-  f->st.Device.FileSoftwareVersion = "T210";
+  Doc().SetLogType("3");
+  Doc().Device().FileSoftwareVersion = "T210";
   QStringList values = ShowAndRead();
   for (int i = 2; i <= 10; ++i) EXPECT_EQ(values[i], QStringLiteral("Unbekannt")) << i;
   EXPECT_EQ(values[11], QStringLiteral("Terminalprogramm"));
   EXPECT_EQ(values[0], QStringLiteral("sample"));
 
-  f->st.CurrentLogType = "2";
+  Doc().SetLogType("2");
   values = ShowAndRead();
   EXPECT_EQ(values[3], QStringLiteral("Panel-PC Version 2.1.0"));
   EXPECT_EQ(values[11], QStringLiteral("Masterlog"));
@@ -348,8 +349,8 @@ TEST_F(FileInformationTest, TerminalDataAndSoftwareVersions) {
 
 TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   OpenSample();
-  f->st.CurrentLogType = "3";
-  f->PrintDialog1Copies = 4;
+  Doc().SetLogType("3");
+  f->Printer().SetCopies(4);
   printer.answer(3);
   Window()->Button2Click();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
@@ -387,7 +388,7 @@ class UrlCatcher : public QObject {
 };
 
 TEST_F(FileInformationTest, AboutBoxShowsVersionAndOpensTheWebSite) {
-  auto* box = qobject_cast<TAboutBox*>(f->AboutBox);
+  auto* box = Windows().aboutBox;
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Info"));
   QString version;
@@ -395,7 +396,7 @@ TEST_F(FileInformationTest, AboutBoxShowsVersionAndOpensTheWebSite) {
     version = box->Version->text();
     box->OKButton->click();
   });
-  f->Info1->trigger();
+  f->aboutAction->trigger();
   EXPECT_FALSE(box->isVisible());
   EXPECT_EQ(version, QStringLiteral("Version 4.00 / 09.01.2023"));
   EXPECT_EQ(box->ProductName->text(), QStringLiteral("Auswertung Ablaufchronistik"));

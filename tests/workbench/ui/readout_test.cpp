@@ -35,10 +35,10 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedfiledialogs.h"
 #include "tests/workbench/ui/log_fixture.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/form16.h"
-#include "workbench/ui/form7.h"
-#include "workbench/ui/program.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/passworddialog.h"
+#include "workbench/ui/readoutwindow.h"
+#include "tests/common/testprogram.h"
 
 namespace {
 
@@ -87,25 +87,25 @@ class ReadOutTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
-    ProgramSettings& s = Form1->st.Settings;
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
+    ProgramSettings& s = MainWin()->st.Settings;
     s.CommandDelay = 0;
     s.SystemInfoDelay = 0;
     s.ReadOutSizeDelay = 0;
     s.DefaultFilterIndex = 0;  // every entry listed
     s.PortName = QString::fromStdString(pty.portName());
-    Form1->FormActivate();
-    ASSERT_TRUE(Form1->SerPort1->Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
+    MainWin()->onActivate();
+    ASSERT_TRUE(MainWin()->commandPort->Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
     dialogs.shown.clear();  // the first-start warning
-    f7 = qobject_cast<TForm7*>(Form1->Form7);
-    f16 = qobject_cast<TForm16*>(Form1->Form16);
+    f7 = Windows().readOutWindow;
+    f16 = Windows().passwordDialog;
     ASSERT_NE(f7, nullptr);
     ASSERT_NE(f16, nullptr);
   }
   void TearDown() override {
     poll.reset();
-    DestroyWindows();
+    StopProgram();
   }
 
   // The user log and a system information that gives its size.
@@ -131,7 +131,7 @@ class ReadOutTest : public ::testing::Test {
 
   // The read-out command and "Start".
   void ReadOut() {
-    Form1->SpeedButton(4)->click();
+    MainWin()->SpeedButton(4)->click();
     ASSERT_TRUE(f7->isVisible()) << dialogs.texts().join("|").toStdString();
     f7->Button1->click();
   }
@@ -148,8 +148,8 @@ class ReadOutTest : public ::testing::Test {
   }
 
   std::string ExpectedHeader(char logType) const {
-    const DeviceFields& d = Form1->st.Device;
-    return "997KVM-File - Do not Edit!   0" + cp1252::FromQString(Form1->st.ProgramVersion) + "4711" + "V 4.12" +
+    const DeviceFields& d = Doc().Device();
+    return "997KVM-File - Do not Edit!   0" + cp1252::FromQString(MainWin()->st.ProgramVersion) + "4711" + "V 4.12" +
            d.ReadOutDate + d.ReadOutTime + "FS00012345" + "0016777216" + d.UserLogSizeText + d.MasterLogSizeText +
            "FR00000042" + logType;
   }
@@ -164,8 +164,8 @@ class ReadOutTest : public ::testing::Test {
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
   ScriptedDialogs dialogs;
-  TForm7* f7 = nullptr;
-  TForm16* f16 = nullptr;
+  ReadOutWindow* f7 = nullptr;
+  PasswordDialog* f16 = nullptr;
   std::unique_ptr<QObject> poll;
 };
 
@@ -184,44 +184,44 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_GE(f7->Reader().EmptyReadCount(), 1);  // the NUL byte
   EXPECT_EQ(f7->Label5->text(), QStringLiteral("(Datensatz Nr.: 6)"));
 
-  const DeviceFields& d = Form1->st.Device;
+  const DeviceFields& d = Doc().Device();
   EXPECT_TRUE(QDate::fromString(QString::fromStdString(d.ReadOutDate), QStringLiteral("dd.MM.yyyy")).isValid());
   EXPECT_TRUE(QTime::fromString(QString::fromStdString(d.ReadOutTime), QStringLiteral("HH:mm:ss")).isValid());
   LineList expectedRaw{ExpectedHeader('1')};
   for (const auto& e : entries) expectedRaw.push_back(e);
-  ASSERT_EQ(Form1->st.Lines.RawLines, expectedRaw);
-  EXPECT_EQ(Form1->st.Lines.RawLines[0].size(), 113u);
+  ASSERT_EQ(Doc().RawLines(), expectedRaw);
+  EXPECT_EQ(Doc().RawLines()[0].size(), 113u);
   const LineList newestFirst(entries.rbegin(), entries.rend());
-  EXPECT_EQ(Form1->st.Lines.EntryLines, newestFirst);
-  EXPECT_EQ(Form1->st.DataUnsaved, 1);
-  EXPECT_EQ(Form1->st.CurrentLogType, "1");
+  EXPECT_EQ(Doc().EntryLines(), newestFirst);
+  EXPECT_TRUE(Doc().Unsaved());
+  EXPECT_EQ(Doc().LogType(), "1");
 
   EXPECT_FALSE(f7->isVisible());
   EXPECT_FALSE(f7->SerPort1->Connected());
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
   // The main window takes its port back at its next activation.
   testutil::Pump(50);
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(MainWin()->commandPort->Connected());
 }
 
 TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
   const logtest::TextLines entries = logtest::Entries();
   UserLog(Framed(entries));
   // "DSort": oldest first.
-  Form1->st.Settings.OldestFirst = 1;
+  MainWin()->st.Settings.OldestFirst = 1;
   ReadOut();
-  EXPECT_EQ(Form1->st.Lines.EntryLines, LineList(entries.begin(), entries.end()));
-  EXPECT_EQ(Form1->st.DataUnsaved, 1);
+  EXPECT_EQ(Doc().EntryLines(), LineList(entries.begin(), entries.end()));
+  EXPECT_TRUE(Doc().Unsaved());
   testutil::Pump(50);
 
   // "StörAnz": the list choice is selected and applied.
-  Form1->st.DataUnsaved = 0;
-  Form1->st.Settings.OldestFirst = 0;
-  Form1->st.Settings.DefaultFilterIndex = 1;
+  Doc().SetUnsaved(false);
+  MainWin()->st.Settings.OldestFirst = 0;
+  MainWin()->st.Settings.DefaultFilterIndex = 1;
   ReadOut();
-  EXPECT_EQ(Form1->ComboBox1->currentIndex(), 1);
-  EXPECT_EQ(Form1->st.Lines.RawLines.size(), entries.size() + 1);
-  EXPECT_EQ(Form1->st.DataUnsaved, 1);
+  EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 1);
+  EXPECT_EQ(Doc().RawLines().size(), entries.size() + 1);
+  EXPECT_TRUE(Doc().Unsaved());
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
 }
 
@@ -232,12 +232,12 @@ TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
   sim.SetMasterLog(master);
   sim.SetSysInfo(ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000000100",
                                         Digits10(master.size()), "FR00000042"));
-  Form1->SpeedButton(4)->click();
+  MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
 
   EnterPassword(QString::fromLatin1(kMasterPassword));
   EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen (Masterlog)"));
-  EXPECT_EQ(Form1->st.ReadOutMode, 2);
+  EXPECT_EQ(MainWin()->st.ReadOutMode, 2);
   EXPECT_EQ(f7->Label4->text(), QStringLiteral("bis (%1 Bytes)").arg(master.size()));
   EXPECT_TRUE(dialogs.shown.empty());
 
@@ -245,37 +245,37 @@ TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Count("at+masterlogsize"), 1);
   EXPECT_EQ(sim.Commands().back(), "at+masterlogtype " + std::to_string(master.size()));
-  EXPECT_EQ(Form1->st.Lines.RawLines, (LineList{ExpectedHeader('2'), entries[1], entries[2]}));
-  EXPECT_EQ(Form1->st.CurrentLogType, "2");
-  EXPECT_EQ(Form1->st.Device.MasterLogSizeText, Digits10(master.size()));
+  EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('2'), entries[1], entries[2]}));
+  EXPECT_EQ(Doc().LogType(), "2");
+  EXPECT_EQ(Doc().Device().MasterLogSizeText, Digits10(master.size()));
 }
 
 TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
   UserLog(Framed({logtest::Entries()[0]}));
-  Form1->SpeedButton(4)->click();
+  MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(Form1->st.ReadOutMode, 2);
+  ASSERT_EQ(MainWin()->st.ReadOutMode, 2);
   // The letter case counts.
   EnterPassword(QString::fromLatin1(kMasterPassword).toLower());
   EXPECT_EQ(dialogs.texts(), QStringList{kWrongPassword});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
-  EXPECT_EQ(Form1->st.ReadOutMode, 1);
-  EXPECT_EQ(Form1->st.CurrentLogType, "1");
+  EXPECT_EQ(MainWin()->st.ReadOutMode, 1);
+  EXPECT_EQ(Doc().LogType(), "1");
   EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen"));
   EXPECT_TRUE(f7->isVisible());
   dialogs.shown.clear();
   f7->Button1->click();
   EXPECT_EQ(sim.Count("at+logsize"), 1);
   EXPECT_EQ(sim.Count("at+masterlogsize"), 0);
-  EXPECT_EQ(Form1->st.Lines.RawLines.size(), 2u);
+  EXPECT_EQ(Doc().RawLines().size(), 2u);
 }
 
 TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
-  Form1->SpeedButton(4)->click();
+  MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(Form1->st.ReadOutMode, 2);
+  ASSERT_EQ(MainWin()->st.ReadOutMode, 2);
   QTimer::singleShot(0, f16, [this] {
     f16->Edit1->setText(QStringLiteral("falsch"));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -283,7 +283,7 @@ TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
   });
   QTimer::singleShot(10000, f16, [this] { f16->close(); });  // never hang
   f7->FormKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(Form1->st.ReadOutMode, 2);
+  EXPECT_EQ(MainWin()->st.ReadOutMode, 2);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(f7->isVisible());
   // Ctrl+Alt+Shift+P is not the chord.
@@ -295,7 +295,7 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
   const logtest::TextLines entries = logtest::Entries();
   for (const bool keep : {true, false}) {
     SCOPED_TRACE(keep);
-    Form1->st.DataUnsaved = 0;
+    Doc().SetUnsaved(false);
     dialogs.shown.clear();
     sim.ClearReceived();
     // Two records, then the controller is still busy; the full log would be larger.
@@ -308,19 +308,19 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
     EXPECT_TRUE(sim.WaitForReceived("\x1b", 5000));
     EXPECT_FALSE(f7->isVisible());
-    EXPECT_TRUE(Form1->isEnabled());
+    EXPECT_TRUE(MainWin()->isEnabled());
     if (keep) {
-      ASSERT_EQ(Form1->st.Lines.RawLines.size(), 3u);
-      EXPECT_EQ(Form1->st.Lines.RawLines[2], entries[1]);
-      EXPECT_EQ(Form1->st.DataUnsaved, 1);
+      ASSERT_EQ(Doc().RawLines().size(), 3u);
+      EXPECT_EQ(Doc().RawLines()[2], entries[1]);
+      EXPECT_TRUE(Doc().Unsaved());
     } else {
-      EXPECT_TRUE(Form1->st.Lines.RawLines.empty());
-      EXPECT_TRUE(Form1->st.Lines.EntryLines.empty());
-      EXPECT_EQ(Form1->st.DataUnsaved, 0);
+      EXPECT_TRUE(Doc().RawLines().empty());
+      EXPECT_TRUE(Doc().EntryLines().empty());
+      EXPECT_FALSE(Doc().Unsaved());
     }
     testutil::Pump(50);
     dialogs.shown.clear();
-    Form1->st.DataUnsaved = 0;  // no save question for the next round
+    Doc().SetUnsaved(false);  // no save question for the next round
   }
 }
 
@@ -333,10 +333,10 @@ TEST_F(ReadOutTest, ASilentControllerEndsTheReadingAndKeepsWhatCame) {
   EXPECT_EQ(dialogs.texts(), QStringList{kConnectionLost});
   EXPECT_TRUE(f7->Reader().ConnectionLost());
   EXPECT_GE(f7->Reader().IdleTicks(), readout::kIdleTickLimit);
-  EXPECT_EQ(Form1->st.Lines.RawLines, (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
-  EXPECT_EQ(Form1->st.DataUnsaved, 1);
+  EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
+  EXPECT_TRUE(Doc().Unsaved());
   EXPECT_FALSE(f7->isVisible());
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
 }
 
 TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
@@ -347,10 +347,10 @@ TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
   ReadOut();
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].text, kConnectionLost);
-  EXPECT_EQ(Form1->st.Lines.RawLines, (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
+  EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
   EXPECT_FALSE(f7->isVisible());
   EXPECT_FALSE(f7->SerPort1->Connected());
-  EXPECT_TRUE(Form1->isEnabled());
+  EXPECT_TRUE(MainWin()->isEnabled());
 }
 
 TEST_F(ReadOutTest, ErrorRepliesToTheSizeCommandEndTheReadOut) {
@@ -378,13 +378,13 @@ TEST_F(ReadOutTest, ErrorRepliesToTheSizeCommandEndTheReadOut) {
     EXPECT_EQ(dialogs.texts(), QStringList{c.message});
     EXPECT_EQ(sim.Count("at+logtype"), 0);
     EXPECT_FALSE(f7->isVisible());
-    EXPECT_TRUE(Form1->isEnabled());
-    const DeviceFields& d = Form1->st.Device;
+    EXPECT_TRUE(MainWin()->isEnabled());
+    const DeviceFields& d = Doc().Device();
     EXPECT_TRUE(d.FirmwareVersion.empty());
     EXPECT_TRUE(d.MemorySizeText.empty());
     EXPECT_TRUE(d.DeviceSerial.empty());
     EXPECT_EQ(d.FlashSerial, "FS00012345");
-    EXPECT_TRUE(Form1->st.Lines.RawLines.empty());
+    EXPECT_TRUE(Doc().RawLines().empty());
     testutil::Pump(50);
   }
 }
@@ -396,13 +396,13 @@ TEST_F(ReadOutTest, AnUntestedErrorReplyLetsTheReadOutGoOn) {
   ReadOut();
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Commands().back(), "at+logtype " + std::to_string(bytes.size()));
-  EXPECT_EQ(Form1->st.Lines.RawLines.size(), 2u);
+  EXPECT_EQ(Doc().RawLines().size(), 2u);
 }
 
 TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
   UserLog(Framed({logtest::Entries()[0]}), 200000);
-  Form1->st.Settings.ReadOutLimitBytes = int64_t{150} * 1024;
-  Form1->st.Settings.ShowLogByteCount = 1;
+  MainWin()->st.Settings.ReadOutLimitBytes = int64_t{150} * 1024;
+  MainWin()->st.Settings.ShowLogByteCount = 1;
   When([this] { return f7->Reader().RecordCount() >= 1; }, [this] { f7->Button3->click(); });
   dialogs.answer(MsgResult::Ok);
   dialogs.answer(MsgResult::No);
@@ -418,7 +418,7 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
   for (int i = 0; bytes.size() < 1000; ++i) bytes += ControllerSim::Record(logtest::Entries()[i % 5]);
   bytes.resize(1000);
   UserLog(bytes);
-  Form1->SpeedButton(4)->click();
+  MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
   f7->CheckBox1->click();
   EXPECT_TRUE(f7->GroupBox1->isVisibleTo(f7));
@@ -434,7 +434,7 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
 
 TEST_F(ReadOutTest, ARangeWithFromNotBelowToIsRefused) {
   UserLog(Framed({logtest::Entries()[0]}));
-  Form1->SpeedButton(4)->click();
+  MainWin()->SpeedButton(4)->click();
   f7->CheckBox1->click();
   f7->SpinEdit1->setValue(50);
   f7->SpinEdit2->setValue(50);
@@ -451,30 +451,30 @@ TEST_F(ReadOutTest, ARangeWithFromNotBelowToIsRefused) {
 }
 
 TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
-  Form1->st.DataUnsaved = 1;
+  Doc().SetUnsaved(true);
   dialogs.answer(MsgResult::Cancel);
-  Form1->SpeedButton(4)->click();
+  MainWin()->SpeedButton(4)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kAskSave});
   EXPECT_TRUE(sim.Commands().empty());
   EXPECT_FALSE(f7->isVisible());
-  EXPECT_TRUE(Form1->isEnabled());
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_TRUE(MainWin()->commandPort->Connected());
 }
 
 TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
-  Form1->SpeedButton(4)->click();
+  MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
-  EXPECT_FALSE(Form1->isEnabled());
-  EXPECT_FALSE(Form1->SerPort1->Connected());
+  EXPECT_FALSE(MainWin()->isEnabled());
+  EXPECT_FALSE(MainWin()->commandPort->Connected());
   EXPECT_TRUE(f7->SerPort1->Connected());
   EXPECT_EQ(f7->SerPort1->Port(), pty.portName());
   f7->Button3->click();
   EXPECT_FALSE(f7->isVisible());
   EXPECT_FALSE(f7->SerPort1->Connected());
-  EXPECT_TRUE(Form1->isEnabled());
-  EXPECT_TRUE(Form1->st.Device.DeviceSerial.empty());
+  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_TRUE(Doc().Device().DeviceSerial.empty());
   testutil::Pump(50);
-  EXPECT_TRUE(Form1->SerPort1->Connected());
+  EXPECT_TRUE(MainWin()->commandPort->Connected());
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -502,9 +502,9 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
     sim.ClearReceived();
     sim.SetUserLog(log);
     sim.SetSysInfo(c.sysInfo);
-    Form1->st.Settings.ReadOutLimitBytes = 1024;
-    Form1->st.Settings.ShowLogByteCount = c.showByteCount ? 1 : 0;
-    Form1->SpeedButton(4)->click();
+    MainWin()->st.Settings.ReadOutLimitBytes = 1024;
+    MainWin()->st.Settings.ShowLogByteCount = c.showByteCount ? 1 : 0;
+    MainWin()->SpeedButton(4)->click();
     ASSERT_TRUE(f7->isVisible());
     dialogs.holdMs = 4000;  // longer than 35 watchdog ticks of 100 ms
     f7->Button1->click();
@@ -512,10 +512,10 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
     EXPECT_EQ(dialogs.texts(), QStringList{c.box});
     EXPECT_EQ(sim.Count("at+logtype"), 1);
     EXPECT_FALSE(f7->Reader().ConnectionLost());
-    ASSERT_EQ(Form1->st.Lines.RawLines.size(), records.size() + 1);
-    EXPECT_EQ(Form1->st.Lines.RawLines[8], records[7]);
-    EXPECT_EQ(Form1->st.DataUnsaved, 1);
-    Form1->st.DataUnsaved = 0;
+    ASSERT_EQ(Doc().RawLines().size(), records.size() + 1);
+    EXPECT_EQ(Doc().RawLines()[8], records[7]);
+    EXPECT_TRUE(Doc().Unsaved());
+    Doc().SetUnsaved(false);
     testutil::Pump(50);
   }
 }
@@ -532,10 +532,10 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
     sim.SetSysInfo(
         ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000065536", "REF0000007")
             .substr(0, length));
-    Form1->st.Settings.ReadOutLimitBytes = 1024;
+    MainWin()->st.Settings.ReadOutLimitBytes = 1024;
     dialogs.shown.clear();
     ReadOut();
-    const LineList read = Form1->st.Lines.RawLines;
+    const LineList read = Doc().RawLines();
     ASSERT_EQ(read.size(), records.size() + 1);
     const std::string header(read[0]);
     EXPECT_EQ(header.find_first_of(std::string("\r\n\0", 3)), std::string::npos) << testing::PrintToString(header);
@@ -544,15 +544,15 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
 
     const QString path = QDir(dir.path()).filePath(QStringLiteral("read.kvm"));
     files.answer(path);
-    Form1->SpeedButton3Click();
-    Form1->st.Lines.RawLines.clear();
-    Form1->st.CurrentLogType.clear();
+    MainWin()->onSaveLog();
+    DocState().RawLines.clear();
+    Doc().SetLogType(std::string());
     files.answer(path);
-    Form1->SpeedButton2Click();
-    EXPECT_EQ(Form1->st.Lines.RawLines, read);
-    EXPECT_EQ(Form1->st.CurrentLogType, "1");
-    EXPECT_EQ(Form1->st.EntryCount, static_cast<int32_t>(records.size()) + 1);
-    Form1->st.DataUnsaved = 0;
+    MainWin()->onOpenLog();
+    EXPECT_EQ(Doc().RawLines(), read);
+    EXPECT_EQ(Doc().LogType(), "1");
+    EXPECT_EQ(Doc().EntryCount(), static_cast<int32_t>(records.size()) + 1);
+    Doc().SetUnsaved(false);
     testutil::Pump(50);
   }
 }
@@ -562,10 +562,10 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
 TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
   const struct {
     const char* name;
-    std::function<void(TForm7*)> end;
+    std::function<void(ReadOutWindow*)> end;
   } cases[] = {
-      {"Abbrechen", [](TForm7* w) { w->Button3->click(); }},
-      {"window closed", [](TForm7* w) { w->close(); }},
+      {"Abbrechen", [](ReadOutWindow* w) { w->Button3->click(); }},
+      {"window closed", [](ReadOutWindow* w) { w->close(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -581,19 +581,19 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     ReadOut();
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
     EXPECT_FALSE(f7->isVisible());
-    EXPECT_GE(Form1->st.Lines.RawLines.size(), 4u);
+    EXPECT_GE(Doc().RawLines().size(), 4u);
     EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
 
     testutil::Pump(50);  // the main window takes its port back
-    ASSERT_TRUE(Form1->SerPort1->Connected());
+    ASSERT_TRUE(MainWin()->commandPort->Connected());
     dialogs.shown.clear();
-    Form1->ProbeDevice();
-    EXPECT_EQ(Form1->DeviceProbeOk, 1);
+    MainWin()->ProbeDevice();
+    EXPECT_EQ(MainWin()->DeviceProbeOk, 1);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
     // Everything before the probe has come too: one ESC.
     EXPECT_EQ(EscapesReceived(), 1);
     sim.SetLineRate(0);
-    Form1->st.DataUnsaved = 0;
+    Doc().SetUnsaved(false);
   }
 }
 
@@ -604,7 +604,7 @@ TEST_F(ReadOutTest, AWrongPasswordGivesBackTheUserLogsLimits) {
   sim.SetMasterLog(std::string(5000, 'm'));
   sim.SetSysInfo(
       ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000005000", "FR00000042"));
-  Form1->SpeedButton(4)->click();
+  MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
   ASSERT_EQ(f7->SpinEdit2->maximum(), 5000);
@@ -612,7 +612,7 @@ TEST_F(ReadOutTest, AWrongPasswordGivesBackTheUserLogsLimits) {
   f7->SpinEdit1->setValue(2000);
   f7->SpinEdit2->setValue(3000);
   EnterPassword(QStringLiteral("falsch"));
-  EXPECT_EQ(Form1->st.ReadOutMode, 1);
+  EXPECT_EQ(MainWin()->st.ReadOutMode, 1);
   EXPECT_EQ(f7->Label4->text(), QStringLiteral("bis (1024 Bytes)"));
   EXPECT_EQ(f7->SpinEdit1->maximum(), 1024);
   EXPECT_EQ(f7->SpinEdit2->maximum(), 1024);

@@ -32,11 +32,11 @@ TEST_F(SampleLogTest, OpensWithEveryEntryDecoded) {
   s.HideTerminalEntries = 0;
   Open(kSample);
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
-  EXPECT_EQ(f->st.Lines.EntryLines.size(), static_cast<size_t>(entries));
-  ASSERT_EQ(f->GridModel->rowCount(), entries);
+  EXPECT_EQ(Doc().EntryLines().size(), static_cast<size_t>(entries));
+  ASSERT_EQ(f->gridModel->rowCount(), entries);
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - Beispiel"));
-  EXPECT_EQ(f->st.Device.DeviceSerial, "2417");
-  EXPECT_EQ(f->st.CurrentLogType, "1");
+  EXPECT_EQ(Doc().Device().DeviceSerial, "2417");
+  EXPECT_EQ(Doc().LogType(), "1");
 
   const QRegularExpression date(QStringLiteral("^\\d\\d\\.03\\.2024$"));
   const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$"));

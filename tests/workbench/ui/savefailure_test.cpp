@@ -30,26 +30,26 @@ class SaveFailureTest : public logtest::MainWindowFixture {
   // The sample log, read out or imported (not yet saved).
   void OpenUnsaved() {
     OpenSample();
-    f->st.DataUnsaved = 1;
+    Doc().SetUnsaved(true);
   }
   // The window's file, its size and its unsaved flag are as before.
   void ExpectStateUnchanged() {
-    EXPECT_EQ(f->st.CurrentFileTitle, QStringLiteral("sample"));
+    EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
-    EXPECT_EQ(f->st.CurrentFilePath, PathOf(QStringLiteral("sample.kvm")));
-    EXPECT_EQ(f->st.CurrentFileSize, static_cast<int64_t>(CrLf(SampleLog()).size()));
-    EXPECT_EQ(f->st.DataUnsaved, 1);
-    EXPECT_EQ(f->st.Lines.RawLines.size(), SampleLog().size());
+    EXPECT_EQ(Doc().FilePath(), PathOf(QStringLiteral("sample.kvm")));
+    EXPECT_EQ(Doc().FileSize(), static_cast<int64_t>(CrLf(SampleLog()).size()));
+    EXPECT_TRUE(Doc().Unsaved());
+    EXPECT_EQ(Doc().RawLines().size(), SampleLog().size());
   }
   // "Neu" still asks about the unsaved data (answered with Cancel).
   void ExpectQuestionStillAsked() {
     dialogs.shown.clear();
     dialogs.answer(MsgResult::Cancel);
-    f->SpeedButton1Click();
+    f->onNewLog();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"));
-    EXPECT_EQ(f->st.Lines.RawLines.size(), SampleLog().size());
+    EXPECT_EQ(Doc().RawLines().size(), SampleLog().size());
   }
 };
 
@@ -74,10 +74,10 @@ TEST_F(SaveFailureTest, FullDiskKeepsTheOldFileAndTheUnsavedLog) {
 
   // Marked rows on the full disk: the error, never the success message.
   dialogs.shown.clear();
-  f->StringGrid1->selectionModel()->setCurrentIndex(f->StringGrid1->model()->index(1, 1),
+  f->entryGrid->selectionModel()->setCurrentIndex(f->entryGrid->model()->index(1, 1),
                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   files.answer(target);
-  f->SaveMarkedRows();
+  f->onSaveMarkedRows();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text, SaveErrorText(target, QStringLiteral("Kein Speicherplatz auf dem Datenträger")));
   EXPECT_EQ(ReadFile(target), kOld);
@@ -132,11 +132,11 @@ TEST_F(SaveFailureTest, EveryFailingStepChangesNothing) {
       ASSERT_TRUE(testutil::WriteFile(target, kOld));
       dialogs.shown.clear();
       files.answer(target);
-      f->SaveMarkedRows();
+      f->onSaveMarkedRows();
       ASSERT_EQ(dialogs.shown.size(), 1u) << "no success message after the error";
       EXPECT_EQ(dialogs.shown[0].text, expected);
       EXPECT_EQ(ReadFile(target), c.step == SaveStep::SyncFolder
-                                      ? CrLf(logtest::TextLines{SampleLog()[0], std::string(f->st.Lines.EntryLines[0])})
+                                      ? CrLf(logtest::TextLines{SampleLog()[0], std::string(Doc().EntryLines()[0])})
                                       : std::string(kOld));
       EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
       ExpectStateUnchanged();
@@ -148,7 +148,7 @@ TEST_F(SaveFailureTest, EveryFailingStepChangesNothing) {
   Save(target);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(ReadFile(target), saved);
-  EXPECT_EQ(f->st.DataUnsaved, 0);
+  EXPECT_FALSE(Doc().Unsaved());
 }
 
 // A log larger than the writer's buffer, written in short, interrupted
@@ -157,7 +157,7 @@ TEST_F(SaveFailureTest, ShortAndInterruptedWritesLoseNothing) {
   OpenUnsaved();
   LineList lines = {SampleLog()[0]};
   for (int i = 0; i < 8000; ++i) lines.push_back(logtest::Entries()[static_cast<size_t>(i % 5)]);
-  f->st.Lines.RawLines = lines;
+  DocState().RawLines = lines;
   const QString target = PathOf(QStringLiteral("big.kvm"));
   files::SaveFailure slow(4093);
   Save(target);
@@ -165,8 +165,8 @@ TEST_F(SaveFailureTest, ShortAndInterruptedWritesLoseNothing) {
   const std::string expected = CrLf(lines);
   ASSERT_GT(expected.size(), 200u * 1024);
   EXPECT_EQ(ReadFile(target), expected);
-  EXPECT_EQ(f->st.CurrentFileSize, static_cast<int64_t>(expected.size()));
-  EXPECT_EQ(f->st.DataUnsaved, 0);
+  EXPECT_EQ(Doc().FileSize(), static_cast<int64_t>(expected.size()));
+  EXPECT_FALSE(Doc().Unsaved());
   EXPECT_GT(slow.writeCalls, 100);
 }
 

@@ -31,11 +31,11 @@
 #include "serialport/ui/sercombobox.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
+#include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
-#include "workbench/ui/form1.h"
-#include "workbench/ui/form15.h"
-#include "workbench/ui/form2.h"
-#include "workbench/ui/program.h"
+#include "workbench/ui/confirmationdialog.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/settingsdialog.h"
 
 namespace {
 
@@ -113,23 +113,23 @@ class SettingsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    CreateWindows();
-    ASSERT_NE(Form1, nullptr);
-    dlg = SettingsDialog();
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
+    dlg = Windows().settingsDialog;
     ASSERT_NE(dlg, nullptr);
-    f15 = qobject_cast<TForm15*>(Form1->Form15);
+    f15 = Windows().confirmationDialog;
     ASSERT_NE(f15, nullptr);
     dialogs.shown.clear();  // the first-start warning
   }
-  void TearDown() override { DestroyWindows(); }
+  void TearDown() override { StopProgram(); }
 
-  ProgramSettings& S() { return Form1->st.Settings; }
+  ProgramSettings& S() { return MainWin()->st.Settings; }
   // The settings command, as the main window runs it.
   void Open() {
-    Form1->SpeedButton7Click();
+    MainWin()->onSettings();
     ASSERT_TRUE(dlg->isVisible());
   }
-  // "Löschen" in the dialog, then the choice and "Löschen" in Form15.
+  // "Löschen" in the dialog, then the choice and "Löschen" in confirmationDialog.
   void Reset(bool allTabs) {
     dlg->Button4->click();
     ASSERT_TRUE(f15->isVisible());
@@ -156,8 +156,8 @@ class SettingsDialogTest : public ::testing::Test {
   ScopedSerPortLister lister{[this] { return installed; }};
   ScriptedDialogs dialogs;
   ScriptedPickers pickers;
-  TForm2* dlg = nullptr;
-  TForm15* f15 = nullptr;
+  SettingsDialog* dlg = nullptr;
+  ConfirmationDialog* f15 = nullptr;
 };
 
 TEST_F(SettingsDialogTest, WindowsCarryTheirCaptionsTabsAndButtons) {
@@ -181,7 +181,7 @@ TEST_F(SettingsDialogTest, WindowsCarryTheirCaptionsTabsAndButtons) {
   EXPECT_EQ(dlg->CheckBox(22)->text(), QStringLiteral("Abfrage Legende drucken "));
   EXPECT_EQ(dlg->CheckBox(23)->text(), QStringLiteral("Erweiterte Telgegrammanzeige"));
   // The main window's activation finds the port box by its name.
-  EXPECT_EQ(Form1->Form2->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1")), dlg->SerComboBox1);
+  EXPECT_EQ(Windows().settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1")), dlg->SerComboBox1);
 }
 
 TEST_F(SettingsDialogTest, EachCheckBoxLoadsAndStoresItsOwnValue) {
@@ -231,8 +231,8 @@ TEST_F(SettingsDialogTest, OtherControlsLoadTheirSettings) {
   EXPECT_EQ(dlg->ColorDialog1Color, QColor(Qt::red));
   EXPECT_EQ(dlg->Panel1->palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_TRUE(dlg->RadioButton2->isChecked());
-  ASSERT_EQ(dlg->ComboBox2->count(), Form1->ComboBox1->count());
-  EXPECT_EQ(dlg->ComboBox2->itemText(17), Form1->ComboBox1->itemText(17));
+  ASSERT_EQ(dlg->ComboBox2->count(), MainWin()->listChoiceBox->count());
+  EXPECT_EQ(dlg->ComboBox2->itemText(17), MainWin()->listChoiceBox->itemText(17));
   EXPECT_EQ(dlg->ComboBox2->currentIndex(), 5);
   EXPECT_TRUE(dlg->RadioButton5->isChecked());
   EXPECT_EQ(dlg->ComboBox3->currentText(), QStringLiteral("50"));
@@ -252,7 +252,7 @@ TEST_F(SettingsDialogTest, OtherControlsLoadTheirSettings) {
   EXPECT_EQ(dlg->Label6->text(), QStringLiteral("Sendepause vor Logbytes: (300) mS"));
   EXPECT_EQ(dlg->Label10->text(), QStringLiteral("Pause nach SysInfo: (20) mS"));
   EXPECT_EQ(dlg->Label14->text(), QStringLiteral("Pause nach Comport Puffer leeren: (1500) mS"));
-  EXPECT_EQ(dlg->PageControl1->currentIndex(), TForm2::kTabGeneral);
+  EXPECT_EQ(dlg->PageControl1->currentIndex(), SettingsDialog::kTabGeneral);
 }
 
 TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
@@ -276,7 +276,7 @@ TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
   dlg->CheckBox(5)->setChecked(true);
   dlg->RadioButton2->setChecked(true);
   dlg->LabeledEdit1->setText(QStringLiteral("Jörg Müller"));
-  dlg->ComboBox1->setCurrentIndex(TForm2::kCustomProvider);
+  dlg->ComboBox1->setCurrentIndex(SettingsDialog::kCustomProvider);
   dlg->ComboBox1Change();
   dlg->Edit1->setText(QStringLiteral("smtp.example.org"));
   dlg->LabeledEdit6->setText(QStringLiteral("465"));
@@ -327,14 +327,14 @@ TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
 
 TEST_F(SettingsDialogTest, ReadOutSizeAndDecoderFollowOk) {
   S().HideCardNumber = 0;
-  Form1->st.Decoder.HideCardNumber = 0;
+  MainWin()->st.Decoder.HideCardNumber = 0;
   Open();
   dlg->ComboBox3->setCurrentIndex(dlg->ComboBox3->findText(QStringLiteral("500")));
   dlg->CheckBox(11)->setChecked(true);
   dlg->Button2->click();
   EXPECT_EQ(S().ReadOutLimitBytes, 500 * 1024);
   EXPECT_EQ(Stored("Data 2"), QStringLiteral("500"));
-  EXPECT_EQ(Form1->st.Decoder.HideCardNumber, 1);
+  EXPECT_EQ(MainWin()->st.Decoder.HideCardNumber, 1);
 }
 
 TEST_F(SettingsDialogTest, AbbrechenStoresNothingAndChangesNoSetting) {
@@ -386,7 +386,7 @@ TEST_F(SettingsDialogTest, PortBoxListsPortsAndKeineAndShowsTheBusyPorts) {
   // The scan of the settings command: ports without a device count as busy.
   QStringList busy, mainBusy;
   for (int i = 0; i < dlg->BusyPortList->count(); ++i) busy << dlg->BusyPortList->item(i)->text();
-  for (int i = 0; i < Form1->ListBox2->count(); ++i) mainBusy << Form1->ListBox2->item(i)->text();
+  for (int i = 0; i < MainWin()->busyPortsList->count(); ++i) mainBusy << MainWin()->busyPortsList->item(i)->text();
   EXPECT_EQ(busy, mainBusy);
   EXPECT_EQ(busy, QStringList{"ttyZ9"});
   dlg->SerComboBox1->SetText(QStringLiteral("TTYZ9"));
@@ -410,7 +410,7 @@ TEST_F(SettingsDialogTest, ResetOfTheMailTabOnlyTouchesThatTab) {
   S().HideMonitorSwitching = 0;
   Open();
   const QString storedName = Stored("Name");
-  dlg->PageControl1->setCurrentIndex(TForm2::kTabMail);
+  dlg->PageControl1->setCurrentIndex(SettingsDialog::kTabMail);
   Reset(false);
   for (QLineEdit* e : {dlg->LabeledEdit1, dlg->LabeledEdit2, dlg->LabeledEdit3, dlg->LabeledEdit4, dlg->LabeledEdit5,
                        dlg->LabeledEdit7, dlg->LabeledEdit9, dlg->Edit1})
@@ -422,8 +422,8 @@ TEST_F(SettingsDialogTest, ResetOfTheMailTabOnlyTouchesThatTab) {
   // Other tabs keep what they showed; the tab stays where it was.
   EXPECT_TRUE(dlg->CheckBox(2)->isChecked());
   EXPECT_FALSE(dlg->CheckBox(8)->isChecked());
-  EXPECT_EQ(dlg->PageControl1->currentIndex(), TForm2::kTabMail);
-  EXPECT_EQ(Form1->st.SettingsDialogFlag1, 0);
+  EXPECT_EQ(dlg->PageControl1->currentIndex(), SettingsDialog::kTabMail);
+  EXPECT_FALSE(MainWin()->st.SettingsDialogFlag1);
   // Nothing is stored until "OK"; "Abbrechen" stores nothing.
   EXPECT_EQ(Stored("Name"), storedName);
   dlg->Button1->click();
@@ -450,7 +450,7 @@ TEST_F(SettingsDialogTest, ResetOfAllTabsThenOkStoresTheResetValues) {
   for (const BoxCase& c : kBoxes) S().*c.field = 1;
   S().HideMonitorSwitching = 0;
   Open();
-  dlg->PageControl1->setCurrentIndex(TForm2::kTabService);
+  dlg->PageControl1->setCurrentIndex(SettingsDialog::kTabService);
   Reset(true);
   dlg->Button2->click();
   const QMap<QString, QString> expected{
@@ -478,31 +478,31 @@ TEST_F(SettingsDialogTest, ResetOfAllTabsThenOkStoresTheResetValues) {
 TEST_F(SettingsDialogTest, CurrentTabResetOfEachTab) {
   struct Case {
     int tab;
-    std::function<bool(TForm2*)> resetShown;  // the tab's own controls are at their reset values
-    std::function<bool(TForm2*)> othersKept;  // the other tabs' controls are as loaded
+    std::function<bool(SettingsDialog*)> resetShown;  // the tab's own controls are at their reset values
+    std::function<bool(SettingsDialog*)> othersKept;  // the other tabs' controls are as loaded
   };
   const Case cases[] = {
-      {TForm2::kTabGeneral,
-       [](TForm2* d) {
+      {SettingsDialog::kTabGeneral,
+       [](SettingsDialog* d) {
          return d->SpinEdit1->value() == 5 && !d->CheckBox(2)->isChecked() && d->RadioButton4->isChecked() &&
                 d->ComboBox3->currentText() == QStringLiteral("25") && d->ComboBox2->currentIndex() == 1 &&
                 d->SerComboBox1->Text() == QStringLiteral("Keine") && d->TrackBar4->value() == 100 &&
                 d->Label17->text() == QStringLiteral("USB-Wert (100)") && !d->RadioButton1->isChecked() &&
                 !d->RadioButton2->isChecked() && d->ColorDialog1Color == QColor(Qt::white);
        },
-       [](TForm2* d) { return d->CheckBox(4)->isChecked() && d->TrackBar1->value() == 5; }},
-      {TForm2::kTabWorkshop,
-       [](TForm2* d) {
+       [](SettingsDialog* d) { return d->CheckBox(4)->isChecked() && d->TrackBar1->value() == 5; }},
+      {SettingsDialog::kTabWorkshop,
+       [](SettingsDialog* d) {
          return d->CheckBox(8)->isChecked() && !d->CheckBox(10)->isChecked() && !d->CheckBox(16)->isChecked() &&
                 !d->CheckBox(22)->isChecked() && !d->CheckBox(3)->isChecked() && d->CheckBox(23)->isChecked();
        },
-       [](TForm2* d) { return d->CheckBox(2)->isChecked() && d->CheckBox(14)->isChecked(); }},
-      {TForm2::kTabService,
-       [](TForm2* d) {
+       [](SettingsDialog* d) { return d->CheckBox(2)->isChecked() && d->CheckBox(14)->isChecked(); }},
+      {SettingsDialog::kTabService,
+       [](SettingsDialog* d) {
          return d->TrackBar1->value() == 100 && d->TrackBar2->value() == 10 && d->TrackBar3->value() == 100 &&
                 !d->CheckBox(12)->isChecked() && !d->CheckBox(13)->isChecked() && !d->CheckBox(14)->isChecked();
        },
-       [](TForm2* d) { return d->CheckBox(16)->isChecked() && d->SpinEdit1->value() == 40; }},
+       [](SettingsDialog* d) { return d->CheckBox(16)->isChecked() && d->SpinEdit1->value() == 40; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
@@ -537,7 +537,7 @@ TEST_F(SettingsDialogTest, Form15CancelledLeavesNoResetAndEnablesTheDialog) {
   S().SenderName = QStringLiteral("Name");
   Open();
   dlg->LabeledEdit2->setText(QStringLiteral("typed"));
-  dlg->PageControl1->setCurrentIndex(TForm2::kTabMail);
+  dlg->PageControl1->setCurrentIndex(SettingsDialog::kTabMail);
   dlg->Button4->click();
   ASSERT_TRUE(f15->isVisible());
   EXPECT_FALSE(dlg->isEnabled());
@@ -545,16 +545,16 @@ TEST_F(SettingsDialogTest, Form15CancelledLeavesNoResetAndEnablesTheDialog) {
   f15->Button2->click();  // "Abbrechen"
   EXPECT_FALSE(f15->isVisible());
   EXPECT_TRUE(dlg->isEnabled());
-  EXPECT_EQ(Form1->st.SettingsDialogFlag1, 0);
+  EXPECT_FALSE(MainWin()->st.SettingsDialogFlag1);
   EXPECT_EQ(dlg->LabeledEdit1->text(), QStringLiteral("Name"));
   EXPECT_EQ(dlg->LabeledEdit2->text(), QStringLiteral("typed"));
-  // Closing Form15 by its window frame is the same.
+  // Closing confirmationDialog by its window frame is the same.
   dlg->Button4->click();
   f15->close();
   EXPECT_TRUE(dlg->isEnabled());
   EXPECT_EQ(dlg->LabeledEdit2->text(), QStringLiteral("typed"));
   // The main window stays disabled all the while.
-  EXPECT_FALSE(Form1->isEnabled());
+  EXPECT_FALSE(MainWin()->isEnabled());
 }
 
 TEST_F(SettingsDialogTest, HiddenTabsFollowTheirSettings) {
@@ -567,9 +567,9 @@ TEST_F(SettingsDialogTest, HiddenTabsFollowTheirSettings) {
     S().ShowWorkshopTab = c.service;
     S().ShowServiceTab = c.system;
     Open();
-    EXPECT_EQ(dlg->PageControl1->isTabVisible(TForm2::kTabWorkshop), c.workshopShown);
+    EXPECT_EQ(dlg->PageControl1->isTabVisible(SettingsDialog::kTabWorkshop), c.workshopShown);
     EXPECT_EQ(dlg->CheckBox(3)->isChecked(), c.workshopShown);
-    EXPECT_EQ(dlg->PageControl1->isTabVisible(TForm2::kTabService), c.serviceShown);
+    EXPECT_EQ(dlg->PageControl1->isTabVisible(SettingsDialog::kTabService), c.serviceShown);
     EXPECT_EQ(dlg->CheckBox(13)->isChecked(), c.serviceShown);
     dlg->Button1->click();
   }
@@ -579,15 +579,15 @@ TEST_F(SettingsDialogTest, UncheckingTheWorkshopBoxHidesTheTabFromTheNextOpening
   S().ShowWorkshopTab = 47;
   S().ShowServiceTab = 0;
   Open();
-  ASSERT_TRUE(dlg->PageControl1->isTabVisible(TForm2::kTabWorkshop));
+  ASSERT_TRUE(dlg->PageControl1->isTabVisible(SettingsDialog::kTabWorkshop));
   dlg->CheckBox(3)->setChecked(false);
   dlg->CheckBox(13)->setChecked(true);  // reachable after Ctrl+Alt+Shift+S
   dlg->Button2->click();
   EXPECT_EQ(Stored("Service"), QStringLiteral("0"));
   EXPECT_EQ(Stored("System"), QStringLiteral("56"));
   Open();
-  EXPECT_FALSE(dlg->PageControl1->isTabVisible(TForm2::kTabWorkshop));
-  EXPECT_TRUE(dlg->PageControl1->isTabVisible(TForm2::kTabService));
+  EXPECT_FALSE(dlg->PageControl1->isTabVisible(SettingsDialog::kTabWorkshop));
+  EXPECT_TRUE(dlg->PageControl1->isTabVisible(SettingsDialog::kTabService));
 }
 
 TEST_F(SettingsDialogTest, KeyChordsShowTheHiddenTabsUntilTheNextOpening) {
@@ -609,11 +609,11 @@ TEST_F(SettingsDialogTest, KeyChordsShowTheHiddenTabsUntilTheNextOpening) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " " << c.mods.toInt());
     Open();
-    ASSERT_FALSE(dlg->PageControl1->isTabVisible(TForm2::kTabWorkshop));
-    ASSERT_FALSE(dlg->PageControl1->isTabVisible(TForm2::kTabService));
+    ASSERT_FALSE(dlg->PageControl1->isTabVisible(SettingsDialog::kTabWorkshop));
+    ASSERT_FALSE(dlg->PageControl1->isTabVisible(SettingsDialog::kTabService));
     Key(c.key, c.mods);  // sent to an edit: the window sees it first
-    EXPECT_EQ(dlg->PageControl1->isTabVisible(TForm2::kTabWorkshop), c.workshop);
-    EXPECT_EQ(dlg->PageControl1->isTabVisible(TForm2::kTabService), c.service);
+    EXPECT_EQ(dlg->PageControl1->isTabVisible(SettingsDialog::kTabWorkshop), c.workshop);
+    EXPECT_EQ(dlg->PageControl1->isTabVisible(SettingsDialog::kTabService), c.service);
     dlg->Button1->click();
   }
 }
@@ -621,20 +621,20 @@ TEST_F(SettingsDialogTest, KeyChordsShowTheHiddenTabsUntilTheNextOpening) {
 TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
   const struct {
     const char* what;
-    std::function<void(TForm2*)> edit;
+    std::function<void(SettingsDialog*)> edit;
     int32_t entryCount;
     uint8_t before, after;
   } cases[] = {
-      {"DSort with entries", [](TForm2* d) { d->CheckBox(2)->setChecked(true); }, 5, 0, 1},
-      {"DSort without entries", [](TForm2* d) { d->CheckBox(2)->setChecked(true); }, 0, 1, 0},
-      {"StörAnz with entries", [](TForm2* d) { d->ComboBox2->setCurrentIndex(4); }, 3, 0, 1},
-      {"Karteninfo without entries", [](TForm2* d) { d->CheckBox(11)->setChecked(true); }, -1, 1, 0},
-      {"UeSwitch with entries", [](TForm2* d) { d->CheckBox(8)->setChecked(true); }, 1, 0, 1},
-      {"Flat only keeps 0", [](TForm2* d) { d->CheckBox(1)->setChecked(true); }, 5, 0, 0},
-      {"Flat only keeps 1", [](TForm2* d) { d->CheckBox(1)->setChecked(true); }, 0, 1, 1},
-      {"nothing changed", [](TForm2*) {}, 5, 0, 0},
+      {"DSort with entries", [](SettingsDialog* d) { d->CheckBox(2)->setChecked(true); }, 5, 0, 1},
+      {"DSort without entries", [](SettingsDialog* d) { d->CheckBox(2)->setChecked(true); }, 0, 1, 0},
+      {"StörAnz with entries", [](SettingsDialog* d) { d->ComboBox2->setCurrentIndex(4); }, 3, 0, 1},
+      {"Karteninfo without entries", [](SettingsDialog* d) { d->CheckBox(11)->setChecked(true); }, -1, 1, 0},
+      {"UeSwitch with entries", [](SettingsDialog* d) { d->CheckBox(8)->setChecked(true); }, 1, 0, 1},
+      {"Flat only keeps 0", [](SettingsDialog* d) { d->CheckBox(1)->setChecked(true); }, 5, 0, 0},
+      {"Flat only keeps 1", [](SettingsDialog* d) { d->CheckBox(1)->setChecked(true); }, 0, 1, 1},
+      {"nothing changed", [](SettingsDialog*) {}, 5, 0, 0},
       {"changed and back",
-       [](TForm2* d) {
+       [](SettingsDialog* d) {
          d->CheckBox(7)->setChecked(true);
          d->CheckBox(7)->setChecked(false);
        },
@@ -648,59 +648,59 @@ TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
     S().HideMonitorSwitching = 0;
     S().HidePreFaultStatus = 0;
     S().FlatButtons = 0;
-    Form1->st.EntryCount = c.entryCount;
-    Form1->st.RefilterPending = c.before;
+    DocState().EntryCount = c.entryCount;
+    MainWin()->st.RefilterPending = c.before;
     Open();
     c.edit(dlg);
     dlg->Button2->click();
-    EXPECT_EQ(Form1->st.RefilterPending, c.after);
+    EXPECT_EQ(MainWin()->st.RefilterPending, c.after);
   }
 }
 
 TEST_F(SettingsDialogTest, AbbrechenLeavesTheRefilterRequestAlone) {
-  Form1->st.EntryCount = 5;
-  Form1->st.RefilterPending = 0;
+  DocState().EntryCount = 5;
+  MainWin()->st.RefilterPending = false;
   Open();
   dlg->CheckBox(2)->setChecked(true);
   dlg->Button1->click();
-  EXPECT_EQ(Form1->st.RefilterPending, 0);
+  EXPECT_FALSE(MainWin()->st.RefilterPending);
 }
 
 TEST_F(SettingsDialogTest, TheMainWindowIsEnabledAgainHoweverTheDialogCloses) {
   const struct {
     const char* how;
-    std::function<void(TForm2*)> close;
+    std::function<void(SettingsDialog*)> close;
   } cases[] = {
-      {"OK", [](TForm2* d) { d->Button2->click(); }},
-      {"Abbrechen", [](TForm2* d) { d->Button1->click(); }},
-      {"window frame", [](TForm2* d) { d->close(); }},
+      {"OK", [](SettingsDialog* d) { d->Button2->click(); }},
+      {"Abbrechen", [](SettingsDialog* d) { d->Button1->click(); }},
+      {"window frame", [](SettingsDialog* d) { d->close(); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     Open();
-    EXPECT_FALSE(Form1->isEnabled());
+    EXPECT_FALSE(MainWin()->isEnabled());
     c.close(dlg);
     EXPECT_FALSE(dlg->isVisible());
-    EXPECT_TRUE(Form1->isEnabled());
+    EXPECT_TRUE(MainWin()->isEnabled());
   }
 }
 
 TEST_F(SettingsDialogTest, TheMainWindowAppliesTheNewSettingsWhenActiveAgain) {
-  Form1->show();
+  MainWin()->show();
   testutil::Pump(50);
   Open();
   dlg->SpinEdit1->setValue(9);
   dlg->CheckBox(2)->setChecked(true);
   dlg->Button2->click();
   testutil::Pump(50);
-  EXPECT_TRUE(Form1->isEnabled());
-  EXPECT_EQ(Form1->StatusPanels[4]->text(), QStringLiteral("Max. Druckseiten: 9"));
-  EXPECT_EQ(Form1->StatusPanels[5]->text(), QStringLiteral("Ältester Eintrag Oben"));
+  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_EQ(MainWin()->statusPanels[4]->text(), QStringLiteral("Max. Druckseiten: 9"));
+  EXPECT_EQ(MainWin()->statusPanels[5]->text(), QStringLiteral("Ältester Eintrag Oben"));
 }
 
 TEST_F(SettingsDialogTest, ProviderPresetsFillTheServer) {
   Open();
-  const auto& presets = TForm2::MailProviderPresets();
+  const auto& presets = SettingsDialog::MailProviderPresets();
   for (int item = 0; item < dlg->ComboBox1->count(); ++item) {
     SCOPED_TRACE(item);
     dlg->Edit1->setText(QStringLiteral("before"));
@@ -712,7 +712,7 @@ TEST_F(SettingsDialogTest, ProviderPresetsFillTheServer) {
       EXPECT_EQ(dlg->Edit1->text(), QString::fromUtf8(presets[static_cast<size_t>(item - 1)].server));
     else
       EXPECT_TRUE(dlg->Edit1->text().isEmpty());
-    EXPECT_EQ(dlg->Edit1->isEnabled(), item == TForm2::kCustomProvider);
+    EXPECT_EQ(dlg->Edit1->isEnabled(), item == SettingsDialog::kCustomProvider);
     // Port and authentication stay.
     EXPECT_EQ(dlg->LabeledEdit6->text(), QStringLiteral("587"));
     EXPECT_TRUE(dlg->CheckBox(4)->isChecked());
@@ -744,7 +744,7 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     dialogs.shown.clear();
     if (c.answer) dialogs.answer(*c.answer);
     Focus(dlg->LabeledEdit9, QEvent::FocusIn);
-    EXPECT_EQ(dlg->PasswordEditEntered, 1);
+    EXPECT_TRUE(dlg->PasswordEditEntered);
     dlg->LabeledEdit9->setText(c.text);
     Focus(dlg->LabeledEdit9, QEvent::FocusOut);
     if (c.answer) {
@@ -756,7 +756,7 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     }
     EXPECT_EQ(dlg->PasswordMasked(), c.maskedAfter);
     EXPECT_EQ(S().MaskMailPassword, c.maskedAfter ? 1 : 0);  // at once
-    EXPECT_EQ(dlg->PasswordEditEntered, 0);
+    EXPECT_FALSE(dlg->PasswordEditEntered);
     if (c.maskedAfter) {
       EXPECT_EQ(dlg->LabeledEdit9->displayText(), QString(c.text.size(), QLatin1Char('*')));
     }

@@ -1,0 +1,44 @@
+#pragma once
+// The program object of a window test: StartProgram creates it with its
+// windows, StopProgram frees them; MainWin and Windows reach them between.
+
+#include <memory>
+
+#include "controller/ui/serviceterminal.h"
+#include "tests/common/logdocument_peer.h"
+#include "workbench/ui/aboutbox.h"
+#include "workbench/ui/allredinfo.h"
+#include "workbench/ui/confirmationdialog.h"
+#include "workbench/ui/fileinfo.h"
+#include "workbench/ui/groupstatelegend.h"
+#include "workbench/ui/hardwareinfo.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/memoryview.h"
+#include "workbench/ui/monitorstatus.h"
+#include "workbench/ui/passworddialog.h"
+#include "workbench/ui/printlayouts.h"
+#include "workbench/ui/program.h"
+#include "workbench/ui/readoutwindow.h"
+#include "workbench/ui/searchwindow.h"
+#include "workbench/ui/settingsdialog.h"
+#include "workbench/ui/ttlinfo.h"
+
+namespace testprogram {
+inline std::unique_ptr<Program>& Current() {
+  static std::unique_ptr<Program> program;
+  return program;
+}
+}  // namespace testprogram
+
+inline void StartProgram() { testprogram::Current() = std::make_unique<Program>(); }
+inline void StopProgram() { testprogram::Current().reset(); }
+// The main window (nullptr when no program runs).
+inline MainWindow* MainWin() {
+  const auto& p = testprogram::Current();
+  return p ? &p->mainWindow() : nullptr;
+}
+inline const ProgramWindows& Windows() { return testprogram::Current()->windows(); }
+// The current log of the running program.
+inline LogDocument& Doc() { return testprogram::Current()->document(); }
+// The same log, to be set up in any state.
+inline LogDocumentTestPeer DocState() { return LogDocumentTestPeer(Doc()); }

@@ -1,0 +1,181 @@
+// The hardware information window: its fields, closing, the memory message
+// (Ctrl+F10) and copying the flash serial.
+#include "workbench/ui/hardwareinfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "platform/core/settingsstore.h"
+#include "tests/common/testutil.h"
+#include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/progressgauge.h"
+
+namespace {
+
+class HardwareInfoWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QFile::remove(SettingsStore::filePath());
+    StartProgram();
+    ASSERT_NE(MainWin(), nullptr);
+    form6 = Windows().hardwareInfoWindow;
+    ASSERT_NE(form6, nullptr);
+    dialogs.shown.clear();
+    Doc().Device().UserLogSize = 131072;
+    Doc().Device().MasterLogSize = 65536;
+    Doc().Device().FlashSerial = "FS00012345";
+  }
+  void TearDown() override { StopProgram(); }
+
+  // Shown as the hardware command shows it: main window disabled first.
+  void Open() {
+    MainWin()->setEnabled(false);
+    form6->Label4->setText(QStringLiteral("4711"));
+    form6->Label5->setText(QStringLiteral("V 4.12"));
+    form6->Label7->setText(QStringLiteral("FS00012345"));
+    form6->Label9->setText(QStringLiteral("FR00000042"));
+    form6->Label11->setText(QStringLiteral("0016777216 Bytes (16 MB)"));
+    form6->Gauge1->SetMaxValue(1000);
+    form6->Gauge1->SetProgress(700);
+    form6->Gauge1->SetBackColor(gaugecolor::Red);
+    form6->show();
+    testutil::Pump(10);
+  }
+  // A key pressed while the button has the focus: the window sees it first.
+  void Press(int key, Qt::KeyboardModifiers shift) {
+    QKeyEvent press(QEvent::KeyPress, key, shift);
+    QCoreApplication::sendEvent(form6->Button1, &press);
+  }
+
+  ScriptedDialogs dialogs;
+  HardwareInfoWindow* form6 = nullptr;
+};
+
+TEST_F(HardwareInfoWindowTest, TheWindowAndItsControls) {
+  EXPECT_EQ(form6->objectName(), QStringLiteral("Form6"));
+  EXPECT_EQ(form6->windowTitle(), QStringLiteral("Hardware Informationen Ablaufchronistik"));
+  EXPECT_TRUE(form6->reenablesMain());
+  EXPECT_FALSE(form6->isVisible());
+  EXPECT_EQ(form6->Button1->text(), QStringLiteral("Schließen"));
+  QStringList captions;
+  for (QLabel* l : form6->findChildren<QLabel*>())
+    if (l->objectName().isEmpty()) captions << l->text();
+  EXPECT_EQ(captions, (QStringList{"Serien Nr.:", "Firmwareversion:", "Flashserial.:", "Flash Referenz:",
+                                   "Speichergröße:", "Freier Speicherplatz:"}));
+  for (QLabel* value : {form6->Label4, form6->Label5, form6->Label7, form6->Label9, form6->Label11})
+    EXPECT_TRUE(value->font().bold()) << value->objectName().toStdString();
+  EXPECT_FALSE(form6->Image1->pixmap().isNull());
+  // Green bar on white at start.
+  EXPECT_EQ(form6->Gauge1->ForeColor(), gaugecolor::Green);
+  EXPECT_EQ(form6->Gauge1->BackColor(), gaugecolor::White);
+  EXPECT_EQ(form6->Gauge1->Progress(), 0);
+}
+
+TEST_F(HardwareInfoWindowTest, CloseResetsTheWindowAndGivesTheMainWindowBack) {
+  Open();
+  ASSERT_FALSE(MainWin()->isEnabled());
+  form6->Button1->click();
+  testutil::Pump(10);
+  EXPECT_FALSE(form6->isVisible());
+  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_EQ(form6->Label4->text(), QString());
+  EXPECT_EQ(form6->Label5->text(), QString());
+  EXPECT_EQ(form6->Label11->text(), QString());
+  EXPECT_EQ(form6->Label7->text(), QStringLiteral("FS00012345"));  // kept until the next fill
+  EXPECT_EQ(form6->Label9->text(), QStringLiteral("FR00000042"));
+  EXPECT_EQ(form6->Gauge1->Progress(), 0);
+  EXPECT_EQ(form6->Gauge1->MaxValue(), 1000);
+  EXPECT_EQ(form6->Gauge1->BackColor(), gaugecolor::White);
+}
+
+TEST_F(HardwareInfoWindowTest, TheCloseBoxDoesTheSame) {
+  Open();
+  form6->close();  // as the window's close box
+  testutil::Pump(10);
+  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_EQ(form6->Label4->text(), QString());
+  EXPECT_EQ(form6->Gauge1->BackColor(), gaugecolor::White);
+}
+
+TEST_F(HardwareInfoWindowTest, CtrlF10ShowsTheLogSizesOncePerOpening) {
+  Open();
+  Press(Qt::Key_F10, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
+  EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+  EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Speicher Information:\rMem 1: 131072 Bytes\rMem 2: 65536 Bytes"));
+  EXPECT_TRUE(MainWin()->st.HardwareWindowFlag);
+  Press(Qt::Key_F10, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  // Again after closing and opening.
+  form6->close();
+  EXPECT_FALSE(MainWin()->st.HardwareWindowFlag);
+  Open();
+  Doc().Device().UserLogSize = 0;
+  Doc().Device().MasterLogSize = 0;
+  Press(Qt::Key_F10, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("Speicher Information:\rMem 1: 0 Bytes\rMem 2: 0 Bytes"));
+}
+
+TEST_F(HardwareInfoWindowTest, OnlyCtrlF10ShowsTheMessage) {
+  Open();
+  Press(Qt::Key_F10, Qt::NoModifier);
+  Press(Qt::Key_F10, Qt::ControlModifier | Qt::ShiftModifier);
+  Press(Qt::Key_F10, Qt::ControlModifier | Qt::AltModifier);
+  Press(Qt::Key_F9, Qt::ControlModifier);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(MainWin()->st.HardwareWindowFlag);
+  // Also when the window itself has the key.
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ControlModifier);
+  QCoreApplication::sendEvent(form6, &press);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(HardwareInfoWindowTest, ADoubleClickOnTheFlashSerialCopiesIt) {
+  Open();
+  QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+  const QPointF at(2, 2);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, form6->Label7->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
+  QCoreApplication::sendEvent(form6->Label7, &dbl);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FS00012345"));
+  // Exactly the device field, not the label's caption or text.
+  Doc().Device().FlashSerial = " 12345 ";
+  form6->Label7DblClick();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" 12345 "));
+}
+
+TEST(GaugeTest, TheProgressStaysWithinZeroAndTheMaximum) {
+  ProgressGauge g;
+  EXPECT_EQ(g.MaxValue(), 100);
+  g.SetProgress(150);
+  EXPECT_EQ(g.Progress(), 100);
+  g.SetProgress(-5);
+  EXPECT_EQ(g.Progress(), 0);
+  g.SetMaxValue(1000);
+  g.SetProgress(400);
+  EXPECT_EQ(g.PercentDone(), 40);
+  g.SetMaxValue(300);  // a lower maximum pulls the progress down
+  EXPECT_EQ(g.Progress(), 300);
+  EXPECT_EQ(g.PercentDone(), 100);
+  g.SetMaxValue(0);
+  EXPECT_EQ(g.Progress(), 0);
+  EXPECT_EQ(g.PercentDone(), 0);
+  g.SetMaxValue(-5);
+  EXPECT_EQ(g.MaxValue(), 0);
+  g.SetMaxValue(2147483647);
+  g.SetProgress(2147483000);
+  EXPECT_EQ(g.PercentDone(), 99);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "workbench/ui/fileinfo.h"
+
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "platform/core/dialogs.h"
+#include "platform/ui/printtarget.h"
+#include "workbench/core/printplan.h"
+#include "workbench/ui/jpegimage.h"
+#include "workbench/ui/logprinter.h"
+#include "workbench/ui/printlayouts.h"
+
+namespace {
+constexpr int kMaxNameWidth = 250;
+constexpr int kNameRow = 0;
+constexpr int kLogTypeRow = 11;
+}  // namespace
+
+FileInfoWindow::FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& sheet, LogPrinter& printer) : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")), log_(log), sheet_(sheet), printer_(printer) {
+  setWindowFlag(Qt::Tool, true);
+  auto* layout = new QVBoxLayout(this);
+  auto* top = new QHBoxLayout;
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  const QImage logo = MakerLogo();
+  if (!logo.isNull()) Image1->setPixmap(QPixmap::fromImage(logo.scaledToHeight(32, Qt::SmoothTransformation)));
+  top->addWidget(Image1);
+  top->addStretch(1);
+  layout->addLayout(top);
+
+  auto* grid = new QGridLayout;
+  grid->setHorizontalSpacing(12);
+  const std::vector<printplan::FileInfoValue> rows = printplan::FileInfoValues(LogDocument{});
+  for (size_t i = 0; i < rows.size(); ++i) {
+    auto* caption = new QLabel(rows[i].caption, this);
+    auto* value = new QLabel(this);
+    value->setObjectName(QStringLiteral("Value%1").arg(i + 1));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(caption, static_cast<int>(i), 0);
+    grid->addWidget(value, static_cast<int>(i), 1);
+    Captions.push_back(caption);
+    Values.push_back(value);
+  }
+  grid->setColumnMinimumWidth(1, kMaxNameWidth + 20);
+  layout->addLayout(grid);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  Button2 = new QPushButton(QStringLiteral("Drucken"), this);
+  Button1 = new QPushButton(QStringLiteral("Schließen"), this);
+  Button1->setDefault(true);
+  buttons->addWidget(Button2);
+  buttons->addWidget(Button1);
+  layout->addLayout(buttons);
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  adjustSize();
+}
+
+QString FileInfoWindow::ShownFileName(const QString& title) const {
+  const QFontMetrics metrics(Values[kNameRow]->font());
+  if (metrics.horizontalAdvance(title) > kMaxNameWidth) return title.left(30) + QStringLiteral(" ...");
+  return title;
+}
+
+void FileInfoWindow::FormActivate() {
+  const auto rows = printplan::FileInfoValues(log_);
+  for (size_t i = 0; i < rows.size() && i < Values.size(); ++i)
+    Values[i]->setText(i == kNameRow ? ShownFileName(rows[i].value) : rows[i].value);
+}
+
+void FileInfoWindow::FormClose() {
+  for (size_t i = 0; i < Values.size(); ++i)
+    if (i != kLogTypeRow) Values[i]->clear();
+}
+
+void FileInfoWindow::Button1Click() { close(); }
+
+void FileInfoWindow::Button2Click() {
+  FileInfoSheetLayout* sheet = &sheet_;
+  printer_.SetCopies(1);
+  int copies = 1;
+  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(log_), this)) {
+    ShowMessage(MsgKind::Information, QStringLiteral("Druckauftrag abgebrochen!"), MsgButtons::Ok, this);
+    return;
+  }
+  PrintJobGuard job;
+  printer_.SetCopies(copies);
+  // The same texts as the window, the file name in full.
+  for (const printplan::FileInfoValue& row : printplan::FileInfoValues(log_))
+    sheet->SetText(FileInfoSheetLayout::ValueFieldName(row.caption), row.value);
+  sheet->SetText(QStringLiteral("DateField"), printplan::PrintDateLine(QStringLiteral("/ ")));
+  // One page; a page range in the dialog that leaves it out prints nothing.
+  if (!PrintTarget::instance().ChosenPages().contains(1)) return;
+  for (int copy = 0; copy < copies; ++copy) sheet->Print();
+}
+
+void FileInfoWindow::showEvent(QShowEvent* event) {
+  CompanionWindow::showEvent(event);
+  if (event->spontaneous()) return;
+  // Centred on the screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+  FormActivate();
+}
+
+void FileInfoWindow::hideEvent(QHideEvent* event) {
+  if (!event->spontaneous()) FormClose();
+  CompanionWindow::hideEvent(event);
+}

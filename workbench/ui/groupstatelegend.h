@@ -1,0 +1,24 @@
+#pragma once
+// "Info Gruppenstatus": the legend of the group-state abbreviations, in two
+// columns of ten rows. Static; modal; "OK" closes it.
+
+#include <array>
+
+#include "platform/ui/companionwindow.h"
+
+class QLabel;
+class QPushButton;
+
+class GroupStateLegendWindow : public CompanionWindow {
+  Q_OBJECT
+
+ public:
+  explicit GroupStateLegendWindow(QWidget* parent = nullptr);
+
+  // Read row by row, left then right.
+  std::array<QLabel*, 20> AbbreviationLabels{};
+  std::array<QLabel*, 20> TextLabels{};
+  QPushButton* Button1 = nullptr;  // "OK"
+
+  void Button1Click();
+};

@@ -1,0 +1,224 @@
+// The mail command: sends the saved log file with the sender's data and the
+// controller's hardware information to the maker's service, by SMTP or
+// through the PC's mail program.
+
+#include "workbench/ui/logmailer.h"
+
+#include "workbench/core/logdocument.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QWidget>
+#include <thread>
+
+#include "mail/core/kitmapi.h"
+#include "mail/core/mailtext.h"
+#include "mail/core/smtpclient.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/eventguard.h"
+#include "workbench/core/mainstate.h"
+#include "workbench/core/settings.h"
+
+namespace {
+// Eats the user's input to every window of the program, and their closing,
+// while a long step runs with the event loop going.
+class InputRefusal : public QObject {
+ public:
+  InputRefusal() { qApp->installEventFilter(this); }
+  ~InputRefusal() override { qApp->removeEventFilter(this); }
+  InputRefusal(const InputRefusal&) = delete;
+  InputRefusal& operator=(const InputRefusal&) = delete;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease:
+      case QEvent::InputMethod:
+        return true;
+      case QEvent::Close:
+        event->ignore();  // a close event is accepted unless ignored
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+// Runs the sending on a thread of its own while this thread's events run:
+// the windows keep painting and the clock runs, input is refused. Returns
+// the failure's message text, empty on success.
+QString SendOffTheUiThread(QWidget* window, const std::shared_ptr<SmtpClient>& client, const SmtpServer& server,
+                           const SmtpMessage& message) {
+  const bool wasEnabled = window && window->isEnabled();
+  if (window) window->setEnabled(false);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QString failure;
+  {
+    InputRefusal refusal;
+    QEventLoop loop;
+    std::thread worker([&failure, &loop, client, &server, &message] {
+      try {
+        client->Send(server, message);
+      } catch (const ESmtpError& e) {
+        failure = e.message();
+      } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+      } catch (...) {
+        failure = QStringLiteral("Der E-Mail-Versand ist fehlgeschlagen.");
+      }
+      // Queued: reaches the loop also when it has not started yet.
+      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+  }
+  QApplication::restoreOverrideCursor();
+  if (window) window->setEnabled(wasEnabled);
+  return failure;
+}
+
+MailTextFields TextFields(const MainState& st, const LogDocument& log) {
+  const ProgramSettings& s = st.Settings;
+  const DeviceFields& d = log.Device();
+  MailTextFields f;
+  f.SenderCompany = s.SenderCompany;
+  f.SenderName = s.SenderName;
+  f.SenderPhone = s.SenderPhone;
+  f.SenderFax = s.SenderFax;
+  f.SenderEmail = s.SenderEmail;
+  f.FileSoftwareVersion = d.FileSoftwareVersion;
+  f.FirmwareVersion = d.FirmwareVersion;
+  f.DeviceSerial = d.DeviceSerial;
+  f.MemorySizeText = d.MemorySizeText;
+  f.UserLogSizeText = d.UserLogSizeText;
+  f.MasterLogSizeText = d.MasterLogSizeText;
+  f.FlashSerial = d.FlashSerial;
+  f.FlashReference = d.FlashReference;
+  f.OsName = st.OsName;
+  return f;
+}
+}  // namespace
+
+
+LogMailer::LogMailer(MainState& state, LogDocument& log, QWidget* notice)
+    : st_(state), log_(log), notice_(notice), smtpClient_(std::make_shared<CurlSmtpClient>()), mailProgramSender_(&SendMailSimple) {}
+
+LogMailer::~LogMailer() = default;
+
+void LogMailer::SetSmtpClient(std::shared_ptr<SmtpClient> client) { smtpClient_ = std::move(client); }
+
+void LogMailer::SetMailProgramSender(MailProgramSender sender) { mailProgramSender_ = std::move(sender); }
+
+bool LogMailer::ConfirmMailing(QWidget* parent) {
+  if (log_.EntryCount() < 1) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Keine Daten zum Versenden vorhanden!"), MsgButtons::Ok, parent);
+    return false;
+  }
+  if (log_.FilePath().isEmpty() || log_.Unsaved()) {
+    ShowMessage(MsgKind::Information,
+                QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert,\rnur gespeicherte Daten können per "
+                               "Email versendet werden!"),
+                MsgButtons::Ok, parent);
+    return false;
+  }
+  if (ShowMessage(MsgKind::Confirmation,
+                  QStringLiteral("Daten per Email versenden?\r\rFolgende Informationen werden gesendet:\r\rSoft- und "
+                                 "Hardwareinfo Ablaufchronistik, eingegbene Benutzerdaten,\rverwendetes "
+                                 "Betriebssystem"),
+                  MsgButtons::YesNo, parent) != MsgResult::Yes)
+    return false;
+
+  LetMessagesRun();
+  log_.Device().FileSoftwareVersion = cp1252::FromQString(st_.ProgramVersion);
+  return true;
+}
+
+void LogMailer::Send(QWidget* parent) {
+  const ProgramSettings& s = st_.Settings;
+  const bool complete = s.MailSendType == 0 ? !s.MailServer.isEmpty() && !s.ServiceMailAddress.isEmpty()
+                                            : !s.ServiceMailAddress.isEmpty();
+  if (!complete) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Parameter für Emailversand unvollständig!"), MsgButtons::Ok, parent);
+    return;
+  }
+  if (s.MailSendType == 0)
+    SendBySmtp(parent);
+  else
+    HandToMailProgram(parent);
+}
+
+void LogMailer::SendBySmtp(QWidget* parent) {
+  ProgramSettings& s = st_.Settings;
+  // The SMTP mail always goes to the service mailbox; the value in memory
+  // follows it (a later simple mail of this run goes there too).
+  s.ServiceMailAddress = kServiceMailbox;
+
+  SmtpMessage m;
+  m.SenderAddress = s.SenderEmail;
+  m.SenderName = s.SenderName;
+  m.Recipients = {s.ServiceMailAddress};
+  if (!st_.BccAddress.isEmpty()) m.BccRecipients = {st_.BccAddress};
+  m.Subject = kMailSubject;
+  m.BodyLines = SmtpMailBodyLines(TextFields(st_, log_));
+  m.AttachmentPath = log_.FilePath();
+
+  SmtpServer server;
+  server.Host = s.MailServer;
+  server.UserId = s.MailUserId;
+  server.Port = s.MailPort;
+  server.Password = cp1252::FromQString(s.MailPassword);
+  server.AuthLogin = s.MailAuth == 1;
+
+  // Every value is checked before anything starts; the box names the one
+  // that cannot be sent.
+  QString failure = server.AuthLogin ? SmtpPasswordProblem(s.MailPassword) : QString();
+  if (failure.isEmpty()) failure = SmtpSettingsProblem(server, m);
+  if (failure.isEmpty()) failure = SendOffTheUiThread(parent, smtpClient_, server, m);
+  if (failure.isEmpty())
+    ShowMessage(MsgKind::Information, QStringLiteral("E-Mail-Versand abgschlossen!"), MsgButtons::Ok, parent);
+  else
+    ShowMessage(MsgKind::Error, failure, MsgButtons::Ok, parent);
+}
+
+void LogMailer::HandToMailProgram(QWidget* parent) {
+  const ProgramSettings& s = st_.Settings;
+  // Only a plain address goes to the mail program; anything else could be
+  // read there as more than an address.
+  if (const QString problem = MailAddressProblem(s.ServiceMailAddress); !problem.isEmpty()) {
+    ShowMessage(MsgKind::Error,
+                QStringLiteral("Die Service-Emailadresse \"%1\" ist ungültig: %2.").arg(s.ServiceMailAddress, problem),
+                MsgButtons::Ok, parent);
+    return;
+  }
+  const QString text = s.MailBodyType == 0 ? SimpleMailText(TextFields(st_, log_)) : QString();
+  LetMessagesRun();
+  if (notice_) notice_->show();
+  QThread::msleep(10);
+  LetMessagesRun();
+  try {
+    // The result (false when the user cancelled in the mail program) is
+    // not used; failures stay silent.
+    mailProgramSender_(s.ServiceMailAddress, QString(), kMailSubject, text, log_.FilePath(),
+                       s.MailClientType != 1, 0);
+  } catch (const std::exception&) {
+  }
+  LetMessagesRun();
+  if (notice_) notice_->hide();
+}

@@ -1,0 +1,127 @@
+// Printing: the whole list or the marked rows, with an optional front page.
+#include "workbench/ui/logprinter.h"
+
+#include "platform/core/dialogs.h"
+#include "platform/ui/printtarget.h"
+#include "workbench/core/logdocument.h"
+#include "workbench/core/mainstate.h"
+#include "workbench/ui/printlayouts.h"
+
+namespace {
+
+const QString kCancelled = QStringLiteral("Druckauftrag abgebrochen!");
+const QString kEmptyList = QStringLiteral("Leere Liste kann nicht gedruckt werden!");
+
+}  // namespace
+
+LogPrinter::LogPrinter(const MainState& state, const LogDocument& log, FrontPageLayout& front,
+                       ListPageLayout& list, MarkedRowsStaging& staging)
+    : st_(state), log_(log), front_(front), list_(list), staging_(staging) {}
+
+void LogPrinter::FillFrontPage(QWidget* parent) {
+  withFrontPage_ = true;
+  if (st_.Settings.AskPrintLegend == 1 && ShowMessage(MsgKind::Information, QStringLiteral("Legende mit ausdrucken?"),
+                                                      MsgButtons::YesNo, parent) != MsgResult::Yes)
+    withFrontPage_ = false;
+  front_.SetText(QStringLiteral("RepLabel1"), st_.PrintTitle + QStringLiteral(" - Version ") + st_.ProgramVersion);
+  front_.SetText(QStringLiteral("RepLabel5"), printplan::PrintDateLine(QStringLiteral(" / ")));
+  front_.ClearFrontPageInfo();
+  const auto values = printplan::FrontPageInfo(log_);
+  for (size_t i = 0; i < values.size(); ++i) front_.SetText(QStringLiteral("RepLabel%1").arg(133 + i), values[i]);
+}
+
+// Title and print date of the list page.
+void LogPrinter::FillListHead(const QString& dateSeparator) {
+  list_.SetText(QStringLiteral("RepLabel1"), st_.PrintTitle + QStringLiteral(" - Version ") + st_.ProgramVersion);
+  list_.SetText(QStringLiteral("RepLabel5"), printplan::PrintDateLine(dateSeparator));
+}
+
+// Asks before a run longer than the setting "Pages"; false when the user
+// aborts (then the run prints nothing).
+bool LogPrinter::AcceptPageLimit(bool markedRows, QWidget* parent) {
+  const int maxPages = st_.Settings.MaxPrintPages;
+  if (pageCount_ <= maxPages) return true;
+  if (ShowMessage(MsgKind::Information, printplan::PageLimitQuestion(maxPages, markedRows), MsgButtons::YesAbort,
+                  parent) == MsgResult::Yes) {
+    pageCount_ = maxPages;
+    return true;
+  }
+  ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, parent);
+  return false;
+}
+
+// Prints the sheets of one run: the front page and the list pages, those
+// of the pages chosen in the print dialog.
+void LogPrinter::PrintSheets(const std::vector<printplan::Sheet>& sheets, const CellText& cell) {
+  const PageRange pages = PrintTarget::instance().ChosenPages();
+  const bool withFrontPage = !sheets.empty() && sheets.front().frontPage;
+  for (const printplan::Sheet& sheet : sheets) {
+    if (!pages.contains(printplan::SheetPage(sheet, withFrontPage))) continue;
+    if (sheet.frontPage) {
+      front_.SetText(QStringLiteral("RepLabel6"), sheet.pageText);
+      front_.Print();
+    } else {
+      list_.FillListPage(sheet.first, sheet.last, sheet.pageText, cell);
+      list_.Print();
+    }
+  }
+}
+
+void LogPrinter::PrintAll(int rows, const CellText& cell, QWidget* parent) {
+  // A grid without entries prints nothing, also when the count says
+  // otherwise (a log whose entries were all hidden).
+  if (log_.EntryCount() <= 0 || rows == 0) {
+    ShowMessage(MsgKind::Error, kEmptyList, MsgButtons::Ok, parent);
+    return;
+  }
+  FillFrontPage(parent);
+  int copies = copies_;
+  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(log_), parent)) {
+    ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, parent);
+    return;
+  }
+  PrintJobGuard job;
+  copies_ = copies;
+  FillListHead(QStringLiteral(" / "));
+  pageCount_ = printplan::ListPageCount(rows);
+  if (!AcceptPageLimit(false, parent)) return;
+  // Each copy is a whole set: front page and every list page.
+  const auto sheets = printplan::PlanRun(rows, pageCount_, withFrontPage_);
+  for (int copy = 0; copy < copies; ++copy) PrintSheets(sheets, cell);
+}
+
+void LogPrinter::PrintMarkedRows(int listedRows, const std::vector<int>& markedRows, const CellText& cell,
+                                 QWidget* parent) {
+  FillFrontPage(parent);
+  if (log_.EntryCount() < 1 || listedRows == 0) {
+    ShowMessage(MsgKind::Error, kEmptyList, MsgButtons::Ok, parent);
+    return;
+  }
+  copies_ = 1;
+  int copies = 1;
+  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(log_), parent)) {
+    ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, parent);
+    return;
+  }
+  PrintJobGuard job;
+  copies_ = copies;
+  // The marked rows into the staging grid, in grid order.
+  staging_.SetRowCount(static_cast<int>(markedRows.size()) + 1);
+  for (size_t i = 0; i < markedRows.size(); ++i)
+    for (int c = 0; c < ListPageLayout::kColumns; ++c)
+      staging_.SetCell(static_cast<int>(i) + 1, c, cell(markedRows[i], c));
+  FillListHead(QStringLiteral("/ "));
+  markedRowCount_ = staging_.RowCount() - 1;
+  pageCount_ = printplan::ListPageCount(markedRowCount_);
+  if (!AcceptPageLimit(true, parent)) return;
+  // The front page once, each list page `copies` times in a row.
+  PrintSheets(printplan::PlanRun(markedRowCount_, pageCount_, withFrontPage_, copies),
+              [this](int row, int column) { return staging_.Cell(row, column); });
+}
+
+void LogPrinter::SetUpPrinter(QWidget* parent) {
+  // Chooses the printer for the following print runs; prints nothing.
+  int copies = copies_;
+  if (PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(log_), parent)) copies_ = copies;
+  PrintTarget::instance().EndJob();
+}

@@ -1,0 +1,508 @@
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/aboutbox.h"
+#include "workbench/ui/fileinfo.h"
+#include "workbench/ui/memoryview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "mail/core/sysutils.h"
+#include "platform/core/dialogs.h"
+#include "serialport/core/serport.h"
+#include "serialport/ui/sercombobox.h"
+#include "workbench/core/categories.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/ui/logmailer.h"
+#include "workbench/ui/logprinter.h"
+#include "workbench/ui/settingsdialog.h"
+#include "workbench/ui/searchwindow.h"
+
+
+namespace {
+constexpr int kClientWidth = 1021;
+const char* const kHandbookName = "Handbuch Ablaufchronistik.pdf";
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
+QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
+}  // namespace
+
+MainWindow::MainWindow(MainState& state, LogDocument& document, entrydetails::DetailValues& details,
+                       LogPrinter& printer, const ProgramWindows& windows, QWidget* parent)
+    : QMainWindow(parent),
+      st(state),
+      Details(details),
+      document_(document),
+      windows_(windows),
+      printer_(printer) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("Auswertung Ablaufchronistik "));
+  CreateActions();
+  CreateToolBar();
+  CreateCentral();
+  CreatePortComponents();
+  CreateMailComponents();
+  CreateDeviceCommands();
+  CreateReadOutCommand();
+  CreateStatusBar();
+  clockTimer = new QTimer(this);
+  clockTimer->setInterval(1000);
+  connect(clockTimer, &QTimer::timeout, this, &MainWindow::onClockTick);
+  clockTimer->start();
+  qApp->installEventFilter(this);
+  onCreate();
+  SetUpPrinting();
+  CreateDetailItems();
+}
+
+MainWindow::~MainWindow() {
+  qApp->removeEventFilter(this);
+  DestroyPortComponents();
+}
+
+void MainWindow::CreateActions() {
+  QMenuBar* bar = menuBar();
+  fileMenu = bar->addMenu(QStringLiteral("Datei"));
+  newLogAction = fileMenu->addAction(QStringLiteral("Neu"));
+  fileMenu->addSeparator();
+  openLogAction = fileMenu->addAction(QStringLiteral("Öffnen"));
+  saveLogAction = fileMenu->addAction(QStringLiteral("Speichern"));
+  fileMenu->addSeparator();
+  mailLogAction = fileMenu->addAction(QStringLiteral("Per E-Mail versenden"));
+  fileMenu->addSeparator();
+  terminalImportAction = fileMenu->addAction(QStringLiteral("Terminaldaten Import"));
+  fileMenu->addSeparator();
+  exitAction = fileMenu->addAction(QStringLiteral("Beenden"));
+
+  logMenu = bar->addMenu(QStringLiteral("Tagebuch"));
+  readOutAction = logMenu->addAction(QStringLiteral("Auslesen"));
+  deleteDeviceLogAction = logMenu->addAction(QStringLiteral("Löschen"));
+  logMenu->addSeparator();
+  hardwareInfoAction = logMenu->addAction(QStringLiteral("Hardware Info"));
+  logMenu->addSeparator();
+  restartDeviceLogAction = logMenu->addAction(QStringLiteral("Tagebuch Neustart"));
+
+  printMenu = bar->addMenu(QStringLiteral("Drucken"));
+  printAllAction = printMenu->addAction(QStringLiteral("Alles drucken"));
+  printMarkedAction = printMenu->addAction(QStringLiteral("Markierte Zeilen drucken"));
+  printMenu->addSeparator();
+  printerSetupAction = printMenu->addAction(QStringLiteral("Drucker einrichten"));
+  printerSetupAction->setVisible(false);
+
+  settingsAction = bar->addAction(QStringLiteral("Einstellungen"));
+
+  helpMenu = bar->addMenu(QStringLiteral("?"));
+  helpAction = helpMenu->addAction(QStringLiteral("Hilfe"));
+  aboutAction = helpMenu->addAction(QStringLiteral("Info"));
+
+  // Menu items that only forward to a tool button.
+  connect(newLogAction, &QAction::triggered, this, [this] { onNewLog(); });
+  connect(openLogAction, &QAction::triggered, this, [this] { onOpenLog(); });
+  connect(saveLogAction, &QAction::triggered, this, [this] { onSaveLog(); });
+  connect(readOutAction, &QAction::triggered, this, [this] { SpeedButton(4)->click(); });
+  connect(deleteDeviceLogAction, &QAction::triggered, this, [this] { SpeedButton(5)->click(); });
+  connect(settingsAction, &QAction::triggered, this, [this] { onSettings(); });
+  connect(terminalImportAction, &QAction::triggered, this, [this] { onTerminalDataImport(); });
+  connect(exitAction, &QAction::triggered, this, [this] { onExit(); });
+  connect(helpAction, &QAction::triggered, this, [this] { onHelp(); });
+  connect(aboutAction, &QAction::triggered, this, [this] { onAbout(); });
+}
+
+void MainWindow::CreateToolBar() {
+  toolBar = addToolBar(QStringLiteral("CoolBar1"));
+  toolBar->setObjectName(QStringLiteral("CoolBar1"));
+  toolBar->setMovable(false);
+  toolBar->setIconSize(QSize(24, 24));
+  struct ButtonDef {
+    int n;
+    const char* hint;
+    const char* theme;
+    QStyle::StandardPixmap fallback;
+    const char* caption;
+  };
+  // In the order they stand on the tool bar.
+  const ButtonDef buttons[] = {
+      {1, "Neu", "document-new", QStyle::SP_FileIcon, nullptr},
+      {2, "Ablaufchronistik öffnen", "document-open", QStyle::SP_DialogOpenButton, nullptr},
+      {3, "Ablaufchronistik speichern", "document-save", QStyle::SP_DialogSaveButton, nullptr},
+      {8, "Daten per Email versenden", "mail-send", QStyle::SP_ArrowRight, nullptr},
+      {4, "Ablaufchronistik auslesen", "go-down", QStyle::SP_ArrowDown, nullptr},
+      {5, "Ablaufchronistik löschen", "edit-delete", QStyle::SP_TrashIcon, nullptr},
+      {6, "Alles drucken", "document-print", QStyle::SP_FileDialogDetailedView, nullptr},
+      {9, "Listenansicht spiegeln", "view-sort-descending", QStyle::SP_BrowserReload, nullptr},
+      {12, "Nach Eintrag suchen", "edit-find", QStyle::SP_FileDialogContentsView, nullptr},
+      {11, "Hardware Informationen", "dialog-information", QStyle::SP_MessageBoxInformation, nullptr},
+      {10, nullptr, nullptr, QStyle::SP_CustomBase, "TE"},
+      {13, "Speicherinhalt anzeigen", nullptr, QStyle::SP_CustomBase, "F3"},
+      {7, "Einstellungen", "preferences-system", QStyle::SP_ComputerIcon, nullptr},
+  };
+  for (const ButtonDef& s : buttons) {
+    auto* b = new QToolButton(toolBar);
+    b->setObjectName(QStringLiteral("SpeedButton%1").arg(s.n));
+    if (s.hint) b->setToolTip(QString::fromUtf8(s.hint));
+    if (s.caption) {
+      b->setText(QString::fromUtf8(s.caption));
+      b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    } else {
+      b->setIcon(QIcon::fromTheme(QString::fromLatin1(s.theme), style()->standardIcon(s.fallback)));
+    }
+    b->setAutoRaise(false);
+    SpeedButtons[static_cast<size_t>(s.n)] = b;
+    QAction* a = toolBar->addWidget(b);
+    if (s.n == 10 || s.n == 13) a->setVisible(false);
+  }
+  connect(SpeedButton(1), &QToolButton::clicked, this, [this] { onNewLog(); });
+  connect(SpeedButton(2), &QToolButton::clicked, this, [this] { onOpenLog(); });
+  connect(SpeedButton(3), &QToolButton::clicked, this, [this] { onSaveLog(); });
+  connect(SpeedButton(7), &QToolButton::clicked, this, [this] { onSettings(); });
+  connect(SpeedButton(9), &QToolButton::clicked, this, [this] { onReverseList(); });
+  connect(SpeedButton(12), &QToolButton::clicked, this, [this] { onSearch(); });
+  connect(SpeedButton(13), &QToolButton::clicked, this, [this] { onMemoryView(); });
+}
+
+void MainWindow::CreateCentral() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  filterPanel = new QWidget(central);
+  filterPanel->setObjectName(QStringLiteral("Panel1"));
+  auto* filterLayout = new QHBoxLayout(filterPanel);
+  filterLayout->setContentsMargins(8, 4, 8, 4);
+  filterLabel = new QLabel(QStringLiteral("Filter:"), filterPanel);
+  listChoiceBox = new QComboBox(filterPanel);
+  listChoiceBox->setObjectName(QStringLiteral("ComboBox1"));
+  listChoiceBox->setMinimumWidth(320);
+  for (const QString& caption : ListChoiceCaptions()) listChoiceBox->addItem(caption);
+  connect(listChoiceBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) { onListChoiceChanged(); });
+  filterLayout->addWidget(filterLabel);
+  filterLayout->addWidget(listChoiceBox);
+  filterLayout->addStretch(1);
+
+  // The port panel (hidden): busy-port scan and the port box.
+  portPanel = new QWidget(filterPanel);
+  portPanel->setObjectName(QStringLiteral("Panel2"));
+  auto* portLayout = new QHBoxLayout(portPanel);
+  portLayout->setContentsMargins(0, 0, 0, 0);
+  scanPortsButton = new QToolButton(portPanel);
+  scanPortsButton->setText(QStringLiteral("COM Ports ?"));
+  busyPortsList = new QListWidget(portPanel);
+  busyPortsList->setObjectName(QStringLiteral("ListBox2"));
+  installedPortsList = new QListWidget(portPanel);
+  installedPortsList->setObjectName(QStringLiteral("ListBox1"));
+  portLayout->addWidget(scanPortsButton);
+  portLayout->addWidget(new QLabel(QStringLiteral("Belegte"), portPanel));
+  portLayout->addWidget(busyPortsList);
+  portLayout->addWidget(new QLabel(QStringLiteral("Vorhandene"), portPanel));
+  portLayout->addWidget(installedPortsList);
+  filterLayout->addWidget(portPanel);
+  portPanel->hide();
+
+  mailNoticePanel = new QLabel(QStringLiteral("Schnittstelle für Email - Versand geöffnet, bitte warten..."), central);
+  mailNoticePanel->setObjectName(QStringLiteral("Panel4"));
+  mailNoticePanel->hide();
+
+  entryGrid = new QTableView(central);
+  entryGrid->setObjectName(QStringLiteral("StringGrid1"));
+  entryGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  entryGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  entryGrid->verticalHeader()->setDefaultSectionSize(15);
+  entryGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  entryGrid->verticalHeader()->hide();
+  entryGrid->setWordWrap(false);
+  entryGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+  gridPopup = new QMenu(entryGrid);
+  gridPopup->setObjectName(QStringLiteral("Print_Popup"));
+
+  layout->addWidget(filterPanel);
+  layout->addWidget(mailNoticePanel);
+  layout->addWidget(entryGrid, 1);
+  setCentralWidget(central);
+}
+
+void MainWindow::CreateStatusBar() {
+  static const int kWidths[8] = {65, 55, 225, 50, 120, 120, 45, 50};
+  QStatusBar* bar = statusBar();
+  bar->setSizeGripEnabled(false);
+  for (int i = 0; i < 8; ++i) {
+    auto* l = new QLabel(bar);
+    l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    l->setMinimumWidth(kWidths[i]);
+    l->setSizePolicy(i == 7 ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Preferred);
+    statusPanels[static_cast<size_t>(i)] = l;
+    bar->addWidget(l, i == 7 ? 1 : 0);
+  }
+}
+
+void MainWindow::InitProgramState() {
+  st.LogHeaderCode = "997";
+  st.OsName = GetWindowsVersionName();
+  st.BccAddress = QStringLiteral("archiv@kaltoren.de");
+  st.SettingsKeyPath = kSettingsKeyPath;
+  st.PrintTitle = QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2");
+  st.HardwareWindowFlag = false;
+  st.SettingsDialogFlag1 = false;
+  st.SettingsDialogFlag2 = 0;
+  document_.SetUnsaved(false);
+  st.SearchActive = false;
+  st.ReadOutMode = 1;
+  st.RefilterPending = false;
+  st.Decoder.NameFieldWidth = 10;
+}
+
+void MainWindow::onCreate() {
+  st.ProgramDate = QStringLiteral("09.01.2023");
+  st.ProgramVersion = QStringLiteral("4.00");
+  InitProgramState();
+  statusPanels[0]->setText(Today());
+  statusPanels[1]->setText(Now());
+  st.StartDirectory = GetCurrentDirectoryPath();
+  ResetEntryGrid();
+  SettingsLoadContext ctx;
+  ctx.programVersion = st.ProgramVersion;
+  ctx.currentDirectory = st.StartDirectory;
+  ctx.selectFirstPort = [this] {
+    if (portBox->count() > 0) portBox->SetItemIndex(0);
+  };
+  LoadSettings(st.Settings, ctx);
+  st.Decoder.HideCardNumber = st.Settings.HideCardNumber;
+  statusPanels[3]->setText(st.Settings.PortName);
+  SelectListChoice(0);
+  portPanel->hide();
+}
+
+int MainWindow::GridHeightForScreen() const {
+  switch (st.Settings.ScreenSize) {
+    case 2:
+      return 661;
+    case 3:
+      return 822;
+    default:
+      return 420;
+  }
+}
+
+int MainWindow::WindowHeightForScreen() const {
+  const bool gen2 = OsGeneration() == 2;
+  switch (st.Settings.ScreenSize) {
+    case 2:
+      return gen2 ? 758 : 768;
+    case 3:
+      return gen2 ? 918 : 922;
+    default:
+      return 528;
+  }
+}
+
+QString MainWindow::HandbookPath() const { return QDir(st.StartDirectory).filePath(QString::fromUtf8(kHandbookName)); }
+
+void MainWindow::SetDeviceCommandsEnabled(bool on) {
+  for (int n : {4, 5, 11}) SpeedButton(n)->setEnabled(on);
+  for (QAction* a : {readOutAction, deleteDeviceLogAction, restartDeviceLogAction, hardwareInfoAction}) a->setEnabled(on);
+}
+
+void MainWindow::WriteStatusPanels() {
+  const ProgramSettings& s = st.Settings;
+  statusPanels[3]->setText(s.PortName);
+  statusPanels[4]->setText(QStringLiteral("Max. Druckseiten: ") + QString::number(s.MaxPrintPages));
+  statusPanels[5]->setText(s.OldestFirst == 1 ? QStringLiteral("Ältester Eintrag Oben")
+                                              : QStringLiteral("Letzter Eintrag Oben"));
+  statusPanels[6]->setText(QString::number(s.ReadOutLimitBytes / 1024) + QStringLiteral(" kB"));
+  statusPanels[7]->setText(s.DataDirectory);
+}
+
+void MainWindow::RequestActivation() {
+  if (activationQueued_) return;
+  activationQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    activationQueued_ = false;
+    if (isVisible() && !exiting_) onActivate();
+  });
+}
+
+void MainWindow::onActivate() {
+  if (activating_) return;
+  activating_ = true;
+  const ProgramSettings& s = st.Settings;
+  // 1. A view setting changed while entries were listed: choose again.
+  if (document_.EntryCount() > 0 && st.RefilterPending) ApplyFilter();
+  // 2. Heights.
+  setFixedSize(kClientWidth, WindowHeightForScreen());
+  entryGrid->setFixedHeight(GridHeightForScreen());
+  // 3. "Hilfe" only when the handbook is there.
+  helpAction->setVisible(QFileInfo::exists(HandbookPath()));
+  // 4. No port chosen: no device commands.
+  if (s.PortName == QLatin1String("-----")) SetDeviceCommandsEnabled(false);
+  // 5. List choice. With no entries listed the box shows the default choice
+  // of "StörAnz"; with entries listed it keeps naming the choice that the
+  // grid shows (selecting here would not rebuild the list). A box that names
+  // none over listed entries stands over the list builder's whole list.
+  if (document_.EntryCount() <= 0)
+    SelectListChoice(s.DefaultFilterIndex);
+  else if (listChoiceBox->currentIndex() < 0)
+    SelectListChoice(0);
+  // 6. Grid colour.
+  QPalette pal = entryGrid->palette();
+  pal.setColor(QPalette::Base, QColor::fromRgb(ColorFromSettingName(s.ListColor)));
+  entryGrid->setPalette(pal);
+  // 7. Panels 3 to 7.
+  WriteStatusPanels();
+  // 8. Let pending messages run.
+  QThread::msleep(10);
+  QCoreApplication::processEvents();
+  // 9. Flat or raised tool buttons.
+  for (int n = 1; n <= 12; ++n)
+    if (QToolButton* b = SpeedButton(n)) b->setAutoRaise(s.FlatButtons == 1);
+  // 11. No entries: single-cell selection at the top.
+  if (document_.EntryCount() <= 0 && entryGrid->model()) {
+    entryGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    entryGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    SetGridCell(0, 1);
+  }
+  // 10 and 12. The port box and the command port.
+  OpenConfiguredPort();
+  activating_ = false;
+}
+
+void MainWindow::onClockTick() {
+  statusPanels[0]->setText(Today());
+  statusPanels[1]->setText(Now());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (exiting_) {
+    event->accept();
+    return;
+  }
+  QuerySaveChanges();
+  if (st.ProceedAllowed) {
+    exiting_ = true;
+    event->accept();
+    QApplication::closeAllWindows();
+    QApplication::quit();
+  } else {
+    event->ignore();
+  }
+}
+
+void MainWindow::onExit() {
+  QuerySaveChanges();
+  if (st.ProceedAllowed) {
+    exiting_ = true;
+    QApplication::closeAllWindows();
+    QApplication::quit();
+  }
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (firstShow_) {
+    firstShow_ = false;
+    // The window starts centred on the screen.
+    if (QScreen* screen = this->screen()) {
+      const QRect area = screen->availableGeometry();
+      move(area.center() - QPoint(kClientWidth / 2, WindowHeightForScreen() / 2));
+    }
+    RequestActivation();
+  }
+}
+
+void MainWindow::onCompanionClosed(CompanionWindow*, bool reenableMain) {
+  if (exiting_) return;
+  if (reenableMain) setEnabled(true);
+  RequestActivation();
+}
+
+void MainWindow::onSettings() {
+  // The dialog sees which ports are busy; the next activation reopens ours.
+  GuardSerPort([this] { commandPort->Close(); }, this);
+  ScanBusySerPorts();
+  setEnabled(false);
+  windows_.settingsDialog->show();
+  windows_.settingsDialog->raise();
+  windows_.settingsDialog->activateWindow();
+}
+
+void MainWindow::onAbout() { windows_.aboutBox->ShowModal(); }
+
+void MainWindow::onHelp() { QDesktopServices::openUrl(QUrl::fromLocalFile(HandbookPath())); }
+
+void MainWindow::onMemoryView() {
+  windows_.memoryView->show();
+  windows_.memoryView->raise();
+}
+
+bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
+  shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  const auto only = [shift](Qt::KeyboardModifiers m) { return shift == m; };
+  if (key == Qt::Key_F1) {
+    if (helpAction->isVisible()) onHelp();
+    return true;
+  }
+  if (key == Qt::Key_F3 && only(Qt::ShiftModifier | Qt::ControlModifier)) {
+    onMemoryView();
+    return true;
+  }
+  if (key == Qt::Key_T && only(Qt::ControlModifier) && commandPort->Connected()) {
+    GuardSerPort([this] { ServiceTerminalChord(); }, this);
+    return true;
+  }
+  if (key == Qt::Key_F && only(Qt::ControlModifier)) {
+    if (!st.SearchActive) onSearch();
+    return true;
+  }
+  if (key == Qt::Key_D && only(Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) {
+    if (!document_.FileTitle().isEmpty()) windows_.fileInfoWindow->ShowModal();
+    return true;
+  }
+  // While the search box is open, Enter and Esc belong to it.
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && st.SearchActive) {
+    if (auto* box = windows_.searchWindow) box->PressSearch();
+    return true;
+  }
+  if (key == Qt::Key_Escape && st.SearchActive) {
+    if (auto* box = windows_.searchWindow) box->Button2Click();
+    return true;
+  }
+  if (key == Qt::Key_C && only(Qt::ControlModifier) && commandPort->Connected()) {
+    GuardSerPort([this] { FlashChangeChord(); }, this);
+    return true;
+  }
+  return false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && isEnabled()) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->window() == this) {
+      auto* ke = static_cast<QKeyEvent*>(event);
+      if (onKeyDown(ke->key(), ke->modifiers())) return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

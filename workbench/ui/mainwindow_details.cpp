@@ -1,0 +1,275 @@
+// The grid's pop-up items for the selected entry, the telegram header and
+// the entry detail commands.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+#include <algorithm>
+
+#include "platform/core/cp1252.h"
+#include "platform/core/dialogs.h"
+#include "workbench/core/entrydetails.h"
+#include "workbench/core/entrygridmodel.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/allredinfo.h"
+#include "workbench/ui/groupstatelegend.h"
+#include "workbench/ui/monitorstatus.h"
+#include "workbench/ui/ttlinfo.h"
+
+namespace ed = entrydetails;
+
+namespace {
+
+// Mouse presses on the grid's cells and on its header row reach
+// onGridMouseDown before the grid handles them. A right press is the
+// pop-up's: onGridMouseDown has chosen the row, and the grid must not
+// change the selection on its own.
+class GridPressFilter : public QObject {
+ public:
+  explicit GridPressFilter(MainWindow* f) : QObject(f), f_(f) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    auto* me = static_cast<QMouseEvent*>(event);
+    const QPoint p = w->mapTo(f_->entryGrid, me->position().toPoint());
+    f_->onGridMouseDown(me->button(), me->modifiers(), p.x(), p.y());
+    return me->button() == Qt::RightButton;
+  }
+
+ private:
+  MainWindow* f_;
+};
+
+// The pop-up items as they stand now (an item the menu does not hold
+// counts as hidden).
+ed::PopupVisibility ReadPopup(const MainWindow* f) {
+  ed::PopupVisibility v{};
+  for (int i = 0; i < ed::kPopupItemCount; ++i) {
+    const QAction* a = f->PopupAction(static_cast<ed::PopupItem>(i));
+    v[static_cast<size_t>(i)] = a && a->isVisible();
+  }
+  return v;
+}
+
+void WritePopup(const MainWindow* f, const ed::PopupVisibility& v) {
+  for (int i = 0; i < ed::kPopupItemCount; ++i)
+    if (QAction* a = f->PopupAction(static_cast<ed::PopupItem>(i))) a->setVisible(v[static_cast<size_t>(i)]);
+}
+
+// The grid row of the current cell (1 when there is none).
+int CurrentGridRow(const MainWindow* f) { return std::max(f->entryGrid->currentIndex().row(), 0) + 1; }
+
+// The line that the current grid row shows; false when the row shows none.
+bool SelectedLine(const MainWindow* f, std::string_view& line) {
+  const size_t index = static_cast<size_t>(CurrentGridRow(f) - 1);
+  const LineList& lines = f->document().EntryLines();
+  if (f->document().EntryCount() < 1 || index >= lines.size()) return false;
+  line = lines[index];
+  return true;
+}
+
+}  // namespace
+
+QAction* MainWindow::PopupAction(ed::PopupItem item) const {
+  switch (item) {
+    case ed::PrintMarkedItem:
+    case ed::SaveMarkedItem: {
+      // The marked-row items belong to printing and saving; found by caption.
+      const QString caption = ed::PopupCaption(item);
+      for (QAction* a : gridPopup->actions())
+        if (a->text() == caption) return a;
+      return nullptr;
+    }
+    case ed::ShowEntryItem:
+      return showEntryAction;
+    case ed::CopyEntryItem:
+      return copyEntryAction;
+    case ed::ShowFaultyEntryItem:
+      return showFaultyEntryAction;
+    case ed::TtlStatusItem:
+      return ttlStatusAction;
+    case ed::MonitorStatusItem:
+      return monitorStatusAction;
+    case ed::InternalFaultCodesItem:
+      return internalFaultCodesAction;
+    case ed::ActiveGroupsItem:
+      return activeGroupsAction;
+    case ed::AllRedInfoItem:
+      return allRedInfoAction;
+    case ed::GroupStateLegendItem:
+      return groupStateLegendAction;
+    case ed::kPopupItemCount:
+      break;
+  }
+  return nullptr;
+}
+
+void MainWindow::CreateDetailItems() {
+  QMenu* m = gridPopup;
+  const auto add = [this, m](ed::PopupItem item, const char* name, void (MainWindow::*handler)()) {
+    QAction* a = m->addAction(ed::PopupCaption(item));
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, handler);
+    return a;
+  };
+  // After the marked-row items, in the menu's order.
+  detailsSeparator = m->addSeparator();
+  showEntryAction = add(ed::ShowEntryItem, "Eintragzeigen1", &MainWindow::onShowEntry);
+  copyEntryAction = add(ed::CopyEntryItem, "Eintragkopieren1", &MainWindow::onCopyEntry);
+  faultSeparator = m->addSeparator();
+  showFaultyEntryAction =
+      add(ed::ShowFaultyEntryItem, "FehlerhaftebEintraganzeigen1", &MainWindow::onShowFaultyEntry);
+  ttlStatusAction = add(ed::TtlStatusItem, "TLStatus1", &MainWindow::onTtlStatus);
+  monitorStatusAction = add(ed::MonitorStatusItem, "berwachungsstatus1", &MainWindow::onMonitorStatus);
+  internalFaultCodesAction =
+      add(ed::InternalFaultCodesItem, "FehlecodesStrungIntern1", &MainWindow::onInternalFaultCodes);
+  activeGroupsAction = add(ed::ActiveGroupsItem, "StatusaktiveGruppen1", &MainWindow::onActiveGroupStates);
+  allRedInfoAction = add(ed::AllRedInfoItem, "Allrotinformationen1", &MainWindow::onAllRedInfo);
+  legendSeparator = m->addSeparator();
+  groupStateLegendAction = add(ed::GroupStateLegendItem, "LegendeGruppenstatus1", &MainWindow::onGroupStateLegend);
+  detailsSeparator->setObjectName(QStringLiteral("N7"));
+  faultSeparator->setObjectName(QStringLiteral("N8"));
+  legendSeparator->setObjectName(QStringLiteral("N11"));
+  const ed::PopupVisibility start = ed::InitialVisibility();
+  for (int i = ed::kFirstEntryItem; i < ed::kPopupItemCount; ++i)
+    PopupAction(static_cast<ed::PopupItem>(i))->setVisible(start[static_cast<size_t>(i)]);
+
+  // The grid click: a click on a cell, and every change of the current cell.
+  connect(entryGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { onGridClick(); });
+  connect(entryGrid, &QAbstractItemView::clicked, this, [this] { onGridClick(); });
+  // The header row is a row of the grid: the pop-up opens there too.
+  QHeaderView* header = entryGrid->horizontalHeader();
+  header->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(header, &QWidget::customContextMenuRequested, this,
+          [this, header](const QPoint& pos) { gridPopup->popup(header->viewport()->mapToGlobal(pos)); });
+  auto* presses = new GridPressFilter(this);
+  entryGrid->viewport()->installEventFilter(presses);
+  entryGrid->horizontalHeader()->viewport()->installEventFilter(presses);
+}
+
+void MainWindow::onGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift*/, int x, int y) {
+  ed::PopupVisibility v = ReadPopup(this);
+  ed::ApplyMousePress(v, document_.EntryCount());
+  WritePopup(this, v);
+  if (document_.EntryCount() >= 1) entryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  if (button != Qt::RightButton) return;
+
+  // Several rows marked: the marking stays.
+  const QItemSelection marked = entryGrid->selectionModel()->selection();
+  if (!marked.isEmpty()) {
+    int top = marked.first().top();
+    int bottom = marked.first().bottom();
+    for (const QItemSelectionRange& r : marked) {
+      top = std::min(top, r.top());
+      bottom = std::max(bottom, r.bottom());
+    }
+    if (top != bottom) {
+      ttlStatusAction->setVisible(false);
+      return;
+    }
+  }
+
+  // The cell under the mouse; the header row counts as row 1, the number
+  // column as column 1.
+  QHeaderView* header = entryGrid->horizontalHeader();
+  int row = 0;
+  int column = 0;
+  if (!header->isHidden() && header->geometry().contains(x, y)) {
+    row = 0;
+    column = header->logicalIndexAt(x - header->x());
+  } else {
+    const QPoint p = entryGrid->viewport()->mapFrom(entryGrid, QPoint(x, y));
+    if (!entryGrid->viewport()->rect().contains(p)) return;
+    row = entryGrid->rowAt(p.y());
+    if (row < 0) return;
+    row += 1;
+    column = entryGrid->columnAt(p.x());
+  }
+  if (column < 0) return;
+  row = std::max(row, 1);
+  column = std::max(column, 1);
+  // Moving the current cell raises the grid click, so the items fit this row.
+  const QModelIndex target = entryGrid->model()->index(row - 1, column);
+  if (target.isValid() && target != entryGrid->currentIndex()) SetGridCell(target.row(), target.column());
+}
+
+void MainWindow::onGridClick() {
+  if (document_.EntryCount() <= 0 || !gridModel) return;
+  const int modelRow = CurrentGridRow(this) - 1;
+  std::string_view line;
+  SelectedLine(this, line);
+  const uint8_t telegram = st.Settings.ShowEventNumber;
+  std::string_view cpu;
+  if (telegram == 1) {
+    st.Decoder.GetEntryCpuVersion(line);
+    cpu = st.Decoder.EntryCpuVersion;
+  }
+  gridModel->SetHeaderTexts(ed::GridHeaderTexts(line, cpu, telegram));
+
+  ed::PopupVisibility v = ReadPopup(this);
+  ed::ApplyGridClick(v, line, gridModel->CellBytes(modelRow, 3), gridModel->CellBytes(modelRow, 7), telegram, Details);
+  WritePopup(this, v);
+}
+
+void MainWindow::onShowEntry() {
+  std::string_view line;
+  if (!SelectedLine(this, line)) return;
+  st.Decoder.GetEntryCpuVersion(line);
+  ShowMessage(MsgKind::Information,
+              ed::EntryMessage(line, st.Decoder.EntryCpuVersion, st.Settings.ExtendedTelegramView), MsgButtons::Ok,
+              this);
+}
+
+void MainWindow::onShowFaultyEntry() {
+  std::string_view line;
+  if (!SelectedLine(this, line)) return;
+  st.Decoder.GetEntryCpuVersion(line);
+  ShowMessage(MsgKind::Information,
+              ed::FaultyEntryMessage(line, st.Decoder.EntryCpuVersion, st.Settings.ExtendedTelegramView),
+              MsgButtons::Ok, this);
+}
+
+void MainWindow::onCopyEntry() {
+  std::string_view line;
+  if (!SelectedLine(this, line)) return;
+  QGuiApplication::clipboard()->setText(cp1252::ToQString(line));
+}
+
+void MainWindow::onInternalFaultCodes() {
+  ShowMessage(MsgKind::Information, ed::InternalFaultText(Details.InternalFaultCode), MsgButtons::Ok, this);
+}
+
+void MainWindow::onActiveGroupStates() {
+  ShowMessage(MsgKind::Information, ed::GroupFlagMeaning(), MsgButtons::Ok, this);
+}
+
+void MainWindow::onTtlStatus() {
+  std::string_view line;
+  if (!SelectedLine(this, line)) return;
+  ed::TakeTtlValues(Details, line);
+  windows_.ttlInfoWindow->ShowModal();
+}
+
+void MainWindow::onMonitorStatus() {
+  std::string_view line;
+  if (!SelectedLine(this, line)) return;
+  ed::TakeMonitorStatus(Details, line);
+  windows_.monitorStatusWindow->ShowModal();
+}
+
+void MainWindow::onAllRedInfo() {
+  std::string_view line;
+  if (!SelectedLine(this, line)) return;
+  ed::TakeAllRedFlags(Details, line);
+  windows_.allRedInfoWindow->ShowModal();
+}
+
+void MainWindow::onGroupStateLegend() { windows_.groupStateLegend->ShowModal(); }

@@ -1,0 +1,55 @@
+// The list choices of the "Filter:" box.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QTableView>
+
+#include "platform/core/dialogs.h"
+#include "workbench/core/categories.h"
+#include "workbench/ui/mainwindow.h"
+
+void MainWindow::ApplyFilter() {
+  const QString caption = listChoiceBox->currentText();
+  if (listChoiceBox->currentIndex() < 0) SelectListChoice(0);
+
+  if (document_.EntryCount() < 1) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht sortiert werden!"), MsgButtons::Ok, this);
+    SelectListChoice(st.Settings.DefaultFilterIndex);
+    entryGrid->setFocus();
+    return;
+  }
+
+  QCoreApplication::processEvents();
+  FilterByChoice();
+  if (!document_.EntryLines().empty()) {
+    InitGridColumns();
+    entryGrid->setFocus();
+    ReverseEntryList();  // newest first, whatever "DSort" says
+    InitGridColumns();
+    FillEntryGrid();
+  } else {
+    ShowMessage(MsgKind::Information,
+                QStringLiteral("Kein Eintrag gefunden für:\r\r\"") + caption +
+                    QStringLiteral("\"\r\rAlle Ereignisse werden angezeigt !"),
+                MsgButtons::Ok, this);
+    SelectListChoice(0);
+    FilterByChoice();
+    QCoreApplication::processEvents();
+    ReverseEntryList();
+    InitGridColumns();
+    FillEntryGrid();
+  }
+  ShowEntryCount();
+}
+
+// Rebuilds EntryLines from RawLines by the selected choice (none selected:
+// nothing listed); EntryCount becomes the number listed.
+void MainWindow::FilterByChoice() { document_.ApplyChoice(listChoiceBox->currentIndex(), st.Settings); }
+
+// Only a choice the user makes runs the filter; the program selects with
+// SelectListChoice.
+void MainWindow::onListChoiceChanged() { ApplyFilter(); }
+
+void MainWindow::SelectListChoice(int index) {
+  // A choice outside the list selects nothing.
+  listChoiceBox->setCurrentIndex(index >= 0 && index < listChoiceBox->count() ? index : -1);
+}

@@ -1,0 +1,220 @@
+// The entry list and the grid.
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QTableView>
+
+#include "platform/core/dialogs.h"
+#include "workbench/core/entrygridmodel.h"
+#include "workbench/core/entrylist.h"
+#include "workbench/core/logfile.h"
+#include "workbench/ui/mainwindow.h"
+
+namespace {
+
+const QColor kCream(0xFF, 0xFB, 0xF0);
+
+// The grid's model with the fixed number column drawn in cream.
+class EntryGridModelOfMainWindow : public EntryGridModel {
+ public:
+  using EntryGridModel::EntryGridModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::BackgroundRole && index.isValid() && index.column() == 0) return kCream;
+    return EntryGridModel::data(index, role);
+  }
+};
+
+// The grid's style: the application's look with the narrow text margins of
+// a text grid (one pixel beside a cell's or a header's text), so that the
+// fixed columns hold their numbers and headers whole.
+class GridStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    switch (metric) {
+      case PM_FocusFrameHMargin:  // a cell's text margin is this plus one
+        return 0;
+      case PM_HeaderMargin:
+        return 1;
+      default:
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+  }
+};
+
+// True while the program itself moves the grid's current cell; the
+// selection rule answers only the user's moves.
+bool g_movingCell = false;
+
+// Moves the current cell to (column, grid row 1) without asking the
+// selection rule.
+void MoveToTopRow(MainWindow* f, int column) {
+  QTableView* grid = f->entryGrid;
+  QAbstractItemModel* model = grid->model();
+  if (!model || model->rowCount() == 0) return;
+  g_movingCell = true;
+  f->SetGridCell(0, column);
+  g_movingCell = false;
+}
+
+// Row marking on (whole rows, also ranges) or off (one cell).
+void SetRowMarking(MainWindow* f, bool on) {
+  QTableView* grid = f->entryGrid;
+  grid->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  grid->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+// Off, and the selection becomes the single cell of column 1, row 1.
+void SingleCellAtTop(MainWindow* f) {
+  SetRowMarking(f, false);
+  f->entryGrid->clearSelection();
+  MoveToTopRow(f, 1);
+}
+
+// Model, header, selection rule and pop-up menu; done once.
+void SetUpGrid(MainWindow* f) {
+  if (f->gridModel) return;
+  QTableView* grid = f->entryGrid;
+  f->gridModel = new EntryGridModelOfMainWindow(&f->document().EntryLines(), f);
+  grid->setModel(f->gridModel);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSortingEnabled(false);
+  grid->setTabKeyNavigation(false);
+  QHeaderView* header = grid->horizontalHeader();
+  header->setMinimumSectionSize(1);
+  header->setSectionResizeMode(QHeaderView::Fixed);
+  QHeaderView* rows = grid->verticalHeader();
+  rows->setMinimumSectionSize(1);
+  rows->setDefaultSectionSize(15);
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header->setHighlightSections(false);
+  // Fixed cells in cream.
+  QPalette headerColors = header->palette();
+  headerColors.setColor(QPalette::Button, kCream);
+  headerColors.setColor(QPalette::Window, kCream);
+  header->setPalette(headerColors);
+  // Small type, and texts cut at the cell's edge as in a text grid. With
+  // an Arial-metric face at 11 pixels and one-pixel margins the fixed
+  // columns hold their numbers and headers whole.
+  auto* style = new GridStyle(QApplication::style()->name());
+  style->setParent(grid);
+  grid->setStyle(style);
+  header->setStyle(style);
+  rows->setStyle(style);
+  QFont font = grid->font();
+  if (QFontDatabase::hasFamily(QStringLiteral("Liberation Sans")))
+    font.setFamily(QStringLiteral("Liberation Sans"));
+  else if (QFontDatabase::hasFamily(QStringLiteral("Arial")))
+    font.setFamily(QStringLiteral("Arial"));
+  font.setPixelSize(11);
+  grid->setFont(font);
+  header->setFont(font);
+  grid->setTextElideMode(Qt::ElideNone);
+  SetRowMarking(f, false);
+
+  QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, f,
+                   [f](const QModelIndex& current, const QModelIndex&) {
+                     if (g_movingCell || !current.isValid()) return;
+                     bool canSelect = true;
+                     f->onGridSelectCell(current.column(), current.row() + 1, canSelect);
+                   });
+  QObject::connect(grid, &QWidget::customContextMenuRequested, f,
+                   [f](const QPoint& pos) { f->gridPopup->popup(f->entryGrid->viewport()->mapToGlobal(pos)); });
+  f->saveMarkedPopupAction = f->gridPopup->addAction(QStringLiteral("Markierte Zeilen speichern"));
+  QObject::connect(f->saveMarkedPopupAction, &QAction::triggered, f, [f] { f->onSaveMarkedRows(); });
+}
+
+}  // namespace
+
+void MainWindow::onGridSelectCell(int /*col*/, int /*row*/, bool& canSelect) {
+  if (document_.EntryCount() > 0) {
+    SetRowMarking(this, true);
+    canSelect = true;
+    return;
+  }
+  canSelect = false;
+  SingleCellAtTop(this);
+}
+
+void MainWindow::SetGridCell(int row, int column) {
+  QAbstractItemModel* model = entryGrid->model();
+  if (!model) return;
+  const QModelIndex index = model->index(row, column);
+  if (!index.isValid()) return;
+  // QAbstractItemView::setCurrentIndex would read the keyboard's modifier
+  // state and could extend or toggle the marking instead of replacing it.
+  QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
+  if (entryGrid->selectionBehavior() == QAbstractItemView::SelectRows) flags |= QItemSelectionModel::Rows;
+  entryGrid->selectionModel()->setCurrentIndex(index, flags);
+}
+
+void MainWindow::ResetEntryGrid() {
+  document_.ForgetListing();
+  ResetEntryGridView();
+}
+
+void MainWindow::ResetEntryGridView() {
+  SetUpGrid(this);
+  gridModel->ShowEmptyRows(EntryGridModel::kEmptyRows);
+  InitGridColumns();
+  statusPanels[2]->setText(QStringLiteral("0 Einträge"));
+  setWindowTitle(logfile::CaptionWithoutFile());
+  SingleCellAtTop(this);
+}
+
+void MainWindow::InitGridColumns() {
+  SetUpGrid(this);
+  const int column = std::max(entryGrid->currentIndex().column(), 1);
+  // Data cells empty, the row numbers stay.
+  gridModel->ShowEmptyRows(gridModel->rowCount());
+  const auto& widths = EntryGridModel::ColumnWidths();
+  for (int c = 0; c < EntryGridModel::kColumns; ++c) entryGrid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+  SetRowMarking(this, false);
+  MoveToTopRow(this, column);
+}
+
+void MainWindow::BuildEntryList() {
+  document_.BuildEntryList(st.Settings);
+  SelectListChoice(st.Settings.DefaultFilterIndex);
+}
+
+void MainWindow::ReverseEntryList() { document_.ReverseEntries(); }
+
+void MainWindow::FillEntryGrid() {
+  SetUpGrid(this);
+  size_t n = document_.EntryLines().size();
+  if (n > static_cast<size_t>(entrylist::kMaxGridRows)) {
+    ShowMessage(MsgKind::Warning, QStringLiteral("Zu viele Daten, es werden maximal 100000 Einträge angezeigt!"));
+    n = entrylist::kMaxGridRows;
+  }
+  QCoreApplication::processEvents();
+  gridModel->ShowLines(static_cast<int>(n), st.Settings.ShowFaultyRecords == 0, st.Decoder.HideCardNumber);
+  // Back to the top.
+  MoveToTopRow(this, 2);
+  MoveToTopRow(this, 1);
+  entryGrid->scrollToTop();
+  if (document_.EntryCount() > 0) SetRowMarking(this, true);
+}
+
+void MainWindow::ShowEntryCount() {
+  statusPanels[2]->setText(
+      entrylist::EntryCountText(static_cast<int64_t>(document_.EntryLines().size()), document_.HiddenEntryCount()));
+}
+
+void MainWindow::onReverseList() {
+  if (document_.EntryCount() <= 0) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht sortiert werden!"));
+    return;
+  }
+  QCoreApplication::processEvents();
+  ReverseEntryList();
+  InitGridColumns();
+  FillEntryGrid();
+}

@@ -1,0 +1,213 @@
+// New, open, save, marked rows and the terminal-data import.
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <set>
+
+#include "platform/core/bytes.h"
+#include "platform/core/dialogs.h"
+#include "platform/core/eventguard.h"
+#include "platform/core/filedialogs.h"
+#include "workbench/core/entrygridmodel.h"
+#include "workbench/core/logdocument.h"
+#include "workbench/core/logfile.h"
+#include "workbench/ui/mainwindow.h"
+
+namespace {
+
+// The open dialog of log files.
+QString ChooseLogToOpen(MainWindow* f) {
+  FileDialogRequest r{FileDialogRequest::Open,
+                      QStringLiteral("Öffnen"),
+                      f->st.Settings.DataDirectory,
+                      QString(),
+                      QStringLiteral("Tagebuch Daten (*.kvm)"),
+                      QString()};
+  return FileDialogService::instance().choose(r, f);
+}
+
+// The save dialog of log files and marked rows.
+QString ChooseLogToSave(MainWindow* f) {
+  FileDialogRequest r{FileDialogRequest::Save,     QStringLiteral("Speichern unter"),  f->st.Settings.DataDirectory,
+                      QStringLiteral("Unbenannt"), QStringLiteral("Tagebuch (*.kvm)"), QStringLiteral("kvm")};
+  return FileDialogService::instance().choose(r, f);
+}
+
+// The open dialog of the terminal-data import.
+QString ChooseImportFile(MainWindow* f) {
+  FileDialogRequest r{FileDialogRequest::Open,
+                      QStringLiteral("Öffnen"),
+                      f->st.Settings.DataDirectory,
+                      QString(),
+                      QStringLiteral("Text Dateien (*.txt)"),
+                      QStringLiteral("txt")};
+  return FileDialogService::instance().choose(r, f);
+}
+
+// Shows why a file was not taken; true when it was read.
+bool ReportLoad(MainWindow* f, const QString& path, logfile::LoadStatus status, int64_t fileSize, const QString& reason) {
+  switch (status) {
+    case logfile::LoadStatus::Loaded:
+    case logfile::LoadStatus::NotALog:
+      return true;
+    case logfile::LoadStatus::TooLarge:
+      ShowMessage(MsgKind::Error, logfile::TooLargeText(path, fileSize), MsgButtons::Ok, f);
+      return false;
+    case logfile::LoadStatus::NoMemory:
+      ShowMessage(MsgKind::Error, logfile::NoMemoryText(path, fileSize), MsgButtons::Ok, f);
+      return false;
+    case logfile::LoadStatus::ReadFailed:
+      break;
+  }
+  ShowMessage(MsgKind::Error, logfile::ReadErrorText(path, reason), MsgButtons::Ok, f);
+  return false;
+}
+
+// Shows why a file could not be written; true when it was.
+bool ReportSave(MainWindow* f, const QString& path, const LogDocument::SaveResult& r) {
+  if (!r.ok) ShowMessage(MsgKind::Error, logfile::WriteErrorText(path, r.reason), MsgButtons::Ok, f);
+  return r.ok;
+}
+
+// The grid rows that are marked, top to bottom, or the row of the current
+// cell when none is.
+std::vector<int> MarkedRows(MainWindow* f) {
+  std::set<int> rows;
+  if (QItemSelectionModel* sel = f->entryGrid->selectionModel())
+    for (const QModelIndex& i : sel->selectedIndexes()) rows.insert(i.row());
+  if (rows.empty()) rows.insert(std::max(f->entryGrid->currentIndex().row(), 0));
+  return std::vector<int>(rows.begin(), rows.end());
+}
+
+}  // namespace
+
+void MainWindow::QuerySaveChanges() {
+  if (gridModel && gridModel->rowCount() > 0) SetGridCell(0, std::max(entryGrid->currentIndex().column(), 1));
+  if (document_.Unsaved()) {
+    const MsgResult answer = ShowMessage(
+        MsgKind::Confirmation, QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"),
+        MsgButtons::YesNoCancel, this);
+    LetMessagesRun();
+    if (answer == MsgResult::Yes) {
+      // Only a save that really wrote the file lets the caller go on: the
+      // data exist nowhere else.
+      onSaveLog();
+      st.ProceedAllowed = !document_.Unsaved();
+    } else if (answer == MsgResult::No) {
+      document_.SetUnsaved(false);
+      st.ProceedAllowed = true;
+    } else {
+      st.ProceedAllowed = false;
+    }
+  } else {
+    st.ProceedAllowed = true;
+  }
+  if (document_.EntryCount() <= 0) {
+    bool canSelect = false;
+    onGridSelectCell(1, 1, canSelect);
+  }
+}
+
+void MainWindow::onNewLog() {
+  st.ProceedAllowed = false;
+  QuerySaveChanges();
+  if (!st.ProceedAllowed) return;
+  document_.Clear();
+  ResetEntryGrid();
+  SelectListChoice(st.Settings.DefaultFilterIndex != 0 && document_.EntryCount() <= 0 ? st.Settings.DefaultFilterIndex
+                                                                                       : 0);
+}
+
+void MainWindow::onOpenLog() {
+  QuerySaveChanges();
+  if (!st.ProceedAllowed) return;
+  const QString path = ChooseLogToOpen(this);
+  if (path.isEmpty()) return;
+  if (!QFileInfo::exists(path)) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Gewählte Datei nicht vorhanden!"), MsgButtons::Ok, this);
+    return;
+  }
+  const LogDocument::OpenResult opened = document_.Open(path, st.Settings);
+  if (!ReportLoad(this, path, opened.status, opened.fileSize, opened.reason)) return;
+
+  LetMessagesRun();
+  ResetEntryGridView();
+  if (opened.status == logfile::LoadStatus::NotALog) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Die geladene Datei ist keine\rgültige Ablaufchronistik Datei!"),
+                MsgButtons::Ok, this);
+    return;
+  }
+  SelectListChoice(st.Settings.DefaultFilterIndex);
+  setWindowTitle(logfile::CaptionFor(document_.FileTitle()));
+  ShowEntryCount();
+  if (document_.EntryCount() < 2) {
+    // Nothing listed: the grid stays reset.
+    ShowMessage(MsgKind::Information, QStringLiteral("Keine Tagebuchdaten gefunden!"), MsgButtons::Ok, this);
+    return;
+  }
+  if (st.Settings.DefaultFilterIndex != 0) {
+    SelectListChoice(st.Settings.DefaultFilterIndex);
+    FillEntryGrid();
+    ApplyFilter();
+  } else {
+    FillEntryGrid();
+  }
+}
+
+void MainWindow::onSaveLog() {
+  if (document_.RecountListed() <= 0 || document_.RawLines().empty()) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht gespeichert werden!"), MsgButtons::Ok, this);
+  } else {
+    const QString path = ChooseLogToSave(this);
+    if (!path.isEmpty() && ReportSave(this, path, document_.Save(path)))
+      setWindowTitle(logfile::CaptionFor(document_.FileTitle()));
+  }
+  LetMessagesRun();
+}
+
+void MainWindow::onSaveMarkedRows() {
+  if (document_.RecountListed() <= 0 || document_.RawLines().empty()) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Keine Daten zum Speichern vorhanden!"), MsgButtons::Ok, this);
+  } else {
+    const int shownRows = gridModel ? gridModel->rowCount() : 0;
+    std::vector<int> rows;
+    for (int row : MarkedRows(this))
+      if (row < shownRows) rows.push_back(row);
+    const QString path = ChooseLogToSave(this);
+    if (!path.isEmpty() && ReportSave(this, path, document_.SaveRows(path, rows)))
+      ShowMessage(MsgKind::Information, QStringLiteral("Markierter Bereich wurde gespeichert!"), MsgButtons::Ok, this);
+  }
+  // Back to the top, which ends the marking.
+  if (gridModel && gridModel->rowCount() > 0) {
+    entryGrid->clearSelection();
+    SetGridCell(0, 2);
+    SetGridCell(0, 1);
+  }
+  LetMessagesRun();
+}
+
+void MainWindow::onTerminalDataImport() {
+  QuerySaveChanges();
+  if (!st.ProceedAllowed) return;
+  const QString path = ChooseImportFile(this);
+  if (path.isEmpty()) return;
+  const LogDocument::ImportResult imported = document_.Import(path, st.Settings);
+  if (!ReportLoad(this, path, imported.status, imported.fileSize, imported.reason)) return;
+  if (imported.noValidData) {
+    ShowMessage(MsgKind::Information, QStringLiteral("Keine güligen Daten vorhanden!"), MsgButtons::Ok, this);
+    return;
+  }
+  SelectListChoice(st.Settings.DefaultFilterIndex);
+  if (document_.EntryLines().empty()) {
+    FillEntryGrid();
+  } else if (st.Settings.DefaultFilterIndex != 0) {
+    SelectListChoice(st.Settings.DefaultFilterIndex);
+    FillEntryGrid();
+    ApplyFilter();
+  } else {
+    FillEntryGrid();
+  }
+  ShowEntryCount();
+}

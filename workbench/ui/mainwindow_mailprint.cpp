@@ -1,0 +1,112 @@
+// The mail and print commands: the button, menu and pop-up items wired to
+// the log's mailer and printer, with the rows of the grid handed over.
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <set>
+
+#include "platform/core/dialogs.h"
+#include "workbench/core/entrygridmodel.h"
+#include "workbench/ui/logmailer.h"
+#include "workbench/ui/logprinter.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/printlayouts.h"
+
+namespace {
+
+// The grid rows that show entries (an empty grid shows numbered empty rows).
+int ListedGridRows(const MainWindow* f) {
+  return f->gridModel && f->gridModel->showsLines() ? f->gridModel->rowCount() : 0;
+}
+
+// The text of a grid cell as the grid shows it (grid row r is model row r - 1).
+QString GridCell(const MainWindow* f, int row, int column) {
+  return f->gridModel->data(f->gridModel->index(row - 1, column)).toString();
+}
+
+// The marked grid rows (1-based) in grid order; the row of the current
+// cell when nothing is marked.
+std::vector<int> MarkedGridRows(const MainWindow* f) {
+  const int listed = ListedGridRows(f);
+  std::set<int> rows;
+  if (QItemSelectionModel* sel = f->entryGrid->selectionModel())
+    for (const QModelIndex& i : sel->selectedIndexes())
+      if (i.row() < listed) rows.insert(i.row() + 1);
+  if (rows.empty() && listed > 0) rows.insert(std::clamp(f->entryGrid->currentIndex().row(), 0, listed - 1) + 1);
+  return {rows.begin(), rows.end()};
+}
+
+}  // namespace
+
+// --- mail ---------------------------------------------------------------------
+
+void MainWindow::CreateMailComponents() {
+  mailer_ = std::make_unique<LogMailer>(st, document_, mailNoticePanel);
+  mailNoticePanel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  connect(SpeedButton(8), &QToolButton::clicked, this, [this] {
+    try {
+      onMailLog();
+    } catch (const std::exception& e) {
+      ReportException(e, this);
+    }
+  });
+  connect(mailLogAction, &QAction::triggered, this, [this] { SpeedButton(8)->click(); });
+}
+
+LogMailer& MainWindow::Mailer() { return *mailer_; }
+
+void MainWindow::onMailLog() {
+  if (!mailer_->ConfirmMailing(this)) return;
+  // Off while sending, so that the message runs cannot start a second
+  // sending; on again after every outcome.
+  SpeedButton(8)->setEnabled(false);
+  mailLogAction->setEnabled(false);
+  struct Reenable {
+    MainWindow* f;
+    ~Reenable() {
+      f->SpeedButton(8)->setEnabled(true);
+      f->mailLogAction->setEnabled(true);
+    }
+  } reenable{this};
+  mailer_->Send(this);
+}
+
+// --- printing -------------------------------------------------------------------
+
+void MainWindow::SetUpPrinting() {
+  // "Markierte Zeilen drucken" heads the grid's pop-up menu.
+  printMarkedPopupAction = new QAction(QStringLiteral("Markierte Zeilen drucken"), gridPopup);
+  printMarkedPopupAction->setObjectName(QStringLiteral("MarkierungDrucken1"));
+  const QList<QAction*> items = gridPopup->actions();
+  gridPopup->insertAction(items.isEmpty() ? nullptr : items.first(), printMarkedPopupAction);
+  connect(printMarkedPopupAction, &QAction::triggered, this, [this] { onPrintMarkedRows(); });
+  connect(SpeedButton(6), &QToolButton::clicked, this, [this] { onPrintAll(); });
+  connect(SpeedButton(10), &QToolButton::clicked, this, [this] {
+    printer_.FillFrontPage(this);
+  });
+  connect(printAllAction, &QAction::triggered, this, [this] { SpeedButton(6)->click(); });
+  connect(printMarkedAction, &QAction::triggered, this, [this] { printMarkedPopupAction->trigger(); });
+  connect(printerSetupAction, &QAction::triggered, this, [this] { onPrinterSetup(); });
+}
+
+
+void MainWindow::onPrintAll() {
+  printer_.PrintAll(ListedGridRows(this), [this](int row, int column) { return GridCell(this, row, column); }, this);
+}
+
+void MainWindow::onPrintMarkedRows() {
+  printer_.PrintMarkedRows(ListedGridRows(this), MarkedGridRows(this),
+                           [this](int row, int column) { return GridCell(this, row, column); }, this);
+  // The marking ends: the current cell returns to the top row.
+  if (gridModel && gridModel->rowCount() > 0) {
+    entryGrid->clearSelection();
+    SetGridCell(0, 2);
+    SetGridCell(0, 1);
+  }
+}
+
+void MainWindow::onPrinterSetup() {
+  printer_.SetUpPrinter(this);
+}

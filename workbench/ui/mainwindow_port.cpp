@@ -1,0 +1,116 @@
+// The command port and the device commands.
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QThread>
+#include <QToolButton>
+
+#include "controller/core/controllerline.h"
+#include "controller/core/portprobe.h"
+#include "platform/core/dialogs.h"
+#include "serialport/core/serport.h"
+#include "serialport/ui/sercombobox.h"
+#include "platform/ui/companionwindow.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/settingsdialog.h"
+
+namespace {
+
+const QString kNoPort = QStringLiteral("-----");
+const QString kNoPortFound = QStringLiteral("Keine Schnittstelle gefunden!");
+const QString kPortMissing = QStringLiteral("Gewählte Schnittstelle nicht vorhanden,\rStandardwerte gesetzt!");
+const QString kPortBusy = QStringLiteral(
+    "Die gewählte Schnittstelle wird bereits von einer anderen Anwendung belegt,\rbitte andere Schnittstelle "
+    "auswählen!");
+
+}  // namespace
+
+void MainWindow::CreatePortComponents() {
+  commandPort = new TSerPort();
+  ApplyControllerLineSettings(*commandPort);
+  // A read of N bytes ends when they came or after N ms.
+  commandPort->Timeouts().SetReadTotalMultiplier(1);
+
+  portBox = new TSerComboBox(portPanel);
+  portBox->setObjectName(QStringLiteral("SerComboBox1"));
+  portBox->SetSerProperty(cpPort);
+  portBox->SetSerPort(commandPort);
+  // Whenever ports are installed one of them is selected, so that no
+  // selection means no port.
+  if (portBox->count() > 0) portBox->SetItemIndex(0);
+  portPanel->layout()->addWidget(portBox);
+
+  connect(scanPortsButton, &QToolButton::clicked, this, [this] { onScanPorts(); });
+}
+
+void MainWindow::DestroyPortComponents() {
+  if (!commandPort) return;
+  portBox->Notification(commandPort);
+  delete commandPort;  // closes the port
+  commandPort = nullptr;
+}
+
+void MainWindow::ScanBusySerPorts() {
+  const BusyPortScan scan = ScanSerPorts();
+  busyPortsList->clear();
+  for (const std::string& name : scan.busy) busyPortsList->addItem(QString::fromStdString(name));
+  installedPortsList->clear();
+  for (const std::string& name : scan.present) installedPortsList->addItem(QString::fromStdString(name));
+  configuredPortFree = IsConfiguredPortFree(scan.busy, st.Settings.PortName) ? 1 : 0;
+}
+
+void MainWindow::onScanPorts() { ScanBusySerPorts(); }
+
+void MainWindow::OpenConfiguredPort() {
+  QString& portName = st.Settings.PortName;
+  const bool portChosen = portName != kNoPort;
+  if (portChosen) portBox->SetText(portName);
+  if (commandPort->Connected() || !portChosen) return;
+
+  const auto portUnusable = [this] {
+    statusPanels[3]->setText(kNoPort);
+    SetDeviceCommandsEnabled(false);
+  };
+  if (portBox->ItemIndex() < 0) {  // no port installed
+    portUnusable();
+    ShowMessage(MsgKind::Error, kNoPortFound, MsgButtons::Ok, this);
+    return;
+  }
+  int installed = portBox->findText(portName, Qt::MatchFixedString);
+  if (installed < 0) {
+    // The first installed port for this run; the stored setting stays.
+    portBox->SetItemIndex(0);
+    if (windows_.settingsDialog)
+      if (auto* dialogBox = windows_.settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1"))) dialogBox->SetItemIndex(0);
+    portName = portBox->Text();
+    installed = 0;
+    ShowMessage(MsgKind::Error, kPortMissing, MsgButtons::Ok, this);
+  }
+
+  ScanBusySerPorts();
+  if (configuredPortFree != 1) {
+    portUnusable();
+    ShowMessage(MsgKind::Error, kPortBusy, MsgButtons::Ok, this);
+    return;
+  }
+  // The device is opened by its installed name, which may differ from the
+  // setting in letter case.
+  const std::string device = portBox->itemText(installed).toStdString();
+  const bool opened = GuardSerPort(
+      [&] {
+        commandPort->SetPort(device);
+        commandPort->Open();
+        commandPort->ClearBuffer(true, true);
+      },
+      this);
+  if (!opened) {
+    // The port is free but could not be used (its error box was shown).
+    GuardSerPort([this] { commandPort->Close(); }, this);
+    portUnusable();
+    return;
+  }
+  SetDeviceCommandsEnabled(true);
+  if (st.Settings.CommandDelay > 0) QThread::msleep(static_cast<unsigned long>(st.Settings.CommandDelay));
+  portBox->SetText(portName);
+  statusPanels[3]->setText(portName);
+}

@@ -1,0 +1,48 @@
+// The read-out command: the main window checks that its data may go,
+// probes the controller, reads its system information and hands its port
+// over to the read-out window readOutWindow.
+#include <QCoreApplication>
+#include <QThread>
+#include <QToolButton>
+
+#include "controller/core/commandchannel.h"
+#include "serialport/core/serport.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/readoutwindow.h"
+
+void MainWindow::CreateReadOutCommand() {
+  // Qt calls in here: a port failure ends in the error box.
+  connect(SpeedButton(4), &QToolButton::clicked, this, [this] { GuardSerPort([this] { onReadOut(); }, this); });
+}
+
+void MainWindow::onReadOut() {
+  QuerySaveChanges();
+  if (!st.ProceedAllowed) return;
+  ProbeDevice();
+  if (DeviceProbeOk != 1) return;
+  // An incomplete system information is dealt with when the reading starts.
+  SystemInfoIncomplete = 0;
+  QuerySystemInfo();
+  controller::Pause(st.Settings.SystemInfoDelay);
+
+  document_.ClearLines();
+  QThread::msleep(10);
+  QCoreApplication::processEvents();
+  ResetEntryGrid();
+  SelectListChoice(st.Settings.DefaultFilterIndex);
+
+  auto* f7 = windows_.readOutWindow;
+  if (!f7) return;
+  setEnabled(false);
+  f7->SerPort1->SetPort(commandPort->Port());
+  try {
+    commandPort->Close();
+  } catch (...) {
+    setEnabled(true);  // a port failure gives the window back
+    throw;
+  }
+  QCoreApplication::processEvents();
+  f7->show();
+  f7->raise();
+  f7->activateWindow();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// "Überwachungs - Status": the eight monitoring states of a monitoring-status
+// entry ("Ein", "Aus", "Permanent Aus", "Unbekannt"), as the main window's
+// pop-up command left them. Modal; "OK" closes it.
+
+#include <array>
+
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/entrydetails.h"
+
+class QLabel;
+class QPushButton;
+
+class MonitorStatusWindow : public CompanionWindow {
+  Q_OBJECT
+
+ public:
+  MonitorStatusWindow(const entrydetails::DetailValues& details, QWidget* parent = nullptr);
+
+  // By digit position 1 to 8 (index 0 to 7); the window lists them in the
+  // order 1, 5, 2, 6, 3, 7, 4, 8.
+  std::array<QLabel*, 8> CaptionLabels{};
+  std::array<QLabel*, 8> ValueLabels{};  // "0000000" until the first activation
+  QPushButton* Button1 = nullptr;        // "OK"
+
+  // Sets all eight value labels from the selected entry; a position without
+  // a decimal digit reads "Unbekannt".
+  void FormActivate();
+  void Button1Click();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+ private:
+  const entrydetails::DetailValues& details_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+// "TTL - Information": the eight TTL inputs of a TTL-status entry, each with
+// its state ("Close" or "Open") and its meaning, as the main window's
+// pop-up command left them. Modal; "OK" closes it.
+
+#include <array>
+
+#include "platform/ui/companionwindow.h"
+#include "workbench/core/entrydetails.h"
+
+class QLabel;
+class QPushButton;
+
+class TtlInfoWindow : public CompanionWindow {
+  Q_OBJECT
+
+ public:
+  TtlInfoWindow(const entrydetails::DetailValues& details, QWidget* parent = nullptr);
+
+  std::array<QLabel*, 8> CaptionLabels{};  // "B0:" .. "B7:"
+  std::array<QLabel*, 8> StateLabels{};
+  std::array<QLabel*, 8> MeaningLabels{};
+  QPushButton* Button1 = nullptr;  // "OK", the default button
+
+  // Fills the labels from the main window's TTL values.
+  void FormActivate();
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+ private:
+  const entrydetails::DetailValues& details_;
+};
