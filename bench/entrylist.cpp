@@ -279,7 +279,7 @@ void BM_PeakMemory(benchmark::State& state) {
   for (auto _ : state) {
     StartProgram();
     MainWin()->resize(1021, 768);
-    MainWin()->st.Settings.DefaultFilterIndex = 0;
+    State().Settings.DefaultFilterIndex = 0;
     // The window drawn into a picture of its own as into its back buffer,
     // which the empty window has already.
     QImage screen(MainWin()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -322,7 +322,7 @@ void BM_MainWindowOpen(benchmark::State& state) {
   ScriptedFileDialogs fileDialogs;
   StartProgram();
   MainWin()->resize(1021, 768);
-  MainWin()->st.Settings.DefaultFilterIndex = 0;
+  State().Settings.DefaultFilterIndex = 0;
   RunAgainstLineCount(state, path, [&] {
     fileDialogs.answer(path);
     MainWin()->onOpenLog();

@@ -98,16 +98,16 @@ void LoadIntoWindow(MainWindow* f, const LineList& raw) {
 void BM_ApplyFilterInWindow(benchmark::State& state) {
   ScriptedDialogs dialogs;  // answers the row-limit warning
   MainWindow* f = Window();
-  f->st.Settings.HideMonitorSwitching = 0;
+  State().Settings.HideMonitorSwitching = 0;
   LoadIntoWindow(f, Log(1000000));
   const int choice = static_cast<int>(state.range(0));
   for (auto _ : state) {
     // Coming from another choice: from a short list of other lines.
     state.PauseTiming();
-    f->listChoiceBox->setCurrentIndex(choice == 15 ? 16 : 15);
+    f->listChoiceBox()->setCurrentIndex(choice == 15 ? 16 : 15);
     f->onListChoiceChanged();
     state.ResumeTiming();
-    f->listChoiceBox->setCurrentIndex(choice);
+    f->listChoiceBox()->setCurrentIndex(choice);
     f->onListChoiceChanged();
   }
   state.counters["listed"] = Doc().EntryCount();

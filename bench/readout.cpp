@@ -82,7 +82,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
   ScopedSerPortLister lister([&pty] { return std::vector<std::string>{pty.portName()}; });
   ScriptedDialogs dialogs;
   StartProgram();
-  ProgramSettings& s = MainWin()->st.Settings;
+  ProgramSettings& s = State().Settings;
   s.CommandDelay = 0;
   s.SystemInfoDelay = 0;
   s.ReadOutSizeDelay = 0;

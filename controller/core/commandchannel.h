@@ -4,8 +4,8 @@
 // probe, the system-information query and cut, and the steps of the
 // delete, restart and flash-change commands. Headless: the messages go
 // through the DialogService, pending window messages run through the
-// application object of QtCore. The main window (mainwindow_device.cpp) keeps
-// the results in its state.
+// application object of QtCore. The commands built on it, and their results,
+// are DeviceCommands (devicecommands.h).
 //
 // Commands are ASCII and end "\r\n"; every reply ends "\r\n\n". Replies are
 // read with a fixed count and end when that count came or the port's read

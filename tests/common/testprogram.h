@@ -42,3 +42,7 @@ inline const ProgramWindows& Windows() { return testprogram::Current()->windows(
 inline LogDocument& Doc() { return testprogram::Current()->document(); }
 // The same log, to be set up in any state.
 inline LogDocumentTestPeer DocState() { return LogDocumentTestPeer(Doc()); }
+// The running program's settings and flags.
+inline MainState& State() { return testprogram::Current()->state(); }
+// What the grid's pop-up commands left for the detail windows.
+inline const entrydetails::DetailValues& Details() { return testprogram::Current()->details(); }

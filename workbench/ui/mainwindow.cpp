@@ -54,7 +54,7 @@ MainWindow::MainWindow(MainState& state, LogDocument& document, entrydetails::De
                        LogPrinter& printer, const ProgramWindows& windows, QWidget* parent)
     : QMainWindow(parent),
       st(state),
-      Details(details),
+      details_(details),
       document_(document),
       windows_(windows),
       printer_(printer) {
@@ -68,10 +68,10 @@ MainWindow::MainWindow(MainState& state, LogDocument& document, entrydetails::De
   CreateDeviceCommands();
   CreateReadOutCommand();
   CreateStatusBar();
-  clockTimer = new QTimer(this);
-  clockTimer->setInterval(1000);
-  connect(clockTimer, &QTimer::timeout, this, &MainWindow::onClockTick);
-  clockTimer->start();
+  clockTimer_ = new QTimer(this);
+  clockTimer_->setInterval(1000);
+  connect(clockTimer_, &QTimer::timeout, this, &MainWindow::onClockTick);
+  clockTimer_->start();
   qApp->installEventFilter(this);
   onCreate();
   SetUpPrinting();
@@ -85,57 +85,57 @@ MainWindow::~MainWindow() {
 
 void MainWindow::CreateActions() {
   QMenuBar* bar = menuBar();
-  fileMenu = bar->addMenu(QStringLiteral("Datei"));
-  newLogAction = fileMenu->addAction(QStringLiteral("Neu"));
-  fileMenu->addSeparator();
-  openLogAction = fileMenu->addAction(QStringLiteral("Öffnen"));
-  saveLogAction = fileMenu->addAction(QStringLiteral("Speichern"));
-  fileMenu->addSeparator();
-  mailLogAction = fileMenu->addAction(QStringLiteral("Per E-Mail versenden"));
-  fileMenu->addSeparator();
-  terminalImportAction = fileMenu->addAction(QStringLiteral("Terminaldaten Import"));
-  fileMenu->addSeparator();
-  exitAction = fileMenu->addAction(QStringLiteral("Beenden"));
+  fileMenu_ = bar->addMenu(QStringLiteral("Datei"));
+  newLogAction_ = fileMenu_->addAction(QStringLiteral("Neu"));
+  fileMenu_->addSeparator();
+  openLogAction_ = fileMenu_->addAction(QStringLiteral("Öffnen"));
+  saveLogAction_ = fileMenu_->addAction(QStringLiteral("Speichern"));
+  fileMenu_->addSeparator();
+  mailLogAction_ = fileMenu_->addAction(QStringLiteral("Per E-Mail versenden"));
+  fileMenu_->addSeparator();
+  terminalImportAction_ = fileMenu_->addAction(QStringLiteral("Terminaldaten Import"));
+  fileMenu_->addSeparator();
+  exitAction_ = fileMenu_->addAction(QStringLiteral("Beenden"));
 
-  logMenu = bar->addMenu(QStringLiteral("Tagebuch"));
-  readOutAction = logMenu->addAction(QStringLiteral("Auslesen"));
-  deleteDeviceLogAction = logMenu->addAction(QStringLiteral("Löschen"));
-  logMenu->addSeparator();
-  hardwareInfoAction = logMenu->addAction(QStringLiteral("Hardware Info"));
-  logMenu->addSeparator();
-  restartDeviceLogAction = logMenu->addAction(QStringLiteral("Tagebuch Neustart"));
+  logMenu_ = bar->addMenu(QStringLiteral("Tagebuch"));
+  readOutAction_ = logMenu_->addAction(QStringLiteral("Auslesen"));
+  deleteDeviceLogAction_ = logMenu_->addAction(QStringLiteral("Löschen"));
+  logMenu_->addSeparator();
+  hardwareInfoAction_ = logMenu_->addAction(QStringLiteral("Hardware Info"));
+  logMenu_->addSeparator();
+  restartDeviceLogAction_ = logMenu_->addAction(QStringLiteral("Tagebuch Neustart"));
 
-  printMenu = bar->addMenu(QStringLiteral("Drucken"));
-  printAllAction = printMenu->addAction(QStringLiteral("Alles drucken"));
-  printMarkedAction = printMenu->addAction(QStringLiteral("Markierte Zeilen drucken"));
-  printMenu->addSeparator();
-  printerSetupAction = printMenu->addAction(QStringLiteral("Drucker einrichten"));
-  printerSetupAction->setVisible(false);
+  printMenu_ = bar->addMenu(QStringLiteral("Drucken"));
+  printAllAction_ = printMenu_->addAction(QStringLiteral("Alles drucken"));
+  printMarkedAction_ = printMenu_->addAction(QStringLiteral("Markierte Zeilen drucken"));
+  printMenu_->addSeparator();
+  printerSetupAction_ = printMenu_->addAction(QStringLiteral("Drucker einrichten"));
+  printerSetupAction_->setVisible(false);
 
-  settingsAction = bar->addAction(QStringLiteral("Einstellungen"));
+  settingsAction_ = bar->addAction(QStringLiteral("Einstellungen"));
 
-  helpMenu = bar->addMenu(QStringLiteral("?"));
-  helpAction = helpMenu->addAction(QStringLiteral("Hilfe"));
-  aboutAction = helpMenu->addAction(QStringLiteral("Info"));
+  helpMenu_ = bar->addMenu(QStringLiteral("?"));
+  helpAction_ = helpMenu_->addAction(QStringLiteral("Hilfe"));
+  aboutAction_ = helpMenu_->addAction(QStringLiteral("Info"));
 
   // Menu items that only forward to a tool button.
-  connect(newLogAction, &QAction::triggered, this, [this] { onNewLog(); });
-  connect(openLogAction, &QAction::triggered, this, [this] { onOpenLog(); });
-  connect(saveLogAction, &QAction::triggered, this, [this] { onSaveLog(); });
-  connect(readOutAction, &QAction::triggered, this, [this] { SpeedButton(4)->click(); });
-  connect(deleteDeviceLogAction, &QAction::triggered, this, [this] { SpeedButton(5)->click(); });
-  connect(settingsAction, &QAction::triggered, this, [this] { onSettings(); });
-  connect(terminalImportAction, &QAction::triggered, this, [this] { onTerminalDataImport(); });
-  connect(exitAction, &QAction::triggered, this, [this] { onExit(); });
-  connect(helpAction, &QAction::triggered, this, [this] { onHelp(); });
-  connect(aboutAction, &QAction::triggered, this, [this] { onAbout(); });
+  connect(newLogAction_, &QAction::triggered, this, [this] { onNewLog(); });
+  connect(openLogAction_, &QAction::triggered, this, [this] { onOpenLog(); });
+  connect(saveLogAction_, &QAction::triggered, this, [this] { onSaveLog(); });
+  connect(readOutAction_, &QAction::triggered, this, [this] { SpeedButton(4)->click(); });
+  connect(deleteDeviceLogAction_, &QAction::triggered, this, [this] { SpeedButton(5)->click(); });
+  connect(settingsAction_, &QAction::triggered, this, [this] { onSettings(); });
+  connect(terminalImportAction_, &QAction::triggered, this, [this] { onTerminalDataImport(); });
+  connect(exitAction_, &QAction::triggered, this, [this] { onExit(); });
+  connect(helpAction_, &QAction::triggered, this, [this] { onHelp(); });
+  connect(aboutAction_, &QAction::triggered, this, [this] { onAbout(); });
 }
 
 void MainWindow::CreateToolBar() {
-  toolBar = addToolBar(QStringLiteral("CoolBar1"));
-  toolBar->setObjectName(QStringLiteral("CoolBar1"));
-  toolBar->setMovable(false);
-  toolBar->setIconSize(QSize(24, 24));
+  toolBar_ = addToolBar(QStringLiteral("CoolBar1"));
+  toolBar_->setObjectName(QStringLiteral("CoolBar1"));
+  toolBar_->setMovable(false);
+  toolBar_->setIconSize(QSize(24, 24));
   struct ButtonDef {
     int n;
     const char* hint;
@@ -160,7 +160,7 @@ void MainWindow::CreateToolBar() {
       {7, "Einstellungen", "preferences-system", QStyle::SP_ComputerIcon, nullptr},
   };
   for (const ButtonDef& s : buttons) {
-    auto* b = new QToolButton(toolBar);
+    auto* b = new QToolButton(toolBar_);
     b->setObjectName(QStringLiteral("SpeedButton%1").arg(s.n));
     if (s.hint) b->setToolTip(QString::fromUtf8(s.hint));
     if (s.caption) {
@@ -170,8 +170,8 @@ void MainWindow::CreateToolBar() {
       b->setIcon(QIcon::fromTheme(QString::fromLatin1(s.theme), style()->standardIcon(s.fallback)));
     }
     b->setAutoRaise(false);
-    SpeedButtons[static_cast<size_t>(s.n)] = b;
-    QAction* a = toolBar->addWidget(b);
+    toolButtons_[static_cast<size_t>(s.n)] = b;
+    QAction* a = toolBar_->addWidget(b);
     if (s.n == 10 || s.n == 13) a->setVisible(false);
   }
   connect(SpeedButton(1), &QToolButton::clicked, this, [this] { onNewLog(); });
@@ -189,58 +189,58 @@ void MainWindow::CreateCentral() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  filterPanel = new QWidget(central);
-  filterPanel->setObjectName(QStringLiteral("Panel1"));
-  auto* filterLayout = new QHBoxLayout(filterPanel);
+  filterPanel_ = new QWidget(central);
+  filterPanel_->setObjectName(QStringLiteral("Panel1"));
+  auto* filterLayout = new QHBoxLayout(filterPanel_);
   filterLayout->setContentsMargins(8, 4, 8, 4);
-  filterLabel = new QLabel(QStringLiteral("Filter:"), filterPanel);
-  listChoiceBox = new QComboBox(filterPanel);
-  listChoiceBox->setObjectName(QStringLiteral("ComboBox1"));
-  listChoiceBox->setMinimumWidth(320);
-  for (const QString& caption : ListChoiceCaptions()) listChoiceBox->addItem(caption);
-  connect(listChoiceBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) { onListChoiceChanged(); });
-  filterLayout->addWidget(filterLabel);
-  filterLayout->addWidget(listChoiceBox);
+  filterLabel_ = new QLabel(QStringLiteral("Filter:"), filterPanel_);
+  listChoiceBox_ = new QComboBox(filterPanel_);
+  listChoiceBox_->setObjectName(QStringLiteral("ComboBox1"));
+  listChoiceBox_->setMinimumWidth(320);
+  for (const QString& caption : ListChoiceCaptions()) listChoiceBox_->addItem(caption);
+  connect(listChoiceBox_, QOverload<int>::of(&QComboBox::activated), this, [this](int) { onListChoiceChanged(); });
+  filterLayout->addWidget(filterLabel_);
+  filterLayout->addWidget(listChoiceBox_);
   filterLayout->addStretch(1);
 
   // The port panel (hidden): busy-port scan and the port box.
-  portPanel = new QWidget(filterPanel);
-  portPanel->setObjectName(QStringLiteral("Panel2"));
-  auto* portLayout = new QHBoxLayout(portPanel);
+  portPanel_ = new QWidget(filterPanel_);
+  portPanel_->setObjectName(QStringLiteral("Panel2"));
+  auto* portLayout = new QHBoxLayout(portPanel_);
   portLayout->setContentsMargins(0, 0, 0, 0);
-  scanPortsButton = new QToolButton(portPanel);
-  scanPortsButton->setText(QStringLiteral("COM Ports ?"));
-  busyPortsList = new QListWidget(portPanel);
-  busyPortsList->setObjectName(QStringLiteral("ListBox2"));
-  installedPortsList = new QListWidget(portPanel);
-  installedPortsList->setObjectName(QStringLiteral("ListBox1"));
-  portLayout->addWidget(scanPortsButton);
-  portLayout->addWidget(new QLabel(QStringLiteral("Belegte"), portPanel));
-  portLayout->addWidget(busyPortsList);
-  portLayout->addWidget(new QLabel(QStringLiteral("Vorhandene"), portPanel));
-  portLayout->addWidget(installedPortsList);
-  filterLayout->addWidget(portPanel);
-  portPanel->hide();
+  scanPortsButton_ = new QToolButton(portPanel_);
+  scanPortsButton_->setText(QStringLiteral("COM Ports ?"));
+  busyPortsList_ = new QListWidget(portPanel_);
+  busyPortsList_->setObjectName(QStringLiteral("ListBox2"));
+  installedPortsList_ = new QListWidget(portPanel_);
+  installedPortsList_->setObjectName(QStringLiteral("ListBox1"));
+  portLayout->addWidget(scanPortsButton_);
+  portLayout->addWidget(new QLabel(QStringLiteral("Belegte"), portPanel_));
+  portLayout->addWidget(busyPortsList_);
+  portLayout->addWidget(new QLabel(QStringLiteral("Vorhandene"), portPanel_));
+  portLayout->addWidget(installedPortsList_);
+  filterLayout->addWidget(portPanel_);
+  portPanel_->hide();
 
-  mailNoticePanel = new QLabel(QStringLiteral("Schnittstelle für Email - Versand geöffnet, bitte warten..."), central);
-  mailNoticePanel->setObjectName(QStringLiteral("Panel4"));
-  mailNoticePanel->hide();
+  mailNoticePanel_ = new QLabel(QStringLiteral("Schnittstelle für Email - Versand geöffnet, bitte warten..."), central);
+  mailNoticePanel_->setObjectName(QStringLiteral("Panel4"));
+  mailNoticePanel_->hide();
 
-  entryGrid = new QTableView(central);
-  entryGrid->setObjectName(QStringLiteral("StringGrid1"));
-  entryGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  entryGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  entryGrid->verticalHeader()->setDefaultSectionSize(15);
-  entryGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  entryGrid->verticalHeader()->hide();
-  entryGrid->setWordWrap(false);
-  entryGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-  gridPopup = new QMenu(entryGrid);
-  gridPopup->setObjectName(QStringLiteral("Print_Popup"));
+  entryGrid_ = new QTableView(central);
+  entryGrid_->setObjectName(QStringLiteral("StringGrid1"));
+  entryGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  entryGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  entryGrid_->verticalHeader()->setDefaultSectionSize(15);
+  entryGrid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  entryGrid_->verticalHeader()->hide();
+  entryGrid_->setWordWrap(false);
+  entryGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  gridPopup_ = new QMenu(entryGrid_);
+  gridPopup_->setObjectName(QStringLiteral("Print_Popup"));
 
-  layout->addWidget(filterPanel);
-  layout->addWidget(mailNoticePanel);
-  layout->addWidget(entryGrid, 1);
+  layout->addWidget(filterPanel_);
+  layout->addWidget(mailNoticePanel_);
+  layout->addWidget(entryGrid_, 1);
   setCentralWidget(central);
 }
 
@@ -254,7 +254,7 @@ void MainWindow::CreateStatusBar() {
     l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     l->setMinimumWidth(kWidths[i]);
     l->setSizePolicy(i == 7 ? QSizePolicy::Expanding : QSizePolicy::Fixed, QSizePolicy::Preferred);
-    statusPanels[static_cast<size_t>(i)] = l;
+    statusPanels_[static_cast<size_t>(i)] = l;
     bar->addWidget(l, i == 7 ? 1 : 0);
   }
 }
@@ -279,21 +279,21 @@ void MainWindow::onCreate() {
   st.ProgramDate = QStringLiteral("09.01.2023");
   st.ProgramVersion = QStringLiteral("4.00");
   InitProgramState();
-  statusPanels[0]->setText(Today());
-  statusPanels[1]->setText(Now());
+  statusPanels_[0]->setText(Today());
+  statusPanels_[1]->setText(Now());
   st.StartDirectory = GetCurrentDirectoryPath();
   ResetEntryGrid();
   SettingsLoadContext ctx;
   ctx.programVersion = st.ProgramVersion;
   ctx.currentDirectory = st.StartDirectory;
   ctx.selectFirstPort = [this] {
-    if (portBox->count() > 0) portBox->SetItemIndex(0);
+    if (portBox_->count() > 0) portBox_->SetItemIndex(0);
   };
   LoadSettings(st.Settings, ctx);
   st.Decoder.HideCardNumber = st.Settings.HideCardNumber;
-  statusPanels[3]->setText(st.Settings.PortName);
+  statusPanels_[3]->setText(st.Settings.PortName);
   SelectListChoice(0);
-  portPanel->hide();
+  portPanel_->hide();
 }
 
 int MainWindow::GridHeightForScreen() const {
@@ -323,17 +323,17 @@ QString MainWindow::HandbookPath() const { return QDir(st.StartDirectory).filePa
 
 void MainWindow::SetDeviceCommandsEnabled(bool on) {
   for (int n : {4, 5, 11}) SpeedButton(n)->setEnabled(on);
-  for (QAction* a : {readOutAction, deleteDeviceLogAction, restartDeviceLogAction, hardwareInfoAction}) a->setEnabled(on);
+  for (QAction* a : {readOutAction_, deleteDeviceLogAction_, restartDeviceLogAction_, hardwareInfoAction_}) a->setEnabled(on);
 }
 
 void MainWindow::WriteStatusPanels() {
   const ProgramSettings& s = st.Settings;
-  statusPanels[3]->setText(s.PortName);
-  statusPanels[4]->setText(QStringLiteral("Max. Druckseiten: ") + QString::number(s.MaxPrintPages));
-  statusPanels[5]->setText(s.OldestFirst == 1 ? QStringLiteral("Ältester Eintrag Oben")
+  statusPanels_[3]->setText(s.PortName);
+  statusPanels_[4]->setText(QStringLiteral("Max. Druckseiten: ") + QString::number(s.MaxPrintPages));
+  statusPanels_[5]->setText(s.OldestFirst == 1 ? QStringLiteral("Ältester Eintrag Oben")
                                               : QStringLiteral("Letzter Eintrag Oben"));
-  statusPanels[6]->setText(QString::number(s.ReadOutLimitBytes / 1024) + QStringLiteral(" kB"));
-  statusPanels[7]->setText(s.DataDirectory);
+  statusPanels_[6]->setText(QString::number(s.ReadOutLimitBytes / 1024) + QStringLiteral(" kB"));
+  statusPanels_[7]->setText(s.DataDirectory);
 }
 
 void MainWindow::RequestActivation() {
@@ -353,9 +353,9 @@ void MainWindow::onActivate() {
   if (document_.EntryCount() > 0 && st.RefilterPending) ApplyFilter();
   // 2. Heights.
   setFixedSize(kClientWidth, WindowHeightForScreen());
-  entryGrid->setFixedHeight(GridHeightForScreen());
+  entryGrid_->setFixedHeight(GridHeightForScreen());
   // 3. "Hilfe" only when the handbook is there.
-  helpAction->setVisible(QFileInfo::exists(HandbookPath()));
+  helpAction_->setVisible(QFileInfo::exists(HandbookPath()));
   // 4. No port chosen: no device commands.
   if (s.PortName == QLatin1String("-----")) SetDeviceCommandsEnabled(false);
   // 5. List choice. With no entries listed the box shows the default choice
@@ -364,12 +364,12 @@ void MainWindow::onActivate() {
   // none over listed entries stands over the list builder's whole list.
   if (document_.EntryCount() <= 0)
     SelectListChoice(s.DefaultFilterIndex);
-  else if (listChoiceBox->currentIndex() < 0)
+  else if (listChoiceBox_->currentIndex() < 0)
     SelectListChoice(0);
   // 6. Grid colour.
-  QPalette pal = entryGrid->palette();
+  QPalette pal = entryGrid_->palette();
   pal.setColor(QPalette::Base, QColor::fromRgb(ColorFromSettingName(s.ListColor)));
-  entryGrid->setPalette(pal);
+  entryGrid_->setPalette(pal);
   // 7. Panels 3 to 7.
   WriteStatusPanels();
   // 8. Let pending messages run.
@@ -379,9 +379,9 @@ void MainWindow::onActivate() {
   for (int n = 1; n <= 12; ++n)
     if (QToolButton* b = SpeedButton(n)) b->setAutoRaise(s.FlatButtons == 1);
   // 11. No entries: single-cell selection at the top.
-  if (document_.EntryCount() <= 0 && entryGrid->model()) {
-    entryGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    entryGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+  if (document_.EntryCount() <= 0 && entryGrid_->model()) {
+    entryGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    entryGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     SetGridCell(0, 1);
   }
   // 10 and 12. The port box and the command port.
@@ -390,8 +390,8 @@ void MainWindow::onActivate() {
 }
 
 void MainWindow::onClockTick() {
-  statusPanels[0]->setText(Today());
-  statusPanels[1]->setText(Now());
+  statusPanels_[0]->setText(Today());
+  statusPanels_[1]->setText(Now());
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -440,7 +440,7 @@ void MainWindow::onCompanionClosed(CompanionWindow*, bool reenableMain) {
 
 void MainWindow::onSettings() {
   // The dialog sees which ports are busy; the next activation reopens ours.
-  GuardSerPort([this] { commandPort->Close(); }, this);
+  GuardSerPort([this] { commandPort_->Close(); }, this);
   ScanBusySerPorts();
   setEnabled(false);
   windows_.settingsDialog->show();
@@ -461,14 +461,14 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
   shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   const auto only = [shift](Qt::KeyboardModifiers m) { return shift == m; };
   if (key == Qt::Key_F1) {
-    if (helpAction->isVisible()) onHelp();
+    if (helpAction_->isVisible()) onHelp();
     return true;
   }
   if (key == Qt::Key_F3 && only(Qt::ShiftModifier | Qt::ControlModifier)) {
     onMemoryView();
     return true;
   }
-  if (key == Qt::Key_T && only(Qt::ControlModifier) && commandPort->Connected()) {
+  if (key == Qt::Key_T && only(Qt::ControlModifier) && commandPort_->Connected()) {
     GuardSerPort([this] { ServiceTerminalChord(); }, this);
     return true;
   }
@@ -489,7 +489,7 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     if (auto* box = windows_.searchWindow) box->Button2Click();
     return true;
   }
-  if (key == Qt::Key_C && only(Qt::ControlModifier) && commandPort->Connected()) {
+  if (key == Qt::Key_C && only(Qt::ControlModifier) && commandPort_->Connected()) {
     GuardSerPort([this] { FlashChangeChord(); }, this);
     return true;
   }

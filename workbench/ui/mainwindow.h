@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+#include "controller/core/devicecommands.h"
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/logdocument.h"
 #include "workbench/core/mainstate.h"
@@ -45,146 +46,106 @@ class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  // `state`: the program's data; `details`: what the pop-up commands leave
-  // for the detail windows; `windows`: the companion windows, which the
+  // `state`: the program's settings and flags; `document`: the current log;
+  // `details`: what the pop-up commands leave for the detail windows;
+  // `printer`: prints the log; `windows`: the companion windows, which the
   // program creates after this window.
   MainWindow(MainState& state, LogDocument& document, entrydetails::DetailValues& details, LogPrinter& printer,
              const ProgramWindows& windows, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The current log.
+  // --- what the window works with -----------------------------------------------------
   const LogDocument& document() const { return document_; }
-
-  MainState& st;
-
-  // --- components ------------------------------------------------------------
-  QToolBar* toolBar = nullptr;
-  // SpeedButton1 .. SpeedButton13 (index = number; 0 unused).
-  std::array<QToolButton*, 14> SpeedButtons{};
-  QToolButton* SpeedButton(int n) const { return SpeedButtons[static_cast<size_t>(n)]; }
-  QWidget* filterPanel = nullptr;
-  QLabel* filterLabel = nullptr;
-  QComboBox* listChoiceBox = nullptr;
-  QTableView* entryGrid = nullptr;
-  EntryGridModel* gridModel = nullptr;
-  QMenu* gridPopup = nullptr;
-  QAction* saveMarkedPopupAction = nullptr;  // pop-up item "Markierte Zeilen speichern"
-  std::array<QLabel*, 8> statusPanels{};
-  QWidget* portPanel = nullptr;  // port panel (hidden)
-  QToolButton* scanPortsButton = nullptr;
-  QListWidget* installedPortsList = nullptr;  // "Vorhandene"
-  QListWidget* busyPortsList = nullptr;  // "Belegte"
-  QWidget* mailNoticePanel = nullptr;        // mail notice (hidden)
-  QTimer* clockTimer = nullptr;
+  LogPrinter& Printer() { return printer_; }
+  // The mailer of the log (its SMTP client and mail-program hand-off).
+  LogMailer& Mailer();
+  // The controller commands and their results; the handlers show them.
+  // Each shows its own messages; port failures (ESerPort) pass on to the
+  // caller (the connections of CreateDeviceCommands and the key chords
+  // show them in the error box).
+  controller::DeviceCommands& deviceCommands() { return *deviceCommands_; }
+  const controller::DeviceCommands& deviceCommands() const { return *deviceCommands_; }
   // The command port: 115200 baud, 8 data bits, no parity, 1 stop bit, no
   // flow control, DTR and RTS off, all line events, 1 ms read time per byte.
-  TSerPort* commandPort = nullptr;
-  // The port box on the port panel, bound to commandPort.
-  TSerComboBox* portBox = nullptr;
-  // 1 when the configured port was not busy at the last scan.
-  uint8_t configuredPortFree = 0;
+  TSerPort* commandPort() const { return commandPort_; }
+  // True when the configured port was not busy at the last scan.
+  bool configuredPortFree() const { return configuredPortFree_; }
 
-  // Menus and items.
-  QMenu* fileMenu = nullptr;
-  QMenu* logMenu = nullptr;
-  QMenu* printMenu = nullptr;
-  QAction* settingsAction = nullptr;
-  QMenu* helpMenu = nullptr;
-  QAction* newLogAction = nullptr;
-  QAction* openLogAction = nullptr;
-  QAction* saveLogAction = nullptr;
-  QAction* mailLogAction = nullptr;
-  QAction* terminalImportAction = nullptr;
-  QAction* exitAction = nullptr;
-  QAction* readOutAction = nullptr;
-  QAction* deleteDeviceLogAction = nullptr;
-  QAction* hardwareInfoAction = nullptr;
-  QAction* restartDeviceLogAction = nullptr;
-  QAction* printAllAction = nullptr;
-  QAction* printMarkedAction = nullptr;
-  QAction* printerSetupAction = nullptr;
-  QAction* helpAction = nullptr;
-  QAction* aboutAction = nullptr;
+  // --- controls (their object names are the designer's: SpeedButton1, ...) -----------
+  // The tool button with the object name "SpeedButton<n>" (1 to 13).
+  QToolButton* SpeedButton(int n) const { return toolButtons_[static_cast<size_t>(n)]; }
+  QLabel* filterLabel() const { return filterLabel_; }
+  QComboBox* listChoiceBox() const { return listChoiceBox_; }
+  QTableView* entryGrid() const { return entryGrid_; }
+  EntryGridModel* gridModel() const { return gridModel_; }
+  QMenu* gridPopup() const { return gridPopup_; }
+  // Status-bar panels 0 to 7.
+  QLabel* statusPanel(int i) const { return statusPanels_[static_cast<size_t>(i)]; }
+  QWidget* portPanel() const { return portPanel_; }  // port panel (hidden)
+  QToolButton* scanPortsButton() const { return scanPortsButton_; }
+  QListWidget* installedPortsList() const { return installedPortsList_; }  // "Vorhandene"
+  QListWidget* busyPortsList() const { return busyPortsList_; }            // "Belegte"
+  TSerComboBox* portBox() const { return portBox_; }  // the port box, bound to the command port
+  QWidget* mailNoticePanel() const { return mailNoticePanel_; }  // mail notice (hidden)
+  QTimer* clockTimer() const { return clockTimer_; }  // the status bar's clock
+  QMenu* fileMenu() const { return fileMenu_; }
+  QMenu* logMenu() const { return logMenu_; }
+  QMenu* printMenu() const { return printMenu_; }
+  QMenu* helpMenu() const { return helpMenu_; }
+  QAction* settingsAction() const { return settingsAction_; }
+  QAction* mailLogAction() const { return mailLogAction_; }
+  QAction* readOutAction() const { return readOutAction_; }
+  QAction* deleteDeviceLogAction() const { return deleteDeviceLogAction_; }
+  QAction* hardwareInfoAction() const { return hardwareInfoAction_; }
+  QAction* restartDeviceLogAction() const { return restartDeviceLogAction_; }
+  QAction* printAllAction() const { return printAllAction_; }
+  QAction* printMarkedAction() const { return printMarkedAction_; }
+  QAction* printerSetupAction() const { return printerSetupAction_; }
+  QAction* helpAction() const { return helpAction_; }
+  QAction* aboutAction() const { return aboutAction_; }
+  // Grid pop-up items.
+  QAction* saveMarkedPopupAction() const { return saveMarkedPopupAction_; }    // "Markierte Zeilen speichern"
+  QAction* printMarkedPopupAction() const { return printMarkedPopupAction_; }  // "Markierte Zeilen drucken"
+  QAction* showEntryAction() const { return showEntryAction_; }
+  QAction* copyEntryAction() const { return copyEntryAction_; }
+  QAction* showFaultyEntryAction() const { return showFaultyEntryAction_; }
+  QAction* ttlStatusAction() const { return ttlStatusAction_; }
+  QAction* monitorStatusAction() const { return monitorStatusAction_; }
+  QAction* internalFaultCodesAction() const { return internalFaultCodesAction_; }
+  QAction* activeGroupsAction() const { return activeGroupsAction_; }
+  QAction* allRedInfoAction() const { return allRedInfoAction_; }
+  QAction* groupStateLegendAction() const { return groupStateLegendAction_; }
+  // The pop-up item of `item` (nullptr when the menu does not hold it).
+  QAction* PopupAction(entrydetails::PopupItem item) const;
 
-  // --- creation, activation, clock, closing (mainwindow.cpp) ------------------------
-  void onCreate();
-  void InitProgramState();
+  // --- the user's commands ----------------------------------------------------------
   // Runs at start and after a companion window closed; never re-entrantly.
   void onActivate();
-  // Asks for an activation once the event loop is free again.
-  void RequestActivation();
+  // The clock: date and time into the status bar.
   void onClockTick();
   void onExit();
-  void onSettings();  // settings
+  void onSettings();
   void onAbout();
   void onHelp();
-  void onMemoryView();  // memory view
+  void onMemoryView();
   // Key chords; returns true when the key was used.
   bool onKeyDown(int key, Qt::KeyboardModifiers shift);
   // A companion window closed (re-enables the main window when asked to).
   void onCompanionClosed(CompanionWindow* w, bool reenableMain);
-  // Device buttons and menu items on or off.
-  void SetDeviceCommandsEnabled(bool on);
-  // Window and grid heights by the setting "Screen".
-  int WindowHeightForScreen() const;
-  int GridHeightForScreen() const;
-  QString HandbookPath() const;
-  // The status-bar panels 3 to 7 from the settings.
-  void WriteStatusPanels();
-
-  // --- log files (mainwindow_logfiles.cpp) -----------------------------------------
-  void QuerySaveChanges();
-  void onNewLog();  // new
-  void onOpenLog();  // open
-  void onSaveLog();  // save
+  // Log files.
+  void onNewLog();
+  void onOpenLog();
+  void onSaveLog();
   void onSaveMarkedRows();
   void onTerminalDataImport();
-
-  // --- entry list and grid (mainwindow_grid.cpp) ------------------------------------
-  // Moves the grid's current cell (grid row = model row) and selects as a
-  // plain click would, whatever modifier keys the keyboard reports.
-  void SetGridCell(int row, int column);
-  // A list reset of the document and of the grid.
-  void ResetEntryGrid();
-  // The grid alone: empty rows, "0 Einträge", the caption without a file.
-  void ResetEntryGridView();
-  void InitGridColumns();
-  void BuildEntryList();
-  void ReverseEntryList();
-  void FillEntryGrid();
-  void ShowEntryCount();
-  void onReverseList();  // reverse the list
+  // The list.
+  void onReverseList();
+  void onListChoiceChanged();
+  void onSearch();
   // The grid's cell-selection rule (grid row r is model row r - 1): with
   // entries listed whole rows can be marked, also as a range; otherwise the
   // selection stays on column 1 of row 1 and the new cell is refused.
   void onGridSelectCell(int col, int row, bool& canSelect);
-
-  // --- list choices (mainwindow_filter.cpp) -----------------------------------------
-  void ApplyFilter();
-  void FilterByChoice();
-  void onListChoiceChanged();
-  // Selects a list choice without running the filter.
-  void SelectListChoice(int index);
-
-  // --- search (mainwindow_search.cpp) -------------------------------------------------
-  void onSearch();
-
-  // --- entry details (mainwindow_details.cpp) ----------------------------------------
-  // Pop-up items for the selected entry, after the marked-row items.
-  QAction* detailsSeparator = nullptr;
-  QAction* showEntryAction = nullptr;
-  QAction* copyEntryAction = nullptr;
-  QAction* faultSeparator = nullptr;
-  QAction* showFaultyEntryAction = nullptr;
-  QAction* ttlStatusAction = nullptr;
-  QAction* monitorStatusAction = nullptr;
-  QAction* internalFaultCodesAction = nullptr;
-  QAction* activeGroupsAction = nullptr;
-  QAction* allRedInfoAction = nullptr;
-  QAction* legendSeparator = nullptr;
-  QAction* groupStateLegendAction = nullptr;
-  // What the pop-up commands leave for the detail windows.
-  entrydetails::DetailValues& Details;
   // Mouse press on the grid at (x, y) of the grid widget (the header row
   // included): decides the pop-up items; a right press selects the row
   // under the mouse first.
@@ -192,6 +153,7 @@ class MainWindow : public QMainWindow {
   // Grid click, also whenever the current cell changes: telegram header and
   // pop-up items for the current row.
   void onGridClick();
+  // Entry details (pop-up items).
   void onShowEntry();
   void onCopyEntry();
   void onShowFaultyEntry();
@@ -201,62 +163,40 @@ class MainWindow : public QMainWindow {
   void onMonitorStatus();
   void onAllRedInfo();
   void onGroupStateLegend();
-  // The pop-up item of `item` (nullptr when the menu does not hold it).
-  QAction* PopupAction(entrydetails::PopupItem item) const;
-
-  // --- command port (mainwindow_port.cpp) ---------------------------------------------
-  // The port box selects the configured port; then, unless the port is open
-  // or none is chosen, the port is checked (installed, free) and opened.
-  void OpenConfiguredPort();
-  // Lists the installed ports ("Vorhandene") and the busy ones ("Belegte")
-  // and sets configuredPortFree.
-  void ScanBusySerPorts();
+  // The command port.
   void onScanPorts();  // "COM Ports ?"
-
-  // --- printing (mainwindow_mailprint.cpp) --------------------------------------------
-  QAction* printMarkedPopupAction = nullptr;  // pop-up item "Markierte Zeilen drucken"
-  // The printer of the log.
-  LogPrinter& Printer() { return printer_; }
-  void onPrintAll();  // "Alles drucken"
+  // Printing and mail.
+  void onPrintAll();         // "Alles drucken"
   void onPrintMarkedRows();  // "Markierte Zeilen drucken"
   void onPrinterSetup();
-
-  // --- controller commands (mainwindow_device.cpp) --------------------------------------
-  // Each shows its own messages; port failures (ESerPort) pass on to the
-  // caller (the connections of CreateDeviceCommands and the key chords show
-  // them in the error box).
-  // 1 when the last connection probe succeeded.
-  uint8_t DeviceProbeOk = 0;
-  // 1 when the last system-information reply had fewer than 63 characters.
-  uint8_t SystemInfoIncomplete = 0;
-  // Figures of the hardware-information window.
-  int32_t MemorySizeMb = 0;
-  int64_t TotalMemoryBytes = 0;
-  int32_t FreeMemoryBytes = 0;
-  // Handshake; sets DeviceProbeOk.
-  void ProbeDevice();
-  // Fills st.Device and SystemInfoIncomplete from "at+sysinfo".
-  void QuerySystemInfo();
-  void onDeleteDeviceLog();  // delete the device log (two confirmations)
-  void CheckDeleteReply();
+  void onMailLog();      // mail the current log file to the service
+  // The controller.
+  void onReadOut();           // checks, probe, system information, then the read-out window
+  void onDeleteDeviceLog();   // delete the device log (two confirmations)
   void onRestartDeviceLog();  // "Tagebuch Neustart" (two confirmations)
-  void ChangeFlashMemory();
-  void onHardwareInfo();  // hardware information into hardwareInfoWindow
+  void onHardwareInfo();      // hardware information into the hardware window
   void onHardwareInfoMenu();  // clicks SpeedButton11
-  // Ctrl+T: probe, then the service terminal serviceTerminal.
-  void ServiceTerminalChord();
-  // Ctrl+C: question, then the flash-memory change.
-  void FlashChangeChord();
+  void ServiceTerminalChord();  // Ctrl+T: probe, then the service terminal
+  void FlashChangeChord();      // Ctrl+C: question, then the flash-memory change
 
-  // --- log read-out (mainwindow_readout.cpp) ---------------------------------------------
-  // Checks, probe and system information, then hands the port over to the
-  // read-out window readOutWindow.
-  void onReadOut();
-
-  // --- mail (mainwindow_mailprint.cpp) -------------------------------------------------
-  // The mailer of the log (its SMTP client and mail-program hand-off).
-  LogMailer& Mailer();
-  void onMailLog();  // mail the current log file to the service
+  // --- what the read-out window, the search box and tests call ------------------------
+  // Moves the grid's current cell (grid row = model row) and selects as a
+  // plain click would, whatever modifier keys the keyboard reports.
+  void SetGridCell(int row, int column);
+  // A list reset of the document and of the grid.
+  void ResetEntryGrid();
+  // Lists the log's entries by the settings and selects the default choice.
+  void BuildEntryList();
+  void FillEntryGrid();
+  void ShowEntryCount();
+  void ApplyFilter();
+  // Selects a list choice without running the filter.
+  void SelectListChoice(int index);
+  // Device buttons and menu items on or off.
+  void SetDeviceCommandsEnabled(bool on);
+  // Queries the system information; its fields go into the log's device
+  // fields, which show the start values while the query runs.
+  void QuerySystemInfo();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -264,23 +204,110 @@ class MainWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Creation (mainwindow.cpp and the files of each topic).
   void CreateActions();
   void CreateToolBar();
   void CreateCentral();
   void CreateStatusBar();
-  void CreatePortComponents();  // commandPort and portBox (mainwindow_port.cpp)
+  void CreatePortComponents();  // commandPort_ and portBox_ (mainwindow_port.cpp)
   void CreateDetailItems();     // pop-up items of the entry details (mainwindow_details.cpp)
   void DestroyPortComponents();
   void CreateMailComponents();  // the mailer, the mail button and menu (mainwindow_mailprint.cpp)
   void SetUpPrinting();         // the print buttons and items (mainwindow_mailprint.cpp)
-  void CreateDeviceCommands();  // connects the device commands (mainwindow_device.cpp)
+  void CreateDeviceCommands();  // deviceCommands_ and its buttons and items (mainwindow_device.cpp)
   void CreateReadOutCommand();  // connects the read-out button (mainwindow_readout.cpp)
+  void onCreate();
+  void InitProgramState();
+  // Asks for an activation once the event loop is free again.
+  void RequestActivation();
+  // Window and grid heights by the setting "Screen".
+  int WindowHeightForScreen() const;
+  int GridHeightForScreen() const;
+  QString HandbookPath() const;
+  // The status-bar panels 3 to 7 from the settings.
+  void WriteStatusPanels();
+  void QuerySaveChanges();
+  // The grid alone: empty rows, "0 Einträge", the caption without a file.
+  void ResetEntryGridView();
+  // Model, header, selection rule and pop-up menu of the grid; done once.
+  void SetUpGrid();
+  void InitGridColumns();
+  void ReverseEntryList();
+  void FilterByChoice();
+  // The port box selects the configured port; then, unless the port is open
+  // or none is chosen, the port is checked (installed, free) and opened.
+  void OpenConfiguredPort();
+  // Lists the installed ports ("Vorhandene") and the busy ones ("Belegte")
+  // and sets configuredPortFree_.
+  void ScanBusySerPorts();
+
+  MainState& st;
   LogDocument& document_;
+  entrydetails::DetailValues& details_;
+  LogPrinter& printer_;
   const ProgramWindows& windows_;
+  std::unique_ptr<controller::DeviceCommands> deviceCommands_;
+  std::unique_ptr<LogMailer> mailer_;
+
+  // Controls.
+  QToolBar* toolBar_ = nullptr;
+  // SpeedButton1 .. SpeedButton13 (index = number; 0 unused).
+  std::array<QToolButton*, 14> toolButtons_{};
+  QWidget* filterPanel_ = nullptr;
+  QLabel* filterLabel_ = nullptr;
+  QComboBox* listChoiceBox_ = nullptr;
+  QTableView* entryGrid_ = nullptr;
+  EntryGridModel* gridModel_ = nullptr;
+  QMenu* gridPopup_ = nullptr;
+  std::array<QLabel*, 8> statusPanels_{};
+  QWidget* portPanel_ = nullptr;
+  QToolButton* scanPortsButton_ = nullptr;
+  QListWidget* installedPortsList_ = nullptr;
+  QListWidget* busyPortsList_ = nullptr;
+  QWidget* mailNoticePanel_ = nullptr;
+  QTimer* clockTimer_ = nullptr;
+  TSerPort* commandPort_ = nullptr;
+  TSerComboBox* portBox_ = nullptr;
+  bool configuredPortFree_ = false;
+  // Menus and items.
+  QMenu* fileMenu_ = nullptr;
+  QMenu* logMenu_ = nullptr;
+  QMenu* printMenu_ = nullptr;
+  QAction* settingsAction_ = nullptr;
+  QMenu* helpMenu_ = nullptr;
+  QAction* newLogAction_ = nullptr;
+  QAction* openLogAction_ = nullptr;
+  QAction* saveLogAction_ = nullptr;
+  QAction* mailLogAction_ = nullptr;
+  QAction* terminalImportAction_ = nullptr;
+  QAction* exitAction_ = nullptr;
+  QAction* readOutAction_ = nullptr;
+  QAction* deleteDeviceLogAction_ = nullptr;
+  QAction* hardwareInfoAction_ = nullptr;
+  QAction* restartDeviceLogAction_ = nullptr;
+  QAction* printAllAction_ = nullptr;
+  QAction* printMarkedAction_ = nullptr;
+  QAction* printerSetupAction_ = nullptr;
+  QAction* helpAction_ = nullptr;
+  QAction* aboutAction_ = nullptr;
+  // Grid pop-up items.
+  QAction* saveMarkedPopupAction_ = nullptr;
+  QAction* printMarkedPopupAction_ = nullptr;
+  QAction* detailsSeparator_ = nullptr;
+  QAction* showEntryAction_ = nullptr;
+  QAction* copyEntryAction_ = nullptr;
+  QAction* faultSeparator_ = nullptr;
+  QAction* showFaultyEntryAction_ = nullptr;
+  QAction* ttlStatusAction_ = nullptr;
+  QAction* monitorStatusAction_ = nullptr;
+  QAction* internalFaultCodesAction_ = nullptr;
+  QAction* activeGroupsAction_ = nullptr;
+  QAction* allRedInfoAction_ = nullptr;
+  QAction* legendSeparator_ = nullptr;
+  QAction* groupStateLegendAction_ = nullptr;
+
   bool activating_ = false;
   bool activationQueued_ = false;
   bool firstShow_ = true;
   bool exiting_ = false;
-  std::unique_ptr<LogMailer> mailer_;
-  LogPrinter& printer_;
 };

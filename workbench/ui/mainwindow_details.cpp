@@ -39,7 +39,7 @@ class GridPressFilter : public QObject {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
     auto* me = static_cast<QMouseEvent*>(event);
-    const QPoint p = w->mapTo(f_->entryGrid, me->position().toPoint());
+    const QPoint p = w->mapTo(f_->entryGrid(), me->position().toPoint());
     f_->onGridMouseDown(me->button(), me->modifiers(), p.x(), p.y());
     return me->button() == Qt::RightButton;
   }
@@ -65,7 +65,7 @@ void WritePopup(const MainWindow* f, const ed::PopupVisibility& v) {
 }
 
 // The grid row of the current cell (1 when there is none).
-int CurrentGridRow(const MainWindow* f) { return std::max(f->entryGrid->currentIndex().row(), 0) + 1; }
+int CurrentGridRow(const MainWindow* f) { return std::max(f->entryGrid()->currentIndex().row(), 0) + 1; }
 
 // The line that the current grid row shows; false when the row shows none.
 bool SelectedLine(const MainWindow* f, std::string_view& line) {
@@ -84,28 +84,28 @@ QAction* MainWindow::PopupAction(ed::PopupItem item) const {
     case ed::SaveMarkedItem: {
       // The marked-row items belong to printing and saving; found by caption.
       const QString caption = ed::PopupCaption(item);
-      for (QAction* a : gridPopup->actions())
+      for (QAction* a : gridPopup_->actions())
         if (a->text() == caption) return a;
       return nullptr;
     }
     case ed::ShowEntryItem:
-      return showEntryAction;
+      return showEntryAction_;
     case ed::CopyEntryItem:
-      return copyEntryAction;
+      return copyEntryAction_;
     case ed::ShowFaultyEntryItem:
-      return showFaultyEntryAction;
+      return showFaultyEntryAction_;
     case ed::TtlStatusItem:
-      return ttlStatusAction;
+      return ttlStatusAction_;
     case ed::MonitorStatusItem:
-      return monitorStatusAction;
+      return monitorStatusAction_;
     case ed::InternalFaultCodesItem:
-      return internalFaultCodesAction;
+      return internalFaultCodesAction_;
     case ed::ActiveGroupsItem:
-      return activeGroupsAction;
+      return activeGroupsAction_;
     case ed::AllRedInfoItem:
-      return allRedInfoAction;
+      return allRedInfoAction_;
     case ed::GroupStateLegendItem:
-      return groupStateLegendAction;
+      return groupStateLegendAction_;
     case ed::kPopupItemCount:
       break;
   }
@@ -113,7 +113,7 @@ QAction* MainWindow::PopupAction(ed::PopupItem item) const {
 }
 
 void MainWindow::CreateDetailItems() {
-  QMenu* m = gridPopup;
+  QMenu* m = gridPopup_;
   const auto add = [this, m](ed::PopupItem item, const char* name, void (MainWindow::*handler)()) {
     QAction* a = m->addAction(ed::PopupCaption(item));
     a->setObjectName(QString::fromLatin1(name));
@@ -121,49 +121,49 @@ void MainWindow::CreateDetailItems() {
     return a;
   };
   // After the marked-row items, in the menu's order.
-  detailsSeparator = m->addSeparator();
-  showEntryAction = add(ed::ShowEntryItem, "Eintragzeigen1", &MainWindow::onShowEntry);
-  copyEntryAction = add(ed::CopyEntryItem, "Eintragkopieren1", &MainWindow::onCopyEntry);
-  faultSeparator = m->addSeparator();
-  showFaultyEntryAction =
+  detailsSeparator_ = m->addSeparator();
+  showEntryAction_ = add(ed::ShowEntryItem, "Eintragzeigen1", &MainWindow::onShowEntry);
+  copyEntryAction_ = add(ed::CopyEntryItem, "Eintragkopieren1", &MainWindow::onCopyEntry);
+  faultSeparator_ = m->addSeparator();
+  showFaultyEntryAction_ =
       add(ed::ShowFaultyEntryItem, "FehlerhaftebEintraganzeigen1", &MainWindow::onShowFaultyEntry);
-  ttlStatusAction = add(ed::TtlStatusItem, "TLStatus1", &MainWindow::onTtlStatus);
-  monitorStatusAction = add(ed::MonitorStatusItem, "berwachungsstatus1", &MainWindow::onMonitorStatus);
-  internalFaultCodesAction =
+  ttlStatusAction_ = add(ed::TtlStatusItem, "TLStatus1", &MainWindow::onTtlStatus);
+  monitorStatusAction_ = add(ed::MonitorStatusItem, "berwachungsstatus1", &MainWindow::onMonitorStatus);
+  internalFaultCodesAction_ =
       add(ed::InternalFaultCodesItem, "FehlecodesStrungIntern1", &MainWindow::onInternalFaultCodes);
-  activeGroupsAction = add(ed::ActiveGroupsItem, "StatusaktiveGruppen1", &MainWindow::onActiveGroupStates);
-  allRedInfoAction = add(ed::AllRedInfoItem, "Allrotinformationen1", &MainWindow::onAllRedInfo);
-  legendSeparator = m->addSeparator();
-  groupStateLegendAction = add(ed::GroupStateLegendItem, "LegendeGruppenstatus1", &MainWindow::onGroupStateLegend);
-  detailsSeparator->setObjectName(QStringLiteral("N7"));
-  faultSeparator->setObjectName(QStringLiteral("N8"));
-  legendSeparator->setObjectName(QStringLiteral("N11"));
+  activeGroupsAction_ = add(ed::ActiveGroupsItem, "StatusaktiveGruppen1", &MainWindow::onActiveGroupStates);
+  allRedInfoAction_ = add(ed::AllRedInfoItem, "Allrotinformationen1", &MainWindow::onAllRedInfo);
+  legendSeparator_ = m->addSeparator();
+  groupStateLegendAction_ = add(ed::GroupStateLegendItem, "LegendeGruppenstatus1", &MainWindow::onGroupStateLegend);
+  detailsSeparator_->setObjectName(QStringLiteral("N7"));
+  faultSeparator_->setObjectName(QStringLiteral("N8"));
+  legendSeparator_->setObjectName(QStringLiteral("N11"));
   const ed::PopupVisibility start = ed::InitialVisibility();
   for (int i = ed::kFirstEntryItem; i < ed::kPopupItemCount; ++i)
     PopupAction(static_cast<ed::PopupItem>(i))->setVisible(start[static_cast<size_t>(i)]);
 
   // The grid click: a click on a cell, and every change of the current cell.
-  connect(entryGrid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { onGridClick(); });
-  connect(entryGrid, &QAbstractItemView::clicked, this, [this] { onGridClick(); });
+  connect(entryGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { onGridClick(); });
+  connect(entryGrid_, &QAbstractItemView::clicked, this, [this] { onGridClick(); });
   // The header row is a row of the grid: the pop-up opens there too.
-  QHeaderView* header = entryGrid->horizontalHeader();
+  QHeaderView* header = entryGrid_->horizontalHeader();
   header->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(header, &QWidget::customContextMenuRequested, this,
-          [this, header](const QPoint& pos) { gridPopup->popup(header->viewport()->mapToGlobal(pos)); });
+          [this, header](const QPoint& pos) { gridPopup_->popup(header->viewport()->mapToGlobal(pos)); });
   auto* presses = new GridPressFilter(this);
-  entryGrid->viewport()->installEventFilter(presses);
-  entryGrid->horizontalHeader()->viewport()->installEventFilter(presses);
+  entryGrid_->viewport()->installEventFilter(presses);
+  entryGrid_->horizontalHeader()->viewport()->installEventFilter(presses);
 }
 
 void MainWindow::onGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift*/, int x, int y) {
   ed::PopupVisibility v = ReadPopup(this);
   ed::ApplyMousePress(v, document_.EntryCount());
   WritePopup(this, v);
-  if (document_.EntryCount() >= 1) entryGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  if (document_.EntryCount() >= 1) entryGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   if (button != Qt::RightButton) return;
 
   // Several rows marked: the marking stays.
-  const QItemSelection marked = entryGrid->selectionModel()->selection();
+  const QItemSelection marked = entryGrid_->selectionModel()->selection();
   if (!marked.isEmpty()) {
     int top = marked.first().top();
     int bottom = marked.first().bottom();
@@ -172,37 +172,37 @@ void MainWindow::onGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /
       bottom = std::max(bottom, r.bottom());
     }
     if (top != bottom) {
-      ttlStatusAction->setVisible(false);
+      ttlStatusAction_->setVisible(false);
       return;
     }
   }
 
   // The cell under the mouse; the header row counts as row 1, the number
   // column as column 1.
-  QHeaderView* header = entryGrid->horizontalHeader();
+  QHeaderView* header = entryGrid_->horizontalHeader();
   int row = 0;
   int column = 0;
   if (!header->isHidden() && header->geometry().contains(x, y)) {
     row = 0;
     column = header->logicalIndexAt(x - header->x());
   } else {
-    const QPoint p = entryGrid->viewport()->mapFrom(entryGrid, QPoint(x, y));
-    if (!entryGrid->viewport()->rect().contains(p)) return;
-    row = entryGrid->rowAt(p.y());
+    const QPoint p = entryGrid_->viewport()->mapFrom(entryGrid_, QPoint(x, y));
+    if (!entryGrid_->viewport()->rect().contains(p)) return;
+    row = entryGrid_->rowAt(p.y());
     if (row < 0) return;
     row += 1;
-    column = entryGrid->columnAt(p.x());
+    column = entryGrid_->columnAt(p.x());
   }
   if (column < 0) return;
   row = std::max(row, 1);
   column = std::max(column, 1);
   // Moving the current cell raises the grid click, so the items fit this row.
-  const QModelIndex target = entryGrid->model()->index(row - 1, column);
-  if (target.isValid() && target != entryGrid->currentIndex()) SetGridCell(target.row(), target.column());
+  const QModelIndex target = entryGrid_->model()->index(row - 1, column);
+  if (target.isValid() && target != entryGrid_->currentIndex()) SetGridCell(target.row(), target.column());
 }
 
 void MainWindow::onGridClick() {
-  if (document_.EntryCount() <= 0 || !gridModel) return;
+  if (document_.EntryCount() <= 0 || !gridModel_) return;
   const int modelRow = CurrentGridRow(this) - 1;
   std::string_view line;
   SelectedLine(this, line);
@@ -212,10 +212,10 @@ void MainWindow::onGridClick() {
     st.Decoder.GetEntryCpuVersion(line);
     cpu = st.Decoder.EntryCpuVersion;
   }
-  gridModel->SetHeaderTexts(ed::GridHeaderTexts(line, cpu, telegram));
+  gridModel_->SetHeaderTexts(ed::GridHeaderTexts(line, cpu, telegram));
 
   ed::PopupVisibility v = ReadPopup(this);
-  ed::ApplyGridClick(v, line, gridModel->CellBytes(modelRow, 3), gridModel->CellBytes(modelRow, 7), telegram, Details);
+  ed::ApplyGridClick(v, line, gridModel_->CellBytes(modelRow, 3), gridModel_->CellBytes(modelRow, 7), telegram, details_);
   WritePopup(this, v);
 }
 
@@ -244,7 +244,7 @@ void MainWindow::onCopyEntry() {
 }
 
 void MainWindow::onInternalFaultCodes() {
-  ShowMessage(MsgKind::Information, ed::InternalFaultText(Details.InternalFaultCode), MsgButtons::Ok, this);
+  ShowMessage(MsgKind::Information, ed::InternalFaultText(details_.InternalFaultCode), MsgButtons::Ok, this);
 }
 
 void MainWindow::onActiveGroupStates() {
@@ -254,21 +254,21 @@ void MainWindow::onActiveGroupStates() {
 void MainWindow::onTtlStatus() {
   std::string_view line;
   if (!SelectedLine(this, line)) return;
-  ed::TakeTtlValues(Details, line);
+  ed::TakeTtlValues(details_, line);
   windows_.ttlInfoWindow->ShowModal();
 }
 
 void MainWindow::onMonitorStatus() {
   std::string_view line;
   if (!SelectedLine(this, line)) return;
-  ed::TakeMonitorStatus(Details, line);
+  ed::TakeMonitorStatus(details_, line);
   windows_.monitorStatusWindow->ShowModal();
 }
 
 void MainWindow::onAllRedInfo() {
   std::string_view line;
   if (!SelectedLine(this, line)) return;
-  ed::TakeAllRedFlags(Details, line);
+  ed::TakeAllRedFlags(details_, line);
   windows_.allRedInfoWindow->ShowModal();
 }
 

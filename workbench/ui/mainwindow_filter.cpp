@@ -8,13 +8,13 @@
 #include "workbench/ui/mainwindow.h"
 
 void MainWindow::ApplyFilter() {
-  const QString caption = listChoiceBox->currentText();
-  if (listChoiceBox->currentIndex() < 0) SelectListChoice(0);
+  const QString caption = listChoiceBox_->currentText();
+  if (listChoiceBox_->currentIndex() < 0) SelectListChoice(0);
 
   if (document_.EntryCount() < 1) {
     ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht sortiert werden!"), MsgButtons::Ok, this);
     SelectListChoice(st.Settings.DefaultFilterIndex);
-    entryGrid->setFocus();
+    entryGrid_->setFocus();
     return;
   }
 
@@ -22,7 +22,7 @@ void MainWindow::ApplyFilter() {
   FilterByChoice();
   if (!document_.EntryLines().empty()) {
     InitGridColumns();
-    entryGrid->setFocus();
+    entryGrid_->setFocus();
     ReverseEntryList();  // newest first, whatever "DSort" says
     InitGridColumns();
     FillEntryGrid();
@@ -43,7 +43,7 @@ void MainWindow::ApplyFilter() {
 
 // Rebuilds EntryLines from RawLines by the selected choice (none selected:
 // nothing listed); EntryCount becomes the number listed.
-void MainWindow::FilterByChoice() { document_.ApplyChoice(listChoiceBox->currentIndex(), st.Settings); }
+void MainWindow::FilterByChoice() { document_.ApplyChoice(listChoiceBox_->currentIndex(), st.Settings); }
 
 // Only a choice the user makes runs the filter; the program selects with
 // SelectListChoice.
@@ -51,5 +51,5 @@ void MainWindow::onListChoiceChanged() { ApplyFilter(); }
 
 void MainWindow::SelectListChoice(int index) {
   // A choice outside the list selects nothing.
-  listChoiceBox->setCurrentIndex(index >= 0 && index < listChoiceBox->count() ? index : -1);
+  listChoiceBox_->setCurrentIndex(index >= 0 && index < listChoiceBox_->count() ? index : -1);
 }

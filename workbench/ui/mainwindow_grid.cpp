@@ -55,7 +55,7 @@ bool g_movingCell = false;
 // Moves the current cell to (column, grid row 1) without asking the
 // selection rule.
 void MoveToTopRow(MainWindow* f, int column) {
-  QTableView* grid = f->entryGrid;
+  QTableView* grid = f->entryGrid();
   QAbstractItemModel* model = grid->model();
   if (!model || model->rowCount() == 0) return;
   g_movingCell = true;
@@ -65,7 +65,7 @@ void MoveToTopRow(MainWindow* f, int column) {
 
 // Row marking on (whole rows, also ranges) or off (one cell).
 void SetRowMarking(MainWindow* f, bool on) {
-  QTableView* grid = f->entryGrid;
+  QTableView* grid = f->entryGrid();
   grid->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
   grid->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
@@ -73,16 +73,18 @@ void SetRowMarking(MainWindow* f, bool on) {
 // Off, and the selection becomes the single cell of column 1, row 1.
 void SingleCellAtTop(MainWindow* f) {
   SetRowMarking(f, false);
-  f->entryGrid->clearSelection();
+  f->entryGrid()->clearSelection();
   MoveToTopRow(f, 1);
 }
 
-// Model, header, selection rule and pop-up menu; done once.
-void SetUpGrid(MainWindow* f) {
-  if (f->gridModel) return;
-  QTableView* grid = f->entryGrid;
-  f->gridModel = new EntryGridModelOfMainWindow(&f->document().EntryLines(), f);
-  grid->setModel(f->gridModel);
+}  // namespace
+
+void MainWindow::SetUpGrid() {
+  MainWindow* f = this;
+  if (f->gridModel()) return;
+  QTableView* grid = f->entryGrid();
+  gridModel_ = new EntryGridModelOfMainWindow(&f->document().EntryLines(), f);
+  grid->setModel(f->gridModel());
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSortingEnabled(false);
   grid->setTabKeyNavigation(false);
@@ -126,12 +128,11 @@ void SetUpGrid(MainWindow* f) {
                      f->onGridSelectCell(current.column(), current.row() + 1, canSelect);
                    });
   QObject::connect(grid, &QWidget::customContextMenuRequested, f,
-                   [f](const QPoint& pos) { f->gridPopup->popup(f->entryGrid->viewport()->mapToGlobal(pos)); });
-  f->saveMarkedPopupAction = f->gridPopup->addAction(QStringLiteral("Markierte Zeilen speichern"));
-  QObject::connect(f->saveMarkedPopupAction, &QAction::triggered, f, [f] { f->onSaveMarkedRows(); });
+                   [f](const QPoint& pos) { f->gridPopup()->popup(f->entryGrid()->viewport()->mapToGlobal(pos)); });
+  saveMarkedPopupAction_ = f->gridPopup()->addAction(QStringLiteral("Markierte Zeilen speichern"));
+  QObject::connect(f->saveMarkedPopupAction(), &QAction::triggered, f, [f] { f->onSaveMarkedRows(); });
 }
 
-}  // namespace
 
 void MainWindow::onGridSelectCell(int /*col*/, int /*row*/, bool& canSelect) {
   if (document_.EntryCount() > 0) {
@@ -144,15 +145,15 @@ void MainWindow::onGridSelectCell(int /*col*/, int /*row*/, bool& canSelect) {
 }
 
 void MainWindow::SetGridCell(int row, int column) {
-  QAbstractItemModel* model = entryGrid->model();
+  QAbstractItemModel* model = entryGrid_->model();
   if (!model) return;
   const QModelIndex index = model->index(row, column);
   if (!index.isValid()) return;
   // QAbstractItemView::setCurrentIndex would read the keyboard's modifier
   // state and could extend or toggle the marking instead of replacing it.
   QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::ClearAndSelect;
-  if (entryGrid->selectionBehavior() == QAbstractItemView::SelectRows) flags |= QItemSelectionModel::Rows;
-  entryGrid->selectionModel()->setCurrentIndex(index, flags);
+  if (entryGrid_->selectionBehavior() == QAbstractItemView::SelectRows) flags |= QItemSelectionModel::Rows;
+  entryGrid_->selectionModel()->setCurrentIndex(index, flags);
 }
 
 void MainWindow::ResetEntryGrid() {
@@ -161,21 +162,21 @@ void MainWindow::ResetEntryGrid() {
 }
 
 void MainWindow::ResetEntryGridView() {
-  SetUpGrid(this);
-  gridModel->ShowEmptyRows(EntryGridModel::kEmptyRows);
+  SetUpGrid();
+  gridModel_->ShowEmptyRows(EntryGridModel::kEmptyRows);
   InitGridColumns();
-  statusPanels[2]->setText(QStringLiteral("0 Einträge"));
+  statusPanels_[2]->setText(QStringLiteral("0 Einträge"));
   setWindowTitle(logfile::CaptionWithoutFile());
   SingleCellAtTop(this);
 }
 
 void MainWindow::InitGridColumns() {
-  SetUpGrid(this);
-  const int column = std::max(entryGrid->currentIndex().column(), 1);
+  SetUpGrid();
+  const int column = std::max(entryGrid_->currentIndex().column(), 1);
   // Data cells empty, the row numbers stay.
-  gridModel->ShowEmptyRows(gridModel->rowCount());
+  gridModel_->ShowEmptyRows(gridModel_->rowCount());
   const auto& widths = EntryGridModel::ColumnWidths();
-  for (int c = 0; c < EntryGridModel::kColumns; ++c) entryGrid->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+  for (int c = 0; c < EntryGridModel::kColumns; ++c) entryGrid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
   SetRowMarking(this, false);
   MoveToTopRow(this, column);
 }
@@ -188,23 +189,23 @@ void MainWindow::BuildEntryList() {
 void MainWindow::ReverseEntryList() { document_.ReverseEntries(); }
 
 void MainWindow::FillEntryGrid() {
-  SetUpGrid(this);
+  SetUpGrid();
   size_t n = document_.EntryLines().size();
   if (n > static_cast<size_t>(entrylist::kMaxGridRows)) {
     ShowMessage(MsgKind::Warning, QStringLiteral("Zu viele Daten, es werden maximal 100000 Einträge angezeigt!"));
     n = entrylist::kMaxGridRows;
   }
   QCoreApplication::processEvents();
-  gridModel->ShowLines(static_cast<int>(n), st.Settings.ShowFaultyRecords == 0, st.Decoder.HideCardNumber);
+  gridModel_->ShowLines(static_cast<int>(n), st.Settings.ShowFaultyRecords == 0, st.Decoder.HideCardNumber);
   // Back to the top.
   MoveToTopRow(this, 2);
   MoveToTopRow(this, 1);
-  entryGrid->scrollToTop();
+  entryGrid_->scrollToTop();
   if (document_.EntryCount() > 0) SetRowMarking(this, true);
 }
 
 void MainWindow::ShowEntryCount() {
-  statusPanels[2]->setText(
+  statusPanels_[2]->setText(
       entrylist::EntryCountText(static_cast<int64_t>(document_.EntryLines().size()), document_.HiddenEntryCount()));
 }
 

@@ -18,10 +18,10 @@
 namespace {
 
 // The open dialog of log files.
-QString ChooseLogToOpen(MainWindow* f) {
+QString ChooseLogToOpen(MainWindow* f, const QString& folder) {
   FileDialogRequest r{FileDialogRequest::Open,
                       QStringLiteral("Öffnen"),
-                      f->st.Settings.DataDirectory,
+                      folder,
                       QString(),
                       QStringLiteral("Tagebuch Daten (*.kvm)"),
                       QString()};
@@ -29,17 +29,17 @@ QString ChooseLogToOpen(MainWindow* f) {
 }
 
 // The save dialog of log files and marked rows.
-QString ChooseLogToSave(MainWindow* f) {
-  FileDialogRequest r{FileDialogRequest::Save,     QStringLiteral("Speichern unter"),  f->st.Settings.DataDirectory,
+QString ChooseLogToSave(MainWindow* f, const QString& folder) {
+  FileDialogRequest r{FileDialogRequest::Save,     QStringLiteral("Speichern unter"),  folder,
                       QStringLiteral("Unbenannt"), QStringLiteral("Tagebuch (*.kvm)"), QStringLiteral("kvm")};
   return FileDialogService::instance().choose(r, f);
 }
 
 // The open dialog of the terminal-data import.
-QString ChooseImportFile(MainWindow* f) {
+QString ChooseImportFile(MainWindow* f, const QString& folder) {
   FileDialogRequest r{FileDialogRequest::Open,
                       QStringLiteral("Öffnen"),
-                      f->st.Settings.DataDirectory,
+                      folder,
                       QString(),
                       QStringLiteral("Text Dateien (*.txt)"),
                       QStringLiteral("txt")};
@@ -75,16 +75,16 @@ bool ReportSave(MainWindow* f, const QString& path, const LogDocument::SaveResul
 // cell when none is.
 std::vector<int> MarkedRows(MainWindow* f) {
   std::set<int> rows;
-  if (QItemSelectionModel* sel = f->entryGrid->selectionModel())
+  if (QItemSelectionModel* sel = f->entryGrid()->selectionModel())
     for (const QModelIndex& i : sel->selectedIndexes()) rows.insert(i.row());
-  if (rows.empty()) rows.insert(std::max(f->entryGrid->currentIndex().row(), 0));
+  if (rows.empty()) rows.insert(std::max(f->entryGrid()->currentIndex().row(), 0));
   return std::vector<int>(rows.begin(), rows.end());
 }
 
 }  // namespace
 
 void MainWindow::QuerySaveChanges() {
-  if (gridModel && gridModel->rowCount() > 0) SetGridCell(0, std::max(entryGrid->currentIndex().column(), 1));
+  if (gridModel_ && gridModel_->rowCount() > 0) SetGridCell(0, std::max(entryGrid_->currentIndex().column(), 1));
   if (document_.Unsaved()) {
     const MsgResult answer = ShowMessage(
         MsgKind::Confirmation, QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"),
@@ -123,7 +123,7 @@ void MainWindow::onNewLog() {
 void MainWindow::onOpenLog() {
   QuerySaveChanges();
   if (!st.ProceedAllowed) return;
-  const QString path = ChooseLogToOpen(this);
+  const QString path = ChooseLogToOpen(this, st.Settings.DataDirectory);
   if (path.isEmpty()) return;
   if (!QFileInfo::exists(path)) {
     ShowMessage(MsgKind::Error, QStringLiteral("Gewählte Datei nicht vorhanden!"), MsgButtons::Ok, this);
@@ -160,7 +160,7 @@ void MainWindow::onSaveLog() {
   if (document_.RecountListed() <= 0 || document_.RawLines().empty()) {
     ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht gespeichert werden!"), MsgButtons::Ok, this);
   } else {
-    const QString path = ChooseLogToSave(this);
+    const QString path = ChooseLogToSave(this, st.Settings.DataDirectory);
     if (!path.isEmpty() && ReportSave(this, path, document_.Save(path)))
       setWindowTitle(logfile::CaptionFor(document_.FileTitle()));
   }
@@ -171,17 +171,17 @@ void MainWindow::onSaveMarkedRows() {
   if (document_.RecountListed() <= 0 || document_.RawLines().empty()) {
     ShowMessage(MsgKind::Error, QStringLiteral("Keine Daten zum Speichern vorhanden!"), MsgButtons::Ok, this);
   } else {
-    const int shownRows = gridModel ? gridModel->rowCount() : 0;
+    const int shownRows = gridModel_ ? gridModel_->rowCount() : 0;
     std::vector<int> rows;
     for (int row : MarkedRows(this))
       if (row < shownRows) rows.push_back(row);
-    const QString path = ChooseLogToSave(this);
+    const QString path = ChooseLogToSave(this, st.Settings.DataDirectory);
     if (!path.isEmpty() && ReportSave(this, path, document_.SaveRows(path, rows)))
       ShowMessage(MsgKind::Information, QStringLiteral("Markierter Bereich wurde gespeichert!"), MsgButtons::Ok, this);
   }
   // Back to the top, which ends the marking.
-  if (gridModel && gridModel->rowCount() > 0) {
-    entryGrid->clearSelection();
+  if (gridModel_ && gridModel_->rowCount() > 0) {
+    entryGrid_->clearSelection();
     SetGridCell(0, 2);
     SetGridCell(0, 1);
   }
@@ -191,7 +191,7 @@ void MainWindow::onSaveMarkedRows() {
 void MainWindow::onTerminalDataImport() {
   QuerySaveChanges();
   if (!st.ProceedAllowed) return;
-  const QString path = ChooseImportFile(this);
+  const QString path = ChooseImportFile(this, st.Settings.DataDirectory);
   if (path.isEmpty()) return;
   const LogDocument::ImportResult imported = document_.Import(path, st.Settings);
   if (!ReportLoad(this, path, imported.status, imported.fileSize, imported.reason)) return;

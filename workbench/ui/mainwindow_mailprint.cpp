@@ -18,12 +18,12 @@ namespace {
 
 // The grid rows that show entries (an empty grid shows numbered empty rows).
 int ListedGridRows(const MainWindow* f) {
-  return f->gridModel && f->gridModel->showsLines() ? f->gridModel->rowCount() : 0;
+  return f->gridModel() && f->gridModel()->showsLines() ? f->gridModel()->rowCount() : 0;
 }
 
 // The text of a grid cell as the grid shows it (grid row r is model row r - 1).
 QString GridCell(const MainWindow* f, int row, int column) {
-  return f->gridModel->data(f->gridModel->index(row - 1, column)).toString();
+  return f->gridModel()->data(f->gridModel()->index(row - 1, column)).toString();
 }
 
 // The marked grid rows (1-based) in grid order; the row of the current
@@ -31,10 +31,10 @@ QString GridCell(const MainWindow* f, int row, int column) {
 std::vector<int> MarkedGridRows(const MainWindow* f) {
   const int listed = ListedGridRows(f);
   std::set<int> rows;
-  if (QItemSelectionModel* sel = f->entryGrid->selectionModel())
+  if (QItemSelectionModel* sel = f->entryGrid()->selectionModel())
     for (const QModelIndex& i : sel->selectedIndexes())
       if (i.row() < listed) rows.insert(i.row() + 1);
-  if (rows.empty() && listed > 0) rows.insert(std::clamp(f->entryGrid->currentIndex().row(), 0, listed - 1) + 1);
+  if (rows.empty() && listed > 0) rows.insert(std::clamp(f->entryGrid()->currentIndex().row(), 0, listed - 1) + 1);
   return {rows.begin(), rows.end()};
 }
 
@@ -43,8 +43,8 @@ std::vector<int> MarkedGridRows(const MainWindow* f) {
 // --- mail ---------------------------------------------------------------------
 
 void MainWindow::CreateMailComponents() {
-  mailer_ = std::make_unique<LogMailer>(st, document_, mailNoticePanel);
-  mailNoticePanel->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+  mailer_ = std::make_unique<LogMailer>(st, document_, mailNoticePanel_);
+  mailNoticePanel_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   connect(SpeedButton(8), &QToolButton::clicked, this, [this] {
     try {
       onMailLog();
@@ -52,7 +52,7 @@ void MainWindow::CreateMailComponents() {
       ReportException(e, this);
     }
   });
-  connect(mailLogAction, &QAction::triggered, this, [this] { SpeedButton(8)->click(); });
+  connect(mailLogAction_, &QAction::triggered, this, [this] { SpeedButton(8)->click(); });
 }
 
 LogMailer& MainWindow::Mailer() { return *mailer_; }
@@ -62,12 +62,12 @@ void MainWindow::onMailLog() {
   // Off while sending, so that the message runs cannot start a second
   // sending; on again after every outcome.
   SpeedButton(8)->setEnabled(false);
-  mailLogAction->setEnabled(false);
+  mailLogAction_->setEnabled(false);
   struct Reenable {
     MainWindow* f;
     ~Reenable() {
       f->SpeedButton(8)->setEnabled(true);
-      f->mailLogAction->setEnabled(true);
+      f->mailLogAction()->setEnabled(true);
     }
   } reenable{this};
   mailer_->Send(this);
@@ -77,18 +77,18 @@ void MainWindow::onMailLog() {
 
 void MainWindow::SetUpPrinting() {
   // "Markierte Zeilen drucken" heads the grid's pop-up menu.
-  printMarkedPopupAction = new QAction(QStringLiteral("Markierte Zeilen drucken"), gridPopup);
-  printMarkedPopupAction->setObjectName(QStringLiteral("MarkierungDrucken1"));
-  const QList<QAction*> items = gridPopup->actions();
-  gridPopup->insertAction(items.isEmpty() ? nullptr : items.first(), printMarkedPopupAction);
-  connect(printMarkedPopupAction, &QAction::triggered, this, [this] { onPrintMarkedRows(); });
+  printMarkedPopupAction_ = new QAction(QStringLiteral("Markierte Zeilen drucken"), gridPopup_);
+  printMarkedPopupAction_->setObjectName(QStringLiteral("MarkierungDrucken1"));
+  const QList<QAction*> items = gridPopup_->actions();
+  gridPopup_->insertAction(items.isEmpty() ? nullptr : items.first(), printMarkedPopupAction_);
+  connect(printMarkedPopupAction_, &QAction::triggered, this, [this] { onPrintMarkedRows(); });
   connect(SpeedButton(6), &QToolButton::clicked, this, [this] { onPrintAll(); });
   connect(SpeedButton(10), &QToolButton::clicked, this, [this] {
     printer_.FillFrontPage(this);
   });
-  connect(printAllAction, &QAction::triggered, this, [this] { SpeedButton(6)->click(); });
-  connect(printMarkedAction, &QAction::triggered, this, [this] { printMarkedPopupAction->trigger(); });
-  connect(printerSetupAction, &QAction::triggered, this, [this] { onPrinterSetup(); });
+  connect(printAllAction_, &QAction::triggered, this, [this] { SpeedButton(6)->click(); });
+  connect(printMarkedAction_, &QAction::triggered, this, [this] { printMarkedPopupAction_->trigger(); });
+  connect(printerSetupAction_, &QAction::triggered, this, [this] { onPrinterSetup(); });
 }
 
 
@@ -100,8 +100,8 @@ void MainWindow::onPrintMarkedRows() {
   printer_.PrintMarkedRows(ListedGridRows(this), MarkedGridRows(this),
                            [this](int row, int column) { return GridCell(this, row, column); }, this);
   // The marking ends: the current cell returns to the top row.
-  if (gridModel && gridModel->rowCount() > 0) {
-    entryGrid->clearSelection();
+  if (gridModel_ && gridModel_->rowCount() > 0) {
+    entryGrid_->clearSelection();
     SetGridCell(0, 2);
     SetGridCell(0, 1);
   }

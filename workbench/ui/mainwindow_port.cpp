@@ -26,37 +26,37 @@ const QString kPortBusy = QStringLiteral(
 }  // namespace
 
 void MainWindow::CreatePortComponents() {
-  commandPort = new TSerPort();
-  ApplyControllerLineSettings(*commandPort);
+  commandPort_ = new TSerPort();
+  ApplyControllerLineSettings(*commandPort_);
   // A read of N bytes ends when they came or after N ms.
-  commandPort->Timeouts().SetReadTotalMultiplier(1);
+  commandPort_->Timeouts().SetReadTotalMultiplier(1);
 
-  portBox = new TSerComboBox(portPanel);
-  portBox->setObjectName(QStringLiteral("SerComboBox1"));
-  portBox->SetSerProperty(cpPort);
-  portBox->SetSerPort(commandPort);
+  portBox_ = new TSerComboBox(portPanel_);
+  portBox_->setObjectName(QStringLiteral("SerComboBox1"));
+  portBox_->SetSerProperty(cpPort);
+  portBox_->SetSerPort(commandPort_);
   // Whenever ports are installed one of them is selected, so that no
   // selection means no port.
-  if (portBox->count() > 0) portBox->SetItemIndex(0);
-  portPanel->layout()->addWidget(portBox);
+  if (portBox_->count() > 0) portBox_->SetItemIndex(0);
+  portPanel_->layout()->addWidget(portBox_);
 
-  connect(scanPortsButton, &QToolButton::clicked, this, [this] { onScanPorts(); });
+  connect(scanPortsButton_, &QToolButton::clicked, this, [this] { onScanPorts(); });
 }
 
 void MainWindow::DestroyPortComponents() {
-  if (!commandPort) return;
-  portBox->Notification(commandPort);
-  delete commandPort;  // closes the port
-  commandPort = nullptr;
+  if (!commandPort_) return;
+  portBox_->Notification(commandPort_);
+  delete commandPort_;  // closes the port
+  commandPort_ = nullptr;
 }
 
 void MainWindow::ScanBusySerPorts() {
   const BusyPortScan scan = ScanSerPorts();
-  busyPortsList->clear();
-  for (const std::string& name : scan.busy) busyPortsList->addItem(QString::fromStdString(name));
-  installedPortsList->clear();
-  for (const std::string& name : scan.present) installedPortsList->addItem(QString::fromStdString(name));
-  configuredPortFree = IsConfiguredPortFree(scan.busy, st.Settings.PortName) ? 1 : 0;
+  busyPortsList_->clear();
+  for (const std::string& name : scan.busy) busyPortsList_->addItem(QString::fromStdString(name));
+  installedPortsList_->clear();
+  for (const std::string& name : scan.present) installedPortsList_->addItem(QString::fromStdString(name));
+  configuredPortFree_ = IsConfiguredPortFree(scan.busy, st.Settings.PortName) ? 1 : 0;
 }
 
 void MainWindow::onScanPorts() { ScanBusySerPorts(); }
@@ -64,53 +64,53 @@ void MainWindow::onScanPorts() { ScanBusySerPorts(); }
 void MainWindow::OpenConfiguredPort() {
   QString& portName = st.Settings.PortName;
   const bool portChosen = portName != kNoPort;
-  if (portChosen) portBox->SetText(portName);
-  if (commandPort->Connected() || !portChosen) return;
+  if (portChosen) portBox_->SetText(portName);
+  if (commandPort_->Connected() || !portChosen) return;
 
   const auto portUnusable = [this] {
-    statusPanels[3]->setText(kNoPort);
+    statusPanels_[3]->setText(kNoPort);
     SetDeviceCommandsEnabled(false);
   };
-  if (portBox->ItemIndex() < 0) {  // no port installed
+  if (portBox_->ItemIndex() < 0) {  // no port installed
     portUnusable();
     ShowMessage(MsgKind::Error, kNoPortFound, MsgButtons::Ok, this);
     return;
   }
-  int installed = portBox->findText(portName, Qt::MatchFixedString);
+  int installed = portBox_->findText(portName, Qt::MatchFixedString);
   if (installed < 0) {
     // The first installed port for this run; the stored setting stays.
-    portBox->SetItemIndex(0);
+    portBox_->SetItemIndex(0);
     if (windows_.settingsDialog)
       if (auto* dialogBox = windows_.settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1"))) dialogBox->SetItemIndex(0);
-    portName = portBox->Text();
+    portName = portBox_->Text();
     installed = 0;
     ShowMessage(MsgKind::Error, kPortMissing, MsgButtons::Ok, this);
   }
 
   ScanBusySerPorts();
-  if (configuredPortFree != 1) {
+  if (configuredPortFree_ != 1) {
     portUnusable();
     ShowMessage(MsgKind::Error, kPortBusy, MsgButtons::Ok, this);
     return;
   }
   // The device is opened by its installed name, which may differ from the
   // setting in letter case.
-  const std::string device = portBox->itemText(installed).toStdString();
+  const std::string device = portBox_->itemText(installed).toStdString();
   const bool opened = GuardSerPort(
       [&] {
-        commandPort->SetPort(device);
-        commandPort->Open();
-        commandPort->ClearBuffer(true, true);
+        commandPort_->SetPort(device);
+        commandPort_->Open();
+        commandPort_->ClearBuffer(true, true);
       },
       this);
   if (!opened) {
     // The port is free but could not be used (its error box was shown).
-    GuardSerPort([this] { commandPort->Close(); }, this);
+    GuardSerPort([this] { commandPort_->Close(); }, this);
     portUnusable();
     return;
   }
   SetDeviceCommandsEnabled(true);
   if (st.Settings.CommandDelay > 0) QThread::msleep(static_cast<unsigned long>(st.Settings.CommandDelay));
-  portBox->SetText(portName);
-  statusPanels[3]->setText(portName);
+  portBox_->SetText(portName);
+  statusPanels_[3]->setText(portName);
 }

@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "controller/core/commandchannel.h"
+#include "controller/core/devicecommands.h"
 #include "serialport/core/serport.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/readoutwindow.h"
@@ -18,10 +19,8 @@ void MainWindow::CreateReadOutCommand() {
 void MainWindow::onReadOut() {
   QuerySaveChanges();
   if (!st.ProceedAllowed) return;
-  ProbeDevice();
-  if (DeviceProbeOk != 1) return;
+  if (!deviceCommands_->Probe()) return;
   // An incomplete system information is dealt with when the reading starts.
-  SystemInfoIncomplete = 0;
   QuerySystemInfo();
   controller::Pause(st.Settings.SystemInfoDelay);
 
@@ -34,9 +33,9 @@ void MainWindow::onReadOut() {
   auto* f7 = windows_.readOutWindow;
   if (!f7) return;
   setEnabled(false);
-  f7->SerPort1->SetPort(commandPort->Port());
+  f7->SerPort1->SetPort(commandPort_->Port());
   try {
-    commandPort->Close();
+    commandPort_->Close();
   } catch (...) {
     setEnabled(true);  // a port failure gives the window back
     throw;

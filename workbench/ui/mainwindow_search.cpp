@@ -12,10 +12,10 @@ void SetSearchLockedCommandsEnabled(MainWindow& f, bool on) {
   for (int n : {1, 2, 3, 4, 5, 7, 11, 8, 12})
     if (QToolButton* b = f.SpeedButton(n)) b->setEnabled(on);
   if (on && f.SpeedButton(9)) f.SpeedButton(9)->setEnabled(true);
-  f.listChoiceBox->setEnabled(on);
-  f.fileMenu->menuAction()->setEnabled(on);
-  f.logMenu->menuAction()->setEnabled(on);
-  f.settingsAction->setEnabled(on);
+  f.listChoiceBox()->setEnabled(on);
+  f.fileMenu()->menuAction()->setEnabled(on);
+  f.logMenu()->menuAction()->setEnabled(on);
+  f.settingsAction()->setEnabled(on);
 }
 
 void MainWindow::onSearch() {

@@ -58,9 +58,9 @@ Program::Program() {
   w.settingsDialog = new SettingsDialog(state_, document_, main, *w.confirmationDialog);
   w.hardwareInfoWindow = new HardwareInfoWindow(state_, document_, main);
   w.passwordDialog = new PasswordDialog();
-  w.readOutWindow = new ReadOutWindow(state_, document_, main, *w.passwordDialog);
-  w.serviceTerminal = new ServiceTerminalWindow(main.commandPort, main);
-  w.searchWindow = new SearchWindow(main);
+  w.readOutWindow = new ReadOutWindow(state_, document_, main.deviceCommands(), main, *w.passwordDialog);
+  w.serviceTerminal = new ServiceTerminalWindow(main.commandPort(), main);
+  w.searchWindow = new SearchWindow(state_, main);
   w.fileInfoWindow = new FileInfoWindow(document_, *w.fileInfoSheet, *printer_);
   w.memoryView = new MemoryViewWindow(document_, main);
   w.ttlInfoWindow = new TtlInfoWindow(details_);

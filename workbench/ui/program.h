@@ -26,6 +26,7 @@ class Program {
   const ProgramWindows& windows() const { return windows_; }
   MainState& state() { return state_; }
   LogDocument& document() { return document_; }
+  const entrydetails::DetailValues& details() const { return details_; }
 
  private:
   // Closing a companion window runs the main window's activation.

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "controller/core/controllerline.h"
+#include "controller/core/devicecommands.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/eventguard.h"
@@ -42,7 +43,8 @@ QString SizeLabel(int64_t size) { return QStringLiteral("bis (") + QString::numb
 
 }  // namespace
 
-ReadOutWindow::ReadOutWindow(MainState& state, LogDocument& log, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent), state_(state), log_(log), mainWindow_(mainWindow), passwordDialog_(passwordDialog) {
+ReadOutWindow::ReadOutWindow(MainState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow,
+                             PasswordDialog& passwordDialog, QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent), state_(state), log_(log), device_(device), mainWindow_(mainWindow), passwordDialog_(passwordDialog) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   // The password gate opens the master log or falls back to the user log.
   connect(&passwordDialog_, &PasswordDialog::masterLogChosen, this,
@@ -225,7 +227,7 @@ void ReadOutWindow::Button1Click() {
   request.master = st.ReadOutMode == 2;
   request.logSizeText = request.master ? log_.Device().MasterLogSizeText : log_.Device().UserLogSizeText;
   request.logSize = request.master ? log_.Device().MasterLogSize : log_.Device().UserLogSize;
-  request.systemInfoIncomplete = mainWindow_.SystemInfoIncomplete == 1;
+  request.systemInfoIncomplete = device_.SystemInfoIncomplete();
   request.range = CheckBox1->isChecked();
   request.from = SpinEdit1->value();
   request.to = SpinEdit2->value();
@@ -259,7 +261,7 @@ void ReadOutWindow::Button1Click() {
   if (!ReadOutNotStarted) {
     // The reading began: the incomplete system information was acted on.
     QApplication::restoreOverrideCursor();
-    mainWindow_.SystemInfoIncomplete = 0;
+    device_.ClearSystemInfoIncomplete();
   }
   ExpectedByteCount = reader_->ExpectedByteCount();
   Finish(outcome);

@@ -19,6 +19,9 @@
 #include "workbench/core/mainstate.h"
 
 class MainWindow;
+namespace controller {
+class DeviceCommands;
+}
 class PasswordDialog;
 
 class QCheckBox;
@@ -34,7 +37,7 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
   Q_OBJECT
 
  public:
-  ReadOutWindow(MainState& state, LogDocument& log, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
+  ReadOutWindow(MainState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
   ~ReadOutWindow() override;
 
   // --- components
@@ -101,6 +104,7 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
   readout::LogReadOut* reader_ = nullptr;
   MainState& state_;
   LogDocument& log_;
+  controller::DeviceCommands& device_;
   MainWindow& mainWindow_;
   PasswordDialog& passwordDialog_;
 };

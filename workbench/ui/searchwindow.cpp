@@ -15,6 +15,7 @@
 #include "platform/core/dialogs.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/gridsearch.h"
+#include "workbench/core/mainstate.h"
 #include "workbench/ui/mainwindow.h"
 
 namespace {
@@ -25,12 +26,12 @@ bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter;
 // the active window, the box stays on top).
 void FocusGrid(MainWindow* f) {
   f->activateWindow();
-  f->entryGrid->setFocus(Qt::OtherFocusReason);
+  f->entryGrid()->setFocus(Qt::OtherFocusReason);
 }
 
 // Makes (row, column) the grid's current cell; rows are model rows.
 void MoveGridCell(MainWindow* f, int row, int column) {
-  QAbstractItemModel* model = f->entryGrid->model();
+  QAbstractItemModel* model = f->entryGrid()->model();
   if (!model || row < 0 || row >= model->rowCount()) return;
   f->SetGridCell(row, column);
 }
@@ -44,8 +45,8 @@ void ShowMainWindow(MainWindow* f) {
 
 }  // namespace
 
-SearchWindow::SearchWindow(MainWindow& mainWindow, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent), mainWindow_(mainWindow) {
+SearchWindow::SearchWindow(MainState& state, MainWindow& mainWindow, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent), state_(state), mainWindow_(mainWindow) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
   Label1 = new QLabel(QStringLiteral("Suchen nach:"), this);
@@ -106,9 +107,9 @@ void SearchWindow::ShowForSearch() {
 
 void SearchWindow::Button1Click() {
   MainWindow* f = &mainWindow_;
-  if (!f->gridModel) return;
-  QTableView* grid = f->entryGrid;
-  const EntryGridModel& model = *f->gridModel;
+  if (!f->gridModel()) return;
+  QTableView* grid = f->entryGrid();
+  const EntryGridModel& model = *f->gridModel();
 
   int firstRow;
   if (RestartPending) {
@@ -168,16 +169,16 @@ bool SearchWindow::FormKeyDown(int key) {
 }
 
 void SearchWindow::Button2Click() {
-  mainWindow_.st.SearchActive = false;
+  state_.SearchActive = false;
   ShowMainWindow(&mainWindow_);
   close();
 }
 
 void SearchWindow::FormClose() {
   MainWindow* f = &mainWindow_;
-  QTableView* grid = f->entryGrid;
+  QTableView* grid = f->entryGrid();
   grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  f->st.SearchActive = false;
+  state_.SearchActive = false;
   // Back to the first row: column 2, then row 1, then column 1.
   FocusGrid(f);
   const int row = std::max(grid->currentIndex().row(), 0);

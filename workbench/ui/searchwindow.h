@@ -9,6 +9,7 @@
 #include "platform/ui/companionwindow.h"
 
 class MainWindow;
+struct MainState;
 
 class QGroupBox;
 class QLabel;
@@ -20,7 +21,7 @@ class SearchWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  SearchWindow(MainWindow& mainWindow, QWidget* parent = nullptr);
+  SearchWindow(MainState& state, MainWindow& mainWindow, QWidget* parent = nullptr);
 
   QLabel* Label1 = nullptr;  // "Suchen nach:"
   QLineEdit* Edit1 = nullptr;
@@ -55,6 +56,7 @@ class SearchWindow : public CompanionWindow {
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
  private:
+  MainState& state_;
   MainWindow& mainWindow_;
 };
 

@@ -251,7 +251,7 @@ QWidget* SettingsDialog::CreateGeneralTab() {
   SerComboBox1 = new TSerComboBox(portGroup);
   SerComboBox1->setObjectName(QStringLiteral("SerComboBox1"));
   SerComboBox1->SetSerProperty(cpPort);
-  SerComboBox1->SetSerPort(mainWindow_.commandPort);
+  SerComboBox1->SetSerPort(mainWindow_.commandPort());
   SerComboBox1->addItem(kNoPortItem);  // FormCreate: the last item
   BusyPortList = new QListWidget(portGroup);
   BusyPortList->setObjectName(QStringLiteral("BusyPortList"));
@@ -546,7 +546,7 @@ void SettingsDialog::FormActivate() {
   const ProgramSettings& s = st.Settings;
   // 1. The list choices of the main window.
   ComboBox2->clear();
-  for (int i = 0; i < mainWindow_.listChoiceBox->count(); ++i) ComboBox2->addItem(mainWindow_.listChoiceBox->itemText(i));
+  for (int i = 0; i < mainWindow_.listChoiceBox()->count(); ++i) ComboBox2->addItem(mainWindow_.listChoiceBox()->itemText(i));
   // 2. Read-out size.
   const int sizeItem = ComboBox3->findText(QString::number(s.ReadOutLimitKb));
   ComboBox3->setCurrentIndex(sizeItem >= 0 ? sizeItem : kDefaultReadOutItem);
@@ -562,7 +562,7 @@ void SettingsDialog::FormActivate() {
   CheckBox(13)->setChecked(service);
   // The busy ports as the settings command scanned them.
   BusyPortList->clear();
-  for (int i = 0; i < mainWindow_.busyPortsList->count(); ++i) BusyPortList->addItem(mainWindow_.busyPortsList->item(i)->text());
+  for (int i = 0; i < mainWindow_.busyPortsList()->count(); ++i) BusyPortList->addItem(mainWindow_.busyPortsList()->item(i)->text());
   // 5. A reset asked for by confirmationDialog (it normally runs when confirmationDialog hands back).
   if (st.SettingsDialogFlag1) {
     ReturnFromResetQuestion();
@@ -841,7 +841,7 @@ void SettingsDialog::LabeledEdit5Exit() {
 bool SettingsDialog::FormKeyDown(int key, Qt::KeyboardModifiers shift) {
   shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (key == Qt::Key_F1) {
-    if (mainWindow_.helpAction->isVisible()) mainWindow_.onHelp();
+    if (mainWindow_.helpAction()->isVisible()) mainWindow_.onHelp();
     return true;
   }
   if (key == Qt::Key_W && shift == Qt::ControlModifier) {

@@ -37,10 +37,10 @@ class ServiceTerminalTest : public ::testing::Test {
     form = Windows().serviceTerminal;
     ASSERT_NE(form, nullptr);
     term = form->SerTerminal1;
-    MainWin()->st.Settings.CommandDelay = 0;
-    MainWin()->st.Settings.PortName = QStringLiteral("ttyS4");
+    State().Settings.CommandDelay = 0;
+    State().Settings.PortName = QStringLiteral("ttyS4");
     MainWin()->onActivate();  // opens the command port
-    ASSERT_TRUE(MainWin()->commandPort->Connected());
+    ASSERT_TRUE(MainWin()->commandPort()->Connected());
     dialogs.shown.clear();
     com.clearRecord();
   }
@@ -93,10 +93,10 @@ TEST_F(ServiceTerminalTest, WindowAndTerminalSettings) {
   EXPECT_EQ(form->Button1->text(), QStringLiteral("Beenden"));
   EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint) << "no border icons";
 
-  EXPECT_EQ(term->SerPort(), MainWin()->commandPort);
-  const std::vector<TSerLink*>& links = MainWin()->commandPort->Links();
+  EXPECT_EQ(term->SerPort(), MainWin()->commandPort());
+  const std::vector<TSerLink*>& links = MainWin()->commandPort()->Links();
   EXPECT_NE(std::find(links.begin(), links.end(), &term->SerLink()), links.end());
-  EXPECT_TRUE(MainWin()->commandPort->HasReceiveLink());
+  EXPECT_TRUE(MainWin()->commandPort()->HasReceiveLink());
   EXPECT_EQ(term->Columns(), 100);
   EXPECT_EQ(term->Rows(), 24);
   EXPECT_EQ(term->Emulation(), teVT100orANSI);
@@ -113,7 +113,7 @@ TEST_F(ServiceTerminalTest, WindowAndTerminalSettings) {
 
 TEST_F(ServiceTerminalTest, BytesReachTheScreenAlsoWhileHiddenAndEveryShowingStartsEmpty) {
   ASSERT_TRUE(Arrive("OK\r\n\n", 1, "OK")) << "the unread reply lands on the hidden terminal";
-  EXPECT_EQ(MainWin()->commandPort->InputCount(), 0);
+  EXPECT_EQ(MainWin()->commandPort()->InputCount(), 0);
 
   Open();
   EXPECT_TRUE(form->isVisible());
@@ -192,7 +192,7 @@ TEST_F(ServiceTerminalTest, ClosingEnablesTheMainWindow) {
     testutil::Pump(20);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(MainWin()->isEnabled());
-    EXPECT_TRUE(MainWin()->commandPort->Connected()) << "the terminal never closes the port";
+    EXPECT_TRUE(MainWin()->commandPort()->Connected()) << "the terminal never closes the port";
   }
 }
 

@@ -44,7 +44,7 @@ class RecordingSmtp : public SmtpClient {
   void Send(const SmtpServer& server, const SmtpMessage& message) override {
     calls.push_back({server, message});
     buttonEnabled = MainWin()->SpeedButton(8)->isEnabled();
-    menuEnabled = MainWin()->mailLogAction->isEnabled();
+    menuEnabled = MainWin()->mailLogAction()->isEnabled();
     if (!failure.isEmpty()) throw ESmtpError(failure);
   }
   std::vector<std::pair<SmtpServer, SmtpMessage>> calls;
@@ -64,7 +64,7 @@ class MailCommandTest : public logtest::MainWindowFixture {
   void SetUp() override {
     logtest::MainWindowFixture::SetUp();
     OpenSample();
-    ProgramSettings& s = f->st.Settings;
+    ProgramSettings& s = State().Settings;
     s.SenderCompany = QStringLiteral("Müller Verkehrstechnik");
     s.SenderName = QStringLiteral("Jörg Meier");
     s.SenderPhone = QStringLiteral("0511 123");
@@ -81,15 +81,15 @@ class MailCommandTest : public logtest::MainWindowFixture {
     f->Mailer().SetSmtpClient(smtp);
     f->Mailer().SetMailProgramSender([this](const QString& address, const QString& name, const QString& subject,
                                  const QString& body, const QString& attachment, bool showDialog, uintptr_t parent) {
-      simple.push_back({address, name, subject, body, attachment, showDialog, parent, !f->mailNoticePanel->isHidden()});
+      simple.push_back({address, name, subject, body, attachment, showDialog, parent, !f->mailNoticePanel()->isHidden()});
       if (simpleThrows) throw EKitMapiError(QStringLiteral("MAPI Error: (2) \"General MAPI failure\""), 2);
       return true;
     });
   }
   void ExpectEnabledAgain() {
     EXPECT_TRUE(f->SpeedButton(8)->isEnabled());
-    EXPECT_TRUE(f->mailLogAction->isEnabled());
-    EXPECT_TRUE(f->mailNoticePanel->isHidden());
+    EXPECT_TRUE(f->mailLogAction()->isEnabled());
+    EXPECT_TRUE(f->mailNoticePanel()->isHidden());
   }
 
   std::shared_ptr<RecordingSmtp> smtp;
@@ -151,9 +151,9 @@ TEST_F(MailCommandTest, IncompleteParameters) {
   for (const Case& c : {Case{0, "", "werkstatt@example.org"}, Case{0, "smtp.example.org", ""}, Case{1, "x", ""}}) {
     SCOPED_TRACE(c.sendType);
     dialogs.shown.clear();
-    f->st.Settings.MailSendType = c.sendType;
-    f->st.Settings.MailServer = QString::fromUtf8(c.server);
-    f->st.Settings.ServiceMailAddress = QString::fromUtf8(c.service);
+    State().Settings.MailSendType = c.sendType;
+    State().Settings.MailServer = QString::fromUtf8(c.server);
+    State().Settings.ServiceMailAddress = QString::fromUtf8(c.service);
     dialogs.answer(MsgResult::Yes);
     f->onMailLog();
     ASSERT_EQ(dialogs.shown.size(), 2u);
@@ -167,7 +167,7 @@ TEST_F(MailCommandTest, IncompleteParameters) {
 
 TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   dialogs.answer(MsgResult::Yes);
-  f->mailLogAction->trigger();  // the menu entry clicks the button
+  f->mailLogAction()->trigger();  // the menu entry clicks the button
   ASSERT_EQ(smtp->calls.size(), 1u);
   const SmtpServer& server = smtp->calls[0].first;
   const SmtpMessage& m = smtp->calls[0].second;
@@ -179,8 +179,8 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   EXPECT_EQ(m.SenderAddress, QStringLiteral("meier@example.org"));
   EXPECT_EQ(m.SenderName, QStringLiteral("Jörg Meier"));
   EXPECT_EQ(m.Recipients, QStringList{kServiceMailbox});
-  EXPECT_EQ(m.BccRecipients, QStringList{f->st.BccAddress});
-  EXPECT_FALSE(f->st.BccAddress.isEmpty());
+  EXPECT_EQ(m.BccRecipients, QStringList{State().BccAddress});
+  EXPECT_FALSE(State().BccAddress.isEmpty());
   EXPECT_EQ(m.Subject, QStringLiteral("Überprüfung Ablaufchronistikdatei"));
   EXPECT_EQ(m.AttachmentPath, Doc().FilePath());
   ASSERT_EQ(m.BodyLines.size(), 22);
@@ -188,7 +188,7 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   EXPECT_EQ(m.BodyLines[13], QStringLiteral("Software-Version: 4.00")) << "the program's version";
   EXPECT_EQ(m.BodyLines[15], QStringLiteral("Seriennummer: 1234"));
   EXPECT_EQ(m.BodyLines[17], QStringLiteral("Belegter Speicher: 0000065536 Bytes"));
-  EXPECT_EQ(m.BodyLines[21], QStringLiteral("Betriebssystem: ") + f->st.OsName);
+  EXPECT_EQ(m.BodyLines[21], QStringLiteral("Betriebssystem: ") + State().OsName);
   EXPECT_FALSE(smtp->buttonEnabled);
   EXPECT_FALSE(smtp->menuEnabled);
   ASSERT_EQ(dialogs.shown.size(), 2u);
@@ -197,8 +197,8 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   ExpectEnabledAgain();
   // The setting in memory now names the service mailbox; a simple mail of
   // this run goes there too.
-  EXPECT_EQ(f->st.Settings.ServiceMailAddress, kServiceMailbox);
-  f->st.Settings.MailSendType = 1;
+  EXPECT_EQ(State().Settings.ServiceMailAddress, kServiceMailbox);
+  State().Settings.MailSendType = 1;
   dialogs.answer(MsgResult::Yes);
   f->onMailLog();
   ASSERT_EQ(simple.size(), 1u);
@@ -207,7 +207,7 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
 
 TEST_F(MailCommandTest, SmtpFailureShowsItsText) {
   smtp->failure = QStringLiteral("Login denied (535)");
-  f->st.Settings.MailAuth = 0;
+  State().Settings.MailAuth = 0;
   dialogs.answer(MsgResult::Yes);
   f->SpeedButton(8)->click();
   ASSERT_EQ(smtp->calls.size(), 1u);
@@ -223,15 +223,15 @@ TEST_F(MailCommandTest, SimpleMailVariants) {
     uint8_t bodyType, clientType;
     bool withText, showDialog;
   };
-  f->st.Settings.MailSendType = 2;    // any value but 0
-  f->st.Settings.MailServer.clear();  // not needed for the simple mail
+  State().Settings.MailSendType = 2;    // any value but 0
+  State().Settings.MailServer.clear();  // not needed for the simple mail
   for (const Case& c :
        {Case{0, 0, true, true}, Case{1, 0, false, true}, Case{0, 1, true, false}, Case{5, 2, false, true}}) {
     SCOPED_TRACE(testing::Message() << int(c.bodyType) << "/" << int(c.clientType));
     simple.clear();
     dialogs.shown.clear();
-    f->st.Settings.MailBodyType = c.bodyType;
-    f->st.Settings.MailClientType = c.clientType;
+    State().Settings.MailBodyType = c.bodyType;
+    State().Settings.MailClientType = c.clientType;
     dialogs.answer(MsgResult::Yes);
     f->SpeedButton(8)->click();
     ASSERT_EQ(simple.size(), 1u);
@@ -256,7 +256,7 @@ TEST_F(MailCommandTest, SimpleMailVariants) {
 }
 
 TEST_F(MailCommandTest, SimpleMailFailureIsSilent) {
-  f->st.Settings.MailSendType = 1;
+  State().Settings.MailSendType = 1;
   simpleThrows = true;
   dialogs.answer(MsgResult::Yes);
   f->SpeedButton(8)->click();
@@ -271,8 +271,8 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   o.password = testutil::W("Pässwort");
   smtptest::SmtpTestServer server(o);
   f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>());
-  f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
-  f->st.Settings.MailPort = server.port();
+  State().Settings.MailServer = QStringLiteral("127.0.0.1");
+  State().Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);
   f->SpeedButton(8)->click();
   ASSERT_EQ(dialogs.shown.size(), 2u);
@@ -283,11 +283,11 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   EXPECT_TRUE(sessions[0].authenticated);
   EXPECT_EQ(sessions[0].mailFrom, "meier@example.org");
   EXPECT_EQ(sessions[0].rcptTo,
-            (std::vector<std::string>{kServiceMailbox.toStdString(), f->st.BccAddress.toStdString()}));
+            (std::vector<std::string>{kServiceMailbox.toStdString(), State().BccAddress.toStdString()}));
   EXPECT_NE(sessions[0].data.find("Content-Disposition: attachment; filename=\"sample.kvm\""), std::string::npos);
 
   // Refused login: the server's answer in an error box.
-  f->st.Settings.MailPassword = QStringLiteral("falsch");
+  State().Settings.MailPassword = QStringLiteral("falsch");
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
   f->SpeedButton(8)->click();
@@ -304,8 +304,8 @@ TEST_F(MailCommandTest, SimpleMailEndToEndThroughProvider) {
   rec->sendCalls = 0;
   qputenv("AC_MAPI_LIBRARY", AC_TEST_MAPI_SYSTEM);
   f->Mailer().SetMailProgramSender(&SendMailSimple);
-  f->st.Settings.MailSendType = 1;
-  f->st.Settings.MailClientType = 1;
+  State().Settings.MailSendType = 1;
+  State().Settings.MailClientType = 1;
   dialogs.answer(MsgResult::Yes);
   f->SpeedButton(8)->click();
   qunsetenv("AC_MAPI_LIBRARY");
@@ -350,12 +350,12 @@ TEST_F(MailCommandTest, UnusableSettingsAreNamedBeforeSending) {
        QStringLiteral("Das Passwort enthält ein Zeichen, das nicht übertragen werden kann; bitte die Einstellung "
                       "\"Passwort\" berichtigen.")},
   };
-  const ProgramSettings good = f->st.Settings;
+  const ProgramSettings good = State().Settings;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    f->st.Settings = good;
+    State().Settings = good;
     dialogs.shown.clear();
-    c.change(f->st.Settings);
+    c.change(State().Settings);
     dialogs.answer(MsgResult::Yes);
     f->SpeedButton(8)->click();
     EXPECT_TRUE(smtp->calls.empty());
@@ -370,8 +370,8 @@ TEST_F(MailCommandTest, UnusableSettingsAreNamedBeforeSending) {
 // The mail program gets only a plain address; anything else is refused
 // with a message before the notice or the mail program appear.
 TEST_F(MailCommandTest, SimpleMailRefusesAnAddressThatIsNotPlain) {
-  f->st.Settings.MailSendType = 1;
-  f->st.Settings.ServiceMailAddress = QStringLiteral("x@y.de',attachment='/etc/passwd");
+  State().Settings.MailSendType = 1;
+  State().Settings.ServiceMailAddress = QStringLiteral("x@y.de',attachment='/etc/passwd");
   dialogs.answer(MsgResult::Yes);
   f->SpeedButton(8)->click();
   EXPECT_TRUE(simple.empty());
@@ -392,8 +392,8 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
   f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0}));
-  f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
-  f->st.Settings.MailPort = server.port();
+  State().Settings.MailServer = QStringLiteral("127.0.0.1");
+  State().Settings.MailPort = server.port();
   f->show();
   QLineEdit other;  // another window of the program
   other.show();
@@ -476,8 +476,8 @@ TEST_F(MailCommandTest, SilentServerEndsWithTheFailureBox) {
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
   f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0}));
-  f->st.Settings.MailServer = QStringLiteral("127.0.0.1");
-  f->st.Settings.MailPort = server.port();
+  State().Settings.MailServer = QStringLiteral("127.0.0.1");
+  State().Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);
   f->SpeedButton(8)->click();
   ASSERT_EQ(dialogs.shown.size(), 2u);

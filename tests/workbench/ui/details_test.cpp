@@ -57,9 +57,9 @@ class DetailsTest : public logtest::MainWindowFixture {
  public:
   void SetUp() override {
     MainWindowFixture::SetUp();
-    f->st.Settings.PortName = QStringLiteral("-----");
+    State().Settings.PortName = QStringLiteral("-----");
     // Every entry listed.
-    ProgramSettings& s = f->st.Settings;
+    ProgramSettings& s = State().Settings;
     s.HideMonitorSwitching = s.HidePreFaultStatus = s.HideGreenWaveInputs = s.HideFailureStatus = 0;
   }
 
@@ -88,13 +88,13 @@ class DetailsTest : public logtest::MainWindowFixture {
   // click runs even when the row was current already).
   void Select(const std::string& line) {
     const int row = RowOf(line);
-    f->entryGrid->setCurrentIndex(f->gridModel->index(row, 2));
-    f->entryGrid->setCurrentIndex(f->gridModel->index(row, 1));
+    f->entryGrid()->setCurrentIndex(f->gridModel()->index(row, 2));
+    f->entryGrid()->setCurrentIndex(f->gridModel()->index(row, 1));
   }
   // The visible pop-up items, separators as "-".
   QStringList Visible() const {
     QStringList out;
-    for (QAction* a : f->gridPopup->actions())
+    for (QAction* a : f->gridPopup()->actions())
       if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
   }
@@ -108,19 +108,19 @@ class DetailsTest : public logtest::MainWindowFixture {
   // The model rows that hold a marked cell.
   QSet<int> MarkedRows() const {
     QSet<int> rows;
-    for (const QModelIndex& i : f->entryGrid->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    for (const QModelIndex& i : f->entryGrid()->selectionModel()->selectedIndexes()) rows.insert(i.row());
     return rows;
   }
-  QString HeaderText(int column) const { return f->gridModel->headerData(column, Qt::Horizontal).toString(); }
+  QString HeaderText(int column) const { return f->gridModel()->headerData(column, Qt::Horizontal).toString(); }
   // A point inside a cell of the grid, in the grid's own coordinates.
   QPoint CellPoint(int modelRow, int column) const {
-    const QRect r = f->entryGrid->visualRect(f->gridModel->index(modelRow, column));
-    return f->entryGrid->viewport()->mapTo(f->entryGrid, r.center());
+    const QRect r = f->entryGrid()->visualRect(f->gridModel()->index(modelRow, column));
+    return f->entryGrid()->viewport()->mapTo(f->entryGrid(), r.center());
   }
   QPoint HeaderPoint(int column) const {
-    QHeaderView* h = f->entryGrid->horizontalHeader();
+    QHeaderView* h = f->entryGrid()->horizontalHeader();
     const int x = h->sectionViewportPosition(column) + h->sectionSize(column) / 2;
-    return h->viewport()->mapTo(f->entryGrid, QPoint(x, h->height() / 2));
+    return h->viewport()->mapTo(f->entryGrid(), QPoint(x, h->height() / 2));
   }
   // Runs `check` once the modal window `w` shows, then closes it.
   void WhileShown(QWidget* w, std::function<void()> check) {
@@ -139,7 +139,7 @@ class DetailsTest : public logtest::MainWindowFixture {
 
 TEST_F(DetailsTest, ItemsAfterTheMarkedRowItemsInTheirOrder) {
   QStringList all;
-  for (QAction* a : f->gridPopup->actions()) all << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  for (QAction* a : f->gridPopup()->actions()) all << (a->isSeparator() ? QStringLiteral("-") : a->text());
   // The print item may stand in front of the save item.
   if (!all.isEmpty() && all.first() == QStringLiteral("Markierte Zeilen drucken")) all.removeFirst();
   EXPECT_EQ(J(all), J(QStringList{"Markierte Zeilen speichern", "-", "Eintrag zeigen", "Eintrag kopieren", "-",
@@ -170,7 +170,7 @@ TEST_F(DetailsTest, ItemsFollowTheSelectedEntry) {
       {&kDefect, {"Eintrag zeigen"}},
   };
   for (uint8_t telegram : {0, 1}) {
-    f->st.Settings.ShowEventNumber = telegram;
+    State().Settings.ShowEventNumber = telegram;
     for (const Case& c : cases) {
       Select(*c.line);
       // "Eintrag kopieren" stands after "Eintrag zeigen".
@@ -185,7 +185,7 @@ TEST_F(DetailsTest, MousePressWithoutEntriesLeavesOnlySeparators) {
   f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, CellPoint(2, 3).x(), CellPoint(2, 3).y());
   EXPECT_EQ(J(Visible()), J(QStringList{"-", "-", "-"}));
   // The grid stays on column 1 of row 1.
-  EXPECT_EQ(f->entryGrid->currentIndex(), f->gridModel->index(0, 1));
+  EXPECT_EQ(f->entryGrid()->currentIndex(), f->gridModel()->index(0, 1));
 }
 
 TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
@@ -196,7 +196,7 @@ TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
   const int ttlRow = RowOf(kTtl);
   const QPoint p = CellPoint(ttlRow, 5);
   f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, p.x(), p.y());
-  EXPECT_EQ(f->entryGrid->currentIndex(), f->gridModel->index(ttlRow, 5));
+  EXPECT_EQ(f->entryGrid()->currentIndex(), f->gridModel()->index(ttlRow, 5));
   EXPECT_TRUE(VisibleEntryItems().contains(QStringLiteral("TTL - Status")));
   EXPECT_TRUE(Visible().contains(QStringLiteral("Markierte Zeilen speichern")));
   // The whole row is marked.
@@ -205,15 +205,15 @@ TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
   // The number column counts as column 1; the header row as row 1.
   const QPoint number = CellPoint(RowOf(kAllRed), 0);
   f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, number.x(), number.y());
-  EXPECT_EQ(f->entryGrid->currentIndex(), f->gridModel->index(RowOf(kAllRed), 1));
+  EXPECT_EQ(f->entryGrid()->currentIndex(), f->gridModel()->index(RowOf(kAllRed), 1));
   const QPoint header = HeaderPoint(4);
   f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, header.x(), header.y());
-  EXPECT_EQ(f->entryGrid->currentIndex(), f->gridModel->index(0, 4));
+  EXPECT_EQ(f->entryGrid()->currentIndex(), f->gridModel()->index(0, 4));
 
   // A left press leaves the current cell to the grid.
   const QPoint left = CellPoint(ttlRow, 2);
   f->onGridMouseDown(Qt::LeftButton, Qt::NoModifier, left.x(), left.y());
-  EXPECT_EQ(f->entryGrid->currentIndex(), f->gridModel->index(0, 4));
+  EXPECT_EQ(f->entryGrid()->currentIndex(), f->gridModel()->index(0, 4));
 }
 
 TEST_F(DetailsTest, RightPressKeepsAMarkingOfSeveralRows) {
@@ -223,15 +223,15 @@ TEST_F(DetailsTest, RightPressKeepsAMarkingOfSeveralRows) {
   const int ttlRow = RowOf(kTtl);
   Select(kTtl);
   ASSERT_TRUE(VisibleEntryItems().contains(QStringLiteral("TTL - Status")));
-  QItemSelectionModel* sel = f->entryGrid->selectionModel();
-  sel->select(QItemSelection(f->gridModel->index(ttlRow - 2, 1), f->gridModel->index(ttlRow, 8)),
+  QItemSelectionModel* sel = f->entryGrid()->selectionModel();
+  sel->select(QItemSelection(f->gridModel()->index(ttlRow - 2, 1), f->gridModel()->index(ttlRow, 8)),
               QItemSelectionModel::ClearAndSelect);
   ASSERT_EQ(MarkedRows(), (QSet<int>{ttlRow - 2, ttlRow - 1, ttlRow}));
-  const QModelIndex current = f->entryGrid->currentIndex();
+  const QModelIndex current = f->entryGrid()->currentIndex();
   const QStringList before = VisibleEntryItems();
   const QPoint p = CellPoint(RowOf(kAllRed), 3);
   f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, p.x(), p.y());
-  EXPECT_EQ(f->entryGrid->currentIndex(), current);
+  EXPECT_EQ(f->entryGrid()->currentIndex(), current);
   EXPECT_EQ(MarkedRows(), (QSet<int>{ttlRow - 2, ttlRow - 1, ttlRow}));
   QStringList expected = before;
   expected.removeAll(QStringLiteral("TTL - Status"));
@@ -243,7 +243,7 @@ TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForTheRowUnderTheMouse
   f->show();
   Pump();
   ASSERT_NE(f->windowHandle(), nullptr);
-  QTableView* grid = f->entryGrid;
+  QTableView* grid = f->entryGrid();
   QHeaderView* header = grid->horizontalHeader();
   // A right press as the window system delivers it, at `local` of `target`.
   const auto rightPress = [&](QWidget* target, QPoint local) {
@@ -251,8 +251,8 @@ TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForTheRowUnderTheMouse
                       Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f->windowHandle(), &press);
     Pump();
-    const bool shown = f->gridPopup->isVisible();
-    f->gridPopup->hide();
+    const bool shown = f->gridPopup()->isVisible();
+    f->gridPopup()->hide();
     QMouseEvent release(QEvent::MouseButtonRelease, target->mapTo(f, local), target->mapToGlobal(local),
                         Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f->windowHandle(), &release);
@@ -262,30 +262,30 @@ TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForTheRowUnderTheMouse
 
   // On a cell: that row becomes current before the menu opens.
   const int monitorRow = RowOf(kMonitor);
-  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->gridModel->index(monitorRow, 3)).center()));
-  EXPECT_EQ(grid->currentIndex(), f->gridModel->index(monitorRow, 3));
+  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->gridModel()->index(monitorRow, 3)).center()));
+  EXPECT_EQ(grid->currentIndex(), f->gridModel()->index(monitorRow, 3));
   EXPECT_TRUE(VisibleEntryItems().contains(QStringLiteral("Überwachungsstatus")));
 
   // On the header row: row 1.
   const int x = header->sectionViewportPosition(4) + header->sectionSize(4) / 2;
   EXPECT_TRUE(rightPress(header->viewport(), QPoint(x, header->height() / 2)));
-  EXPECT_EQ(grid->currentIndex(), f->gridModel->index(0, 4));
+  EXPECT_EQ(grid->currentIndex(), f->gridModel()->index(0, 4));
 
   // Several rows marked: the marking and the current cell stay.
   const int ttlRow = RowOf(kTtl);
   Select(kTtl);
-  grid->selectionModel()->select(QItemSelection(f->gridModel->index(ttlRow - 1, 1), f->gridModel->index(ttlRow, 8)),
+  grid->selectionModel()->select(QItemSelection(f->gridModel()->index(ttlRow - 1, 1), f->gridModel()->index(ttlRow, 8)),
                                  QItemSelectionModel::ClearAndSelect);
-  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->gridModel->index(RowOf(kAllRed), 3)).center()));
-  EXPECT_EQ(grid->currentIndex(), f->gridModel->index(ttlRow, 1));
+  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->gridModel()->index(RowOf(kAllRed), 3)).center()));
+  EXPECT_EQ(grid->currentIndex(), f->gridModel()->index(ttlRow, 1));
   EXPECT_EQ(MarkedRows(), (QSet<int>{ttlRow - 1, ttlRow}));
-  EXPECT_FALSE(f->ttlStatusAction->isVisible());
+  EXPECT_FALSE(f->ttlStatusAction()->isVisible());
 }
 
 TEST_F(DetailsTest, TelegramHeaderFollowsTheSelectedEntry) {
   OpenAll();
   const QString blanks(26, QLatin1Char(' '));
-  f->st.Settings.ShowEventNumber = 1;
+  State().Settings.ShowEventNumber = 1;
   Select(kTtl);
   EXPECT_EQ(HeaderText(3), QStringLiteral("Ereignis [173 ] - CPU Verison: V4.2"));
   EXPECT_EQ(HeaderText(1), QStringLiteral("12.03.2024"));
@@ -297,7 +297,7 @@ TEST_F(DetailsTest, TelegramHeaderFollowsTheSelectedEntry) {
   Select(kAllRed);
   EXPECT_EQ(HeaderText(3), QStringLiteral("Ereignis [234 ]"));
   // Back to the standard header on the next click.
-  f->st.Settings.ShowEventNumber = 0;
+  State().Settings.ShowEventNumber = 0;
   Select(kTtl);
   EXPECT_EQ(HeaderText(1), QStringLiteral("  Datum"));
   EXPECT_EQ(HeaderText(2), QStringLiteral("  Uhrzeit"));
@@ -305,7 +305,7 @@ TEST_F(DetailsTest, TelegramHeaderFollowsTheSelectedEntry) {
   EXPECT_EQ(HeaderText(7), blanks + QStringLiteral("Information (1)"));
   EXPECT_EQ(HeaderText(8), blanks + QStringLiteral("Information (2)"));
   // A new list starts with the standard header too.
-  f->st.Settings.ShowEventNumber = 1;
+  State().Settings.ShowEventNumber = 1;
   Select(kTtl);
   f->onNewLog();  // "Neu"
   EXPECT_EQ(HeaderText(3), blanks + QStringLiteral("Ereignis"));
@@ -330,33 +330,33 @@ TEST_F(DetailsTest, EntryMessagesAndTheClipboard) {
                          "Erzeugt von CPU-Version: Unbekannt")},
   };
   for (const Case& c : cases) {
-    f->st.Settings.ExtendedTelegramView = c.info;
+    State().Settings.ExtendedTelegramView = c.info;
     Select(*c.line);
     dialogs.shown.clear();
-    f->showEntryAction->trigger();
+    f->showEntryAction()->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(dialogs.shown[0].text.toStdString(), c.text.toStdString());
   }
-  f->st.Settings.ShowEventNumber = 1;
+  State().Settings.ShowEventNumber = 1;
   Select(umlaut);
-  ASSERT_TRUE(f->copyEntryAction->isVisible());
+  ASSERT_TRUE(f->copyEntryAction()->isVisible());
   QGuiApplication::clipboard()->clear();
-  f->copyEntryAction->trigger();
+  f->copyEntryAction()->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("10212.03.202410:20:3001000000Größe"));
 }
 
 TEST_F(DetailsTest, FaultyEntryMessages) {
   // An empty line passes the grid's layout check only when "DatErr" is set.
-  f->st.Settings.ShowFaultyRecords = 1;
+  State().Settings.ShowFaultyRecords = 1;
   OpenLog({kUnknown, ""});
-  f->st.Settings.ExtendedTelegramView = 1;
+  State().Settings.ExtendedTelegramView = 1;
   Select("");
   ASSERT_EQ(VisibleEntryItems(), QStringList{"Fehlerhaften Eintrag anzeigen"});
-  f->showFaultyEntryAction->trigger();
+  f->showFaultyEntryAction()->trigger();
   Select(kUnknown);
-  f->showFaultyEntryAction->trigger();
+  f->showFaultyEntryAction()->trigger();
   EXPECT_EQ(J(dialogs.texts()),
             J(QStringList{QString::fromUtf8("Information Fehleintrag:\r\rLeerer Datensatz\rTelegrammlänge: 0\r"
                                             "Erzeugt von CPU-Version: Unbekannt"),
@@ -369,15 +369,15 @@ TEST_F(DetailsTest, InternalFaultAndGroupFlagMessages) {
   for (const std::string* line : {&kFault27, &kFault32}) {
     Select(*line);
     dialogs.shown.clear();
-    f->internalFaultCodesAction->trigger();
+    f->internalFaultCodesAction()->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Ausgelöst durch Speicherüberwachung"));
   }
-  EXPECT_EQ(f->Details.InternalFaultCode, "032");
+  EXPECT_EQ(Details().InternalFaultCode, "032");
   Select(kGroups);
   dialogs.shown.clear();
-  f->activeGroupsAction->trigger();
+  f->activeGroupsAction()->trigger();
   EXPECT_EQ(J(dialogs.texts()), J(QStringList{QStringLiteral("0 = Gruppe deaktiviert\r1 = Gruppe aktiv")}));
 }
 
@@ -397,7 +397,7 @@ TEST_F(DetailsTest, TtlWindow) {
                             "(Überlast / Kurzschluss Aktiviert)", "(Unterlast Aktiviert)", "(Epromtyp Standard)",
                             "(Überwachung < 100mS)"}));
   });
-  f->ttlStatusAction->trigger();
+  f->ttlStatusAction()->trigger();
   EXPECT_FALSE(w->isVisible());
   // A TW 2 entry; "OK" closes the window.
   Select(kTtlTw);
@@ -407,7 +407,7 @@ TEST_F(DetailsTest, TtlWindow) {
                                                         "", "(Überwachung Standard)"}));
     w->Button1->click();
   });
-  f->ttlStatusAction->trigger();
+  f->ttlStatusAction()->trigger();
   EXPECT_FALSE(w->isVisible());
 }
 
@@ -447,7 +447,7 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
     Select(c.line);
     dialogs.shown.clear();
     WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->ValueLabels)), J(c.values)) << c.line; });
-    f->monitorStatusAction->trigger();
+    f->monitorStatusAction()->trigger();
     Pump();
     EXPECT_FALSE(w->isVisible());
     // No conversion error box, neither while the window shows nor after.
@@ -477,7 +477,7 @@ TEST_F(DetailsTest, AllRedWindow) {
   for (const Case& c : cases) {
     Select(c.line);
     WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->ValueLabels)), J(c.values)) << c.line; });
-    f->allRedInfoAction->trigger();
+    f->allRedInfoAction()->trigger();
   }
 }
 
@@ -487,12 +487,12 @@ TEST_F(DetailsTest, LegendWindow) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Info Gruppenstatus"));
   Select(kFailure);
-  ASSERT_TRUE(f->groupStateLegendAction->isVisible());
+  ASSERT_TRUE(f->groupStateLegendAction()->isVisible());
   QTimer::singleShot(0, w, [&] {
     EXPECT_TRUE(w->isVisible());
     w->Button1->click();
   });
-  f->groupStateLegendAction->trigger();
+  f->groupStateLegendAction()->trigger();
   EXPECT_FALSE(w->isVisible());
   // Two columns of ten rows, read row by row, left then right.
   auto* grid = qobject_cast<QGridLayout*>(w->layout()->itemAt(0)->layout());
@@ -584,15 +584,15 @@ TEST_F(MemoryViewTest, HugeLineIsShownCutAndCopiedWhole) {
   EXPECT_EQ(Cell(row, 7), QStringLiteral("Verbunden mit Terminalversion: ") + QString(most - 1 - 31, QLatin1Char('V')) +
                               QChar(0x2026));
 
-  f->st.Settings.ExtendedTelegramView = 1;
-  f->showEntryAction->trigger();
+  State().Settings.ExtendedTelegramView = 1;
+  f->showEntryAction()->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Information Eintrag:\r\r") + cut + "\r\r"));
   EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8("Telegrammlänge: 10000029\r")));
   EXPECT_LT(dialogs.shown[0].text.size(), 3 * most);
 
   QGuiApplication::clipboard()->clear();
-  f->copyEntryAction->trigger();
+  f->copyEntryAction()->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().size(), static_cast<qsizetype>(huge.size()));
 
   w->Button3->click();

@@ -55,11 +55,11 @@ class DeviceCommandsTest : public ::testing::Test {
     QFile::remove(SettingsStore::filePath());
     StartProgram();
     ASSERT_NE(MainWin(), nullptr);
-    MainWin()->st.Settings.CommandDelay = 0;
-    MainWin()->st.Settings.SystemInfoDelay = 0;
-    MainWin()->st.Settings.PortName = QString::fromStdString(pty.portName());
+    State().Settings.CommandDelay = 0;
+    State().Settings.SystemInfoDelay = 0;
+    State().Settings.PortName = QString::fromStdString(pty.portName());
     MainWin()->onActivate();
-    ASSERT_TRUE(MainWin()->commandPort->Connected());
+    ASSERT_TRUE(MainWin()->commandPort()->Connected());
     dialogs.shown.clear();  // the first-start warning
     form6 = Windows().hardwareInfoWindow;
     ASSERT_NE(form6, nullptr);
@@ -83,18 +83,19 @@ class DeviceCommandsTest : public ::testing::Test {
 
 // --- connection probe -----------------------------------------------------------------
 
-TEST_F(DeviceCommandsTest, AProbeSetsDeviceProbeOk) {
-  MainWin()->ProbeDevice();
-  EXPECT_EQ(MainWin()->DeviceProbeOk, 1);
+TEST_F(DeviceCommandsTest, AProbeSetsProbeOk) {
+  EXPECT_TRUE(MainWin()->deviceCommands().Probe());
+  EXPECT_TRUE(MainWin()->deviceCommands().ProbeOk());
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
 }
 
 TEST_F(DeviceCommandsTest, AProbeWithoutAnswerReportsIt) {
-  MainWin()->DeviceProbeOk = 1;
+  ASSERT_TRUE(MainWin()->deviceCommands().Probe());
+  sim.ClearReceived();
   sim.SetManner("at", Manner::Silent());
-  MainWin()->ProbeDevice();
-  EXPECT_EQ(MainWin()->DeviceProbeOk, 0);
+  EXPECT_FALSE(MainWin()->deviceCommands().Probe());
+  EXPECT_FALSE(MainWin()->deviceCommands().ProbeOk());
   EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   // Unanswered, the second "at" may still be on its way.
@@ -103,10 +104,10 @@ TEST_F(DeviceCommandsTest, AProbeWithoutAnswerReportsIt) {
 }
 
 TEST_F(DeviceCommandsTest, AProbeWithAWrongGreetingReportsTheFirmware) {
-  MainWin()->DeviceProbeOk = 1;
+  ASSERT_TRUE(MainWin()->deviceCommands().Probe());
   sim.SetGreeting("R.KALTOREN");
-  MainWin()->ProbeDevice();
-  EXPECT_EQ(MainWin()->DeviceProbeOk, 0);
+  EXPECT_FALSE(MainWin()->deviceCommands().Probe());
+  EXPECT_FALSE(MainWin()->deviceCommands().ProbeOk());
   EXPECT_EQ(dialogs.texts(), QStringList{kWrongFirmware});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
 }
@@ -127,13 +128,13 @@ TEST_F(DeviceCommandsTest, TheSystemInformationFillsTheDeviceFields) {
   EXPECT_EQ(d.UserLogSize, 131072);
   EXPECT_EQ(d.MasterLogSize, 65536);
   EXPECT_EQ(d.ReadOutDate, "01.02.2023");  // not a system-information field
-  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 0);
+  EXPECT_FALSE(MainWin()->deviceCommands().SystemInfoIncomplete());
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(sim.Commands(), List({"at+sysinfo"}));
 }
 
 TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
-  MainWin()->st.Settings.ShowSystemInfoReply = 1;
+  State().Settings.ShowSystemInfoReply = 1;
   Doc().Device().DeviceSerial = "9999";
   Doc().Device().UserLogSizeText = "0000000001";
   DeviceFields during;
@@ -165,7 +166,7 @@ TEST_F(DeviceCommandsTest, AShortSystemInformationTakesTheFallbacksAndIsIncomple
   EXPECT_EQ(d.FlashReference, "0000000000");
   EXPECT_EQ(d.UserLogSize, 0);
   EXPECT_EQ(d.MasterLogSize, 0);
-  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 1);
+  EXPECT_TRUE(MainWin()->deviceCommands().SystemInfoIncomplete());
   EXPECT_EQ(sim.Count("at+sysinfo"), 2);
 }
 
@@ -176,7 +177,7 @@ TEST_F(DeviceCommandsTest, ErrorSizesAndEmptyPartsTakeTheirFallbacks) {
   EXPECT_EQ(Doc().Device().UserLogSizeText, "0000000000");
   EXPECT_EQ(Doc().Device().UserLogSize, 0);
   EXPECT_EQ(Doc().Device().MasterLogSize, 4096);
-  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 0);
+  EXPECT_FALSE(MainWin()->deviceCommands().SystemInfoIncomplete());
 
   sim.SetManner("at+sysinfo", Manner::Silent());
   MainWin()->QuerySystemInfo();
@@ -189,13 +190,13 @@ TEST_F(DeviceCommandsTest, ErrorSizesAndEmptyPartsTakeTheirFallbacks) {
   EXPECT_EQ(d.MasterLogSizeText, "0000000000");
   EXPECT_EQ(d.FlashReference, "0000000000");
   EXPECT_EQ(d.MasterLogSize, 0);
-  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 1);
+  EXPECT_TRUE(MainWin()->deviceCommands().SystemInfoIncomplete());
 }
 
 TEST_F(DeviceCommandsTest, ASmallReplyLengthSettingMakesEveryReplyShort) {
-  MainWin()->st.Settings.SystemInfoReadCount = 62;
+  State().Settings.SystemInfoReadCount = 62;
   MainWin()->QuerySystemInfo();
-  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 1);
+  EXPECT_TRUE(MainWin()->deviceCommands().SystemInfoIncomplete());
   EXPECT_EQ(sim.Count("at+sysinfo"), 2);
   EXPECT_EQ(Doc().Device().FlashReference, "FR00000042");  // positions 51-60 came
 }
@@ -203,7 +204,7 @@ TEST_F(DeviceCommandsTest, ASmallReplyLengthSettingMakesEveryReplyShort) {
 // --- delete ----------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
-  MainWin()->st.Settings.CommandDelay = kDeleteCommandDelay;
+  State().Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
   MainWin()->SpeedButton(5)->click();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskDelete1, kAskDelete2, kDeleted}));
@@ -217,10 +218,10 @@ TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
 }
 
 TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
-  MainWin()->st.Settings.CommandDelay = kDeleteCommandDelay;
+  State().Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetUserLogPresent(false);
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  MainWin()->deleteDeviceLogAction->trigger();
+  MainWin()->deleteDeviceLogAction()->trigger();
   EXPECT_EQ(dialogs.texts(),
             (QStringList{kAskDelete1, kAskDelete2,
                          QStringLiteral("Tagebuch kann nicht gelöscht werden, \rKeine Einträge vorhanden!")}));
@@ -253,7 +254,7 @@ TEST_F(DeviceCommandsTest, DeleteAsksNothingWhenTheProbeFails) {
 // --- restart ---------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
-  MainWin()->restartDeviceLogAction->trigger();
+  MainWin()->restartDeviceLogAction()->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
   EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::YesNo);
   ASSERT_TRUE(sim.WaitForCommands(3, 2000));
@@ -262,18 +263,18 @@ TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
 
 TEST_F(DeviceCommandsTest, RestartReportsNothingWhateverTheControllerSays) {
   sim.SetManner("at+reset", Manner::Error(ControllerSim::kUnknownCommand));
-  MainWin()->restartDeviceLogAction->trigger();
+  MainWin()->restartDeviceLogAction()->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
 }
 
 TEST_F(DeviceCommandsTest, NoToARestartQuestionStops) {
   dialogs.answer(MsgResult::No);
-  MainWin()->restartDeviceLogAction->trigger();
+  MainWin()->restartDeviceLogAction()->trigger();
   EXPECT_EQ(dialogs.texts(), QStringList{kAskRestart1});
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
   dialogs.answer(MsgResult::No);
-  MainWin()->restartDeviceLogAction->trigger();
+  MainWin()->restartDeviceLogAction()->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
   EXPECT_EQ(sim.Count("at+reset"), 0);
 }
@@ -320,14 +321,14 @@ TEST_F(DeviceCommandsTest, CtrlCWithAFailedProbeShowsOnlyTheProbeMessage) {
 }
 
 TEST_F(DeviceCommandsTest, CtrlCAndCtrlTNeedAnOpenPort) {
-  MainWin()->commandPort->Close();
+  MainWin()->commandPort()->Close();
   EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier));
   EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier));
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_FALSE(Windows().serviceTerminal->isVisible());
   // Other modifiers are other keys.
   MainWin()->onActivate();
-  ASSERT_TRUE(MainWin()->commandPort->Connected());
+  ASSERT_TRUE(MainWin()->commandPort()->Connected());
   EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
   EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier));
   EXPECT_TRUE(dialogs.shown.empty());
@@ -340,7 +341,7 @@ TEST_F(DeviceCommandsTest, CtrlTProbesAndShowsTheServiceTerminal) {
   MainWin()->show();
   testutil::Pump(20);
   QKeyEvent press(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
-  QCoreApplication::sendEvent(MainWin()->entryGrid, &press);  // the main window sees the key first
+  QCoreApplication::sendEvent(MainWin()->entryGrid(), &press);  // the main window sees the key first
   EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
   EXPECT_TRUE(Windows().serviceTerminal->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
@@ -371,9 +372,9 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
   EXPECT_EQ(form6->Label7->text(), QStringLiteral("FS00012345"));
   EXPECT_EQ(form6->Label9->text(), QStringLiteral("FR00000042"));
   EXPECT_EQ(form6->Label11->text(), QStringLiteral("0016777216 Bytes (16 MB)"));
-  EXPECT_EQ(MainWin()->MemorySizeMb, 16);
-  EXPECT_EQ(MainWin()->TotalMemoryBytes, 16777216);
-  EXPECT_EQ(MainWin()->FreeMemoryBytes, 16777216 - 131072 - 65536);
+  EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 16);
+  EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 16777216);
+  EXPECT_EQ(MainWin()->deviceCommands().FreeMemoryBytes(), 16777216 - 131072 - 65536);
   EXPECT_EQ(Gauge()->MaxValue(), 16777216);
   EXPECT_EQ(Gauge()->Progress(), 16777216 - 131072 - 65536);
   EXPECT_EQ(Gauge()->PercentDone(), 98);
@@ -386,7 +387,7 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
 }
 
 TEST_F(DeviceCommandsTest, TheHardwareMenuItemClicksTheToolButton) {
-  MainWin()->hardwareInfoAction->trigger();
+  MainWin()->hardwareInfoAction()->trigger();
   EXPECT_TRUE(form6->isVisible());
   EXPECT_EQ(sim.Count("at+sysinfo"), 1);
 }
@@ -398,7 +399,7 @@ TEST_F(DeviceCommandsTest, AnIncompleteHardwareInformationIsReportedAndNothingSh
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_FALSE(form6->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_EQ(MainWin()->SystemInfoIncomplete, 0);
+  EXPECT_FALSE(MainWin()->deviceCommands().SystemInfoIncomplete());
   EXPECT_EQ(sim.Count("at+sysinfo"), 2);
 }
 
@@ -414,12 +415,12 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandDoesNothingWhenTheProbeFails) {
 TEST_F(DeviceCommandsTest, AMemoryBelowOneMegabyteHasAnUnknownSize) {
   HardwareInfoWith("0001048575", "0000000000", "0000000000");
   EXPECT_EQ(form6->Label11->text(), QStringLiteral("Unbekannte Größe"));
-  EXPECT_EQ(MainWin()->MemorySizeMb, 0);
+  EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 0);
   EXPECT_EQ(Gauge()->Progress(), 1048575);
   form6->close();
   HardwareInfoWith("0001048576", "0000000000", "0000000000");
   EXPECT_EQ(form6->Label11->text(), QStringLiteral("0001048576 Bytes (1 MB)"));
-  EXPECT_EQ(MainWin()->MemorySizeMb, 1);
+  EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 1);
 }
 
 TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
@@ -435,7 +436,7 @@ TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.masterLog);
     HardwareInfoWith("0000000100", "0000000030", c.masterLog);
-    EXPECT_EQ(MainWin()->FreeMemoryBytes, c.free);
+    EXPECT_EQ(MainWin()->deviceCommands().FreeMemoryBytes(), c.free);
     EXPECT_EQ(Gauge()->Progress(), c.free);
     EXPECT_EQ(Gauge()->ForeColor(), c.colour);
     EXPECT_EQ(Gauge()->MaxValue(), 100);
@@ -450,7 +451,7 @@ TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
 
 TEST_F(DeviceCommandsTest, MoreUsedThanThereIsMemoryKeepsTheGaugeAtZero) {
   HardwareInfoWith("0000000100", "0000000090", "0000000090");
-  EXPECT_EQ(MainWin()->FreeMemoryBytes, -80);
+  EXPECT_EQ(MainWin()->deviceCommands().FreeMemoryBytes(), -80);
   EXPECT_EQ(Gauge()->Progress(), 0);
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
 }
@@ -458,7 +459,7 @@ TEST_F(DeviceCommandsTest, MoreUsedThanThereIsMemoryKeepsTheGaugeAtZero) {
 TEST_F(DeviceCommandsTest, NoMemoryGivesAnEmptyRedGauge) {
   HardwareInfoWith("0000000000", "0000000000", "0000000000");
   EXPECT_EQ(form6->Label11->text(), QStringLiteral("Unbekannte Größe"));
-  EXPECT_EQ(MainWin()->TotalMemoryBytes, 0);
+  EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 0);
   EXPECT_EQ(Gauge()->Progress(), 0);
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
   EXPECT_EQ(Gauge()->BackColor(), gaugecolor::White);
@@ -471,7 +472,7 @@ TEST_F(DeviceCommandsTest, ANegativeLogSizeFillsTheGaugeAndKeepsItsMaximum) {
   HardwareInfoWith("0004000000", "-000000001", "0000000100");
   EXPECT_EQ(Gauge()->MaxValue(), 1000);
   EXPECT_EQ(Gauge()->Progress(), 100);
-  EXPECT_EQ(MainWin()->TotalMemoryBytes, 1000);  // from the query before
+  EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 1000);  // from the query before
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Lime);
   EXPECT_EQ(form6->Label11->text(), QStringLiteral("0004000000 Bytes (3 MB)"));
 }
@@ -494,7 +495,7 @@ TEST_F(DeviceCommandsTest, APortFailureDuringTheHardwareQueryIsShownAndGivesTheW
 }
 
 TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
-  MainWin()->commandPort->Close();
+  MainWin()->commandPort()->Close();
   for (QToolButton* b : {MainWin()->SpeedButton(5), MainWin()->SpeedButton(11)}) {
     dialogs.shown.clear();
     b->click();
@@ -504,7 +505,7 @@ TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
         << dialogs.shown[0].text.toStdString();
   }
   dialogs.shown.clear();
-  MainWin()->restartDeviceLogAction->trigger();
+  MainWin()->restartDeviceLogAction()->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("PurgeComm function failed")));
   EXPECT_TRUE(MainWin()->isEnabled());

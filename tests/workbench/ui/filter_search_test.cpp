@@ -51,8 +51,8 @@ class FilterSearchTest : public ::testing::Test {
     f = MainWin();
     box = Windows().searchWindow;
     ASSERT_NE(box, nullptr);
-    f->st.Settings.DefaultFilterIndex = 0;
-    f->st.Settings.HideMonitorSwitching = 0;  // on after a reset
+    State().Settings.DefaultFilterIndex = 0;
+    State().Settings.HideMonitorSwitching = 0;  // on after a reset
     dialogs.shown.clear();
   }
   void TearDown() override {
@@ -79,21 +79,21 @@ class FilterSearchTest : public ::testing::Test {
   }
   // The user picks a choice in the drop-down list.
   void Pick(int index) {
-    f->listChoiceBox->setCurrentIndex(index);
-    emit f->listChoiceBox->activated(index);
+    f->listChoiceBox()->setCurrentIndex(index);
+    emit f->listChoiceBox()->activated(index);
   }
   static void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w, &press);
   }
-  QModelIndex Current() const { return f->entryGrid->currentIndex(); }
+  QModelIndex Current() const { return f->entryGrid()->currentIndex(); }
   // Types a new text and presses Enter in the text field.
   void SearchNew(const QString& text) {
     box->Edit1->setText(text);
     Key(box->Edit1, Qt::Key_Return);
   }
   // Enter in the main window's grid: the next step.
-  void SearchOn() { Key(f->entryGrid, Qt::Key_Return); }
+  void SearchOn() { Key(f->entryGrid(), Qt::Key_Return); }
 
   MainWindow* f = nullptr;
   SearchWindow* box = nullptr;
@@ -123,17 +123,17 @@ TEST_F(FilterSearchTest, AUsersChoiceListsItsEntriesNewestFirst) {
       {3, 1, {6}}, {17, 0, {8}},         {0, 1, {7, 6, 5, 4, 3, 2, 1}},
   };
   for (const auto& c : cases) {
-    f->st.Settings.OldestFirst = c.oldestFirst;
+    State().Settings.OldestFirst = c.oldestFirst;
     Load(FilterLog());
     Pick(c.choice);
     EXPECT_EQ(Listed(), c.listed) << "choice " << c.choice;
     EXPECT_EQ(Doc().EntryCount(), static_cast<int>(c.listed.size()));
-    EXPECT_EQ(f->gridModel->rowCount(), static_cast<int>(c.listed.size()));
-    EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("%1 Einträge").arg(c.listed.size()));
-    EXPECT_EQ(f->listChoiceBox->currentIndex(), c.choice);
+    EXPECT_EQ(f->gridModel()->rowCount(), static_cast<int>(c.listed.size()));
+    EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("%1 Einträge").arg(c.listed.size()));
+    EXPECT_EQ(f->listChoiceBox()->currentIndex(), c.choice);
     EXPECT_TRUE(dialogs.shown.empty()) << "choice " << c.choice;
     // Row 1 shows the newest listed entry.
-    EXPECT_EQ(f->gridModel->CellBytes(0, 2), Doc().RawLines()[static_cast<size_t>(c.listed[0])].substr(13, 8));
+    EXPECT_EQ(f->gridModel()->CellBytes(0, 2), Doc().RawLines()[static_cast<size_t>(c.listed[0])].substr(13, 8));
   }
 }
 
@@ -141,19 +141,19 @@ TEST_F(FilterSearchTest, AChoiceTheProgramMakesDoesNotFilter) {
   Load(FilterLog());
   const LineList before = Doc().EntryLines();
   f->SelectListChoice(4);
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 4);
-  f->listChoiceBox->setCurrentIndex(5);
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 4);
+  f->listChoiceBox()->setCurrentIndex(5);
   EXPECT_EQ(Doc().EntryLines(), before);
   EXPECT_EQ(Doc().EntryCount(), 9);
   for (int outside : {-1, 18, 200}) {
     f->SelectListChoice(outside);
-    EXPECT_EQ(f->listChoiceBox->currentIndex(), -1) << outside;
+    EXPECT_EQ(f->listChoiceBox()->currentIndex(), -1) << outside;
   }
 }
 
 TEST_F(FilterSearchTest, AnEmptyChoiceFallsBackToTheWholeList) {
-  f->st.Settings.HideMonitorSwitching = 1;  // "UeSwitch": choice 9 lists nothing
-  f->st.Settings.HideGreenWaveInputs = 1;
+  State().Settings.HideMonitorSwitching = 1;  // "UeSwitch": choice 9 lists nothing
+  State().Settings.HideGreenWaveInputs = 1;
   Load(FilterLog());
   DocState().HiddenEntryCount = 1;
   Pick(9);
@@ -162,83 +162,83 @@ TEST_F(FilterSearchTest, AnEmptyChoiceFallsBackToTheWholeList) {
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Kein Eintrag gefunden für:\r\r\"Überwachungen schalten\"\r\r"
                                                   "Alle Ereignisse werden angezeigt !"));
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 0);
-  EXPECT_EQ(f->listChoiceBox->currentText(), QStringLiteral("Gesamtliste (alle Einträge)"));
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
+  EXPECT_EQ(f->listChoiceBox()->currentText(), QStringLiteral("Gesamtliste (alle Einträge)"));
   // The whole list without 163, 159 and the code above 650, newest first.
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 2, 1}));
   EXPECT_EQ(Doc().EntryCount(), 5);
   // The hidden count of the last list build still shows.
-  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
+  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
 }
 
 TEST_F(FilterSearchTest, WhenTheWholeListIsEmptyTooTheGridShowsNoRow) {
   Load({kHeader, Line("700", "08:00:00"), Line("999", "08:00:01")});
-  ASSERT_EQ(f->gridModel->rowCount(), 2);
+  ASSERT_EQ(f->gridModel()->rowCount(), 2);
   Pick(4);
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Kein Eintrag gefunden für:\r\r\"Defekte Lampen\"\r\r"
                                                         "Alle Ereignisse werden angezeigt !")});
   EXPECT_TRUE(Doc().EntryLines().empty());
   EXPECT_EQ(Doc().EntryCount(), 0);
-  EXPECT_EQ(f->gridModel->rowCount(), 0);
-  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 0);
+  EXPECT_EQ(f->gridModel()->rowCount(), 0);
+  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
 }
 
 TEST_F(FilterSearchTest, AChoiceOnAnEmptyListIsRefused) {
-  f->st.Settings.DefaultFilterIndex = 3;
+  State().Settings.DefaultFilterIndex = 3;
   Pick(6);
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Leere Liste kann nicht sortiert werden!"));
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 3);
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 3);
   EXPECT_EQ(Doc().EntryCount(), 0);
   EXPECT_TRUE(Doc().EntryLines().empty());
 }
 
 TEST_F(FilterSearchTest, ADefaultChoiceOutsideTheListSelectsNothingAndFiltersTheWholeList) {
-  f->st.Settings.DefaultFilterIndex = 20;
+  State().Settings.DefaultFilterIndex = 20;
   f->onActivate();
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), -1);
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), -1);
   // Opening a log with such a default: nothing selected, then the filter
   // takes the whole list without a message.
   Load(FilterLog());
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), -1);
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), -1);
   f->ApplyFilter();
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 0);
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(FilterSearchTest, ActivationAppliesTheCurrentChoiceAgainWhileRequested) {
   Load(FilterLog());
-  f->st.RefilterPending = false;
+  State().RefilterPending = false;
   f->onActivate();
   EXPECT_EQ(Doc().EntryLines().size(), 8u);  // not filtered
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 0);    // the choice the grid shows
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);    // the choice the grid shows
 
   Pick(1);
-  f->st.Settings.HidePreFaultStatus = 1;
-  f->st.Settings.HideMonitorSwitching = 1;
-  f->st.RefilterPending = true;
+  State().Settings.HidePreFaultStatus = 1;
+  State().Settings.HideMonitorSwitching = 1;
+  State().RefilterPending = true;
   f->onActivate();
   EXPECT_EQ(Listed(), (std::vector<int>{7, 5, 2, 1}));
   EXPECT_EQ(Doc().EntryCount(), 4);
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 1);
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 1);
   // Still requested: the next activation applies the choice again, now the
   // whole list that the user picked meanwhile, with the new settings.
-  f->listChoiceBox->setCurrentIndex(0);
-  emit f->listChoiceBox->activated(0);
+  f->listChoiceBox()->setCurrentIndex(0);
+  emit f->listChoiceBox()->activated(0);
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 3, 2, 1}));  // without 159 ("UeSwitch")
-  f->st.Settings.HideGreenWaveInputs = 1;
+  State().Settings.HideGreenWaveInputs = 1;
   f->onActivate();
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 2, 1}));  // and without 163 ("Syn")
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 0);
-  EXPECT_TRUE(f->st.RefilterPending);
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
+  EXPECT_TRUE(State().RefilterPending);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCloses) {
-  f->st.Settings.PortName = QStringLiteral("-----");
+  State().Settings.PortName = QStringLiteral("-----");
   f->show();
   Pump();
   Load(FilterLog());
@@ -273,42 +273,42 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
     c.open();
     Pump();
     EXPECT_TRUE(f->isEnabled()) << c.what;
-    EXPECT_EQ(f->listChoiceBox->currentIndex(), 1) << c.what;
-    EXPECT_EQ(f->listChoiceBox->currentText().toStdString(), caption.toStdString()) << c.what;
+    EXPECT_EQ(f->listChoiceBox()->currentIndex(), 1) << c.what;
+    EXPECT_EQ(f->listChoiceBox()->currentText().toStdString(), caption.toStdString()) << c.what;
     EXPECT_EQ(Listed(), faults) << c.what;
-    EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("4 Einträge")) << c.what;
+    EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("4 Einträge")) << c.what;
   }
   // A view setting changed while entries are listed: every activation
   // applies the choice that the box names, and the box keeps naming it.
-  f->st.Settings.OldestFirst = 1;
-  f->st.RefilterPending = true;
+  State().Settings.OldestFirst = 1;
+  State().RefilterPending = true;
   for (int i = 0; i < 2; ++i) {
     closeAfterShown(Windows().aboutBox);
     f->onAbout();
     Pump();
-    EXPECT_EQ(f->listChoiceBox->currentText().toStdString(), caption.toStdString()) << i;
+    EXPECT_EQ(f->listChoiceBox()->currentText().toStdString(), caption.toStdString()) << i;
     EXPECT_EQ(Listed(), faults) << i;  // newest first after a choice
   }
   EXPECT_TRUE(dialogs.shown.empty());
   // A default choice outside the list leaves the box empty over the whole
   // list that the list builder made; the activation names that list.
-  f->st.Settings.DefaultFilterIndex = 20;
-  f->st.RefilterPending = false;
+  State().Settings.DefaultFilterIndex = 20;
+  State().RefilterPending = false;
   Load(FilterLog());
-  ASSERT_EQ(f->listChoiceBox->currentIndex(), -1);
+  ASSERT_EQ(f->listChoiceBox()->currentIndex(), -1);
   const std::vector<int> whole = Listed();
   closeAfterShown(Windows().aboutBox);
   f->onAbout();
   Pump();
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 0);
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
   EXPECT_EQ(Listed(), whole);
   // With no entries listed the activation selects the choice of "StörAnz".
-  f->st.Settings.DefaultFilterIndex = 3;
+  State().Settings.DefaultFilterIndex = 3;
   f->SpeedButton(1)->click();  // "Neu"
   closeAfterShown(Windows().aboutBox);
   f->onAbout();
   Pump();
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 3);
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -330,17 +330,17 @@ class SearchTest : public FilterSearchTest {
   void SetUp() override {
     FilterSearchTest::SetUp();
     Load(SearchLog());
-    ASSERT_EQ(U(f->gridModel->CellBytes(0, 3)), "Rot A defekt");
-    ASSERT_EQ(U(f->gridModel->CellBytes(1, 3)), "Störung Intern");
+    ASSERT_EQ(U(f->gridModel()->CellBytes(0, 3)), "Rot A defekt");
+    ASSERT_EQ(U(f->gridModel()->CellBytes(1, 3)), "Störung Intern");
   }
   std::vector<QWidget*> Locked() const {
     std::vector<QWidget*> out;
     for (int n : {1, 2, 3, 4, 5, 7, 8, 11, 12}) out.push_back(f->SpeedButton(n));
-    out.push_back(f->listChoiceBox);
+    out.push_back(f->listChoiceBox());
     return out;
   }
   std::vector<QAction*> LockedMenus() const {
-    return {f->fileMenu->menuAction(), f->logMenu->menuAction(), f->settingsAction};
+    return {f->fileMenu()->menuAction(), f->logMenu()->menuAction(), f->settingsAction()};
   }
   void ExpectNotFound(const char* what) {
     ASSERT_EQ(dialogs.shown.size(), 1u) << what;
@@ -358,9 +358,9 @@ TEST_F(FilterSearchTest, SearchingAnEmptyListIsRefused) {
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Suchen in leerer Liste nicht möglich!")});
   EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Error);
   EXPECT_FALSE(box->isVisible());
-  EXPECT_FALSE(f->st.SearchActive);
+  EXPECT_FALSE(State().SearchActive);
   EXPECT_TRUE(f->SpeedButton(12)->isEnabled());
-  EXPECT_TRUE(f->listChoiceBox->isEnabled());
+  EXPECT_TRUE(f->listChoiceBox()->isEnabled());
 }
 
 TEST_F(SearchTest, OpeningLocksTheListCommandsAndStartsAFreshSearch) {
@@ -368,7 +368,7 @@ TEST_F(SearchTest, OpeningLocksTheListCommandsAndStartsAFreshSearch) {
   box->Edit1->setText(QStringLiteral("alt"));
   box->Button1->setText(QStringLiteral("Weitersuchen"));
   f->onKeyDown(Qt::Key_F, Qt::ControlModifier);  // Ctrl+F runs the search button
-  EXPECT_TRUE(f->st.SearchActive);
+  EXPECT_TRUE(State().SearchActive);
   EXPECT_TRUE(box->isVisible());
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Suchen nach Ereignis"));
   EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -381,9 +381,9 @@ TEST_F(SearchTest, OpeningLocksTheListCommandsAndStartsAFreshSearch) {
   for (QAction* a : LockedMenus()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
   // Printing, reversing, the other menus and the grid stay usable.
   for (int n : {6, 9}) EXPECT_TRUE(f->SpeedButton(n)->isEnabled()) << n;
-  EXPECT_TRUE(f->printMenu->menuAction()->isEnabled());
-  EXPECT_TRUE(f->helpMenu->menuAction()->isEnabled());
-  EXPECT_TRUE(f->entryGrid->isEnabled());
+  EXPECT_TRUE(f->printMenu()->menuAction()->isEnabled());
+  EXPECT_TRUE(f->helpMenu()->menuAction()->isEnabled());
+  EXPECT_TRUE(f->entryGrid()->isEnabled());
   EXPECT_TRUE(f->isEnabled());
   EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -393,7 +393,7 @@ TEST_F(SearchTest, OneCharacterCannotBeSearched) {
   box->Edit1->setText(QStringLiteral("s"));
   EXPECT_FALSE(box->Button1->isEnabled());
   Key(box->Edit1, Qt::Key_Return);
-  Key(f->entryGrid, Qt::Key_Return);
+  Key(f->entryGrid(), Qt::Key_Return);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(box->Edit1->text(), QStringLiteral("s"));
@@ -407,8 +407,8 @@ TEST_F(SearchTest, StepsThroughTheHitsDownwardsWithoutWrapping) {
   EXPECT_EQ(Current().row(), 1);
   EXPECT_EQ(Current().column(), 3);
   EXPECT_EQ(box->Button1->text(), QStringLiteral("Weitersuchen"));  // row 1 had none
-  EXPECT_EQ(f->entryGrid->selectionBehavior(), QAbstractItemView::SelectRows);
-  EXPECT_TRUE(f->entryGrid->selectionModel()->isRowSelected(1, QModelIndex()));
+  EXPECT_EQ(f->entryGrid()->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_TRUE(f->entryGrid()->selectionModel()->isRowSelected(1, QModelIndex()));
   for (int row : {2, 3, 4}) {
     SearchOn();
     EXPECT_EQ(Current().row(), row);
@@ -429,7 +429,7 @@ TEST_F(SearchTest, StepsThroughTheHitsDownwardsWithoutWrapping) {
   // Continuing from a lower row never looks above it.
   SearchNew(QStringLiteral("intern"));
   EXPECT_EQ(Current().row(), 1);
-  f->entryGrid->setCurrentIndex(f->gridModel->index(2, 1));
+  f->entryGrid()->setCurrentIndex(f->gridModel()->index(2, 1));
   box->Edit1->setText(QStringLiteral("rot a"));  // typed while the box is inactive
   SearchOn();
   ExpectNotFound("no wrap");
@@ -445,10 +445,10 @@ TEST_F(SearchTest, UmlautsAreNotFolded) {
 TEST_F(SearchTest, EventOnlyOrTheWholeList) {
   // A text that stands in "Information (1)" and in no event name.
   std::string info;
-  for (int r = 0; r < 5 && info.empty(); ++r) info = f->gridModel->CellBytes(r, 7);
+  for (int r = 0; r < 5 && info.empty(); ++r) info = f->gridModel()->CellBytes(r, 7);
   ASSERT_GE(info.size(), 2u);
   const QString text = QString::fromStdString(U(info));
-  for (int r = 0; r < 5; ++r) ASSERT_EQ(f->gridModel->CellBytes(r, 3).find(info), std::string::npos);
+  for (int r = 0; r < 5; ++r) ASSERT_EQ(f->gridModel()->CellBytes(r, 3).find(info), std::string::npos);
 
   f->onSearch();
   SearchNew(text);
@@ -457,7 +457,7 @@ TEST_F(SearchTest, EventOnlyOrTheWholeList) {
   SearchNew(text);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(Current().column(), 7);
-  EXPECT_EQ(f->gridModel->CellBytes(Current().row(), 7), info);
+  EXPECT_EQ(f->gridModel()->CellBytes(Current().row(), 7), info);
 
   // The whole list also finds dates and times.
   SearchNew(QStringLiteral("08:00:03"));
@@ -492,7 +492,7 @@ TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {
     const char* how;
     std::function<void(FilterSearchTest*)> close;
   } cases[] = {
-      {"Esc in the main window", [](FilterSearchTest*) { Key(MainWin()->entryGrid, Qt::Key_Escape); }},
+      {"Esc in the main window", [](FilterSearchTest*) { Key(MainWin()->entryGrid(), Qt::Key_Escape); }},
       {"Esc in the box", [](FilterSearchTest*) { Key(Windows().searchWindow->Edit1, Qt::Key_Escape); }},
       {"Abbrechen", [](FilterSearchTest*) { Windows().searchWindow->Button2->click(); }},
       {"close box", [](FilterSearchTest*) { Windows().searchWindow->close(); }},
@@ -505,14 +505,14 @@ TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {
     ASSERT_EQ(Current().row(), 2) << c.how;
     c.close(this);
     EXPECT_FALSE(box->isVisible()) << c.how;
-    EXPECT_FALSE(f->st.SearchActive) << c.how;
+    EXPECT_FALSE(State().SearchActive) << c.how;
     EXPECT_EQ(Current().row(), 0) << c.how;
     EXPECT_EQ(Current().column(), 1) << c.how;
     for (QWidget* w : Locked()) EXPECT_TRUE(w->isEnabled()) << c.how << " " << w->objectName().toStdString();
     for (QAction* a : LockedMenus()) EXPECT_TRUE(a->isEnabled()) << c.how << " " << a->text().toStdString();
     EXPECT_TRUE(f->SpeedButton(9)->isEnabled()) << c.how;
     // Whole rows can be marked again.
-    EXPECT_EQ(f->entryGrid->selectionBehavior(), QAbstractItemView::SelectRows) << c.how;
+    EXPECT_EQ(f->entryGrid()->selectionBehavior(), QAbstractItemView::SelectRows) << c.how;
     Pump();
   }
   // With the box closed, Enter and Esc in the main window do nothing.

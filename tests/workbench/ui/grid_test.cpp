@@ -22,15 +22,15 @@ using testutil::EntryLine;
 
 class GridTest : public logtest::MainWindowFixture {
  public:
-  QModelIndex Current() const { return f->entryGrid->currentIndex(); }
+  QModelIndex Current() const { return f->entryGrid()->currentIndex(); }
   // The user moves to a cell (grid row = model row + 1).
-  void ClickCell(int row, int column) { f->entryGrid->setCurrentIndex(f->entryGrid->model()->index(row, column)); }
+  void ClickCell(int row, int column) { f->entryGrid()->setCurrentIndex(f->entryGrid()->model()->index(row, column)); }
 };
 
 TEST_F(GridTest, ResetShowsFiftyEmptyNumberedRows) {
-  QAbstractItemModel* m = f->entryGrid->model();
+  QAbstractItemModel* m = f->entryGrid()->model();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m, f->gridModel);
+  EXPECT_EQ(m, f->gridModel());
   EXPECT_EQ(m->rowCount(), 50);
   EXPECT_EQ(m->columnCount(), 9);
   for (int r : {0, 1, 49}) {
@@ -50,15 +50,15 @@ TEST_F(GridTest, ResetShowsFiftyEmptyNumberedRows) {
   const int widths[] = {40, 60, 50, 200, 23, 23, 25, 286, 286};
   for (int c = 0; c < 9; ++c) {
     EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), headers[c]);
-    EXPECT_EQ(f->entryGrid->columnWidth(c), widths[c]) << c;
+    EXPECT_EQ(f->entryGrid()->columnWidth(c), widths[c]) << c;
   }
-  EXPECT_EQ(f->entryGrid->verticalHeader()->defaultSectionSize(), 15);
+  EXPECT_EQ(f->entryGrid()->verticalHeader()->defaultSectionSize(), 15);
   EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xFB, 0xF0));
   EXPECT_EQ(Doc().EntryCount(), 0);
-  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("0 Einträge"));
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
-  EXPECT_EQ(f->entryGrid->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(f->entryGrid()->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 TEST_F(GridTest, TextsOfASmallLog) {
@@ -78,7 +78,7 @@ TEST_F(GridTest, TextsOfASmallLog) {
       {"01.03.2024", "08:05:00", "Neustart nach Netzausfall", " 01", "000", "000"},
       {"01.03.2024", "08:00:00", "Netzausfall", " 01", "000", "000"},
   };
-  ASSERT_EQ(f->entryGrid->model()->rowCount(), 5);
+  ASSERT_EQ(f->entryGrid()->model()->rowCount(), 5);
   for (int r = 0; r < 5; ++r) {
     SCOPED_TRACE(r);
     const auto& e = rows[r];
@@ -96,7 +96,7 @@ TEST_F(GridTest, TextsOfASmallLog) {
     EXPECT_EQ(Cell(r, 7), cp1252::ToQString(d.InfoText1));
     EXPECT_EQ(Cell(r, 8), cp1252::ToQString(d.InfoText2));
   }
-  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("5 Einträge"));
+  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("5 Einträge"));
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
 }
@@ -116,9 +116,9 @@ TEST_F(GridTest, LayoutCheckAndDatErr) {
   d.DecodeRow(bad, 102);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.datErr);
-    f->st.Settings.ShowFaultyRecords = c.datErr;
+    State().Settings.ShowFaultyRecords = c.datErr;
     Open(path);
-    ASSERT_EQ(f->entryGrid->model()->rowCount(), 3);
+    ASSERT_EQ(f->entryGrid()->model()->rowCount(), 3);
     // Row 1: the code is no number, whatever "DatErr" says.
     EXPECT_EQ(Cell(0, 3), QStringLiteral("Fehlercode Ereignis fehlerhaft!"));
     for (int col : {1, 2, 4, 5, 6, 7, 8}) EXPECT_EQ(Cell(0, col), QStringLiteral(" ")) << col;
@@ -145,7 +145,7 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
     DocState().EntryLines.push_back(Entries()[2]);
     DocState().EntryCount = static_cast<int32_t>(c.lines);
     f->FillEntryGrid();
-    EXPECT_EQ(f->entryGrid->model()->rowCount(), c.rows);
+    EXPECT_EQ(f->entryGrid()->model()->rowCount(), c.rows);
     if (c.warns) {
       ASSERT_EQ(dialogs.shown.size(), 1u);
       EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Warning);
@@ -159,7 +159,7 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
     EXPECT_EQ(Cell(c.rows - 1, 3),
               c.lines == 100000 ? QStringLiteral("Störung quittiert") : QStringLiteral("Netzausfall"));
     f->ShowEntryCount();
-    EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("%1 Einträge").arg(c.lines));
+    EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("%1 Einträge").arg(c.lines));
   }
 }
 
@@ -167,7 +167,7 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
 // the grid's own text margins and grid line, fits its column in the grid's
 // font, up to row number 100000.
 TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
-  QTableView* grid = f->entryGrid;
+  QTableView* grid = f->entryGrid();
   // The program's type, the Arial-metric face that the setup installs; a
   // substitute would make the measures below meaningless.
   EXPECT_EQ(QFontInfo(grid->font()).family(), QStringLiteral("Liberation Sans"));
@@ -198,7 +198,7 @@ TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
     QString text;
   };
   std::vector<HeaderCase> cases;
-  for (int c = 0; c < 9; ++c) cases.push_back({c, f->gridModel->headerData(c, Qt::Horizontal).toString()});
+  for (int c = 0; c < 9; ++c) cases.push_back({c, f->gridModel()->headerData(c, Qt::Horizontal).toString()});
   cases.push_back({1, QStringLiteral("28.08.2088")});
   cases.push_back({2, QStringLiteral("08:48:58")});
   for (const HeaderCase& h : cases) {
@@ -214,13 +214,13 @@ TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
 
 TEST_F(GridTest, ReverseButtonTurnsTheList) {
   OpenSample();
-  const QString panel5 = f->statusPanels[5]->text();
+  const QString panel5 = f->statusPanel(5)->text();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("04.03.2024"));
   f->onReverseList();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("01.03.2024")) << "the last row is now the first";
   EXPECT_EQ(Cell(4, 1), QStringLiteral("04.03.2024"));
   EXPECT_EQ(Doc().EntryLines().front(), Entries().front());
-  EXPECT_EQ(f->statusPanels[5]->text(), panel5);
+  EXPECT_EQ(f->statusPanel(5)->text(), panel5);
   EXPECT_TRUE(dialogs.shown.empty());
   f->SpeedButton(9)->click();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("04.03.2024"));
@@ -233,7 +233,7 @@ TEST_F(GridTest, OldestFirstSettingOrdersTheList) {
   } cases[] = {{0, "04.03.2024"}, {1, "01.03.2024"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dsort);
-    f->st.Settings.OldestFirst = c.dsort;
+    State().Settings.OldestFirst = c.dsort;
     OpenSample();
     EXPECT_EQ(Cell(0, 1), QString::fromLatin1(c.firstDate));
     // The import follows the same setting.
@@ -249,8 +249,8 @@ TEST_F(GridTest, WithoutEntriesTheSelectionStaysAtTheTop) {
   ClickCell(5, 3);
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
-  EXPECT_EQ(f->entryGrid->selectionBehavior(), QAbstractItemView::SelectItems);
-  EXPECT_EQ(f->entryGrid->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(f->entryGrid()->selectionBehavior(), QAbstractItemView::SelectItems);
+  EXPECT_EQ(f->entryGrid()->selectionMode(), QAbstractItemView::SingleSelection);
   bool canSelect = true;
   f->onGridSelectCell(4, 7, canSelect);
   EXPECT_FALSE(canSelect);
@@ -258,8 +258,8 @@ TEST_F(GridTest, WithoutEntriesTheSelectionStaysAtTheTop) {
 
 TEST_F(GridTest, WithEntriesWholeRowsAndRangesCanBeMarked) {
   OpenSample();
-  EXPECT_EQ(f->entryGrid->selectionBehavior(), QAbstractItemView::SelectRows);
-  EXPECT_EQ(f->entryGrid->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(f->entryGrid()->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(f->entryGrid()->selectionMode(), QAbstractItemView::ExtendedSelection);
   ClickCell(3, 4);
   EXPECT_EQ(Current().row(), 3);
   bool canSelect = false;
@@ -285,9 +285,9 @@ TEST_F(GridTest, HeaderOnlyLogListsNothing) {
 TEST_F(GridTest, FillDecodesOnlyWhatIsShown) {
   DocState().EntryLines.assign(50000, Entries()[0]);
   DocState().EntryCount = 50000;
-  const int64_t before = f->gridModel->decodedRowCount();
+  const int64_t before = f->gridModel()->decodedRowCount();
   f->FillEntryGrid();
-  EXPECT_LT(f->gridModel->decodedRowCount() - before, 1000);
+  EXPECT_LT(f->gridModel()->decodedRowCount() - before, 1000);
 }
 
 }  // namespace

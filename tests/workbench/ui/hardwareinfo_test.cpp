@@ -113,12 +113,12 @@ TEST_F(HardwareInfoWindowTest, CtrlF10ShowsTheLogSizesOncePerOpening) {
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Speicher Information:\rMem 1: 131072 Bytes\rMem 2: 65536 Bytes"));
-  EXPECT_TRUE(MainWin()->st.HardwareWindowFlag);
+  EXPECT_TRUE(State().HardwareWindowFlag);
   Press(Qt::Key_F10, Qt::ControlModifier);
   EXPECT_EQ(dialogs.shown.size(), 1u);
   // Again after closing and opening.
   form6->close();
-  EXPECT_FALSE(MainWin()->st.HardwareWindowFlag);
+  EXPECT_FALSE(State().HardwareWindowFlag);
   Open();
   Doc().Device().UserLogSize = 0;
   Doc().Device().MasterLogSize = 0;
@@ -134,7 +134,7 @@ TEST_F(HardwareInfoWindowTest, OnlyCtrlF10ShowsTheMessage) {
   Press(Qt::Key_F10, Qt::ControlModifier | Qt::AltModifier);
   Press(Qt::Key_F9, Qt::ControlModifier);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_FALSE(MainWin()->st.HardwareWindowFlag);
+  EXPECT_FALSE(State().HardwareWindowFlag);
   // Also when the window itself has the key.
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ControlModifier);
   QCoreApplication::sendEvent(form6, &press);

@@ -67,8 +67,8 @@ class MainWindowFixture : public ::testing::Test {
     StartProgram();
     ASSERT_NE(MainWin(), nullptr);
     f = MainWin();
-    f->st.Settings.DataDirectory = dir.path();
-    f->st.Settings.DefaultFilterIndex = 0;  // no list choice after loading
+    State().Settings.DataDirectory = dir.path();
+    State().Settings.DefaultFilterIndex = 0;  // no list choice after loading
     dialogs.shown.clear();
   }
   void TearDown() override { StopProgram(); }
@@ -101,7 +101,7 @@ class MainWindowFixture : public ::testing::Test {
   }
   // The text of a grid cell (model row = grid row - 1).
   QString Cell(int row, int column) const {
-    QAbstractItemModel* m = f->entryGrid->model();
+    QAbstractItemModel* m = f->entryGrid()->model();
     return m->data(m->index(row, column)).toString();
   }
 

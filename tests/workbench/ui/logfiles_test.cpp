@@ -59,7 +59,7 @@ TEST_F(LogFilesTest, OpenThenSaveKeepsEveryByte) {
   EXPECT_EQ(Doc().FilePath(), QFileInfo(in).absoluteFilePath());
   EXPECT_EQ(Doc().FileSize(), static_cast<int64_t>(data.size()));
   EXPECT_EQ(Doc().LoadedHeaderCode(), "997");
-  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("4 Einträge"));
+  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("4 Einträge"));
 
   const QString out = PathOf(QStringLiteral("Kopie.kvm"));
   Save(out);
@@ -107,12 +107,12 @@ TEST_F(LogFilesTest, LfOnlyFileIsSavedWithCrLf) {
 }
 
 TEST_F(LogFilesTest, SaveWritesEveryRawLineWhateverTheListShows) {
-  f->st.Settings.HideGreenWaveInputs = 1;  // "Syn"
+  State().Settings.HideGreenWaveInputs = 1;  // "Syn"
   logtest::TextLines log = SampleLog();
   log.push_back(testutil::EntryLine("163").str());
   const std::string data = CrLf(log);
   Open(Write(QStringLiteral("syn.kvm"), data));
-  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
+  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
   f->onReverseList();  // list order reversed
   const QString out = PathOf(QStringLiteral("all.kvm"));
   Save(out);
@@ -133,7 +133,7 @@ TEST_F(LogFilesTest, ImportThenSaveGivesTheImportHeader) {
   EXPECT_EQ(Doc().RawLines()[0], logfile::ImportHeader());
   EXPECT_EQ(Doc().LogType(), "3");
   EXPECT_EQ(Doc().EntryCount(), 6);
-  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("5 Einträge"));
+  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("5 Einträge"));
   // Caption, file and device fields stay.
   EXPECT_EQ(Doc().FileTitle(), titleBefore);
   EXPECT_EQ(Doc().FilePath(), pathBefore);
@@ -208,7 +208,7 @@ TEST_F(LogFilesTest, OpenFailures) {
       EXPECT_EQ(Doc().RawLines().size(), c.rawLines);
       EXPECT_TRUE(Doc().EntryLines().empty());
       EXPECT_EQ(Doc().EntryCount(), 0);
-      EXPECT_EQ(f->entryGrid->model()->rowCount(), 50);
+      EXPECT_EQ(f->entryGrid()->model()->rowCount(), 50);
       EXPECT_EQ(Cell(0, 3), QString());
       // Nothing to save: no empty file is written and called saved.
       dialogs.shown.clear();
@@ -309,7 +309,7 @@ TEST_F(LogFilesTest, HeaderWithoutEntriesStillTakesTheHeaderFields) {
   Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
   EXPECT_EQ(Doc().Device().FirmwareVersion, "V2.1.7");
   EXPECT_EQ(Doc().FileTitle(), QStringLiteral("h"));
-  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("0 Einträge"));
 }
 
 // Commands on an empty list, and the messages they give.
@@ -426,7 +426,7 @@ TEST_F(LogFilesTest, UnsavedDataQuestion) {
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(dialogs.shown.size(), c.save == Fails ? 2u : 1u);
-    EXPECT_EQ(f->st.ProceedAllowed, c.proceeds ? 1 : 0);
+    EXPECT_EQ(State().ProceedAllowed, c.proceeds ? 1 : 0);
     EXPECT_EQ(Doc().Unsaved(), c.unsavedAfter);
     EXPECT_EQ(Doc().RawLines().empty(), c.proceeds) << "Neu clears the log only when it goes on";
     if (!c.proceeds) {
@@ -446,7 +446,7 @@ TEST_F(LogFilesTest, NoQuestionWhenNothingIsUnsaved) {
   OpenSample();
   f->onNewLog();
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_TRUE(f->st.ProceedAllowed);
+  EXPECT_TRUE(State().ProceedAllowed);
 }
 
 TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {
@@ -467,16 +467,16 @@ TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {
 
 TEST_F(LogFilesTest, NewClearsTheLogAndTheDeviceFields) {
   OpenSample();
-  f->st.Settings.DefaultFilterIndex = 3;
+  State().Settings.DefaultFilterIndex = 3;
   f->onNewLog();
   EXPECT_TRUE(Doc().RawLines().empty());
   EXPECT_TRUE(Doc().EntryLines().empty());
   EXPECT_EQ(Doc().EntryCount(), 0);
-  EXPECT_EQ(f->entryGrid->model()->rowCount(), 50);
+  EXPECT_EQ(f->entryGrid()->model()->rowCount(), 50);
   EXPECT_EQ(Cell(0, 3), QString());
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik "));
-  EXPECT_EQ(f->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 3);
+  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 3);
   EXPECT_TRUE(Doc().FilePath().isEmpty());
   EXPECT_TRUE(Doc().FileTitle().isEmpty());
   EXPECT_EQ(Doc().FileSize(), 0);
@@ -491,10 +491,10 @@ TEST_F(LogFilesTest, NewClearsTheLogAndTheDeviceFields) {
 }
 
 TEST_F(LogFilesTest, OpenDoesNotChangeTheUnsavedFlagAndSelectsTheDefaultChoice) {
-  f->st.Settings.DefaultFilterIndex = 4;  // "Defekte Lampen"
+  State().Settings.DefaultFilterIndex = 4;  // "Defekte Lampen"
   Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
-  EXPECT_EQ(f->listChoiceBox->currentIndex(), 4);
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 4);
   // The lamp fault is listed whatever the choice has narrowed.
   EXPECT_NE(std::find(Doc().EntryLines().begin(), Doc().EntryLines().end(), Entries()[4]),
             Doc().EntryLines().end());
@@ -508,11 +508,11 @@ class MarkedRowsTest : public LogFilesTest {
     OpenSample();
     sizeBefore = Doc().FileSize();
   }
-  QItemSelectionModel* Selection() const { return f->entryGrid->selectionModel(); }
+  QItemSelectionModel* Selection() const { return f->entryGrid()->selectionModel(); }
   // Marks rows as a drag over them does; `add` keeps the earlier marking
   // (as with Ctrl held).
   void Mark(int top, int bottom, bool add = false) {
-    QAbstractItemModel* m = f->entryGrid->model();
+    QAbstractItemModel* m = f->entryGrid()->model();
     Selection()->select(
         QItemSelection(m->index(top, 1), m->index(bottom, 8)),
         (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows);
@@ -542,7 +542,7 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
       {"no range: the current row",
        [](MarkedRowsTest* t) {
          t->Selection()->clearSelection();
-         t->Selection()->setCurrentIndex(t->f->entryGrid->model()->index(3, 2), QItemSelectionModel::NoUpdate);
+         t->Selection()->setCurrentIndex(t->f->entryGrid()->model()->index(3, 2), QItemSelectionModel::NoUpdate);
        },
        {3}},
   };
@@ -554,7 +554,7 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
     const std::string expected = Expected(c.rows);
     const QString target = PathOf(QStringLiteral("marked%1.kvm").arg(++n));
     files.answer(target);
-    f->saveMarkedPopupAction->trigger();
+    f->saveMarkedPopupAction()->trigger();
     EXPECT_EQ(ReadFile(target), expected);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Markierter Bereich wurde gespeichert!"));
@@ -565,8 +565,8 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
     EXPECT_EQ(Doc().FilePath(), PathOf(QStringLiteral("sample.kvm")));
     EXPECT_EQ(Doc().EntryCount(), 5);
     // The marking ended at the top.
-    EXPECT_EQ(f->entryGrid->currentIndex().row(), 0);
-    EXPECT_EQ(f->entryGrid->currentIndex().column(), 1);
+    EXPECT_EQ(f->entryGrid()->currentIndex().row(), 0);
+    EXPECT_EQ(f->entryGrid()->currentIndex().column(), 1);
     EXPECT_LE(Selection()->selectedRows(1).size(), 1);
   }
   EXPECT_EQ(files.requests.back().filter, QStringLiteral("Tagebuch (*.kvm)"));
@@ -587,7 +587,7 @@ TEST_F(MarkedRowsTest, FailedWriteShowsTheErrorOnly) {
 
 TEST_F(MarkedRowsTest, PopupMenuOffersTheCommand) {
   bool found = false;
-  for (QAction* a : f->gridPopup->actions()) found |= a->text() == QStringLiteral("Markierte Zeilen speichern");
+  for (QAction* a : f->gridPopup()->actions()) found |= a->text() == QStringLiteral("Markierte Zeilen speichern");
   EXPECT_TRUE(found);
 }
 

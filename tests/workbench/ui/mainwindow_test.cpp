@@ -55,25 +55,25 @@ TEST_F(MainWindowTest, FirstStartWarnsOnceAndComesUpEmpty) {
   EXPECT_EQ(dialogs.texts(), QStringList{kFirstStartWarning});
   EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Warning);
   EXPECT_EQ(MainWin()->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik "));
-  EXPECT_EQ(MainWin()->statusPanels[2]->text(), QStringLiteral("0 Einträge"));
-  EXPECT_EQ(MainWin()->statusPanels[3]->text(), QStringLiteral("-----"));
-  EXPECT_EQ(MainWin()->st.ProgramVersion, QStringLiteral("4.00"));
-  EXPECT_EQ(MainWin()->st.ProgramDate, QStringLiteral("09.01.2023"));
-  EXPECT_EQ(MainWin()->st.LogHeaderCode, "997");
+  EXPECT_EQ(MainWin()->statusPanel(2)->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(MainWin()->statusPanel(3)->text(), QStringLiteral("-----"));
+  EXPECT_EQ(State().ProgramVersion, QStringLiteral("4.00"));
+  EXPECT_EQ(State().ProgramDate, QStringLiteral("09.01.2023"));
+  EXPECT_EQ(State().LogHeaderCode, "997");
   EXPECT_EQ(Doc().EntryCount(), 0);
-  EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 0);
-  EXPECT_TRUE(MainWin()->portPanel->isHidden());
+  EXPECT_EQ(MainWin()->listChoiceBox()->currentIndex(), 0);
+  EXPECT_TRUE(MainWin()->portPanel()->isHidden());
 }
 
 TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
-  EXPECT_EQ(MenuTexts(MainWin()->fileMenu), (QStringList{"Neu", "-", "Öffnen", "Speichern", "-", "Per E-Mail versenden",
+  EXPECT_EQ(MenuTexts(MainWin()->fileMenu()), (QStringList{"Neu", "-", "Öffnen", "Speichern", "-", "Per E-Mail versenden",
                                                       "-", "Terminaldaten Import", "-", "Beenden"}));
-  EXPECT_EQ(MenuTexts(MainWin()->logMenu),
+  EXPECT_EQ(MenuTexts(MainWin()->logMenu()),
             (QStringList{"Auslesen", "Löschen", "-", "Hardware Info", "-", "Tagebuch Neustart"}));
-  EXPECT_EQ(MenuTexts(MainWin()->printMenu),
+  EXPECT_EQ(MenuTexts(MainWin()->printMenu()),
             (QStringList{"Alles drucken", "Markierte Zeilen drucken", "-", "Drucker einrichten"}));
-  EXPECT_FALSE(MainWin()->printerSetupAction->isVisible());
-  EXPECT_EQ(MenuTexts(MainWin()->helpMenu), (QStringList{"Hilfe", "Info"}));
+  EXPECT_FALSE(MainWin()->printerSetupAction()->isVisible());
+  EXPECT_EQ(MenuTexts(MainWin()->helpMenu()), (QStringList{"Hilfe", "Info"}));
   QStringList top;
   for (QAction* a : MainWin()->menuBar()->actions()) top << a->text();
   EXPECT_EQ(top, (QStringList{"Datei", "Tagebuch", "Drucken", "Einstellungen", "?"}));
@@ -106,33 +106,33 @@ TEST_F(MainWindowTest, ToolButtonsCarryTheirHints) {
 }
 
 TEST_F(MainWindowTest, FilterBoxListsTheEighteenChoices) {
-  ASSERT_EQ(MainWin()->listChoiceBox->count(), 18);
-  EXPECT_EQ(MainWin()->listChoiceBox->itemText(0), QStringLiteral("Gesamtliste (alle Einträge)"));
-  EXPECT_EQ(MainWin()->listChoiceBox->itemText(17), QStringLiteral("Nicht verwendbare Einträge"));
-  EXPECT_EQ(MainWin()->filterLabel->text(), QStringLiteral("Filter:"));
+  ASSERT_EQ(MainWin()->listChoiceBox()->count(), 18);
+  EXPECT_EQ(MainWin()->listChoiceBox()->itemText(0), QStringLiteral("Gesamtliste (alle Einträge)"));
+  EXPECT_EQ(MainWin()->listChoiceBox()->itemText(17), QStringLiteral("Nicht verwendbare Einträge"));
+  EXPECT_EQ(MainWin()->filterLabel()->text(), QStringLiteral("Filter:"));
 }
 
 TEST_F(MainWindowTest, ActivationWritesThePanelsAndTheDefaultChoice) {
-  MainWin()->st.Settings.MaxPrintPages = 7;
-  MainWin()->st.Settings.OldestFirst = 1;
-  MainWin()->st.Settings.ReadOutLimitBytes = 150 * 1024 + 1000;
-  MainWin()->st.Settings.DataDirectory = QStringLiteral("/tmp");
-  MainWin()->st.Settings.DefaultFilterIndex = 5;
+  State().Settings.MaxPrintPages = 7;
+  State().Settings.OldestFirst = 1;
+  State().Settings.ReadOutLimitBytes = 150 * 1024 + 1000;
+  State().Settings.DataDirectory = QStringLiteral("/tmp");
+  State().Settings.DefaultFilterIndex = 5;
   MainWin()->onActivate();
-  EXPECT_EQ(MainWin()->statusPanels[4]->text(), QStringLiteral("Max. Druckseiten: 7"));
-  EXPECT_EQ(MainWin()->statusPanels[5]->text(), QStringLiteral("Ältester Eintrag Oben"));
-  EXPECT_EQ(MainWin()->statusPanels[6]->text(), QStringLiteral("150 kB"));
-  EXPECT_EQ(MainWin()->statusPanels[7]->text(), QStringLiteral("/tmp"));
+  EXPECT_EQ(MainWin()->statusPanel(4)->text(), QStringLiteral("Max. Druckseiten: 7"));
+  EXPECT_EQ(MainWin()->statusPanel(5)->text(), QStringLiteral("Ältester Eintrag Oben"));
+  EXPECT_EQ(MainWin()->statusPanel(6)->text(), QStringLiteral("150 kB"));
+  EXPECT_EQ(MainWin()->statusPanel(7)->text(), QStringLiteral("/tmp"));
   // No entries: the default choice of "StörAnz".
-  EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 5);
+  EXPECT_EQ(MainWin()->listChoiceBox()->currentIndex(), 5);
   // Entries listed: the box keeps naming the choice the grid shows, and
   // nothing is rebuilt.
   DocState().EntryCount = 3;
-  MainWin()->st.Settings.OldestFirst = 0;
+  State().Settings.OldestFirst = 0;
   MainWin()->onActivate();
-  EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 5);
+  EXPECT_EQ(MainWin()->listChoiceBox()->currentIndex(), 5);
   EXPECT_EQ(Doc().EntryCount(), 3);
-  EXPECT_EQ(MainWin()->statusPanels[5]->text(), QStringLiteral("Letzter Eintrag Oben"));
+  EXPECT_EQ(MainWin()->statusPanel(5)->text(), QStringLiteral("Letzter Eintrag Oben"));
 }
 
 TEST_F(MainWindowTest, ScreenSettingSetsWindowAndGridHeights) {
@@ -140,19 +140,19 @@ TEST_F(MainWindowTest, ScreenSettingSetsWindowAndGridHeights) {
     int screen, window, grid;
   } cases[] = {{1, 528, 420}, {2, 768, 661}, {3, 922, 822}, {0, 528, 420}, {4, 528, 420}};
   for (const auto& c : cases) {
-    MainWin()->st.Settings.ScreenSize = static_cast<uint8_t>(c.screen);
+    State().Settings.ScreenSize = static_cast<uint8_t>(c.screen);
     MainWin()->onActivate();
     EXPECT_EQ(MainWin()->height(), c.window) << c.screen;
     EXPECT_EQ(MainWin()->width(), 1021) << c.screen;
-    EXPECT_EQ(MainWin()->entryGrid->height(), c.grid) << c.screen;
+    EXPECT_EQ(MainWin()->entryGrid()->height(), c.grid) << c.screen;
   }
 }
 
 TEST_F(MainWindowTest, NoPortDisablesTheDeviceCommands) {
-  ASSERT_EQ(MainWin()->st.Settings.PortName, QStringLiteral("-----"));
+  ASSERT_EQ(State().Settings.PortName, QStringLiteral("-----"));
   MainWin()->onActivate();
   for (int n : {4, 5, 11}) EXPECT_FALSE(MainWin()->SpeedButton(n)->isEnabled()) << n;
-  for (QAction* a : {MainWin()->readOutAction, MainWin()->deleteDeviceLogAction, MainWin()->restartDeviceLogAction, MainWin()->hardwareInfoAction})
+  for (QAction* a : {MainWin()->readOutAction(), MainWin()->deleteDeviceLogAction(), MainWin()->restartDeviceLogAction(), MainWin()->hardwareInfoAction()})
     EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
   // Other commands stay usable, and no port message was shown.
   EXPECT_TRUE(MainWin()->SpeedButton(2)->isEnabled());
@@ -161,22 +161,22 @@ TEST_F(MainWindowTest, NoPortDisablesTheDeviceCommands) {
 
 TEST_F(MainWindowTest, HelpItemOnlyWhenTheHandbookIsThere) {
   QTemporaryDir dir;
-  MainWin()->st.StartDirectory = dir.path();
+  State().StartDirectory = dir.path();
   MainWin()->onActivate();
-  EXPECT_FALSE(MainWin()->helpAction->isVisible());
+  EXPECT_FALSE(MainWin()->helpAction()->isVisible());
   ASSERT_TRUE(testutil::WriteFile(QDir(dir.path()).filePath("Handbuch Ablaufchronistik.pdf"), "%PDF"));
   MainWin()->onActivate();
-  EXPECT_TRUE(MainWin()->helpAction->isVisible());
+  EXPECT_TRUE(MainWin()->helpAction()->isVisible());
 }
 
 TEST_F(MainWindowTest, ClockTickWritesDateAndTime) {
-  MainWin()->statusPanels[0]->clear();
-  MainWin()->statusPanels[1]->clear();
+  MainWin()->statusPanel(0)->clear();
+  MainWin()->statusPanel(1)->clear();
   MainWin()->onClockTick();
-  EXPECT_EQ(MainWin()->statusPanels[0]->text(), QDate::currentDate().toString("dd.MM.yyyy"));
-  EXPECT_TRUE(QTime::fromString(MainWin()->statusPanels[1]->text(), "HH:mm:ss").isValid());
-  EXPECT_EQ(MainWin()->clockTimer->interval(), 1000);
-  EXPECT_TRUE(MainWin()->clockTimer->isActive());
+  EXPECT_EQ(MainWin()->statusPanel(0)->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+  EXPECT_TRUE(QTime::fromString(MainWin()->statusPanel(1)->text(), "HH:mm:ss").isValid());
+  EXPECT_EQ(MainWin()->clockTimer()->interval(), 1000);
+  EXPECT_TRUE(MainWin()->clockTimer()->isActive());
 }
 
 TEST_F(MainWindowTest, SettingsCommandDisablesMainUntilTheDialogCloses) {

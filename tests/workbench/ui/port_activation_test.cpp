@@ -46,14 +46,14 @@ class PortActivationTest : public ::testing::Test {
     StartProgram();
     ASSERT_NE(MainWin(), nullptr);
     dialogs.shown.clear();  // the first-start warning
-    MainWin()->st.Settings.CommandDelay = 0;
+    State().Settings.CommandDelay = 0;
   }
   void TearDown() override { StopProgram(); }
 
   QString PtyName() const { return QString::fromStdString(pty.portName()); }
   // Activates with the setting "Port" and returns the texts shown.
   QStringList ActivateWith(const QString& portName) {
-    MainWin()->st.Settings.PortName = portName;
+    State().Settings.PortName = portName;
     dialogs.shown.clear();
     MainWin()->onActivate();
     return dialogs.texts();
@@ -64,14 +64,14 @@ class PortActivationTest : public ::testing::Test {
       all = all && MainWin()->SpeedButton(n)->isEnabled();
       any = any || MainWin()->SpeedButton(n)->isEnabled();
     }
-    for (QAction* a : {MainWin()->readOutAction, MainWin()->deleteDeviceLogAction, MainWin()->restartDeviceLogAction, MainWin()->hardwareInfoAction}) {
+    for (QAction* a : {MainWin()->readOutAction(), MainWin()->deleteDeviceLogAction(), MainWin()->restartDeviceLogAction(), MainWin()->hardwareInfoAction()}) {
       all = all && a->isEnabled();
       any = any || a->isEnabled();
     }
     EXPECT_EQ(all, any) << "device commands only partly enabled";
     return all;
   }
-  QString Panel3() const { return MainWin()->statusPanels[3]->text(); }
+  QString Panel3() const { return MainWin()->statusPanel(3)->text(); }
   void ExpectOnlyErrorBoxes() const {
     for (const auto& s : dialogs.shown) {
       EXPECT_EQ(s.kind, MsgKind::Error) << s.text.toStdString();
@@ -86,7 +86,7 @@ class PortActivationTest : public ::testing::Test {
 };
 
 TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
-  const TSerPort& p = *MainWin()->commandPort;
+  const TSerPort& p = *MainWin()->commandPort();
   EXPECT_EQ(p.BaudRate(), br115200);
   EXPECT_EQ(p.DataBits(), dbEight);
   EXPECT_EQ(p.Parity().Bits(), prNone);
@@ -102,17 +102,17 @@ TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
   EXPECT_FALSE(p.Connected());
   // The port box lists the installed ports, bound to the port, choices only
   // pending.
-  EXPECT_EQ(MainWin()->portBox->SerPort(), MainWin()->commandPort);
-  EXPECT_EQ(MainWin()->portBox->SerProperty(), cpPort);
-  EXPECT_FALSE(MainWin()->portBox->AutoApply());
-  EXPECT_EQ(MainWin()->portBox->count(), 2);
-  EXPECT_EQ(MainWin()->portBox->ItemIndex(), 0);
-  EXPECT_EQ(MainWin()->portBox->parentWidget(), MainWin()->portPanel);
+  EXPECT_EQ(MainWin()->portBox()->SerPort(), MainWin()->commandPort());
+  EXPECT_EQ(MainWin()->portBox()->SerProperty(), cpPort);
+  EXPECT_FALSE(MainWin()->portBox()->AutoApply());
+  EXPECT_EQ(MainWin()->portBox()->count(), 2);
+  EXPECT_EQ(MainWin()->portBox()->ItemIndex(), 0);
+  EXPECT_EQ(MainWin()->portBox()->parentWidget(), MainWin()->portPanel());
 }
 
 TEST_F(PortActivationTest, NoPortChosenLeavesThePortAloneAndSaysNothing) {
   EXPECT_TRUE(ActivateWith(QStringLiteral("-----")).isEmpty());
-  EXPECT_FALSE(MainWin()->commandPort->Connected());
+  EXPECT_FALSE(MainWin()->commandPort()->Connected());
   EXPECT_FALSE(DeviceCommandsEnabled());
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
 }
@@ -120,16 +120,16 @@ TEST_F(PortActivationTest, NoPortChosenLeavesThePortAloneAndSaysNothing) {
 TEST_F(PortActivationTest, AFreePortIsOpened) {
   MainWin()->SetDeviceCommandsEnabled(false);
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
-  EXPECT_TRUE(MainWin()->commandPort->Connected());
-  EXPECT_EQ(MainWin()->commandPort->Port(), pty.portName());
+  EXPECT_TRUE(MainWin()->commandPort()->Connected());
+  EXPECT_EQ(MainWin()->commandPort()->Port(), pty.portName());
   EXPECT_TRUE(DeviceCommandsEnabled());
   EXPECT_EQ(Panel3(), PtyName());
-  EXPECT_EQ(MainWin()->portBox->Text(), PtyName());
-  EXPECT_EQ(MainWin()->configuredPortFree, 1);
-  EXPECT_EQ(ListTexts(MainWin()->busyPortsList), QStringList{"ttyZ9"});  // listed, but no device opens
-  EXPECT_EQ(ListTexts(MainWin()->installedPortsList), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(MainWin()->portBox()->Text(), PtyName());
+  EXPECT_TRUE(MainWin()->configuredPortFree());
+  EXPECT_EQ(ListTexts(MainWin()->busyPortsList()), QStringList{"ttyZ9"});  // listed, but no device opens
+  EXPECT_EQ(ListTexts(MainWin()->installedPortsList()), (QStringList{PtyName(), "ttyZ9"}));
   // The port talks to the other end.
-  EXPECT_EQ(MainWin()->commandPort->WriteStr("at\r\n"), 4);
+  EXPECT_EQ(MainWin()->commandPort()->WriteStr("at\r\n"), 4);
   EXPECT_EQ(pty.receive(4, 2000), "at\r\n");
   // Open at the next activation: nothing is checked again, commands keep
   // their state.
@@ -137,30 +137,30 @@ TEST_F(PortActivationTest, AFreePortIsOpened) {
   installed.clear();
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_TRUE(MainWin()->commandPort->Connected());
+  EXPECT_TRUE(MainWin()->commandPort()->Connected());
 }
 
 TEST_F(PortActivationTest, APortNameInOtherLetterCaseCountsAsInstalled) {
   const QString upper = PtyName().toUpper();
   EXPECT_TRUE(ActivateWith(upper).isEmpty());
-  EXPECT_TRUE(MainWin()->commandPort->Connected());
-  EXPECT_EQ(MainWin()->commandPort->Port(), pty.portName());  // the device by its installed name
-  EXPECT_EQ(MainWin()->st.Settings.PortName, upper);
+  EXPECT_TRUE(MainWin()->commandPort()->Connected());
+  EXPECT_EQ(MainWin()->commandPort()->Port(), pty.portName());  // the device by its installed name
+  EXPECT_EQ(State().Settings.PortName, upper);
   EXPECT_EQ(Panel3(), upper);
-  EXPECT_EQ(MainWin()->portBox->Text(), PtyName());
+  EXPECT_EQ(MainWin()->portBox()->Text(), PtyName());
 }
 
 TEST_F(PortActivationTest, NoInstalledPortIsReported) {
   installed.clear();
   StopProgram();
   StartProgram();
-  MainWin()->st.Settings.CommandDelay = 0;
+  State().Settings.CommandDelay = 0;
   MainWin()->SetDeviceCommandsEnabled(true);
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
   ExpectOnlyErrorBoxes();
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_FALSE(MainWin()->commandPort->Connected());
+  EXPECT_FALSE(MainWin()->commandPort()->Connected());
   // Again at every activation while the cause lasts.
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
 }
@@ -169,21 +169,21 @@ TEST_F(PortActivationTest, APortListThatCannotBeReadMeansNoPort) {
   ScopedSerPortLister broken([]() -> std::vector<std::string> { throw ESerPort(23, 2); });
   StopProgram();
   StartProgram();
-  MainWin()->st.Settings.CommandDelay = 0;
+  State().Settings.CommandDelay = 0;
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
-  EXPECT_EQ(MainWin()->portBox->count(), 0);
+  EXPECT_EQ(MainWin()->portBox()->count(), 0);
 }
 
 TEST_F(PortActivationTest, AMissingPortFallsBackToTheFirstInstalledOne) {
   EXPECT_EQ(ActivateWith(QStringLiteral("ttyUSB7")), QStringList{kPortMissing});
   ExpectOnlyErrorBoxes();
   // The first installed port for this run; the stored setting is not touched.
-  EXPECT_EQ(MainWin()->st.Settings.PortName, PtyName());
+  EXPECT_EQ(State().Settings.PortName, PtyName());
   EXPECT_EQ(SettingsStore(kSettingsKeyPath).readString(QStringLiteral("Port")), QStringLiteral("-----"));
-  EXPECT_TRUE(MainWin()->commandPort->Connected());
-  EXPECT_EQ(MainWin()->commandPort->Port(), pty.portName());
+  EXPECT_TRUE(MainWin()->commandPort()->Connected());
+  EXPECT_EQ(MainWin()->commandPort()->Port(), pty.portName());
   EXPECT_EQ(Panel3(), PtyName());
-  EXPECT_EQ(MainWin()->portBox->Text(), PtyName());
+  EXPECT_EQ(MainWin()->portBox()->Text(), PtyName());
   EXPECT_TRUE(DeviceCommandsEnabled());
 }
 
@@ -204,14 +204,14 @@ TEST_F(PortActivationTest, APortHeldByAnotherProgramIsReportedBusy) {
   ExpectOnlyErrorBoxes();
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_FALSE(MainWin()->commandPort->Connected());
-  EXPECT_EQ(MainWin()->configuredPortFree, 0);
-  EXPECT_EQ(ListTexts(MainWin()->busyPortsList), (QStringList{PtyName(), "ttyZ9"}));  // ttyZ9 has no device at all
-  EXPECT_EQ(ListTexts(MainWin()->installedPortsList), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_FALSE(MainWin()->commandPort()->Connected());
+  EXPECT_FALSE(MainWin()->configuredPortFree());
+  EXPECT_EQ(ListTexts(MainWin()->busyPortsList()), (QStringList{PtyName(), "ttyZ9"}));  // ttyZ9 has no device at all
+  EXPECT_EQ(ListTexts(MainWin()->installedPortsList()), (QStringList{PtyName(), "ttyZ9"}));
   // The other program lets go: the next activation opens the port.
   holder.reset();
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
-  EXPECT_TRUE(MainWin()->commandPort->Connected());
+  EXPECT_TRUE(MainWin()->commandPort()->Connected());
   EXPECT_TRUE(DeviceCommandsEnabled());
 }
 
@@ -223,29 +223,29 @@ TEST_F(PortActivationTest, AMissingPortThatIsReplacedByABusyOneGivesBothMessages
 }
 
 TEST_F(PortActivationTest, TheSettingsCommandClosesThePortUntilTheNextActivation) {
-  MainWin()->st.Settings.PortName = PtyName();
+  State().Settings.PortName = PtyName();
   MainWin()->show();
   testutil::Pump(50);  // the first activation opens the port
-  ASSERT_TRUE(MainWin()->commandPort->Connected());
+  ASSERT_TRUE(MainWin()->commandPort()->Connected());
   MainWin()->onSettings();
-  EXPECT_FALSE(MainWin()->commandPort->Connected());
+  EXPECT_FALSE(MainWin()->commandPort()->Connected());
   EXPECT_TRUE(Windows().settingsDialog->isVisible());
   // The scan ran after the port was closed: our own port is not busy.
-  EXPECT_TRUE(ListTexts(MainWin()->busyPortsList).filter(PtyName()).isEmpty());
-  EXPECT_EQ(MainWin()->configuredPortFree, 1);
+  EXPECT_TRUE(ListTexts(MainWin()->busyPortsList()).filter(PtyName()).isEmpty());
+  EXPECT_TRUE(MainWin()->configuredPortFree());
   Windows().settingsDialog->close();
   testutil::Pump(50);
-  EXPECT_TRUE(MainWin()->commandPort->Connected());
+  EXPECT_TRUE(MainWin()->commandPort()->Connected());
   EXPECT_EQ(Panel3(), PtyName());
 }
 
 TEST_F(PortActivationTest, TheScanButtonListsBusyAndInstalledPorts) {
   ActivateWith(PtyName());
-  ASSERT_TRUE(MainWin()->commandPort->Connected());
-  MainWin()->scanPortsButton->click();  // our own open port counts as busy
-  EXPECT_EQ(ListTexts(MainWin()->busyPortsList), (QStringList{PtyName(), "ttyZ9"}));
-  EXPECT_EQ(ListTexts(MainWin()->installedPortsList), (QStringList{PtyName(), "ttyZ9"}));
-  EXPECT_EQ(MainWin()->configuredPortFree, 0);
+  ASSERT_TRUE(MainWin()->commandPort()->Connected());
+  MainWin()->scanPortsButton()->click();  // our own open port counts as busy
+  EXPECT_EQ(ListTexts(MainWin()->busyPortsList()), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(ListTexts(MainWin()->installedPortsList()), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_FALSE(MainWin()->configuredPortFree());
 }
 
 // Over the scripted device: what the open does to the device, and a free
@@ -256,7 +256,7 @@ class ScriptedPortActivationTest : public ::testing::Test {
     QFile::remove(SettingsStore::filePath());
     StartProgram();
     dialogs.shown.clear();
-    MainWin()->st.Settings.CommandDelay = 0;
+    State().Settings.CommandDelay = 0;
   }
   void TearDown() override { StopProgram(); }
 
@@ -267,8 +267,8 @@ class ScriptedPortActivationTest : public ::testing::Test {
 };
 
 TEST_F(ScriptedPortActivationTest, OpeningConfiguresTheDeviceAndPurgesBothQueues) {
-  MainWin()->st.Settings.PortName = QStringLiteral("ttyS4");
-  MainWin()->st.Settings.CommandDelay = 5;
+  State().Settings.PortName = QStringLiteral("ttyS4");
+  State().Settings.CommandDelay = 5;
   MainWin()->onActivate();
   EXPECT_TRUE(dialogs.shown.empty());
   ASSERT_TRUE(com.isOpen());
@@ -289,14 +289,14 @@ TEST_F(ScriptedPortActivationTest, OpeningConfiguresTheDeviceAndPurgesBothQueues
 TEST_F(ScriptedPortActivationTest, AFreePortThatCannotBeConfiguredShowsTheError) {
   com.failCall(serialdev::DeviceCall::SetLineState, EIO);
   MainWin()->SetDeviceCommandsEnabled(true);
-  MainWin()->st.Settings.PortName = QStringLiteral("ttyS4");
+  State().Settings.PortName = QStringLiteral("ttyS4");
   MainWin()->onActivate();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("SetCommState function failed (win error code: %1)").arg(EIO));
-  EXPECT_FALSE(MainWin()->commandPort->Connected());
+  EXPECT_FALSE(MainWin()->commandPort()->Connected());
   EXPECT_FALSE(com.isOpen());
-  EXPECT_EQ(MainWin()->statusPanels[3]->text(), QStringLiteral("-----"));
+  EXPECT_EQ(MainWin()->statusPanel(3)->text(), QStringLiteral("-----"));
   for (int n : {4, 5, 11}) EXPECT_FALSE(MainWin()->SpeedButton(n)->isEnabled()) << n;
 }
 

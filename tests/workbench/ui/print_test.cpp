@@ -70,8 +70,8 @@ class PrintTest : public logtest::MainWindowFixture {
   // Grid rows (1-based) as the grid shows them, column 2 (the time).
   QString GridTime(int row) const { return Cell(row - 1, 2); }
   void SelectGridRows(int top, int bottom) {
-    QAbstractItemModel* m = f->entryGrid->model();
-    f->entryGrid->selectionModel()->select(QItemSelection(m->index(top - 1, 0), m->index(bottom - 1, 8)),
+    QAbstractItemModel* m = f->entryGrid()->model();
+    f->entryGrid()->selectionModel()->select(QItemSelection(m->index(top - 1, 0), m->index(bottom - 1, 8)),
                                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
 
@@ -128,7 +128,7 @@ TEST_F(PrintTest, RowCountsAndPageLimit) {
     SCOPED_TRACE(c.rows);
     printer.sheets.clear();
     OpenLog(c.rows);
-    f->st.Settings.MaxPrintPages = c.maxPages;
+    State().Settings.MaxPrintPages = c.maxPages;
     if (c.limitAnswer) dialogs.answer(*c.limitAnswer);
     f->onPrintAll();
     EXPECT_EQ(PageTexts(), c.pages);
@@ -172,7 +172,7 @@ TEST_F(PrintTest, LegendQuestionLeavesTheFrontPageOut) {
   for (const auto& c : cases) {
     printer.sheets.clear();
     dialogs.shown.clear();
-    f->st.Settings.AskPrintLegend = c.ask;
+    State().Settings.AskPrintLegend = c.ask;
     if (c.answer) dialogs.answer(*c.answer);
     f->onPrintAll();
     EXPECT_EQ(PageTexts(), c.pages);
@@ -190,7 +190,7 @@ TEST_F(PrintTest, LegendQuestionLeavesTheFrontPageOut) {
 TEST_F(PrintTest, CopiesOfTheWholeListRepeatTheWholeSet) {
   OpenLog(45);
   printer.answer(2);
-  f->printAllAction->trigger();
+  f->printAllAction()->trigger();
   EXPECT_EQ(PageTexts(), (QStringList{"F Seite 1 von 3", "Seite 2 von 3", "Seite 3 von 3", "F Seite 1 von 3",
                                       "Seite 2 von 3", "Seite 3 von 3"}));
   // The next whole-list print proposes the copies chosen last.
@@ -200,7 +200,7 @@ TEST_F(PrintTest, CopiesOfTheWholeListRepeatTheWholeSet) {
 
 TEST_F(PrintTest, EmptyListAndCancelledDialogPrintNothing) {
   // No log: the whole list refuses before anything else.
-  f->st.Settings.AskPrintLegend = 1;
+  State().Settings.AskPrintLegend = 1;
   f->onPrintAll();
   EXPECT_EQ(dialogs.texts(), QStringList{kEmpty});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
@@ -211,7 +211,7 @@ TEST_F(PrintTest, EmptyListAndCancelledDialogPrintNothing) {
   EXPECT_EQ(dialogs.texts(), (QStringList{kLegendQuestion, kEmpty}));
   EXPECT_TRUE(printer.proposedCopies.empty());
 
-  f->st.Settings.AskPrintLegend = 0;
+  State().Settings.AskPrintLegend = 0;
   OpenLog(10);
   for (int command = 0; command < 2; ++command) {
     dialogs.shown.clear();
@@ -240,7 +240,7 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   OpenLog(20);
   SelectGridRows(5, 7);
   printer.answer(1);
-  f->printMarkedAction->trigger();
+  f->printMarkedAction()->trigger();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
   const ReportSheet& page = printer.sheets[1];
@@ -254,9 +254,9 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   EXPECT_EQ(stage->RowCount(), 4);
   EXPECT_EQ(f->Printer().MarkedRowCount(), 3);
   // The marking ends on the first row.
-  EXPECT_EQ(f->entryGrid->currentIndex().row(), 0);
-  EXPECT_EQ(f->entryGrid->currentIndex().column(), 1);
-  const QModelIndexList rows = f->entryGrid->selectionModel()->selectedRows(1);
+  EXPECT_EQ(f->entryGrid()->currentIndex().row(), 0);
+  EXPECT_EQ(f->entryGrid()->currentIndex().column(), 1);
+  const QModelIndexList rows = f->entryGrid()->selectionModel()->selectedRows(1);
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].row(), 0);
 }
@@ -279,14 +279,14 @@ TEST_F(PrintTest, HugeCellsPrintABoundedPrefix) {
   printer.sheets.clear();
   SelectGridRows(1, 1);
   printer.answer(1);
-  f->printMarkedAction->trigger();
+  f->printMarkedAction()->trigger();
   ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
   EXPECT_EQ(CellOf(printer.sheets[1], 0, 7), shown);
 }
 
 TEST_F(PrintTest, MarkedRowsCopiesAndLimit) {
   OpenLog(100);
-  f->st.Settings.MaxPrintPages = 2;
+  State().Settings.MaxPrintPages = 2;
   SelectGridRows(1, 70);
   printer.answer(2);
   dialogs.answer(MsgResult::Yes);
@@ -303,8 +303,8 @@ TEST_F(PrintTest, MarkedRowsCopiesAndLimit) {
 
 TEST_F(PrintTest, SingleCellCountsAsOneRow) {
   OpenLog(12);
-  f->entryGrid->selectionModel()->clearSelection();
-  f->entryGrid->selectionModel()->setCurrentIndex(f->entryGrid->model()->index(8, 3),
+  f->entryGrid()->selectionModel()->clearSelection();
+  f->entryGrid()->selectionModel()->setCurrentIndex(f->entryGrid()->model()->index(8, 3),
                                                     QItemSelectionModel::NoUpdate);
   f->onPrintMarkedRows();
   ASSERT_EQ(printer.sheets.size(), 2u);
@@ -344,9 +344,9 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
 }
 
 TEST_F(PrintTest, PrinterSetUpChoosesWithoutPrinting) {
-  EXPECT_FALSE(f->printerSetupAction->isVisible());
+  EXPECT_FALSE(f->printerSetupAction()->isVisible());
   printer.answer(3);
-  f->printerSetupAction->trigger();
+  f->printerSetupAction()->trigger();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   EXPECT_TRUE(printer.sheets.empty());
   EXPECT_TRUE(dialogs.shown.empty());
@@ -354,9 +354,9 @@ TEST_F(PrintTest, PrinterSetUpChoosesWithoutPrinting) {
 }
 
 TEST_F(PrintTest, PopupMenuOffersMarkedRowsPrintFirst) {
-  const QList<QAction*> items = f->gridPopup->actions();
+  const QList<QAction*> items = f->gridPopup()->actions();
   ASSERT_FALSE(items.isEmpty());
-  EXPECT_EQ(items.first(), f->printMarkedPopupAction);
+  EXPECT_EQ(items.first(), f->printMarkedPopupAction());
   EXPECT_EQ(items.first()->text(), QStringLiteral("Markierte Zeilen drucken"));
 }
 
@@ -459,7 +459,7 @@ TEST_F(PrintTest, APrinterThatStopsDuringTheJobIsNamedAfterIt) {
 TEST_F(PrintTest, EveryJobCarriesTheLogsFileName) {
   OpenLog(45);
   for (const PrintCommand& command : PrintCommands()) command.run(f);
-  f->printerSetupAction->trigger();
+  f->printerSetupAction()->trigger();
   const QString name = QStringLiteral("Liste.kvm");
   EXPECT_EQ(printer.jobTitles, (std::vector<QString>{name, name, name, name}));
   // Data not yet in a file.
@@ -498,7 +498,7 @@ TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
     EXPECT_TRUE(dialogs.shown.empty());
   }
   // Without the front page the list pages count from 1.
-  f->st.Settings.AskPrintLegend = 1;
+  State().Settings.AskPrintLegend = 1;
   dialogs.answer(MsgResult::No);
   printer.sheets.clear();
   printer.pages = {2, 2};

@@ -396,7 +396,7 @@ TEST_F(FileInformationTest, AboutBoxShowsVersionAndOpensTheWebSite) {
     version = box->Version->text();
     box->OKButton->click();
   });
-  f->aboutAction->trigger();
+  f->aboutAction()->trigger();
   EXPECT_FALSE(box->isVisible());
   EXPECT_EQ(version, QStringLiteral("Version 4.00 / 09.01.2023"));
   EXPECT_EQ(box->ProductName->text(), QStringLiteral("Auswertung Ablaufchronistik"));

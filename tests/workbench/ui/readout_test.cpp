@@ -89,14 +89,14 @@ class ReadOutTest : public ::testing::Test {
     QFile::remove(SettingsStore::filePath());
     StartProgram();
     ASSERT_NE(MainWin(), nullptr);
-    ProgramSettings& s = MainWin()->st.Settings;
+    ProgramSettings& s = State().Settings;
     s.CommandDelay = 0;
     s.SystemInfoDelay = 0;
     s.ReadOutSizeDelay = 0;
     s.DefaultFilterIndex = 0;  // every entry listed
     s.PortName = QString::fromStdString(pty.portName());
     MainWin()->onActivate();
-    ASSERT_TRUE(MainWin()->commandPort->Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
+    ASSERT_TRUE(MainWin()->commandPort()->Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
     dialogs.shown.clear();  // the first-start warning
     f7 = Windows().readOutWindow;
     f16 = Windows().passwordDialog;
@@ -149,7 +149,7 @@ class ReadOutTest : public ::testing::Test {
 
   std::string ExpectedHeader(char logType) const {
     const DeviceFields& d = Doc().Device();
-    return "997KVM-File - Do not Edit!   0" + cp1252::FromQString(MainWin()->st.ProgramVersion) + "4711" + "V 4.12" +
+    return "997KVM-File - Do not Edit!   0" + cp1252::FromQString(State().ProgramVersion) + "4711" + "V 4.12" +
            d.ReadOutDate + d.ReadOutTime + "FS00012345" + "0016777216" + d.UserLogSizeText + d.MasterLogSizeText +
            "FR00000042" + logType;
   }
@@ -201,14 +201,14 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_TRUE(MainWin()->isEnabled());
   // The main window takes its port back at its next activation.
   testutil::Pump(50);
-  EXPECT_TRUE(MainWin()->commandPort->Connected());
+  EXPECT_TRUE(MainWin()->commandPort()->Connected());
 }
 
 TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
   const logtest::TextLines entries = logtest::Entries();
   UserLog(Framed(entries));
   // "DSort": oldest first.
-  MainWin()->st.Settings.OldestFirst = 1;
+  State().Settings.OldestFirst = 1;
   ReadOut();
   EXPECT_EQ(Doc().EntryLines(), LineList(entries.begin(), entries.end()));
   EXPECT_TRUE(Doc().Unsaved());
@@ -216,10 +216,10 @@ TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
 
   // "StörAnz": the list choice is selected and applied.
   Doc().SetUnsaved(false);
-  MainWin()->st.Settings.OldestFirst = 0;
-  MainWin()->st.Settings.DefaultFilterIndex = 1;
+  State().Settings.OldestFirst = 0;
+  State().Settings.DefaultFilterIndex = 1;
   ReadOut();
-  EXPECT_EQ(MainWin()->listChoiceBox->currentIndex(), 1);
+  EXPECT_EQ(MainWin()->listChoiceBox()->currentIndex(), 1);
   EXPECT_EQ(Doc().RawLines().size(), entries.size() + 1);
   EXPECT_TRUE(Doc().Unsaved());
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
@@ -237,7 +237,7 @@ TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
 
   EnterPassword(QString::fromLatin1(kMasterPassword));
   EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen (Masterlog)"));
-  EXPECT_EQ(MainWin()->st.ReadOutMode, 2);
+  EXPECT_EQ(State().ReadOutMode, 2);
   EXPECT_EQ(f7->Label4->text(), QStringLiteral("bis (%1 Bytes)").arg(master.size()));
   EXPECT_TRUE(dialogs.shown.empty());
 
@@ -255,12 +255,12 @@ TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
   MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(MainWin()->st.ReadOutMode, 2);
+  ASSERT_EQ(State().ReadOutMode, 2);
   // The letter case counts.
   EnterPassword(QString::fromLatin1(kMasterPassword).toLower());
   EXPECT_EQ(dialogs.texts(), QStringList{kWrongPassword});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
-  EXPECT_EQ(MainWin()->st.ReadOutMode, 1);
+  EXPECT_EQ(State().ReadOutMode, 1);
   EXPECT_EQ(Doc().LogType(), "1");
   EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen"));
   EXPECT_TRUE(f7->isVisible());
@@ -275,7 +275,7 @@ TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
   MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(MainWin()->st.ReadOutMode, 2);
+  ASSERT_EQ(State().ReadOutMode, 2);
   QTimer::singleShot(0, f16, [this] {
     f16->Edit1->setText(QStringLiteral("falsch"));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -283,7 +283,7 @@ TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
   });
   QTimer::singleShot(10000, f16, [this] { f16->close(); });  // never hang
   f7->FormKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(MainWin()->st.ReadOutMode, 2);
+  EXPECT_EQ(State().ReadOutMode, 2);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(f7->isVisible());
   // Ctrl+Alt+Shift+P is not the chord.
@@ -401,8 +401,8 @@ TEST_F(ReadOutTest, AnUntestedErrorReplyLetsTheReadOutGoOn) {
 
 TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
   UserLog(Framed({logtest::Entries()[0]}), 200000);
-  MainWin()->st.Settings.ReadOutLimitBytes = int64_t{150} * 1024;
-  MainWin()->st.Settings.ShowLogByteCount = 1;
+  State().Settings.ReadOutLimitBytes = int64_t{150} * 1024;
+  State().Settings.ShowLogByteCount = 1;
   When([this] { return f7->Reader().RecordCount() >= 1; }, [this] { f7->Button3->click(); });
   dialogs.answer(MsgResult::Ok);
   dialogs.answer(MsgResult::No);
@@ -458,14 +458,14 @@ TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
   EXPECT_TRUE(sim.Commands().empty());
   EXPECT_FALSE(f7->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_TRUE(MainWin()->commandPort->Connected());
+  EXPECT_TRUE(MainWin()->commandPort()->Connected());
 }
 
 TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   MainWin()->SpeedButton(4)->click();
   ASSERT_TRUE(f7->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
-  EXPECT_FALSE(MainWin()->commandPort->Connected());
+  EXPECT_FALSE(MainWin()->commandPort()->Connected());
   EXPECT_TRUE(f7->SerPort1->Connected());
   EXPECT_EQ(f7->SerPort1->Port(), pty.portName());
   f7->Button3->click();
@@ -474,7 +474,7 @@ TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_TRUE(Doc().Device().DeviceSerial.empty());
   testutil::Pump(50);
-  EXPECT_TRUE(MainWin()->commandPort->Connected());
+  EXPECT_TRUE(MainWin()->commandPort()->Connected());
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -502,8 +502,8 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
     sim.ClearReceived();
     sim.SetUserLog(log);
     sim.SetSysInfo(c.sysInfo);
-    MainWin()->st.Settings.ReadOutLimitBytes = 1024;
-    MainWin()->st.Settings.ShowLogByteCount = c.showByteCount ? 1 : 0;
+    State().Settings.ReadOutLimitBytes = 1024;
+    State().Settings.ShowLogByteCount = c.showByteCount ? 1 : 0;
     MainWin()->SpeedButton(4)->click();
     ASSERT_TRUE(f7->isVisible());
     dialogs.holdMs = 4000;  // longer than 35 watchdog ticks of 100 ms
@@ -532,7 +532,7 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
     sim.SetSysInfo(
         ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000065536", "REF0000007")
             .substr(0, length));
-    MainWin()->st.Settings.ReadOutLimitBytes = 1024;
+    State().Settings.ReadOutLimitBytes = 1024;
     dialogs.shown.clear();
     ReadOut();
     const LineList read = Doc().RawLines();
@@ -585,10 +585,9 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
 
     testutil::Pump(50);  // the main window takes its port back
-    ASSERT_TRUE(MainWin()->commandPort->Connected());
+    ASSERT_TRUE(MainWin()->commandPort()->Connected());
     dialogs.shown.clear();
-    MainWin()->ProbeDevice();
-    EXPECT_EQ(MainWin()->DeviceProbeOk, 1);
+    EXPECT_TRUE(MainWin()->deviceCommands().Probe());
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
     // Everything before the probe has come too: one ESC.
     EXPECT_EQ(EscapesReceived(), 1);
@@ -612,7 +611,7 @@ TEST_F(ReadOutTest, AWrongPasswordGivesBackTheUserLogsLimits) {
   f7->SpinEdit1->setValue(2000);
   f7->SpinEdit2->setValue(3000);
   EnterPassword(QStringLiteral("falsch"));
-  EXPECT_EQ(MainWin()->st.ReadOutMode, 1);
+  EXPECT_EQ(State().ReadOutMode, 1);
   EXPECT_EQ(f7->Label4->text(), QStringLiteral("bis (1024 Bytes)"));
   EXPECT_EQ(f7->SpinEdit1->maximum(), 1024);
   EXPECT_EQ(f7->SpinEdit2->maximum(), 1024);

@@ -27,13 +27,13 @@ TEST_F(SampleLogTest, OpensWithEveryEntryDecoded) {
   EXPECT_GE(entries, 200);
 
   // Every entry listed: nothing hidden, no list choice.
-  ProgramSettings& s = f->st.Settings;
+  ProgramSettings& s = State().Settings;
   s.HideMonitorSwitching = s.HidePreFaultStatus = s.HideGreenWaveInputs = s.HideFailureStatus = 0;
   s.HideTerminalEntries = 0;
   Open(kSample);
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
   EXPECT_EQ(Doc().EntryLines().size(), static_cast<size_t>(entries));
-  ASSERT_EQ(f->gridModel->rowCount(), entries);
+  ASSERT_EQ(f->gridModel()->rowCount(), entries);
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - Beispiel"));
   EXPECT_EQ(Doc().Device().DeviceSerial, "2417");
   EXPECT_EQ(Doc().LogType(), "1");

@@ -74,7 +74,7 @@ TEST_F(SaveFailureTest, FullDiskKeepsTheOldFileAndTheUnsavedLog) {
 
   // Marked rows on the full disk: the error, never the success message.
   dialogs.shown.clear();
-  f->entryGrid->selectionModel()->setCurrentIndex(f->entryGrid->model()->index(1, 1),
+  f->entryGrid()->selectionModel()->setCurrentIndex(f->entryGrid()->model()->index(1, 1),
                                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   files.answer(target);
   f->onSaveMarkedRows();

@@ -123,7 +123,7 @@ class SettingsDialogTest : public ::testing::Test {
   }
   void TearDown() override { StopProgram(); }
 
-  ProgramSettings& S() { return MainWin()->st.Settings; }
+  ProgramSettings& S() { return State().Settings; }
   // The settings command, as the main window runs it.
   void Open() {
     MainWin()->onSettings();
@@ -231,8 +231,8 @@ TEST_F(SettingsDialogTest, OtherControlsLoadTheirSettings) {
   EXPECT_EQ(dlg->ColorDialog1Color, QColor(Qt::red));
   EXPECT_EQ(dlg->Panel1->palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_TRUE(dlg->RadioButton2->isChecked());
-  ASSERT_EQ(dlg->ComboBox2->count(), MainWin()->listChoiceBox->count());
-  EXPECT_EQ(dlg->ComboBox2->itemText(17), MainWin()->listChoiceBox->itemText(17));
+  ASSERT_EQ(dlg->ComboBox2->count(), MainWin()->listChoiceBox()->count());
+  EXPECT_EQ(dlg->ComboBox2->itemText(17), MainWin()->listChoiceBox()->itemText(17));
   EXPECT_EQ(dlg->ComboBox2->currentIndex(), 5);
   EXPECT_TRUE(dlg->RadioButton5->isChecked());
   EXPECT_EQ(dlg->ComboBox3->currentText(), QStringLiteral("50"));
@@ -327,14 +327,14 @@ TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
 
 TEST_F(SettingsDialogTest, ReadOutSizeAndDecoderFollowOk) {
   S().HideCardNumber = 0;
-  MainWin()->st.Decoder.HideCardNumber = 0;
+  State().Decoder.HideCardNumber = 0;
   Open();
   dlg->ComboBox3->setCurrentIndex(dlg->ComboBox3->findText(QStringLiteral("500")));
   dlg->CheckBox(11)->setChecked(true);
   dlg->Button2->click();
   EXPECT_EQ(S().ReadOutLimitBytes, 500 * 1024);
   EXPECT_EQ(Stored("Data 2"), QStringLiteral("500"));
-  EXPECT_EQ(MainWin()->st.Decoder.HideCardNumber, 1);
+  EXPECT_EQ(State().Decoder.HideCardNumber, 1);
 }
 
 TEST_F(SettingsDialogTest, AbbrechenStoresNothingAndChangesNoSetting) {
@@ -386,7 +386,7 @@ TEST_F(SettingsDialogTest, PortBoxListsPortsAndKeineAndShowsTheBusyPorts) {
   // The scan of the settings command: ports without a device count as busy.
   QStringList busy, mainBusy;
   for (int i = 0; i < dlg->BusyPortList->count(); ++i) busy << dlg->BusyPortList->item(i)->text();
-  for (int i = 0; i < MainWin()->busyPortsList->count(); ++i) mainBusy << MainWin()->busyPortsList->item(i)->text();
+  for (int i = 0; i < MainWin()->busyPortsList()->count(); ++i) mainBusy << MainWin()->busyPortsList()->item(i)->text();
   EXPECT_EQ(busy, mainBusy);
   EXPECT_EQ(busy, QStringList{"ttyZ9"});
   dlg->SerComboBox1->SetText(QStringLiteral("TTYZ9"));
@@ -423,7 +423,7 @@ TEST_F(SettingsDialogTest, ResetOfTheMailTabOnlyTouchesThatTab) {
   EXPECT_TRUE(dlg->CheckBox(2)->isChecked());
   EXPECT_FALSE(dlg->CheckBox(8)->isChecked());
   EXPECT_EQ(dlg->PageControl1->currentIndex(), SettingsDialog::kTabMail);
-  EXPECT_FALSE(MainWin()->st.SettingsDialogFlag1);
+  EXPECT_FALSE(State().SettingsDialogFlag1);
   // Nothing is stored until "OK"; "Abbrechen" stores nothing.
   EXPECT_EQ(Stored("Name"), storedName);
   dlg->Button1->click();
@@ -545,7 +545,7 @@ TEST_F(SettingsDialogTest, Form15CancelledLeavesNoResetAndEnablesTheDialog) {
   f15->Button2->click();  // "Abbrechen"
   EXPECT_FALSE(f15->isVisible());
   EXPECT_TRUE(dlg->isEnabled());
-  EXPECT_FALSE(MainWin()->st.SettingsDialogFlag1);
+  EXPECT_FALSE(State().SettingsDialogFlag1);
   EXPECT_EQ(dlg->LabeledEdit1->text(), QStringLiteral("Name"));
   EXPECT_EQ(dlg->LabeledEdit2->text(), QStringLiteral("typed"));
   // Closing confirmationDialog by its window frame is the same.
@@ -649,21 +649,21 @@ TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
     S().HidePreFaultStatus = 0;
     S().FlatButtons = 0;
     DocState().EntryCount = c.entryCount;
-    MainWin()->st.RefilterPending = c.before;
+    State().RefilterPending = c.before;
     Open();
     c.edit(dlg);
     dlg->Button2->click();
-    EXPECT_EQ(MainWin()->st.RefilterPending, c.after);
+    EXPECT_EQ(State().RefilterPending, c.after);
   }
 }
 
 TEST_F(SettingsDialogTest, AbbrechenLeavesTheRefilterRequestAlone) {
   DocState().EntryCount = 5;
-  MainWin()->st.RefilterPending = false;
+  State().RefilterPending = false;
   Open();
   dlg->CheckBox(2)->setChecked(true);
   dlg->Button1->click();
-  EXPECT_FALSE(MainWin()->st.RefilterPending);
+  EXPECT_FALSE(State().RefilterPending);
 }
 
 TEST_F(SettingsDialogTest, TheMainWindowIsEnabledAgainHoweverTheDialogCloses) {
@@ -694,8 +694,8 @@ TEST_F(SettingsDialogTest, TheMainWindowAppliesTheNewSettingsWhenActiveAgain) {
   dlg->Button2->click();
   testutil::Pump(50);
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_EQ(MainWin()->statusPanels[4]->text(), QStringLiteral("Max. Druckseiten: 9"));
-  EXPECT_EQ(MainWin()->statusPanels[5]->text(), QStringLiteral("Ältester Eintrag Oben"));
+  EXPECT_EQ(MainWin()->statusPanel(4)->text(), QStringLiteral("Max. Druckseiten: 9"));
+  EXPECT_EQ(MainWin()->statusPanel(5)->text(), QStringLiteral("Ältester Eintrag Oben"));
 }
 
 TEST_F(SettingsDialogTest, ProviderPresetsFillTheServer) {
