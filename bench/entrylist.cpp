@@ -40,9 +40,9 @@
 
 #include "bench/bench_main.h"
 #include "platform/core/bytes.h"
-#include "platform/core/dialogs.h"
-#include "platform/core/filedialogs.h"
 #include "platform/core/settingsstore.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/scriptedfiledialogs.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/logfile.h"
 #include "workbench/ui/mainwindow.h"

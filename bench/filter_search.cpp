@@ -17,8 +17,8 @@
 #include <string>
 
 #include "bench/bench_main.h"
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
+#include "tests/support/scripteddialogs.h"
 #include "workbench/core/categories.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/entrylist.h"

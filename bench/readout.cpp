@@ -17,15 +17,15 @@
 #include <string>
 
 #include "bench/bench_main.h"
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
+#include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/readoutwindow.h"
-#include "tests/common/testprogram.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 
 // Subject of every mail.
 inline const QString kMailSubject = QStringLiteral("Überprüfung Ablaufchronistikdatei");
-// The maker's service mailbox: the recipient of every SMTP mail.
-inline const QString kFixedServiceMailbox = QStringLiteral("service@kaltoren.de");
 
 // What the mail reports: the sender data from the settings, the software
 // version, the controller's system information (Windows-1252 bytes, as the

@@ -143,43 +143,6 @@ QString GetWindowsVersionName() {
 uint8_t OsGeneration() { return g_osGeneration; }
 
 // ---------------------------------------------------------------------------
-// Hexadecimal password pairs
-
-namespace {
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-}  // namespace
-
-std::string DecodeHexPairBytes(std::string_view hex) {
-  std::string out;
-  out.reserve(hex.size() / 2);
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    const int hi = HexDigit(hex[i]);
-    const int lo = HexDigit(hex[i + 1]);
-    out += (hi < 0 || lo < 0) ? '\0' : static_cast<char>(hi * 16 + lo);
-  }
-  return out;
-}
-
-std::string EncodeHexPairBytes(std::string_view bytes) {
-  static const char kDigits[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (const char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    out += kDigits[b >> 4];
-    out += kDigits[b & 0x0F];
-  }
-  return out;
-}
-
-QString DecodeHexPairs(const QString& hex) { return cp1252::ToQString(DecodeHexPairBytes(cp1252::FromQString(hex))); }
-
-// ---------------------------------------------------------------------------
 // Directory, strings, files
 
 QString GetCurrentDirectoryPath() {

@@ -1,8 +1,8 @@
 #pragma once
 // System information and small utility routines of the mail path and the
 // start-up: the operating-system name that the mail text reports, the
-// password decoding of the settings, the current directory, and the string,
-// file and registry helpers that the Simple MAPI classes call.
+// current directory, and the string, file and registry helpers that the
+// Simple MAPI classes call.
 //
 // On Linux there is no registry: the registry reads go through a
 // RegistryView. The default view maps the current user's keys to the
@@ -98,22 +98,6 @@ QString SystemNameFrom(const QString& osReleaseText, const QString& kernelName, 
 // Generation of the running system, set by GetWindowsVersionName; read for
 // the main window's heights. 1 unless a Windows of major version 6 runs.
 uint8_t OsGeneration();
-
-// ---------------------------------------------------------------------------
-// Hexadecimal password pairs
-
-// Pairs of hexadecimal digits to bytes: positions 1, 3, 5, ... while a full
-// pair is left; a pair that is not two hex digits (either case) gives the
-// byte 0; a last single digit is dropped.
-std::string DecodeHexPairBytes(std::string_view hex);
-// Every byte as two upper-case hexadecimal digits.
-std::string EncodeHexPairBytes(std::string_view bytes);
-
-// The same over text: the characters are taken as Windows-1252 codes, so
-// that a password keeps the bytes it had when the Windows program stored
-// it. A character outside Windows-1252 encodes as "3F" ('?'). The mail code
-// sends cp1252::FromQString of the decoded text.
-QString DecodeHexPairs(const QString& hex);
 
 // ---------------------------------------------------------------------------
 // Directory, strings, files

@@ -1,6 +1,9 @@
 #include "platform/core/bytes.h"
 
+#include <QString>
 #include <limits>
+
+#include "platform/core/cp1252.h"
 
 namespace bytes {
 
@@ -69,6 +72,44 @@ std::string_view Trim(std::string_view s) {
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
   return s.substr(b, e - b);
+}
+
+namespace {
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+}  // namespace
+
+std::string DecodeHexPairBytes(std::string_view hex) {
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+    const int hi = HexDigit(hex[i]);
+    const int lo = HexDigit(hex[i + 1]);
+    out += (hi < 0 || lo < 0) ? '\0' : static_cast<char>(hi * 16 + lo);
+  }
+  return out;
+}
+
+std::string EncodeHexPairBytes(std::string_view data) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(data.size() * 2);
+  for (const char ch : data) {
+    const auto b = static_cast<unsigned char>(ch);
+    out += kDigits[b >> 4];
+    out += kDigits[b & 0x0F];
+  }
+  return out;
+}
+
+QString DecodeHexPairs(const QString& hex) { return cp1252::ToQString(DecodeHexPairBytes(cp1252::FromQString(hex))); }
+
+QString EncodeHexPairs(const QString& text) {
+  return QString::fromLatin1(EncodeHexPairBytes(cp1252::FromQString(text)));
 }
 
 }  // namespace bytes

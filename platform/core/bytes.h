@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+class QString;
+
 namespace bytes {
 
 // Field [p,n]: the n characters of `line` from position p (counted from 1).
@@ -89,5 +91,19 @@ std::string JoinLinesCrLf(const Lines& lines) {
 
 // Trims blanks and control characters (<= ' ') from both ends.
 std::string_view Trim(std::string_view s);
+
+// Hexadecimal pairs, the stored form of the mail password.
+// Pairs of hexadecimal digits to bytes: positions 1, 3, 5, ... while a full
+// pair is left; a pair that is not two hex digits (either case) gives the
+// byte 0; a last single digit is dropped.
+std::string DecodeHexPairBytes(std::string_view hex);
+// Every byte as two upper-case hexadecimal digits.
+std::string EncodeHexPairBytes(std::string_view data);
+// The same over text: the characters are taken as Windows-1252 codes, so
+// that a password keeps the bytes it had when the Windows program stored
+// it ("Az" gives "417A"). A character outside Windows-1252 encodes as "3F"
+// ('?'). The mail code sends cp1252::FromQString of the decoded text.
+QString DecodeHexPairs(const QString& hex);
+QString EncodeHexPairs(const QString& text);
 
 }  // namespace bytes

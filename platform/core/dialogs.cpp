@@ -1,10 +1,7 @@
 #include "platform/core/dialogs.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-#include <QTimer>
 #include <cstdio>
+#include <utility>
 
 namespace {
 DialogService*& Current() {
@@ -27,7 +24,7 @@ DialogService& DialogService::instance() {
   return s ? *s : fallback;
 }
 
-void DialogService::setInstance(DialogService* service) { Current() = service; }
+DialogService* DialogService::setInstance(DialogService* service) { return std::exchange(Current(), service); }
 
 void ReportException(const std::exception& e, QWidget* parent) {
   ReportError(QString::fromLocal8Bit(e.what()), parent);
@@ -35,34 +32,4 @@ void ReportException(const std::exception& e, QWidget* parent) {
 
 void ReportError(const QString& text, QWidget* parent) {
   DialogService::instance().message(MsgKind::Error, text, MsgButtons::Ok, parent);
-}
-
-ScriptedDialogs::ScriptedDialogs() : previous_(Current()) { DialogService::setInstance(this); }
-
-ScriptedDialogs::~ScriptedDialogs() { DialogService::setInstance(previous_); }
-
-MsgResult ScriptedDialogs::message(MsgKind kind, const QString& text, MsgButtons buttons, QWidget*) {
-  shown.push_back({kind, text, buttons});
-  if (onShown) onShown(shown.back());
-  if (holdMs > 0) {
-    if (QCoreApplication::instance()) {
-      QEventLoop loop;
-      QTimer::singleShot(holdMs, &loop, &QEventLoop::quit);
-      loop.exec();
-    } else {
-      QThread::msleep(static_cast<unsigned long>(holdMs));
-    }
-  }
-  if (!answers_.empty()) {
-    const MsgResult r = answers_.front();
-    answers_.pop_front();
-    return r;
-  }
-  return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Yes;
-}
-
-QStringList ScriptedDialogs::texts() const {
-  QStringList out;
-  for (const auto& s : shown) out << s.text;
-  return out;
 }

@@ -6,10 +6,7 @@
 
 #include <QString>
 #include <QStringList>
-#include <deque>
 #include <exception>
-#include <functional>
-#include <vector>
 
 class QWidget;
 
@@ -23,10 +20,11 @@ class DialogService {
   virtual MsgResult message(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent = nullptr) = 0;
 
   // The service in use: the one installed last (the program installs the
-  // Qt one at start; tests install ScriptedDialogs). With none installed the
+  // Qt one at start; tests install their own). With none installed the
   // text goes to stderr and the first button answers.
   static DialogService& instance();
-  static void setInstance(DialogService* service);
+  // Installs `service` (nullptr: none) and returns the one installed before.
+  static DialogService* setInstance(DialogService* service);
 };
 
 // Shortcuts for the common forms.
@@ -40,30 +38,3 @@ inline MsgResult ShowMessage(MsgKind kind, const QString& text, MsgButtons butto
 // into and that may see a library exception hands it here.
 void ReportException(const std::exception& e, QWidget* parent = nullptr);
 void ReportError(const QString& text, QWidget* parent = nullptr);
-
-// Test stand-in: records every box and answers from a queue (or with the
-// first button when the queue is empty). Installs itself while it lives.
-class ScriptedDialogs : public DialogService {
- public:
-  struct Shown {
-    MsgKind kind;
-    QString text;
-    MsgButtons buttons;
-  };
-  ScriptedDialogs();
-  ~ScriptedDialogs() override;
-  MsgResult message(MsgKind kind, const QString& text, MsgButtons buttons, QWidget* parent) override;
-
-  void answer(MsgResult r) { answers_.push_back(r); }
-  // Runs when a box is shown (for example to inspect the program's state).
-  std::function<void(const Shown&)> onShown;
-  // Keeps every box open this long before it answers, running the event
-  // loop meanwhile as a modal box does (a user who takes time to read it).
-  int holdMs = 0;
-  std::vector<Shown> shown;
-  QStringList texts() const;
-
- private:
-  DialogService* previous_;
-  std::deque<MsgResult> answers_;
-};

@@ -4,6 +4,7 @@
 // leaves it is shown as an error box (through the dialog service) and the
 // event loop goes on, instead of ending the program.
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QString>
@@ -17,6 +18,10 @@ QString CurrentExceptionText();
 // Shows that text as an error box; from another thread than the program's
 // main thread the box is handed over to the main thread's event loop.
 void ShowUnexpectedError(const QString& text);
+
+// Lets the waiting events run now, so that the windows stay painted and
+// answer during a long step of the main thread.
+inline void LetMessagesRun() { QCoreApplication::processEvents(); }
 
 // The application class (QApplication or QCoreApplication) with the guard.
 template <class App>

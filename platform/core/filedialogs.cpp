@@ -1,5 +1,7 @@
 #include "platform/core/filedialogs.h"
 
+#include <utility>
+
 namespace {
 FileDialogService*& Current() {
   static FileDialogService* current = nullptr;
@@ -18,16 +20,6 @@ FileDialogService& FileDialogService::instance() {
   return s ? *s : none;
 }
 
-void FileDialogService::setInstance(FileDialogService* service) { Current() = service; }
-
-ScriptedFileDialogs::ScriptedFileDialogs() : previous_(Current()) { FileDialogService::setInstance(this); }
-
-ScriptedFileDialogs::~ScriptedFileDialogs() { FileDialogService::setInstance(previous_); }
-
-QString ScriptedFileDialogs::choose(const FileDialogRequest& request, QWidget*) {
-  requests.push_back(request);
-  if (answers_.empty()) return QString();
-  QString p = answers_.front();
-  answers_.pop_front();
-  return p;
+FileDialogService* FileDialogService::setInstance(FileDialogService* service) {
+  return std::exchange(Current(), service);
 }

@@ -2,8 +2,6 @@
 // File dialogs through one service, so that tests can pick the file.
 
 #include <QString>
-#include <deque>
-#include <vector>
 
 class QWidget;
 
@@ -23,20 +21,6 @@ class FileDialogService {
   virtual QString choose(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
 
   static FileDialogService& instance();
-  static void setInstance(FileDialogService* service);
-};
-
-// Test stand-in: records the requests and answers from a queue (empty =
-// cancelled). Installs itself while it lives.
-class ScriptedFileDialogs : public FileDialogService {
- public:
-  ScriptedFileDialogs();
-  ~ScriptedFileDialogs() override;
-  QString choose(const FileDialogRequest& request, QWidget* parent) override;
-  void answer(const QString& path) { answers_.push_back(path); }
-  std::vector<FileDialogRequest> requests;
-
- private:
-  FileDialogService* previous_;
-  std::deque<QString> answers_;
+  // Installs `service` (nullptr: none) and returns the one installed before.
+  static FileDialogService* setInstance(FileDialogService* service);
 };

@@ -10,46 +10,32 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 namespace files {
 
 namespace {
 
-SaveFailure*& CurrentFailure() {
-  static SaveFailure* current = nullptr;
-  return current;
+SaveSystemCalls*& Installed() {
+  static SaveSystemCalls* installed = nullptr;
+  return installed;
 }
 
-// The stand-in's error for this step, or 0.
-int InjectedError(SaveStep step) {
-  const SaveFailure* s = CurrentFailure();
-  return s && s->failing && s->step == step ? s->errorNumber : 0;
-}
-
-// One write(2) call, through the stand-in when one is installed.
+// One write(2) call, through the installed calls when there are some.
 ssize_t WriteOnce(int fd, const char* data, size_t count) {
-  if (SaveFailure* s = CurrentFailure()) {
-    if (const int e = InjectedError(SaveStep::Write)) {
-      errno = e;
-      return -1;
-    }
-    if (s->shortWrites > 0) {
-      if (s->writeCalls++ % 2 == 0) {
-        errno = EINTR;
-        return -1;
-      }
-      count = std::min(count, s->shortWrites);
-    }
-  }
+  if (SaveSystemCalls* calls = Installed()) return calls->Write(fd, data, count);
   return ::write(fd, data, count);
 }
 
-// Runs a system call of the given step: the stand-in's error, or the call's.
+// Runs a system call of the given step: the installed calls' error, or the
+// call's own result.
 template <typename Call>
 int StepResult(SaveStep step, Call call) {
-  if (const int e = InjectedError(step)) {
-    errno = e;
-    return -1;
+  if (SaveSystemCalls* calls = Installed()) {
+    if (const int e = calls->StepError(step)) {
+      errno = e;
+      return -1;
+    }
   }
   return call();
 }
@@ -332,14 +318,6 @@ bool WriteAtomic(const QString& path, std::string_view data, QString* error) {
   return out.Commit(error);
 }
 
-SaveFailure::SaveFailure(SaveStep s, int e) : failing(true), step(s), errorNumber(e), previous_(CurrentFailure()) {
-  CurrentFailure() = this;
-}
-
-SaveFailure::SaveFailure(size_t shortWriteLimit) : shortWrites(shortWriteLimit), previous_(CurrentFailure()) {
-  CurrentFailure() = this;
-}
-
-SaveFailure::~SaveFailure() { CurrentFailure() = previous_; }
+SaveSystemCalls* SaveSystemCalls::setInstance(SaveSystemCalls* calls) { return std::exchange(Installed(), calls); }
 
 }  // namespace files

@@ -2,6 +2,8 @@
 // File helpers over raw bytes. Failures come back as a German reason taken
 // from the system's error number, for the program's own error boxes.
 
+#include <sys/types.h>
+
 #include <QString>
 #include <cstddef>
 #include <cstdint>
@@ -92,26 +94,21 @@ bool WriteAtomic(const QString& path, std::string_view data, QString* error);
 // The steps of a save, in order.
 enum class SaveStep { Create, Write, Sync, Close, Rename, SyncFolder };
 
-// Test stand-in for a failing disk: while one lives, the chosen step of
-// every save fails with the chosen error number. `shortWrites` > 0 instead
-// lets each write take at most that many bytes and be interrupted (EINTR)
-// every other time, as slow or signalled writes are.
-class SaveFailure {
+// The system calls of a save can be replaced (tests do, to play a failing
+// or slow disk). While a SaveSystemCalls object is installed, each step of
+// every save asks it first.
+class SaveSystemCalls {
  public:
-  SaveFailure(SaveStep step, int errorNumber);
-  explicit SaveFailure(size_t shortWrites);
-  ~SaveFailure();
-  SaveFailure(const SaveFailure&) = delete;
-  SaveFailure& operator=(const SaveFailure&) = delete;
+  virtual ~SaveSystemCalls() = default;
+  // The error number that the step fails with instead of running, or 0 to
+  // run it. Not asked for SaveStep::Write, which goes through Write.
+  virtual int StepError(SaveStep step) = 0;
+  // One write(2) call: the bytes taken, or -1 with errno set.
+  virtual ssize_t Write(int fd, const char* data, size_t count) = 0;
 
-  bool failing = false;
-  SaveStep step = SaveStep::Create;
-  int errorNumber = 0;
-  size_t shortWrites = 0;
-  int writeCalls = 0;
-
- private:
-  SaveFailure* previous_;
+  // Installs `calls` (nullptr: the system's own) and returns the one
+  // installed before.
+  static SaveSystemCalls* setInstance(SaveSystemCalls* calls);
 };
 
 }  // namespace files

@@ -8,10 +8,9 @@
 // that the caller can report it. The structures are our own; no system
 // layout leaks through this header.
 //
-// Two implementations: the POSIX device (the port name "ttyUSB0" opens
-// "/dev/ttyUSB0") and a scriptable stand-in for tests
-// (serialdevice_scripted.h). The stand-in is installed as a provider and
-// then serves every open.
+// The POSIX device: the port name "ttyUSB0" opens "/dev/ttyUSB0". Another
+// implementation (the tests' scripted device) is installed as a provider
+// and then serves every open.
 
 #include <cstddef>
 #include <cstdint>

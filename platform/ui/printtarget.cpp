@@ -15,6 +15,8 @@
 
 #include "platform/core/dialogs.h"
 
+#include <utility>
+
 namespace {
 
 // With no target installed nothing is printed: the dialog counts as
@@ -87,7 +89,7 @@ PrinterProbe& PrinterProbe::instance() {
   return CurrentProbe() ? *CurrentProbe() : system;
 }
 
-void PrinterProbe::setInstance(PrinterProbe* probe) { CurrentProbe() = probe; }
+PrinterProbe* PrinterProbe::setInstance(PrinterProbe* probe) { return std::exchange(CurrentProbe(), probe); }
 
 QString PrinterProblemText(const QString& queue, const PrinterStatus& status) {
   const QString printer = QStringLiteral("Der Drucker \"") + queue + QStringLiteral("\" ");
@@ -103,7 +105,7 @@ PrintTarget& PrintTarget::instance() {
   return Current() ? *Current() : none;
 }
 
-void PrintTarget::setInstance(PrintTarget* target) { Current() = target; }
+PrintTarget* PrintTarget::setInstance(PrintTarget* target) { return std::exchange(Current(), target); }
 
 bool PrintTarget::ChoosePrinter(int& copies, const QString& jobTitle, QWidget* parent) {
   if (jobOpen_) EndJob();
@@ -227,52 +229,6 @@ bool QtPrintTarget::Finish() {
   failed_ = false;
   if (!pdfPath_.isEmpty()) printer_.reset();
   return ok;
-}
-
-ScriptedPrintTarget::ScriptedPrintTarget(const QString& pdfPath)
-    : QtPrintTarget(pdfPath), previous_(Current()), toPdf_(!pdfPath.isEmpty()) {
-  PrintTarget::setInstance(this);
-}
-
-ScriptedPrintTarget::~ScriptedPrintTarget() { PrintTarget::setInstance(previous_); }
-
-bool ScriptedPrintTarget::ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) {
-  proposedCopies.push_back(copies);
-  std::optional<int> answer = 1;
-  if (!answers_.empty()) {
-    answer = answers_.front();
-    answers_.pop_front();
-  }
-  if (!answer) return false;
-  jobTitles.push_back(jobTitle);
-  if (toPdf_) {
-    int ignored = 1;
-    QtPrintTarget::ChooseDestination(ignored, jobTitle, parent);
-  }
-  copies = *answer;
-  return true;
-}
-
-void ScriptedPrintTarget::PrintOneSheet(const ReportSheet& sheet) {
-  sheets.push_back(sheet);
-  if (toPdf_) QtPrintTarget::PrintOneSheet(sheet);
-}
-
-bool ScriptedPrintTarget::FinishJob() {
-  ++jobsEnded;
-  return QtPrintTarget::FinishJob();
-}
-
-ScriptedPrinterProbe::ScriptedPrinterProbe() : previous_(CurrentProbe()) { PrinterProbe::setInstance(this); }
-
-ScriptedPrinterProbe::~ScriptedPrinterProbe() { PrinterProbe::setInstance(previous_); }
-
-PrinterStatus ScriptedPrinterProbe::Status(const QString& queue) {
-  asked.push_back(queue);
-  if (answers_.empty()) return PrinterStatus{true, true, false};
-  const PrinterStatus status = answers_.front();
-  if (answers_.size() > 1) answers_.pop_front();
-  return status;
 }
 
 void InstallQtPrintTarget() {

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <climits>
 
 using bytes::Field;
 using bytes::ToIntDef;
+using bytes::DecodeHexPairBytes;
+using bytes::DecodeHexPairs;
+using bytes::EncodeHexPairBytes;
+using bytes::EncodeHexPairs;
 
 TEST(FieldTest, CutsByPositionAndLength) {
   struct Case {
@@ -73,4 +78,61 @@ TEST(SplitLinesTest, EndsLinesAtCrLfLfOrCr) {
 TEST(SplitLinesTest, JoinGivesCrLfFileBack) {
   const std::string file = "997 header  \r\n025 x\xF6\r\n\r\n";
   EXPECT_EQ(bytes::JoinLinesCrLf(bytes::SplitLines(file)), file);
+}
+
+TEST(DecodeHexPairsTest, TurnsPairsIntoCharacters) {
+  struct Case {
+    std::string hex;
+    std::string want;
+  } cases[] = {
+      {"", ""},
+      {"417A", "Az"},
+      {"417a", "Az"},  // lower-case digits are hex digits too
+      {"FF", "\xFF"},
+      {"00", std::string(1, '\0')},
+      {"417", "A"},  // an odd last digit is dropped
+      {"4", ""},
+      {"4G41", std::string("\0A", 2)},  // a pair that is not hex gives code 0
+      {"G4", std::string(1, '\0')},
+      {" 1-1+1$1", std::string(4, '\0')},  // blanks, signs and "$" are no digits
+      {"0x41", std::string("\0A", 2)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeHexPairBytes(c.hex), c.want) << c.hex;
+}
+
+TEST(DecodeHexPairsTest, TextFormUsesWindows1252Codes) {
+  EXPECT_EQ(DecodeHexPairs(QStringLiteral("80E4")), QStringLiteral("€ä"));
+  EXPECT_EQ(DecodeHexPairs(QStringLiteral("FF")), QString(QChar(0xFF)));
+  EXPECT_EQ(DecodeHexPairs(QStringLiteral("4ä41")), QString(QChar(0)) + QLatin1Char('A'));
+  for (int b = 0; b < 256; ++b) {
+    const std::string one(1, static_cast<char>(b));
+    EXPECT_EQ(DecodeHexPairBytes(EncodeHexPairBytes(one)), one) << b;
+  }
+}
+
+TEST(HexPairsTest, EncodeGivesTwoUpperCaseDigitsPerCharacter) {
+  struct Case {
+    QString text;
+    QString want;
+  } cases[] = {
+      {QString(), QString()},
+      {QStringLiteral("Az"), QStringLiteral("417A")},
+      {QString(QChar(0xFF)), QStringLiteral("FF")},
+      {QString(QChar(0)), QStringLiteral("00")},
+      {QStringLiteral("€ä"), QStringLiteral("80E4")},  // Windows-1252 codes
+      {QStringLiteral("\n?"), QStringLiteral("0A3F")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodeHexPairs(c.text), c.want) << c.text.toStdString();
+}
+
+TEST(HexPairsTest, EveryCodeSurvivesTheStoredForm) {
+  QString all;
+  std::string data;
+  for (int b = 0; b < 256; ++b) data += static_cast<char>(b);
+  all = DecodeHexPairs(QString::fromLatin1(EncodeHexPairBytes(data)));
+  ASSERT_EQ(all.size(), 256);
+  const QString encoded = EncodeHexPairs(all);
+  EXPECT_EQ(encoded.size(), 512);
+  EXPECT_EQ(encoded, QString::fromLatin1(EncodeHexPairBytes(data)));
+  EXPECT_EQ(DecodeHexPairs(encoded), all);
 }

@@ -16,6 +16,7 @@
 
 #include "tests/common/testutil.h"
 #include "tests/common/tinydisk.h"
+#include "tests/support/savefailure.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/core/serialdevice_scripted.h"
 #include "platform/core/ttyline.h"
 #include "tests/common/ptypair.h"
+#include "tests/support/serialdevice_scripted.h"
 
 using namespace serialdev;
 using testutil::PtyPair;

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <variant>
 
-#include "mail/core/sysutils.h"
 #include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
@@ -125,6 +124,21 @@ const QString kInvalidSettingsWarning =
 const QString kMissingDataDirectoryError =
     QStringLiteral("Gewähltes Arbeitsverzeichniss ist nicht vorhanden,Standardwerte gesetzt !");
 const QString kWhite = QStringLiteral("clWhite");
+
+// The colours that have a name of their own; the first name of a colour is
+// the one stored.
+const struct {
+  const char* name;
+  uint32_t rgb;
+} kNamedColors[] = {
+    {"clWhite", 0xFFFFFF},  {"clBlack", 0x000000},      {"clMaroon", 0x800000},  {"clGreen", 0x008000},
+    {"clOlive", 0x808000},  {"clNavy", 0x000080},       {"clPurple", 0x800080},  {"clTeal", 0x008080},
+    {"clGray", 0x808080},   {"clSilver", 0xC0C0C0},     {"clRed", 0xFF0000},     {"clLime", 0x00FF00},
+    {"clYellow", 0xFFFF00}, {"clBlue", 0x0000FF},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0x00FFFF},
+    {"clCream", 0xFFFBF0},  {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xA6CAF0}, {"clMedGray", 0xA4A0A0},
+    {"clInfoBk", 0xFFFFE1}, {"clBtnFace", 0xF0F0F0},    {"clWindow", 0xFFFFFF},
+};
+constexpr int kColorsWithStoredName = 20;  // the system colours are read, never written
 constexpr int kMarkerValid = 99;
 constexpr int kMaxSystemInfoReadCount = 500;
 constexpr int kMaxDelayMs = 2000;
@@ -154,7 +168,7 @@ void ReadValue(ProgramSettings& s, const Value& v, const QString& text, int& mar
       [&](auto f) {
         using F = decltype(f);
         if constexpr (std::is_same_v<F, TextField>) {
-          s.*f = f == &ProgramSettings::MailPassword ? DecodeHexPairs(text) : text;
+          s.*f = f == &ProgramSettings::MailPassword ? bytes::DecodeHexPairs(text) : text;
         } else if constexpr (std::is_same_v<F, IntField>) {
           s.*f = ToInt(text, v.def);
           if (f == &ProgramSettings::SystemInfoReadCount && s.*f > kMaxSystemInfoReadCount) s.*f = v.def;
@@ -200,7 +214,7 @@ QString StoredText(const ProgramSettings& s, const Value& v) {
       [&](auto f) -> QString {
         using F = decltype(f);
         if constexpr (std::is_same_v<F, TextField>) {
-          return f == &ProgramSettings::MailPassword ? EncodeHexPairs(s.*f) : s.*f;
+          return f == &ProgramSettings::MailPassword ? bytes::EncodeHexPairs(s.*f) : s.*f;
         } else if constexpr (std::is_same_v<F, IntField>) {
           return QString::number(s.*f);
         } else if constexpr (std::is_same_v<F, ByteField>) {
@@ -237,8 +251,22 @@ void LimitDelay(int32_t& delay, int def) {
 
 }  // namespace
 
-QString EncodeHexPairs(const QString& text) {
-  return QString::fromLatin1(EncodeHexPairBytes(cp1252::FromQString(text)));
+QString ColorToSettingName(uint32_t rgb) {
+  rgb &= 0xFFFFFF;
+  for (int i = 0; i < kColorsWithStoredName; ++i)
+    if (kNamedColors[i].rgb == rgb) return QString::fromLatin1(kNamedColors[i].name);
+  // The toolkit's form: "$" and the blue, green and red bytes.
+  const uint32_t bgr = ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | (rgb >> 16);
+  return QStringLiteral("$%1").arg(bgr, 8, 16, QLatin1Char('0')).toUpper();
+}
+
+uint32_t ColorFromSettingName(const QString& name) {
+  for (const auto& c : kNamedColors)
+    if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return c.rgb;
+  bool ok = false;
+  const qlonglong v = name.startsWith(QLatin1Char('$')) ? name.mid(1).toLongLong(&ok, 16) : name.toLongLong(&ok);
+  if (ok && v >= 0) return uint32_t((v & 0xFF) << 16) | uint32_t(v & 0xFF00) | uint32_t((v >> 16) & 0xFF);
+  return 0xFFFFFF;
 }
 
 void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx) {

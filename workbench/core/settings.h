@@ -90,7 +90,8 @@ void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx);
 // could not be written.
 bool StoreSettings(const ProgramSettings& s);
 
-// The stored form of the mail password: each character's Windows-1252 code
-// as two upper-case hex digits ("Az" gives "417A"). DecodeHexPairs
-// (mail/core/sysutils.h) is the inverse.
-QString EncodeHexPairs(const QString& text);
+// The list colour as the settings keep it: the colour's name ("clWhite"),
+// or "$00BBGGRR" for a colour without one. Colours are 0xRRGGBB numbers.
+QString ColorToSettingName(uint32_t rgb);
+// The colour a stored text names; a text that names no colour gives white.
+uint32_t ColorFromSettingName(const QString& name);

@@ -19,11 +19,11 @@
 #include "mail/core/smtpclient.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/eventguard.h"
 #include "workbench/core/mainstate.h"
+#include "workbench/core/settings.h"
 
 namespace {
-void LetMessagesRun() { QCoreApplication::processEvents(); }
-
 // Eats the user's input to every window of the program, and their closing,
 // while a long step runs with the event loop going.
 class InputRefusal : public QObject {
@@ -168,7 +168,7 @@ void LogMailer::SendBySmtp(QWidget* parent) {
   ProgramSettings& s = st_.Settings;
   // The SMTP mail always goes to the service mailbox; the value in memory
   // follows it (a later simple mail of this run goes there too).
-  s.ServiceMailAddress = kFixedServiceMailbox;
+  s.ServiceMailAddress = kServiceMailbox;
 
   SmtpMessage m;
   m.SenderAddress = s.SenderEmail;

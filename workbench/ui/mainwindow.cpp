@@ -368,7 +368,7 @@ void MainWindow::onActivate() {
     SelectListChoice(0);
   // 6. Grid colour.
   QPalette pal = entryGrid_->palette();
-  pal.setColor(QPalette::Base, ColorFromSettingName(s.ListColor));
+  pal.setColor(QPalette::Base, QColor::fromRgb(ColorFromSettingName(s.ListColor)));
   entryGrid_->setPalette(pal);
   // 7. Panels 3 to 7.
   WriteStatusPanels();

@@ -8,6 +8,7 @@
 
 #include "platform/core/bytes.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/eventguard.h"
 #include "platform/core/filedialogs.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/logdocument.h"
@@ -15,8 +16,6 @@
 #include "workbench/ui/mainwindow.h"
 
 namespace {
-
-void LetMessagesRun() { QCoreApplication::processEvents(); }
 
 // The open dialog of log files.
 QString ChooseLogToOpen(MainWindow* f, const QString& folder) {

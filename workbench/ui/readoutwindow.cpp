@@ -17,6 +17,7 @@
 #include "controller/core/devicecommands.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/eventguard.h"
 #include "serialport/core/serport.h"
 #include "platform/core/bytes.h"
 #include "workbench/core/logfile.h"
@@ -37,8 +38,6 @@ constexpr int kHeightOpen = 225;
 constexpr int kButtonTopClosed = 61;
 constexpr int kButtonTopOpen = 164;
 constexpr int kWidth = 460;
-
-void LetMessagesRun() { QCoreApplication::processEvents(); }
 
 QString SizeLabel(int64_t size) { return QStringLiteral("bis (") + QString::number(size) + QStringLiteral(" Bytes)"); }
 

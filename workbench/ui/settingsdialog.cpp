@@ -49,21 +49,6 @@ constexpr int kResetReadOutItem = 3;    // "25"
 
 SettingsPickers* g_pickers = nullptr;
 
-// The colours that have a name of their own; the first name of a colour is
-// the one stored.
-const struct {
-  const char* name;
-  QRgb rgb;
-} kNamedColors[] = {
-    {"clWhite", 0xFFFFFF},  {"clBlack", 0x000000},      {"clMaroon", 0x800000},  {"clGreen", 0x008000},
-    {"clOlive", 0x808000},  {"clNavy", 0x000080},       {"clPurple", 0x800080},  {"clTeal", 0x008080},
-    {"clGray", 0x808080},   {"clSilver", 0xC0C0C0},     {"clRed", 0xFF0000},     {"clLime", 0x00FF00},
-    {"clYellow", 0xFFFF00}, {"clBlue", 0x0000FF},       {"clFuchsia", 0xFF00FF}, {"clAqua", 0x00FFFF},
-    {"clCream", 0xFFFBF0},  {"clMoneyGreen", 0xC0DCC0}, {"clSkyBlue", 0xA6CAF0}, {"clMedGray", 0xA4A0A0},
-    {"clInfoBk", 0xFFFFE1}, {"clBtnFace", 0xF0F0F0},    {"clWindow", 0xFFFFFF},
-};
-constexpr int kColorsWithStoredName = 20;  // the system colours are read, never written
-
 // The 13 view settings: a change of one of them asks the main window to
 // choose the list again.
 uint8_t ProgramSettings::*const kViewSettings[13] = {
@@ -166,24 +151,6 @@ SettingsPickers& SettingsPickers::instance() {
 }
 
 void SettingsPickers::setInstance(SettingsPickers* pickers) { g_pickers = pickers; }
-
-QString ColorToSettingName(const QColor& color) {
-  const QRgb rgb = color.rgb() & 0xFFFFFF;
-  for (int i = 0; i < kColorsWithStoredName; ++i)
-    if (kNamedColors[i].rgb == rgb) return QString::fromLatin1(kNamedColors[i].name);
-  // The toolkit's form: "$" and the blue, green and red bytes.
-  const uint32_t bgr = (uint32_t(color.blue()) << 16) | (uint32_t(color.green()) << 8) | uint32_t(color.red());
-  return QStringLiteral("$%1").arg(bgr, 8, 16, QLatin1Char('0')).toUpper();
-}
-
-QColor ColorFromSettingName(const QString& name) {
-  for (const auto& c : kNamedColors)
-    if (name.compare(QLatin1String(c.name), Qt::CaseInsensitive) == 0) return QColor::fromRgb(c.rgb);
-  bool ok = false;
-  const qlonglong v = name.startsWith(QLatin1Char('$')) ? name.mid(1).toLongLong(&ok, 16) : name.toLongLong(&ok);
-  if (ok && v >= 0) return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
-  return QColor(Qt::white);
-}
 
 
 // --- creation --------------------------------------------------------------
@@ -673,7 +640,7 @@ void SettingsDialog::LoadControls() {
   // The label names the loaded position also when the slider did not move.
   usbValueLabel->setText(QStringLiteral("USB-Wert (%1)").arg(usbValueSlider->value()));
   maxPrintPagesSpin->setValue(s.MaxPrintPages);
-  SetColor(ColorFromSettingName(s.ListColor));
+  SetColor(QColor::fromRgb(ColorFromSettingName(s.ListColor)));
   check(flatButtonsCheck, s.FlatButtons);
   check(externalMailProgramCheck, s.MailSendType);
   onExternalMailProgramClick();
@@ -750,7 +717,7 @@ void SettingsDialog::onOk() {
   s.ReadOutSizeDelay = readOutSizeDelaySlider->value();
   s.SystemInfoDelay = systemInfoDelaySlider->value();
   s.CommandDelay = commandDelaySlider->value();
-  s.ListColor = ColorToSettingName(listColor);
+  s.ListColor = ColorToSettingName(listColor.rgb());
   s.FlatButtons = box(flatButtonsCheck);
   s.OldestFirst = box(oldestFirstCheck);
   s.ShowWorkshopTab = showWorkshopTabCheck->isChecked() ? kWorkshopTabOn : 0;

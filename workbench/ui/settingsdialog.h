@@ -51,11 +51,6 @@ class SettingsPickers {
   static void setInstance(SettingsPickers* pickers);
 };
 
-// A colour as the settings keep it ("clWhite", or "$00BBGGRR" for a colour
-// without a name) and back; a text that names no colour gives white.
-QString ColorToSettingName(const QColor& color);
-QColor ColorFromSettingName(const QString& name);
-
 class SettingsDialog : public CompanionWindow {
   Q_OBJECT
 

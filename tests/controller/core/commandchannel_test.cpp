@@ -8,11 +8,11 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
 
 namespace {
 

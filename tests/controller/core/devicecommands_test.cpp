@@ -13,6 +13,7 @@
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
 
 namespace {
 

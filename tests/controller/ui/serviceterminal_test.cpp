@@ -16,15 +16,15 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/core/dialogs.h"
-#include "platform/core/serialdevice_scripted.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/serterminal.h"
 #include "tests/common/testutil.h"
-#include "workbench/ui/mainwindow.h"
 #include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/serialdevice_scripted.h"
+#include "workbench/ui/mainwindow.h"
 
 namespace {
 

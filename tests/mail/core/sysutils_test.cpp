@@ -106,36 +106,6 @@ TEST(SystemNameTest, RunningSystemHasANameAndGenerationOne) {
   EXPECT_EQ(OsGeneration(), 1);
 }
 
-TEST(DecodeHexPairsTest, TurnsPairsIntoCharacters) {
-  struct Case {
-    std::string hex;
-    std::string want;
-  } cases[] = {
-      {"", ""},
-      {"417A", "Az"},
-      {"417a", "Az"},  // lower-case digits are hex digits too
-      {"FF", "\xFF"},
-      {"00", std::string(1, '\0')},
-      {"417", "A"},  // an odd last digit is dropped
-      {"4", ""},
-      {"4G41", std::string("\0A", 2)},  // a pair that is not hex gives code 0
-      {"G4", std::string(1, '\0')},
-      {" 1-1+1$1", std::string(4, '\0')},  // blanks, signs and "$" are no digits
-      {"0x41", std::string("\0A", 2)},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DecodeHexPairBytes(c.hex), c.want) << c.hex;
-}
-
-TEST(DecodeHexPairsTest, TextFormUsesWindows1252Codes) {
-  EXPECT_EQ(DecodeHexPairs(QStringLiteral("80E4")), QStringLiteral("€ä"));
-  EXPECT_EQ(DecodeHexPairs(QStringLiteral("FF")), QString(QChar(0xFF)));
-  EXPECT_EQ(DecodeHexPairs(QStringLiteral("4ä41")), QString(QChar(0)) + QLatin1Char('A'));
-  for (int b = 0; b < 256; ++b) {
-    const std::string one(1, static_cast<char>(b));
-    EXPECT_EQ(DecodeHexPairBytes(EncodeHexPairBytes(one)), one) << b;
-  }
-}
-
 TEST(KitErrorTest, FormatsMessagesAndKeepsTheCode) {
   const EKitRegistryError reg(QStringLiteral("Unable to open key \"%s\" for read"), {QStringLiteral("A\\B")});
   EXPECT_EQ(S(reg.message()), "Unable to open key \"A\\B\" for read");

@@ -10,10 +10,12 @@
 #include "mail/core/mailtext.h"
 #include "mail/core/smtpclient.h"
 #include "platform/core/dialogs.h"
-#include "workbench/core/mainstate.h"
-#include "workbench/ui/logmailer.h"
 #include "tests/common/logdocument_peer.h"
 #include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
+#include "workbench/core/mainstate.h"
+#include "workbench/core/settings.h"
+#include "workbench/ui/logmailer.h"
 
 namespace {
 
@@ -84,12 +86,12 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   ASSERT_EQ(smtp->messages.size(), 1u);
   EXPECT_EQ(smtp->hosts[0], QStringLiteral("smtp.example.org"));
   EXPECT_EQ(smtp->messages[0].AttachmentPath, log.FilePath());
-  EXPECT_EQ(smtp->messages[0].Recipients, QStringList{kFixedServiceMailbox});
+  EXPECT_EQ(smtp->messages[0].Recipients, QStringList{kServiceMailbox});
   EXPECT_TRUE(smtp->messages[0].BccRecipients.isEmpty()) << "no blind copy in the state given";
   EXPECT_FALSE(smtp->windowEnabled);
   EXPECT_TRUE(window.isEnabled());
   EXPECT_EQ(dialogs.texts(), (QStringList{dialogs.shown[0].text, QStringLiteral("E-Mail-Versand abgschlossen!")}));
-  EXPECT_EQ(s.ServiceMailAddress, kFixedServiceMailbox);
+  EXPECT_EQ(s.ServiceMailAddress, kServiceMailbox);
 
   // Through the mail program: the notice shows while it takes the mail.
   s.MailSendType = 1;

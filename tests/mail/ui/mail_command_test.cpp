@@ -21,6 +21,7 @@
 #include "mail/core/kitmapi.h"
 #include "mail/core/mailtext.h"
 #include "mail/core/smtpclient.h"
+#include "workbench/core/settings.h"
 #include "tests/mail/core/smtp_test_server.h"
 #include "tests/mail/provider/test_provider.h"
 #include "tests/workbench/ui/log_fixture.h"
@@ -177,7 +178,7 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   EXPECT_TRUE(server.AuthLogin);
   EXPECT_EQ(m.SenderAddress, QStringLiteral("meier@example.org"));
   EXPECT_EQ(m.SenderName, QStringLiteral("Jörg Meier"));
-  EXPECT_EQ(m.Recipients, QStringList{kFixedServiceMailbox});
+  EXPECT_EQ(m.Recipients, QStringList{kServiceMailbox});
   EXPECT_EQ(m.BccRecipients, QStringList{State().BccAddress});
   EXPECT_FALSE(State().BccAddress.isEmpty());
   EXPECT_EQ(m.Subject, QStringLiteral("Überprüfung Ablaufchronistikdatei"));
@@ -196,12 +197,12 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   ExpectEnabledAgain();
   // The setting in memory now names the service mailbox; a simple mail of
   // this run goes there too.
-  EXPECT_EQ(State().Settings.ServiceMailAddress, kFixedServiceMailbox);
+  EXPECT_EQ(State().Settings.ServiceMailAddress, kServiceMailbox);
   State().Settings.MailSendType = 1;
   dialogs.answer(MsgResult::Yes);
   f->onMailLog();
   ASSERT_EQ(simple.size(), 1u);
-  EXPECT_EQ(simple[0].address, kFixedServiceMailbox);
+  EXPECT_EQ(simple[0].address, kServiceMailbox);
 }
 
 TEST_F(MailCommandTest, SmtpFailureShowsItsText) {
@@ -282,7 +283,7 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   EXPECT_TRUE(sessions[0].authenticated);
   EXPECT_EQ(sessions[0].mailFrom, "meier@example.org");
   EXPECT_EQ(sessions[0].rcptTo,
-            (std::vector<std::string>{kFixedServiceMailbox.toStdString(), State().BccAddress.toStdString()}));
+            (std::vector<std::string>{kServiceMailbox.toStdString(), State().BccAddress.toStdString()}));
   EXPECT_NE(sessions[0].data.find("Content-Disposition: attachment; filename=\"sample.kvm\""), std::string::npos);
 
   // Refused login: the server's answer in an error box.

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/serialdevice_scripted.h"
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/serialdevice_scripted.h"
 
 using namespace serialdev;
 

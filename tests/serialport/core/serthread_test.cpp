@@ -17,11 +17,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/core/dialogs.h"
-#include "platform/core/serialdevice_scripted.h"
 #include "serialport/core/serport.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/serialdevice_scripted.h"
 
 using namespace serialdev;
 

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "platform/core/serialdevice_scripted.h"
 #include "serialport/core/portlist.h"
 #include "serialport/ui/sercombobox.h"
 #include "serialport/ui/serterminal.h"
 #include "tests/common/testutil.h"
+#include "tests/support/serialdevice_scripted.h"
 
 using namespace serialdev;
 

@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 
-#include "platform/core/dialogs.h"
 #include "serialport/core/portlist.h"
 #include "tests/common/ptypair.h"
+#include "tests/support/scripteddialogs.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/serialdevice_scripted.h"
 #include "tests/common/testutil.h"
+#include "tests/support/serialdevice_scripted.h"
 
 using namespace serialdev;
 

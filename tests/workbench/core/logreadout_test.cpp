@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "controller/core/controllerline.h"
-#include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
+#include "tests/support/scripteddialogs.h"
 
 namespace {
 

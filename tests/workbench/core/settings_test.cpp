@@ -11,9 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "mail/core/sysutils.h"
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
+#include "tests/support/scripteddialogs.h"
 
 namespace {
 
@@ -611,31 +610,20 @@ TEST_F(SettingsTest, StoreWritesWhatTheDialogStoresAndLoadReadsItBack) {
   EXPECT_EQ(Stored().at("System"), "0");
 }
 
-TEST(HexPairsTest, EncodeGivesTwoUpperCaseDigitsPerCharacter) {
-  struct Case {
-    QString text;
-    QString want;
+TEST(SettingsColourNames, NamesAndNumbersBothWays) {
+  const struct {
+    uint32_t rgb;
+    const char* name;
   } cases[] = {
-      {QString(), QString()},
-      {QStringLiteral("Az"), QStringLiteral("417A")},
-      {QString(QChar(0xFF)), QStringLiteral("FF")},
-      {QString(QChar(0)), QStringLiteral("00")},
-      {QStringLiteral("€ä"), QStringLiteral("80E4")},  // Windows-1252 codes
-      {QStringLiteral("\n?"), QStringLiteral("0A3F")},
+      {0xFFFFFF, "clWhite"},   {0x000000, "clBlack"},   {0xFF0000, "clRed"},
+      {0xA6CAF0, "clSkyBlue"}, {0x010203, "$00030201"},
   };
-  for (const Case& c : cases) EXPECT_EQ(EncodeHexPairs(c.text), c.want) << S(c.text);
-}
-
-TEST(HexPairsTest, EveryCodeSurvivesTheStoredForm) {
-  QString all;
-  std::string bytes;
-  for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
-  all = DecodeHexPairs(QString::fromLatin1(EncodeHexPairBytes(bytes)));
-  ASSERT_EQ(all.size(), 256);
-  const QString encoded = EncodeHexPairs(all);
-  EXPECT_EQ(encoded.size(), 512);
-  EXPECT_EQ(encoded, QString::fromLatin1(EncodeHexPairBytes(bytes)));
-  EXPECT_EQ(DecodeHexPairs(encoded), all);
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColorToSettingName(c.rgb), QString::fromLatin1(c.name));
+    EXPECT_EQ(ColorFromSettingName(QString::fromLatin1(c.name)), c.rgb) << c.name;
+  }
+  EXPECT_EQ(ColorFromSettingName(QStringLiteral("clWindow")), 0xFFFFFFu);
+  EXPECT_EQ(ColorFromSettingName(QStringLiteral("nonsense")), 0xFFFFFFu);
 }
 
 }  // namespace

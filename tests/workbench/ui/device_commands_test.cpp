@@ -11,7 +11,6 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
@@ -19,10 +18,11 @@
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
 #include "platform/ui/companionwindow.h"
-#include "workbench/ui/mainwindow.h"
-#include "workbench/ui/hardwareinfo.h"
-#include "workbench/ui/progressgauge.h"
 #include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
+#include "workbench/ui/hardwareinfo.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/progressgauge.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"
+#include "tests/support/scripteddialogs.h"
 
 namespace {
 

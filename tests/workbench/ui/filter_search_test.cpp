@@ -19,10 +19,10 @@
 #include <QToolButton>
 #include <functional>
 
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
+#include "tests/support/scripteddialogs.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/settingsdialog.h"

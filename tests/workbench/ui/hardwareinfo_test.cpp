@@ -12,12 +12,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "tests/common/testutil.h"
+#include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/progressgauge.h"
-#include "tests/common/testprogram.h"
 
 namespace {
 

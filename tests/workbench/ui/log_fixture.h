@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/dialogs.h"
-#include "platform/core/filedialogs.h"
 #include "platform/core/settingsstore.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
-#include "workbench/ui/mainwindow.h"
 #include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/scriptedfiledialogs.h"
+#include "workbench/ui/mainwindow.h"
 
 namespace logtest {
 

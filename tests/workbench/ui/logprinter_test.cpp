@@ -4,10 +4,12 @@
 
 #include "platform/core/dialogs.h"
 #include "platform/ui/printtarget.h"
-#include "workbench/core/mainstate.h"
-#include "workbench/ui/logprinter.h"
 #include "tests/common/logdocument_peer.h"
 #include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/ui/scriptedprint.h"
+#include "workbench/core/mainstate.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/printlayouts.h"
 
 namespace {

@@ -16,12 +16,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "platform/core/dialogs.h"
 #include "platform/core/settingsstore.h"
 #include "tests/common/testutil.h"
 #include "platform/ui/companionwindow.h"
-#include "workbench/ui/mainwindow.h"
 #include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
+#include "workbench/ui/mainwindow.h"
 
 namespace {
 

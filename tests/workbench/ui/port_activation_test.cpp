@@ -9,9 +9,7 @@
 #include <QListWidget>
 #include <QToolButton>
 
-#include "platform/core/dialogs.h"
 #include "platform/core/serialdevice.h"
-#include "platform/core/serialdevice_scripted.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
@@ -19,8 +17,10 @@
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
 #include "platform/ui/companionwindow.h"
-#include "workbench/ui/mainwindow.h"
 #include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/serialdevice_scripted.h"
+#include "workbench/ui/mainwindow.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 #include <QToolButton>
 #include <functional>
 
-#include "platform/ui/printtarget.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/ui/scriptedprint.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/entrylist.h"
 #include "workbench/ui/fileinfo.h"

@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "platform/ui/printtarget.h"
+#include "tests/support/ui/scriptedprint.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/fileinfo.h"

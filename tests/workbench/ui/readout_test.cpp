@@ -26,14 +26,14 @@
 #include <memory>
 
 #include "platform/core/cp1252.h"
-#include "platform/core/dialogs.h"
-#include "platform/core/filedialogs.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
+#include "tests/support/scriptedfiledialogs.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/passworddialog.h"

@@ -9,6 +9,7 @@
 
 #include "platform/core/files.h"
 #include "tests/common/tinydisk.h"
+#include "tests/support/savefailure.h"
 #include "tests/workbench/ui/log_fixture.h"
 
 namespace {

@@ -25,16 +25,17 @@
 #include <optional>
 
 #include "mail/core/sysutils.h"
-#include "platform/core/dialogs.h"
+#include "platform/core/bytes.h"
 #include "platform/core/settingsstore.h"
 #include "serialport/core/portlist.h"
 #include "serialport/ui/sercombobox.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
-#include "workbench/ui/mainwindow.h"
-#include "workbench/ui/confirmationdialog.h"
-#include "workbench/ui/settingsdialog.h"
 #include "tests/common/testprogram.h"
+#include "tests/support/scripteddialogs.h"
+#include "workbench/ui/confirmationdialog.h"
+#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/settingsdialog.h"
 
 namespace {
 
@@ -764,7 +765,7 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     }
     dlg->okButton->click();
     EXPECT_EQ(Stored("Data 1"), c.maskedAfter ? QStringLiteral("1") : QStringLiteral("0"));
-    EXPECT_EQ(Stored("Data"), EncodeHexPairs(c.text));
+    EXPECT_EQ(Stored("Data"), bytes::EncodeHexPairs(c.text));
     EXPECT_EQ(Stored("Data").size(), 2 * c.text.size());
   }
 }
@@ -865,21 +866,6 @@ TEST_F(SettingsDialogTest, ColourAndFolderComeFromTheirChoosers) {
   EXPECT_EQ(Stored("Pfad"), QDir::toNativeSeparators(dir.path()));
 }
 
-TEST(SettingsColourNames, NamesAndNumbersBothWays) {
-  const struct {
-    QColor color;
-    const char* name;
-  } cases[] = {
-      {QColor(Qt::white), "clWhite"},          {QColor(Qt::black), "clBlack"},          {QColor(0xFF, 0, 0), "clRed"},
-      {QColor(0xA6, 0xCA, 0xF0), "clSkyBlue"}, {QColor(0x01, 0x02, 0x03), "$00030201"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ColorToSettingName(c.color), QString::fromLatin1(c.name));
-    EXPECT_EQ(ColorFromSettingName(QString::fromLatin1(c.name)), c.color) << c.name;
-  }
-  EXPECT_EQ(ColorFromSettingName(QStringLiteral("clWindow")), QColor(Qt::white));
-  EXPECT_EQ(ColorFromSettingName(QStringLiteral("nonsense")), QColor(Qt::white));
-}
 
 TEST_F(SettingsDialogTest, TrackBarLabelsFollowTheirPositions) {
   Open();

@@ -1,4 +1,4 @@
-#include "platform/core/serialdevice_scripted.h"
+#include "tests/support/serialdevice_scripted.h"
 
 #include <cerrno>
 #include <stdexcept>

@@ -1,0 +1,13 @@
+#include "tests/support/scriptedfiledialogs.h"
+
+ScriptedFileDialogs::ScriptedFileDialogs() : previous_(FileDialogService::setInstance(this)) {}
+
+ScriptedFileDialogs::~ScriptedFileDialogs() { FileDialogService::setInstance(previous_); }
+
+QString ScriptedFileDialogs::choose(const FileDialogRequest& request, QWidget*) {
+  requests.push_back(request);
+  if (answers_.empty()) return QString();
+  QString p = answers_.front();
+  answers_.pop_front();
+  return p;
+}
