@@ -90,8 +90,8 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
   s.PortName = QString::fromStdString(pty.portName());
   MainWin()->show();
   MainWin()->onActivate();
-  auto* f7 = Windows().readOutWindow;
-  PaintCounter counter(f7);
+  auto* readOut = Windows().readOutWindow;
+  PaintCounter counter(readOut);
   qApp->installEventFilter(&counter);
 
   const double lineSeconds = static_cast<double>(log.size()) * 10.0 / kBaud;
@@ -102,7 +102,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
     dialogs.shown.clear();
     sim.SetLineRate(0);  // the probe and the system information at once
     MainWin()->SpeedButton(4)->click();
-    if (!f7->isVisible()) {
+    if (!readOut->isVisible()) {
       state.SkipWithError("the read-out window did not open");
       break;
     }
@@ -111,7 +111,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
     counter.paints = 0;
     QElapsedTimer clock;
     clock.start();
-    f7->startButton->click();
+    readOut->startButton->click();
     const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     state.SetIterationTime(elapsed);
     seconds += elapsed;

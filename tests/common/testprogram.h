@@ -43,6 +43,6 @@ inline LogDocument& Doc() { return testprogram::Current()->document(); }
 // The same log, to be set up in any state.
 inline LogDocumentTestPeer DocState() { return LogDocumentTestPeer(Doc()); }
 // The running program's settings and flags.
-inline MainState& State() { return testprogram::Current()->state(); }
+inline ProgramState& State() { return testprogram::Current()->state(); }
 // What the grid's pop-up commands left for the detail windows.
 inline const entrydetails::DetailValues& Details() { return testprogram::Current()->details(); }

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 
 // Number of list choices; a choice index lies in 0 .. kListChoiceCount - 1.
 constexpr int kListChoiceCount = 18;

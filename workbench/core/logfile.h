@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 
 namespace logfile {
 

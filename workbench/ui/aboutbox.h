@@ -3,7 +3,7 @@
 // the maker's logo that opens the web site.
 
 #include "platform/ui/companionwindow.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 
 class QLabel;
 class QPushButton;
@@ -12,7 +12,7 @@ class AboutBox : public CompanionWindow {
   Q_OBJECT
 
  public:
-  AboutBox(const MainState& state);
+  AboutBox(const ProgramState& state);
 
   // Fills the version line and the maker line.
   void onActivate();
@@ -30,5 +30,5 @@ class AboutBox : public CompanionWindow {
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
  private:
-  const MainState& state_;
+  const ProgramState& state_;
 };

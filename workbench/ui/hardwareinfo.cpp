@@ -22,7 +22,7 @@ QString SizeText(int64_t bytes) { return QString::number(bytes) + QStringLiteral
 
 }  // namespace
 
-HardwareInfoWindow::HardwareInfoWindow(MainState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent)
+HardwareInfoWindow::HardwareInfoWindow(ProgramState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent)
     : CompanionWindow(QStringLiteral("Form6"), QStringLiteral("Hardware Informationen Ablaufchronistik"), true,
                       parent), state_(state), log_(log), mainWindow_(mainWindow) {
   auto* fields = new QGridLayout;

@@ -9,7 +9,7 @@
 
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/logdocument.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 
 class QLabel;
 class QPushButton;
@@ -19,7 +19,7 @@ class HardwareInfoWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  HardwareInfoWindow(MainState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
+  HardwareInfoWindow(ProgramState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
 
   QLabel* serialNumberLabel = nullptr;
   QLabel* firmwareVersionLabel = nullptr;
@@ -43,7 +43,7 @@ class HardwareInfoWindow : public CompanionWindow {
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
  private:
-  MainState& state_;
+  ProgramState& state_;
   const LogDocument& log_;
   QWidget& mainWindow_;
 };

@@ -20,7 +20,7 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/eventguard.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 #include "workbench/core/settings.h"
 
 namespace {
@@ -94,7 +94,7 @@ QString SendOffTheUiThread(QWidget* window, const std::shared_ptr<SmtpClient>& c
   return failure;
 }
 
-MailTextFields TextFields(const MainState& st, const LogDocument& log) {
+MailTextFields TextFields(const ProgramState& st, const LogDocument& log) {
   const ProgramSettings& s = st.Settings;
   const DeviceFields& d = log.Device();
   MailTextFields f;
@@ -117,7 +117,7 @@ MailTextFields TextFields(const MainState& st, const LogDocument& log) {
 }  // namespace
 
 
-LogMailer::LogMailer(MainState& state, LogDocument& log, QWidget* notice)
+LogMailer::LogMailer(ProgramState& state, LogDocument& log, QWidget* notice)
     : st_(state), log_(log), notice_(notice), smtpClient_(std::make_shared<CurlSmtpClient>()), mailProgramSender_(&SendMailSimple) {}
 
 LogMailer::~LogMailer() = default;

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-struct MainState;
+struct ProgramState;
 class LogDocument;
 class QWidget;
 class SmtpClient;
@@ -25,7 +25,7 @@ class LogMailer {
   // log and its device fields. A mail writes two of them: the file's software version becomes the program's,
   // and an SMTP mail sets the service address to the service mailbox.
   // `notice`: the panel shown while the mail program takes the mail.
-  LogMailer(MainState& state, LogDocument& log, QWidget* notice);
+  LogMailer(ProgramState& state, LogDocument& log, QWidget* notice);
   ~LogMailer();
   LogMailer(const LogMailer&) = delete;
   LogMailer& operator=(const LogMailer&) = delete;
@@ -49,7 +49,7 @@ class LogMailer {
   void SendBySmtp(QWidget* parent);
   void HandToMailProgram(QWidget* parent);
 
-  MainState& st_;
+  ProgramState& st_;
   LogDocument& log_;
   QWidget* notice_;
   std::shared_ptr<SmtpClient> smtpClient_;

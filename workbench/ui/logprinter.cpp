@@ -4,7 +4,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/ui/printtarget.h"
 #include "workbench/core/logdocument.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 #include "workbench/ui/printlayouts.h"
 
 namespace {
@@ -14,7 +14,7 @@ const QString kEmptyList = QStringLiteral("Leere Liste kann nicht gedruckt werde
 
 }  // namespace
 
-LogPrinter::LogPrinter(const MainState& state, const LogDocument& log, FrontPageLayout& front,
+LogPrinter::LogPrinter(const ProgramState& state, const LogDocument& log, FrontPageLayout& front,
                        ListPageLayout& list, MarkedRowsStaging& staging)
     : st_(state), log_(log), front_(front), list_(list), staging_(staging) {}
 

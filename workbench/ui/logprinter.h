@@ -11,7 +11,7 @@
 
 #include "workbench/core/printplan.h"
 
-struct MainState;
+struct ProgramState;
 class LogDocument;
 class QWidget;
 class FrontPageLayout;
@@ -27,7 +27,7 @@ class LogPrinter {
   // `state`: the settings "Pages" and "Dr_1_Page", the print title and
   // the version; `log`: the log printed. The layouts are filled and printed; the staging
   // grid takes the marked rows.
-  LogPrinter(const MainState& state, const LogDocument& log, FrontPageLayout& front, ListPageLayout& list,
+  LogPrinter(const ProgramState& state, const LogDocument& log, FrontPageLayout& front, ListPageLayout& list,
              MarkedRowsStaging& staging);
   LogPrinter(const LogPrinter&) = delete;
   LogPrinter& operator=(const LogPrinter&) = delete;
@@ -60,7 +60,7 @@ class LogPrinter {
   bool AcceptPageLimit(bool markedRows, QWidget* parent);
   void PrintSheets(const std::vector<printplan::Sheet>& sheets, const CellText& cell);
 
-  const MainState& st_;
+  const ProgramState& st_;
   const LogDocument& log_;
   FrontPageLayout& front_;
   ListPageLayout& list_;

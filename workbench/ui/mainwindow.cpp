@@ -50,10 +50,10 @@ QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyy
 QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 }  // namespace
 
-MainWindow::MainWindow(MainState& state, LogDocument& document, entrydetails::DetailValues& details,
+MainWindow::MainWindow(ProgramState& state, LogDocument& document, entrydetails::DetailValues& details,
                        LogPrinter& printer, const ProgramWindows& windows, QWidget* parent)
     : QMainWindow(parent),
-      st(state),
+      state_(state),
       document_(document),
       details_(details),
       printer_(printer),
@@ -260,44 +260,44 @@ void MainWindow::CreateStatusBar() {
 }
 
 void MainWindow::InitProgramState() {
-  st.LogHeaderCode = "997";
-  st.OsName = GetWindowsVersionName();
-  st.BccAddress = QStringLiteral("archiv@kaltoren.de");
-  st.SettingsKeyPath = kSettingsKeyPath;
-  st.PrintTitle = QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2");
-  st.HardwareWindowFlag = false;
-  st.SettingsDialogFlag1 = false;
-  st.SettingsDialogFlag2 = 0;
+  state_.LogHeaderCode = "997";
+  state_.OsName = GetWindowsVersionName();
+  state_.BccAddress = QStringLiteral("archiv@kaltoren.de");
+  state_.SettingsKeyPath = kSettingsKeyPath;
+  state_.PrintTitle = QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2");
+  state_.HardwareWindowFlag = false;
+  state_.SettingsDialogFlag1 = false;
+  state_.SettingsDialogFlag2 = 0;
   document_.SetUnsaved(false);
-  st.SearchActive = false;
-  st.ReadOutMode = 1;
-  st.RefilterPending = false;
-  st.Decoder.NameFieldWidth = 10;
+  state_.SearchActive = false;
+  state_.ReadOutMode = 1;
+  state_.RefilterPending = false;
+  state_.Decoder.NameFieldWidth = 10;
 }
 
 void MainWindow::onCreate() {
-  st.ProgramDate = QStringLiteral("09.01.2023");
-  st.ProgramVersion = QStringLiteral("4.00");
+  state_.ProgramDate = QStringLiteral("09.01.2023");
+  state_.ProgramVersion = QStringLiteral("4.00");
   InitProgramState();
   statusPanels_[0]->setText(Today());
   statusPanels_[1]->setText(Now());
-  st.StartDirectory = GetCurrentDirectoryPath();
+  state_.StartDirectory = GetCurrentDirectoryPath();
   ResetEntryGrid();
   SettingsLoadContext ctx;
-  ctx.programVersion = st.ProgramVersion;
-  ctx.currentDirectory = st.StartDirectory;
+  ctx.programVersion = state_.ProgramVersion;
+  ctx.currentDirectory = state_.StartDirectory;
   ctx.selectFirstPort = [this] {
     if (portBox_->count() > 0) portBox_->SetItemIndex(0);
   };
-  LoadSettings(st.Settings, ctx);
-  st.Decoder.HideCardNumber = st.Settings.HideCardNumber;
-  statusPanels_[3]->setText(st.Settings.PortName);
+  LoadSettings(state_.Settings, ctx);
+  state_.Decoder.HideCardNumber = state_.Settings.HideCardNumber;
+  statusPanels_[3]->setText(state_.Settings.PortName);
   SelectListChoice(0);
   portPanel_->hide();
 }
 
 int MainWindow::GridHeightForScreen() const {
-  switch (st.Settings.ScreenSize) {
+  switch (state_.Settings.ScreenSize) {
     case 2:
       return 661;
     case 3:
@@ -309,7 +309,7 @@ int MainWindow::GridHeightForScreen() const {
 
 int MainWindow::WindowHeightForScreen() const {
   const bool gen2 = OsGeneration() == 2;
-  switch (st.Settings.ScreenSize) {
+  switch (state_.Settings.ScreenSize) {
     case 2:
       return gen2 ? 758 : 768;
     case 3:
@@ -319,7 +319,7 @@ int MainWindow::WindowHeightForScreen() const {
   }
 }
 
-QString MainWindow::HandbookPath() const { return QDir(st.StartDirectory).filePath(QString::fromUtf8(kHandbookName)); }
+QString MainWindow::HandbookPath() const { return QDir(state_.StartDirectory).filePath(QString::fromUtf8(kHandbookName)); }
 
 void MainWindow::SetDeviceCommandsEnabled(bool on) {
   for (int n : {4, 5, 11}) SpeedButton(n)->setEnabled(on);
@@ -327,7 +327,7 @@ void MainWindow::SetDeviceCommandsEnabled(bool on) {
 }
 
 void MainWindow::WriteStatusPanels() {
-  const ProgramSettings& s = st.Settings;
+  const ProgramSettings& s = state_.Settings;
   statusPanels_[3]->setText(s.PortName);
   statusPanels_[4]->setText(QStringLiteral("Max. Druckseiten: ") + QString::number(s.MaxPrintPages));
   statusPanels_[5]->setText(s.OldestFirst == 1 ? QStringLiteral("Ältester Eintrag Oben")
@@ -348,9 +348,9 @@ void MainWindow::RequestActivation() {
 void MainWindow::onActivate() {
   if (activating_) return;
   activating_ = true;
-  const ProgramSettings& s = st.Settings;
+  const ProgramSettings& s = state_.Settings;
   // 1. A view setting changed while entries were listed: choose again.
-  if (document_.EntryCount() > 0 && st.RefilterPending) ApplyFilter();
+  if (document_.EntryCount() > 0 && state_.RefilterPending) ApplyFilter();
   // 2. Heights.
   setFixedSize(kClientWidth, WindowHeightForScreen());
   entryGrid_->setFixedHeight(GridHeightForScreen());
@@ -400,7 +400,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   QuerySaveChanges();
-  if (st.ProceedAllowed) {
+  if (state_.ProceedAllowed) {
     exiting_ = true;
     event->accept();
     QApplication::closeAllWindows();
@@ -412,7 +412,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::onExit() {
   QuerySaveChanges();
-  if (st.ProceedAllowed) {
+  if (state_.ProceedAllowed) {
     exiting_ = true;
     QApplication::closeAllWindows();
     QApplication::quit();
@@ -473,7 +473,7 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   if (key == Qt::Key_F && only(Qt::ControlModifier)) {
-    if (!st.SearchActive) onSearch();
+    if (!state_.SearchActive) onSearch();
     return true;
   }
   if (key == Qt::Key_D && only(Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) {
@@ -481,11 +481,11 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   // While the search box is open, Enter and Esc belong to it.
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && st.SearchActive) {
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state_.SearchActive) {
     if (auto* box = windows_.searchWindow) box->PressSearch();
     return true;
   }
-  if (key == Qt::Key_Escape && st.SearchActive) {
+  if (key == Qt::Key_Escape && state_.SearchActive) {
     if (auto* box = windows_.searchWindow) box->onCancel();
     return true;
   }

@@ -21,7 +21,7 @@
 #include "controller/core/devicecommands.h"
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/logdocument.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 #include "workbench/ui/programwindows.h"
 
 class QAction;
@@ -50,7 +50,7 @@ class MainWindow : public QMainWindow {
   // `details`: what the pop-up commands leave for the detail windows;
   // `printer`: prints the log; `windows`: the companion windows, which the
   // program creates after this window.
-  MainWindow(MainState& state, LogDocument& document, entrydetails::DetailValues& details, LogPrinter& printer,
+  MainWindow(ProgramState& state, LogDocument& document, entrydetails::DetailValues& details, LogPrinter& printer,
              const ProgramWindows& windows, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -247,7 +247,7 @@ class MainWindow : public QMainWindow {
   // and sets configuredPortFree_.
   void ScanBusySerPorts();
 
-  MainState& st;
+  ProgramState& state_;
   LogDocument& document_;
   entrydetails::DetailValues& details_;
   LogPrinter& printer_;

@@ -206,11 +206,11 @@ void MainWindow::onGridClick() {
   const int modelRow = CurrentGridRow(this) - 1;
   std::string_view line;
   SelectedLine(this, line);
-  const uint8_t telegram = st.Settings.ShowEventNumber;
+  const uint8_t telegram = state_.Settings.ShowEventNumber;
   std::string_view cpu;
   if (telegram == 1) {
-    st.Decoder.GetEntryCpuVersion(line);
-    cpu = st.Decoder.EntryCpuVersion;
+    state_.Decoder.GetEntryCpuVersion(line);
+    cpu = state_.Decoder.EntryCpuVersion;
   }
   gridModel_->SetHeaderTexts(ed::GridHeaderTexts(line, cpu, telegram));
 
@@ -222,18 +222,18 @@ void MainWindow::onGridClick() {
 void MainWindow::onShowEntry() {
   std::string_view line;
   if (!SelectedLine(this, line)) return;
-  st.Decoder.GetEntryCpuVersion(line);
+  state_.Decoder.GetEntryCpuVersion(line);
   ShowMessage(MsgKind::Information,
-              ed::EntryMessage(line, st.Decoder.EntryCpuVersion, st.Settings.ExtendedTelegramView), MsgButtons::Ok,
+              ed::EntryMessage(line, state_.Decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView), MsgButtons::Ok,
               this);
 }
 
 void MainWindow::onShowFaultyEntry() {
   std::string_view line;
   if (!SelectedLine(this, line)) return;
-  st.Decoder.GetEntryCpuVersion(line);
+  state_.Decoder.GetEntryCpuVersion(line);
   ShowMessage(MsgKind::Information,
-              ed::FaultyEntryMessage(line, st.Decoder.EntryCpuVersion, st.Settings.ExtendedTelegramView),
+              ed::FaultyEntryMessage(line, state_.Decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView),
               MsgButtons::Ok, this);
 }
 

@@ -51,7 +51,7 @@ void MainWindow::CreateDeviceCommands() {
   deviceCommands_ = std::make_unique<controller::DeviceCommands>(
       *commandPort_,
       [this] {
-        const ProgramSettings& s = st.Settings;
+        const ProgramSettings& s = state_.Settings;
         return controller::DeviceCommandSettings{
             s.CommandDelay, {s.SystemInfoReadCount, s.SystemInfoDelay, s.ShowSystemInfoReply == 1}};
       },
@@ -86,7 +86,7 @@ void MainWindow::onHardwareInfo() {
   setEnabled(false);
   try {
     QuerySystemInfo();
-    controller::Pause(st.Settings.SystemInfoDelay);
+    controller::Pause(state_.Settings.SystemInfoDelay);
   } catch (...) {
     setEnabled(true);  // a port failure gives the window back
     throw;

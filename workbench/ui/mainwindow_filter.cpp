@@ -13,7 +13,7 @@ void MainWindow::ApplyFilter() {
 
   if (document_.EntryCount() < 1) {
     ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht sortiert werden!"), MsgButtons::Ok, this);
-    SelectListChoice(st.Settings.DefaultFilterIndex);
+    SelectListChoice(state_.Settings.DefaultFilterIndex);
     entryGrid_->setFocus();
     return;
   }
@@ -43,7 +43,7 @@ void MainWindow::ApplyFilter() {
 
 // Rebuilds EntryLines from RawLines by the selected choice (none selected:
 // nothing listed); EntryCount becomes the number listed.
-void MainWindow::FilterByChoice() { document_.ApplyChoice(listChoiceBox_->currentIndex(), st.Settings); }
+void MainWindow::FilterByChoice() { document_.ApplyChoice(listChoiceBox_->currentIndex(), state_.Settings); }
 
 // Only a choice the user makes runs the filter; the program selects with
 // SelectListChoice.

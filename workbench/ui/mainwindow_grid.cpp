@@ -182,8 +182,8 @@ void MainWindow::InitGridColumns() {
 }
 
 void MainWindow::BuildEntryList() {
-  document_.BuildEntryList(st.Settings);
-  SelectListChoice(st.Settings.DefaultFilterIndex);
+  document_.BuildEntryList(state_.Settings);
+  SelectListChoice(state_.Settings.DefaultFilterIndex);
 }
 
 void MainWindow::ReverseEntryList() { document_.ReverseEntries(); }
@@ -196,7 +196,7 @@ void MainWindow::FillEntryGrid() {
     n = entrylist::kMaxGridRows;
   }
   QCoreApplication::processEvents();
-  gridModel_->ShowLines(static_cast<int>(n), st.Settings.ShowFaultyRecords == 0, st.Decoder.HideCardNumber);
+  gridModel_->ShowLines(static_cast<int>(n), state_.Settings.ShowFaultyRecords == 0, state_.Decoder.HideCardNumber);
   // Back to the top.
   MoveToTopRow(this, 2);
   MoveToTopRow(this, 1);

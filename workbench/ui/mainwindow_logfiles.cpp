@@ -94,15 +94,15 @@ void MainWindow::QuerySaveChanges() {
       // Only a save that really wrote the file lets the caller go on: the
       // data exist nowhere else.
       onSaveLog();
-      st.ProceedAllowed = !document_.Unsaved();
+      state_.ProceedAllowed = !document_.Unsaved();
     } else if (answer == MsgResult::No) {
       document_.SetUnsaved(false);
-      st.ProceedAllowed = true;
+      state_.ProceedAllowed = true;
     } else {
-      st.ProceedAllowed = false;
+      state_.ProceedAllowed = false;
     }
   } else {
-    st.ProceedAllowed = true;
+    state_.ProceedAllowed = true;
   }
   if (document_.EntryCount() <= 0) {
     bool canSelect = false;
@@ -111,25 +111,25 @@ void MainWindow::QuerySaveChanges() {
 }
 
 void MainWindow::onNewLog() {
-  st.ProceedAllowed = false;
+  state_.ProceedAllowed = false;
   QuerySaveChanges();
-  if (!st.ProceedAllowed) return;
+  if (!state_.ProceedAllowed) return;
   document_.Clear();
   ResetEntryGrid();
-  SelectListChoice(st.Settings.DefaultFilterIndex != 0 && document_.EntryCount() <= 0 ? st.Settings.DefaultFilterIndex
+  SelectListChoice(state_.Settings.DefaultFilterIndex != 0 && document_.EntryCount() <= 0 ? state_.Settings.DefaultFilterIndex
                                                                                        : 0);
 }
 
 void MainWindow::onOpenLog() {
   QuerySaveChanges();
-  if (!st.ProceedAllowed) return;
-  const QString path = ChooseLogToOpen(this, st.Settings.DataDirectory);
+  if (!state_.ProceedAllowed) return;
+  const QString path = ChooseLogToOpen(this, state_.Settings.DataDirectory);
   if (path.isEmpty()) return;
   if (!QFileInfo::exists(path)) {
     ShowMessage(MsgKind::Error, QStringLiteral("Gewählte Datei nicht vorhanden!"), MsgButtons::Ok, this);
     return;
   }
-  const LogDocument::OpenResult opened = document_.Open(path, st.Settings);
+  const LogDocument::OpenResult opened = document_.Open(path, state_.Settings);
   if (!ReportLoad(this, path, opened.status, opened.fileSize, opened.reason)) return;
 
   LetMessagesRun();
@@ -139,7 +139,7 @@ void MainWindow::onOpenLog() {
                 MsgButtons::Ok, this);
     return;
   }
-  SelectListChoice(st.Settings.DefaultFilterIndex);
+  SelectListChoice(state_.Settings.DefaultFilterIndex);
   setWindowTitle(logfile::CaptionFor(document_.FileTitle()));
   ShowEntryCount();
   if (document_.EntryCount() < 2) {
@@ -147,8 +147,8 @@ void MainWindow::onOpenLog() {
     ShowMessage(MsgKind::Information, QStringLiteral("Keine Tagebuchdaten gefunden!"), MsgButtons::Ok, this);
     return;
   }
-  if (st.Settings.DefaultFilterIndex != 0) {
-    SelectListChoice(st.Settings.DefaultFilterIndex);
+  if (state_.Settings.DefaultFilterIndex != 0) {
+    SelectListChoice(state_.Settings.DefaultFilterIndex);
     FillEntryGrid();
     ApplyFilter();
   } else {
@@ -160,7 +160,7 @@ void MainWindow::onSaveLog() {
   if (document_.RecountListed() <= 0 || document_.RawLines().empty()) {
     ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht gespeichert werden!"), MsgButtons::Ok, this);
   } else {
-    const QString path = ChooseLogToSave(this, st.Settings.DataDirectory);
+    const QString path = ChooseLogToSave(this, state_.Settings.DataDirectory);
     if (!path.isEmpty() && ReportSave(this, path, document_.Save(path)))
       setWindowTitle(logfile::CaptionFor(document_.FileTitle()));
   }
@@ -175,7 +175,7 @@ void MainWindow::onSaveMarkedRows() {
     std::vector<int> rows;
     for (int row : MarkedRows(this))
       if (row < shownRows) rows.push_back(row);
-    const QString path = ChooseLogToSave(this, st.Settings.DataDirectory);
+    const QString path = ChooseLogToSave(this, state_.Settings.DataDirectory);
     if (!path.isEmpty() && ReportSave(this, path, document_.SaveRows(path, rows)))
       ShowMessage(MsgKind::Information, QStringLiteral("Markierter Bereich wurde gespeichert!"), MsgButtons::Ok, this);
   }
@@ -190,20 +190,20 @@ void MainWindow::onSaveMarkedRows() {
 
 void MainWindow::onTerminalDataImport() {
   QuerySaveChanges();
-  if (!st.ProceedAllowed) return;
-  const QString path = ChooseImportFile(this, st.Settings.DataDirectory);
+  if (!state_.ProceedAllowed) return;
+  const QString path = ChooseImportFile(this, state_.Settings.DataDirectory);
   if (path.isEmpty()) return;
-  const LogDocument::ImportResult imported = document_.Import(path, st.Settings);
+  const LogDocument::ImportResult imported = document_.Import(path, state_.Settings);
   if (!ReportLoad(this, path, imported.status, imported.fileSize, imported.reason)) return;
   if (imported.noValidData) {
     ShowMessage(MsgKind::Information, QStringLiteral("Keine güligen Daten vorhanden!"), MsgButtons::Ok, this);
     return;
   }
-  SelectListChoice(st.Settings.DefaultFilterIndex);
+  SelectListChoice(state_.Settings.DefaultFilterIndex);
   if (document_.EntryLines().empty()) {
     FillEntryGrid();
-  } else if (st.Settings.DefaultFilterIndex != 0) {
-    SelectListChoice(st.Settings.DefaultFilterIndex);
+  } else if (state_.Settings.DefaultFilterIndex != 0) {
+    SelectListChoice(state_.Settings.DefaultFilterIndex);
     FillEntryGrid();
     ApplyFilter();
   } else {

@@ -56,13 +56,13 @@ void MainWindow::ScanBusySerPorts() {
   for (const std::string& name : scan.busy) busyPortsList_->addItem(QString::fromStdString(name));
   installedPortsList_->clear();
   for (const std::string& name : scan.present) installedPortsList_->addItem(QString::fromStdString(name));
-  configuredPortFree_ = IsConfiguredPortFree(scan.busy, st.Settings.PortName) ? 1 : 0;
+  configuredPortFree_ = IsConfiguredPortFree(scan.busy, state_.Settings.PortName) ? 1 : 0;
 }
 
 void MainWindow::onScanPorts() { ScanBusySerPorts(); }
 
 void MainWindow::OpenConfiguredPort() {
-  QString& portName = st.Settings.PortName;
+  QString& portName = state_.Settings.PortName;
   const bool portChosen = portName != kNoPort;
   if (portChosen) portBox_->SetText(portName);
   if (commandPort_->Connected() || !portChosen) return;
@@ -110,7 +110,7 @@ void MainWindow::OpenConfiguredPort() {
     return;
   }
   SetDeviceCommandsEnabled(true);
-  if (st.Settings.CommandDelay > 0) QThread::msleep(static_cast<unsigned long>(st.Settings.CommandDelay));
+  if (state_.Settings.CommandDelay > 0) QThread::msleep(static_cast<unsigned long>(state_.Settings.CommandDelay));
   portBox_->SetText(portName);
   statusPanels_[3]->setText(portName);
 }

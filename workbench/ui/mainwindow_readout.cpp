@@ -18,17 +18,17 @@ void MainWindow::CreateReadOutCommand() {
 
 void MainWindow::onReadOut() {
   QuerySaveChanges();
-  if (!st.ProceedAllowed) return;
+  if (!state_.ProceedAllowed) return;
   if (!deviceCommands_->Probe()) return;
   // An incomplete system information is dealt with when the reading starts.
   QuerySystemInfo();
-  controller::Pause(st.Settings.SystemInfoDelay);
+  controller::Pause(state_.Settings.SystemInfoDelay);
 
   document_.ClearLines();
   QThread::msleep(10);
   QCoreApplication::processEvents();
   ResetEntryGrid();
-  SelectListChoice(st.Settings.DefaultFilterIndex);
+  SelectListChoice(state_.Settings.DefaultFilterIndex);
 
   auto* readOut = windows_.readOutWindow;
   if (!readOut) return;

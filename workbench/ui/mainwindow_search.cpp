@@ -27,6 +27,6 @@ void MainWindow::onSearch() {
   auto* box = windows_.searchWindow;
   if (!box) return;
   SetSearchLockedCommandsEnabled(false);
-  st.SearchActive = true;
+  state_.SearchActive = true;
   box->ShowForSearch();
 }

@@ -5,7 +5,7 @@
 
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/logdocument.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 #include "workbench/ui/programwindows.h"
 
 class LogPrinter;
@@ -24,7 +24,7 @@ class Program {
 
   MainWindow& mainWindow() const { return *mainWindow_; }
   const ProgramWindows& windows() const { return windows_; }
-  MainState& state() { return state_; }
+  ProgramState& state() { return state_; }
   LogDocument& document() { return document_; }
   const entrydetails::DetailValues& details() const { return details_; }
 
@@ -32,7 +32,7 @@ class Program {
   // Closing a companion window runs the main window's activation.
   void Attach(CompanionWindow* window);
 
-  MainState state_;
+  ProgramState state_;
   LogDocument document_;
   entrydetails::DetailValues details_;
   ProgramWindows windows_;

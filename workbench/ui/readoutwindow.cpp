@@ -43,7 +43,7 @@ QString SizeLabel(int64_t size) { return QStringLiteral("bis (") + QString::numb
 
 }  // namespace
 
-ReadOutWindow::ReadOutWindow(MainState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow,
+ReadOutWindow::ReadOutWindow(ProgramState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow,
                              PasswordDialog& passwordDialog, QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent), state_(state), log_(log), device_(device), mainWindow_(mainWindow), passwordDialog_(passwordDialog) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   // The password gate opens the master log or falls back to the user log.
@@ -222,7 +222,7 @@ void ReadOutWindow::onRangeCheckClicked() {
 // --- the read-out ------------------------------------------------------------------------
 
 void ReadOutWindow::onStart() {
-  const MainState& st = state_;
+  const ProgramState& st = state_;
   readout::Request request;
   request.master = st.ReadOutMode == 2;
   request.logSizeText = request.master ? log_.Device().MasterLogSizeText : log_.Device().UserLogSizeText;
@@ -338,7 +338,7 @@ void ReadOutWindow::onCancel() {
 
 void ReadOutWindow::AdoptReadData() {
   MainWindow& mainWindow = mainWindow_;
-  const MainState& st = state_;
+  const ProgramState& st = state_;
   if (log_.ReceiveLines().empty()) {
     ShowMessage(MsgKind::Error, kNoRecord, MsgButtons::Ok, &mainWindow);
     return;

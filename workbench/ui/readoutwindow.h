@@ -16,7 +16,7 @@
 #include "workbench/core/logreadout.h"
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/logdocument.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 
 class MainWindow;
 namespace controller {
@@ -37,7 +37,7 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
   Q_OBJECT
 
  public:
-  ReadOutWindow(MainState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
+  ReadOutWindow(ProgramState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
   ~ReadOutWindow() override;
 
   // --- components
@@ -100,7 +100,7 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer {
   // at the next activation.
   int32_t expectedByteCount_ = 0;
   bool readOutNotStarted_ = true;
-  MainState& state_;
+  ProgramState& state_;
   LogDocument& log_;
   controller::DeviceCommands& device_;
   MainWindow& mainWindow_;

@@ -15,7 +15,7 @@
 #include "platform/core/dialogs.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/gridsearch.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 #include "workbench/ui/mainwindow.h"
 
 namespace {
@@ -45,7 +45,7 @@ void ShowMainWindow(MainWindow* f) {
 
 }  // namespace
 
-SearchWindow::SearchWindow(MainState& state, MainWindow& mainWindow, QWidget* parent)
+SearchWindow::SearchWindow(ProgramState& state, MainWindow& mainWindow, QWidget* parent)
     : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent), state_(state), mainWindow_(mainWindow) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
 

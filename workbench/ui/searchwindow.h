@@ -9,7 +9,7 @@
 #include "platform/ui/companionwindow.h"
 
 class MainWindow;
-struct MainState;
+struct ProgramState;
 
 class QGroupBox;
 class QLabel;
@@ -21,7 +21,7 @@ class SearchWindow : public CompanionWindow {
   Q_OBJECT
 
  public:
-  SearchWindow(MainState& state, MainWindow& mainWindow, QWidget* parent = nullptr);
+  SearchWindow(ProgramState& state, MainWindow& mainWindow, QWidget* parent = nullptr);
 
   QLabel* searchTextLabel = nullptr;  // "Suchen nach:"
   QLineEdit* searchTextEdit = nullptr;
@@ -57,6 +57,6 @@ class SearchWindow : public CompanionWindow {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  MainState& state_;
+  ProgramState& state_;
   MainWindow& mainWindow_;
 };

@@ -166,7 +166,7 @@ const std::array<SettingsDialog::MailProviderPreset, 5>& SettingsDialog::MailPro
   return kPresets;
 }
 
-SettingsDialog::SettingsDialog(MainState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent)
+SettingsDialog::SettingsDialog(ProgramState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent)
     : CompanionWindow(QStringLiteral("Form2"), QStringLiteral("Programmeinstellungen"), true, parent), state_(state), log_(log), mainWindow_(mainWindow), confirmation_(confirmation) {
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
   // The reset question: its choice waits in the state until it hands back.
@@ -560,7 +560,7 @@ void SettingsDialog::showEvent(QShowEvent* event) {
 }
 
 void SettingsDialog::onActivate() {
-  MainState& st = state_;
+  ProgramState& st = state_;
   const ProgramSettings& s = st.Settings;
   // 1. The list choices of the main window.
   defaultFilterBox->clear();
@@ -593,7 +593,7 @@ void SettingsDialog::onActivate() {
 }
 
 void SettingsDialog::ReturnFromResetQuestion() {
-  MainState& st = state_;
+  ProgramState& st = state_;
   if (st.SettingsDialogFlag1) {
     switch (st.SettingsDialogFlag2) {
       case 1:
@@ -953,7 +953,7 @@ void SettingsDialog::ResetServiceTab() {
 }
 
 void SettingsDialog::CheckViewSettingsChanged() {
-  MainState& st = state_;
+  ProgramState& st = state_;
   int changed = 0;
   for (size_t i = 0; i < ViewSettingsSnapshot.size(); ++i)
     if (st.Settings.*kViewSettings[i] != ViewSettingsSnapshot[i]) ++changed;

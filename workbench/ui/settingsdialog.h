@@ -17,7 +17,7 @@
 
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/logdocument.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 
 class ConfirmationDialog;
 class MainWindow;
@@ -55,7 +55,7 @@ class SettingsDialog : public CompanionWindow {
   Q_OBJECT
 
  public:
-  SettingsDialog(MainState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent = nullptr);
+  SettingsDialog(ProgramState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
   // Tab indices of `tabs`.
@@ -204,7 +204,7 @@ class SettingsDialog : public CompanionWindow {
   // CheckBox1 .. CheckBox23 by their number (0 unused).
   std::array<QCheckBox*, 24> checkBoxesByNumber_{};
   bool firstShow_ = true;
-  MainState& state_;
+  ProgramState& state_;
   const LogDocument& log_;
   MainWindow& mainWindow_;
   ConfirmationDialog& confirmation_;

@@ -13,7 +13,7 @@
 #include "tests/common/logdocument_peer.h"
 #include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 #include "workbench/core/settings.h"
 #include "workbench/ui/logmailer.h"
 
@@ -38,7 +38,7 @@ class RecordingSmtp : public SmtpClient {
 TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   ASSERT_EQ(MainWin(), nullptr);
   ScriptedDialogs dialogs;
-  MainState st;
+  ProgramState st;
   st.ProgramVersion = QStringLiteral("9.99");
   LogDocument log;
   LogDocumentTestPeer peer(log);

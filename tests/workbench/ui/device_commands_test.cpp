@@ -61,8 +61,8 @@ class DeviceCommandsTest : public ::testing::Test {
     MainWin()->onActivate();
     ASSERT_TRUE(MainWin()->commandPort()->Connected());
     dialogs.shown.clear();  // the first-start warning
-    form6 = Windows().hardwareInfoWindow;
-    ASSERT_NE(form6, nullptr);
+    hardwareWindow = Windows().hardwareInfoWindow;
+    ASSERT_NE(hardwareWindow, nullptr);
   }
   void TearDown() override { StopProgram(); }
 
@@ -72,13 +72,13 @@ class DeviceCommandsTest : public ::testing::Test {
     sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
     MainWin()->SpeedButton(11)->click();
   }
-  ProgressGauge* Gauge() const { return form6->freeMemoryGauge; }
+  ProgressGauge* Gauge() const { return hardwareWindow->freeMemoryGauge; }
 
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
   ScriptedDialogs dialogs;
-  HardwareInfoWindow* form6 = nullptr;
+  HardwareInfoWindow* hardwareWindow = nullptr;
 };
 
 // --- connection probe -----------------------------------------------------------------
@@ -365,13 +365,13 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
   MainWin()->SpeedButton(11)->click();
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(" | ").toStdString();
   EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+sysinfo"}));
-  ASSERT_TRUE(form6->isVisible());
+  ASSERT_TRUE(hardwareWindow->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
-  EXPECT_EQ(form6->serialNumberLabel->text(), QStringLiteral("4711"));
-  EXPECT_EQ(form6->firmwareVersionLabel->text(), QStringLiteral("V 4.12"));
-  EXPECT_EQ(form6->flashSerialLabel->text(), QStringLiteral("FS00012345"));
-  EXPECT_EQ(form6->flashReferenceLabel->text(), QStringLiteral("FR00000042"));
-  EXPECT_EQ(form6->memorySizeLabel->text(), QStringLiteral("0016777216 Bytes (16 MB)"));
+  EXPECT_EQ(hardwareWindow->serialNumberLabel->text(), QStringLiteral("4711"));
+  EXPECT_EQ(hardwareWindow->firmwareVersionLabel->text(), QStringLiteral("V 4.12"));
+  EXPECT_EQ(hardwareWindow->flashSerialLabel->text(), QStringLiteral("FS00012345"));
+  EXPECT_EQ(hardwareWindow->flashReferenceLabel->text(), QStringLiteral("FR00000042"));
+  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("0016777216 Bytes (16 MB)"));
   EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 16);
   EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 16777216);
   EXPECT_EQ(MainWin()->deviceCommands().FreeMemoryBytes(), 16777216 - 131072 - 65536);
@@ -381,14 +381,14 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Lime);
   EXPECT_EQ(Gauge()->BackColor(), gaugecolor::White);
   // Closing the window gives the main window back.
-  form6->close();
+  hardwareWindow->close();
   testutil::Pump(20);
   EXPECT_TRUE(MainWin()->isEnabled());
 }
 
 TEST_F(DeviceCommandsTest, TheHardwareMenuItemClicksTheToolButton) {
   MainWin()->hardwareInfoAction()->trigger();
-  EXPECT_TRUE(form6->isVisible());
+  EXPECT_TRUE(hardwareWindow->isVisible());
   EXPECT_EQ(sim.Count("at+sysinfo"), 1);
 }
 
@@ -397,7 +397,7 @@ TEST_F(DeviceCommandsTest, AnIncompleteHardwareInformationIsReportedAndNothingSh
   MainWin()->SpeedButton(11)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kIncomplete});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
-  EXPECT_FALSE(form6->isVisible());
+  EXPECT_FALSE(hardwareWindow->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_FALSE(MainWin()->deviceCommands().SystemInfoIncomplete());
   EXPECT_EQ(sim.Count("at+sysinfo"), 2);
@@ -407,19 +407,19 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandDoesNothingWhenTheProbeFails) {
   sim.SetGreeting("");
   MainWin()->SpeedButton(11)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kWrongFirmware});
-  EXPECT_FALSE(form6->isVisible());
+  EXPECT_FALSE(hardwareWindow->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_EQ(sim.Count("at+sysinfo"), 0);
 }
 
 TEST_F(DeviceCommandsTest, AMemoryBelowOneMegabyteHasAnUnknownSize) {
   HardwareInfoWith("0001048575", "0000000000", "0000000000");
-  EXPECT_EQ(form6->memorySizeLabel->text(), QStringLiteral("Unbekannte Größe"));
+  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("Unbekannte Größe"));
   EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 0);
   EXPECT_EQ(Gauge()->Progress(), 1048575);
-  form6->close();
+  hardwareWindow->close();
   HardwareInfoWith("0001048576", "0000000000", "0000000000");
-  EXPECT_EQ(form6->memorySizeLabel->text(), QStringLiteral("0001048576 Bytes (1 MB)"));
+  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("0001048576 Bytes (1 MB)"));
   EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 1);
 }
 
@@ -440,7 +440,7 @@ TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
     EXPECT_EQ(Gauge()->Progress(), c.free);
     EXPECT_EQ(Gauge()->ForeColor(), c.colour);
     EXPECT_EQ(Gauge()->MaxValue(), 100);
-    form6->close();
+    hardwareWindow->close();
   }
   // Exactly 40 keeps the colour it had.
   Gauge()->SetForeColor(gaugecolor::Black);
@@ -458,7 +458,7 @@ TEST_F(DeviceCommandsTest, MoreUsedThanThereIsMemoryKeepsTheGaugeAtZero) {
 
 TEST_F(DeviceCommandsTest, NoMemoryGivesAnEmptyRedGauge) {
   HardwareInfoWith("0000000000", "0000000000", "0000000000");
-  EXPECT_EQ(form6->memorySizeLabel->text(), QStringLiteral("Unbekannte Größe"));
+  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("Unbekannte Größe"));
   EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 0);
   EXPECT_EQ(Gauge()->Progress(), 0);
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
@@ -468,13 +468,13 @@ TEST_F(DeviceCommandsTest, NoMemoryGivesAnEmptyRedGauge) {
 TEST_F(DeviceCommandsTest, ANegativeLogSizeFillsTheGaugeAndKeepsItsMaximum) {
   HardwareInfoWith("0000001000", "0000000100", "0000000100");
   ASSERT_EQ(Gauge()->MaxValue(), 1000);
-  form6->close();
+  hardwareWindow->close();
   HardwareInfoWith("0004000000", "-000000001", "0000000100");
   EXPECT_EQ(Gauge()->MaxValue(), 1000);
   EXPECT_EQ(Gauge()->Progress(), 100);
   EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 1000);  // from the query before
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Lime);
-  EXPECT_EQ(form6->memorySizeLabel->text(), QStringLiteral("0004000000 Bytes (3 MB)"));
+  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("0004000000 Bytes (3 MB)"));
 }
 
 // --- port failures ----------------------------------------------------------------------------------------
@@ -491,7 +491,7 @@ TEST_F(DeviceCommandsTest, APortFailureDuringTheHardwareQueryIsShownAndGivesTheW
   EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral(" function failed (win error code: ")))
       << dialogs.shown[0].text.toStdString();
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_FALSE(form6->isVisible());
+  EXPECT_FALSE(hardwareWindow->isVisible());
 }
 
 TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {

@@ -27,8 +27,8 @@ class HardwareInfoWindowTest : public ::testing::Test {
     QFile::remove(SettingsStore::filePath());
     StartProgram();
     ASSERT_NE(MainWin(), nullptr);
-    form6 = Windows().hardwareInfoWindow;
-    ASSERT_NE(form6, nullptr);
+    hardwareWindow = Windows().hardwareInfoWindow;
+    ASSERT_NE(hardwareWindow, nullptr);
     dialogs.shown.clear();
     Doc().Device().UserLogSize = 131072;
     Doc().Device().MasterLogSize = 65536;
@@ -39,72 +39,72 @@ class HardwareInfoWindowTest : public ::testing::Test {
   // Shown as the hardware command shows it: main window disabled first.
   void Open() {
     MainWin()->setEnabled(false);
-    form6->serialNumberLabel->setText(QStringLiteral("4711"));
-    form6->firmwareVersionLabel->setText(QStringLiteral("V 4.12"));
-    form6->flashSerialLabel->setText(QStringLiteral("FS00012345"));
-    form6->flashReferenceLabel->setText(QStringLiteral("FR00000042"));
-    form6->memorySizeLabel->setText(QStringLiteral("0016777216 Bytes (16 MB)"));
-    form6->freeMemoryGauge->SetMaxValue(1000);
-    form6->freeMemoryGauge->SetProgress(700);
-    form6->freeMemoryGauge->SetBackColor(gaugecolor::Red);
-    form6->show();
+    hardwareWindow->serialNumberLabel->setText(QStringLiteral("4711"));
+    hardwareWindow->firmwareVersionLabel->setText(QStringLiteral("V 4.12"));
+    hardwareWindow->flashSerialLabel->setText(QStringLiteral("FS00012345"));
+    hardwareWindow->flashReferenceLabel->setText(QStringLiteral("FR00000042"));
+    hardwareWindow->memorySizeLabel->setText(QStringLiteral("0016777216 Bytes (16 MB)"));
+    hardwareWindow->freeMemoryGauge->SetMaxValue(1000);
+    hardwareWindow->freeMemoryGauge->SetProgress(700);
+    hardwareWindow->freeMemoryGauge->SetBackColor(gaugecolor::Red);
+    hardwareWindow->show();
     testutil::Pump(10);
   }
   // A key pressed while the button has the focus: the window sees it first.
   void Press(int key, Qt::KeyboardModifiers shift) {
     QKeyEvent press(QEvent::KeyPress, key, shift);
-    QCoreApplication::sendEvent(form6->closeButton, &press);
+    QCoreApplication::sendEvent(hardwareWindow->closeButton, &press);
   }
 
   ScriptedDialogs dialogs;
-  HardwareInfoWindow* form6 = nullptr;
+  HardwareInfoWindow* hardwareWindow = nullptr;
 };
 
 TEST_F(HardwareInfoWindowTest, TheWindowAndItsControls) {
-  EXPECT_EQ(form6->objectName(), QStringLiteral("Form6"));
-  EXPECT_EQ(form6->windowTitle(), QStringLiteral("Hardware Informationen Ablaufchronistik"));
-  EXPECT_TRUE(form6->reenablesMain());
-  EXPECT_FALSE(form6->isVisible());
-  EXPECT_EQ(form6->closeButton->text(), QStringLiteral("Schließen"));
+  EXPECT_EQ(hardwareWindow->objectName(), QStringLiteral("Form6"));
+  EXPECT_EQ(hardwareWindow->windowTitle(), QStringLiteral("Hardware Informationen Ablaufchronistik"));
+  EXPECT_TRUE(hardwareWindow->reenablesMain());
+  EXPECT_FALSE(hardwareWindow->isVisible());
+  EXPECT_EQ(hardwareWindow->closeButton->text(), QStringLiteral("Schließen"));
   QStringList captions;
-  for (QLabel* l : form6->findChildren<QLabel*>())
+  for (QLabel* l : hardwareWindow->findChildren<QLabel*>())
     if (l->objectName().isEmpty()) captions << l->text();
   EXPECT_EQ(captions, (QStringList{"Serien Nr.:", "Firmwareversion:", "Flashserial.:", "Flash Referenz:",
                                    "Speichergröße:", "Freier Speicherplatz:"}));
-  for (QLabel* value : {form6->serialNumberLabel, form6->firmwareVersionLabel, form6->flashSerialLabel,
-                        form6->flashReferenceLabel, form6->memorySizeLabel})
+  for (QLabel* value : {hardwareWindow->serialNumberLabel, hardwareWindow->firmwareVersionLabel, hardwareWindow->flashSerialLabel,
+                        hardwareWindow->flashReferenceLabel, hardwareWindow->memorySizeLabel})
     EXPECT_TRUE(value->font().bold()) << value->objectName().toStdString();
-  EXPECT_FALSE(form6->driveImage->pixmap().isNull());
+  EXPECT_FALSE(hardwareWindow->driveImage->pixmap().isNull());
   // Green bar on white at start.
-  EXPECT_EQ(form6->freeMemoryGauge->ForeColor(), gaugecolor::Green);
-  EXPECT_EQ(form6->freeMemoryGauge->BackColor(), gaugecolor::White);
-  EXPECT_EQ(form6->freeMemoryGauge->Progress(), 0);
+  EXPECT_EQ(hardwareWindow->freeMemoryGauge->ForeColor(), gaugecolor::Green);
+  EXPECT_EQ(hardwareWindow->freeMemoryGauge->BackColor(), gaugecolor::White);
+  EXPECT_EQ(hardwareWindow->freeMemoryGauge->Progress(), 0);
 }
 
 TEST_F(HardwareInfoWindowTest, CloseResetsTheWindowAndGivesTheMainWindowBack) {
   Open();
   ASSERT_FALSE(MainWin()->isEnabled());
-  form6->closeButton->click();
+  hardwareWindow->closeButton->click();
   testutil::Pump(10);
-  EXPECT_FALSE(form6->isVisible());
+  EXPECT_FALSE(hardwareWindow->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_EQ(form6->serialNumberLabel->text(), QString());
-  EXPECT_EQ(form6->firmwareVersionLabel->text(), QString());
-  EXPECT_EQ(form6->memorySizeLabel->text(), QString());
-  EXPECT_EQ(form6->flashSerialLabel->text(), QStringLiteral("FS00012345"));  // kept until the next fill
-  EXPECT_EQ(form6->flashReferenceLabel->text(), QStringLiteral("FR00000042"));
-  EXPECT_EQ(form6->freeMemoryGauge->Progress(), 0);
-  EXPECT_EQ(form6->freeMemoryGauge->MaxValue(), 1000);
-  EXPECT_EQ(form6->freeMemoryGauge->BackColor(), gaugecolor::White);
+  EXPECT_EQ(hardwareWindow->serialNumberLabel->text(), QString());
+  EXPECT_EQ(hardwareWindow->firmwareVersionLabel->text(), QString());
+  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QString());
+  EXPECT_EQ(hardwareWindow->flashSerialLabel->text(), QStringLiteral("FS00012345"));  // kept until the next fill
+  EXPECT_EQ(hardwareWindow->flashReferenceLabel->text(), QStringLiteral("FR00000042"));
+  EXPECT_EQ(hardwareWindow->freeMemoryGauge->Progress(), 0);
+  EXPECT_EQ(hardwareWindow->freeMemoryGauge->MaxValue(), 1000);
+  EXPECT_EQ(hardwareWindow->freeMemoryGauge->BackColor(), gaugecolor::White);
 }
 
 TEST_F(HardwareInfoWindowTest, TheCloseBoxDoesTheSame) {
   Open();
-  form6->close();  // as the window's close box
+  hardwareWindow->close();  // as the window's close box
   testutil::Pump(10);
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_EQ(form6->serialNumberLabel->text(), QString());
-  EXPECT_EQ(form6->freeMemoryGauge->BackColor(), gaugecolor::White);
+  EXPECT_EQ(hardwareWindow->serialNumberLabel->text(), QString());
+  EXPECT_EQ(hardwareWindow->freeMemoryGauge->BackColor(), gaugecolor::White);
 }
 
 TEST_F(HardwareInfoWindowTest, CtrlF10ShowsTheLogSizesOncePerOpening) {
@@ -118,7 +118,7 @@ TEST_F(HardwareInfoWindowTest, CtrlF10ShowsTheLogSizesOncePerOpening) {
   Press(Qt::Key_F10, Qt::ControlModifier);
   EXPECT_EQ(dialogs.shown.size(), 1u);
   // Again after closing and opening.
-  form6->close();
+  hardwareWindow->close();
   EXPECT_FALSE(State().HardwareWindowFlag);
   Open();
   Doc().Device().UserLogSize = 0;
@@ -138,7 +138,7 @@ TEST_F(HardwareInfoWindowTest, OnlyCtrlF10ShowsTheMessage) {
   EXPECT_FALSE(State().HardwareWindowFlag);
   // Also when the window itself has the key.
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ControlModifier);
-  QCoreApplication::sendEvent(form6, &press);
+  QCoreApplication::sendEvent(hardwareWindow, &press);
   EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
@@ -146,13 +146,13 @@ TEST_F(HardwareInfoWindowTest, ADoubleClickOnTheFlashSerialCopiesIt) {
   Open();
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
   const QPointF at(2, 2);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, form6->flashSerialLabel->mapToGlobal(at), Qt::LeftButton,
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, hardwareWindow->flashSerialLabel->mapToGlobal(at), Qt::LeftButton,
                   Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(form6->flashSerialLabel, &dbl);
+  QCoreApplication::sendEvent(hardwareWindow->flashSerialLabel, &dbl);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FS00012345"));
   // Exactly the device field, not the label's caption or text.
   Doc().Device().FlashSerial = " 12345 ";
-  form6->onFlashSerialDoubleClicked();
+  hardwareWindow->onFlashSerialDoubleClicked();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" 12345 "));
 }
 

@@ -8,7 +8,7 @@
 #include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/ui/scriptedprint.h"
-#include "workbench/core/mainstate.h"
+#include "workbench/core/programstate.h"
 #include "workbench/ui/logprinter.h"
 #include "workbench/ui/printlayouts.h"
 
@@ -28,7 +28,7 @@ TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
   ASSERT_EQ(MainWin(), nullptr);
   ScriptedDialogs dialogs;
   ScriptedPrintTarget target;
-  MainState st;
+  ProgramState st;
   st.PrintTitle = QStringLiteral("Titel");
   st.ProgramVersion = QStringLiteral("9.99");
   st.Settings.MaxPrintPages = 10;

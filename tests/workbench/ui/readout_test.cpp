@@ -98,10 +98,10 @@ class ReadOutTest : public ::testing::Test {
     MainWin()->onActivate();
     ASSERT_TRUE(MainWin()->commandPort()->Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
     dialogs.shown.clear();  // the first-start warning
-    f7 = Windows().readOutWindow;
-    f16 = Windows().passwordDialog;
-    ASSERT_NE(f7, nullptr);
-    ASSERT_NE(f16, nullptr);
+    readOut = Windows().readOutWindow;
+    passwordGate = Windows().passwordDialog;
+    ASSERT_NE(readOut, nullptr);
+    ASSERT_NE(passwordGate, nullptr);
   }
   void TearDown() override {
     poll.reset();
@@ -122,7 +122,7 @@ class ReadOutTest : public ::testing::Test {
   void When(std::function<bool()> ready, std::function<void()> action) {
     auto done = std::make_shared<bool>(false);
     poll = std::make_unique<QObject>();
-    QObject::connect(f7->progressBar, &QProgressBar::valueChanged, poll.get(), [ready, action, done] {
+    QObject::connect(readOut->progressBar, &QProgressBar::valueChanged, poll.get(), [ready, action, done] {
       if (*done || !ready()) return;
       *done = true;
       action();
@@ -132,19 +132,19 @@ class ReadOutTest : public ::testing::Test {
   // The read-out command and "Start".
   void ReadOut() {
     MainWin()->SpeedButton(4)->click();
-    ASSERT_TRUE(f7->isVisible()) << dialogs.texts().join("|").toStdString();
-    f7->startButton->click();
+    ASSERT_TRUE(readOut->isVisible()) << dialogs.texts().join("|").toStdString();
+    readOut->startButton->click();
   }
 
   // Ctrl+Shift+P in the read-out window, then `password` and "OK" in the gate.
   void EnterPassword(const QString& password) {
-    QTimer::singleShot(0, f16, [this, password] {
-      f16->passwordEdit->setText(password);
-      f16->okButton->click();
+    QTimer::singleShot(0, passwordGate, [this, password] {
+      passwordGate->passwordEdit->setText(password);
+      passwordGate->okButton->click();
     });
-    QTimer::singleShot(10000, f16, [this] { f16->close(); });  // never hang
-    EXPECT_TRUE(f7->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
-    EXPECT_FALSE(f16->isVisible());
+    QTimer::singleShot(10000, passwordGate, [this] { passwordGate->close(); });  // never hang
+    EXPECT_TRUE(readOut->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_FALSE(passwordGate->isVisible());
   }
 
   std::string ExpectedHeader(char logType) const {
@@ -164,8 +164,8 @@ class ReadOutTest : public ::testing::Test {
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
   ScriptedDialogs dialogs;
-  ReadOutWindow* f7 = nullptr;
-  PasswordDialog* f16 = nullptr;
+  ReadOutWindow* readOut = nullptr;
+  PasswordDialog* passwordGate = nullptr;
   std::unique_ptr<QObject> poll;
 };
 
@@ -180,9 +180,9 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"at", "at+company", "at+sysinfo", "at+logsize 1",
                                                       "at+logtype " + std::to_string(bytes.size())}));
-  EXPECT_EQ(f7->Reader().ReceivedByteCount(), static_cast<int32_t>(bytes.size()) - 1);
-  EXPECT_GE(f7->Reader().EmptyReadCount(), 1);  // the NUL byte
-  EXPECT_EQ(f7->recordNumberLabel->text(), QStringLiteral("(Datensatz Nr.: 6)"));
+  EXPECT_EQ(readOut->Reader().ReceivedByteCount(), static_cast<int32_t>(bytes.size()) - 1);
+  EXPECT_GE(readOut->Reader().EmptyReadCount(), 1);  // the NUL byte
+  EXPECT_EQ(readOut->recordNumberLabel->text(), QStringLiteral("(Datensatz Nr.: 6)"));
 
   const DeviceFields& d = Doc().Device();
   EXPECT_TRUE(QDate::fromString(QString::fromStdString(d.ReadOutDate), QStringLiteral("dd.MM.yyyy")).isValid());
@@ -196,8 +196,8 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_TRUE(Doc().Unsaved());
   EXPECT_EQ(Doc().LogType(), "1");
 
-  EXPECT_FALSE(f7->isVisible());
-  EXPECT_FALSE(f7->readPort->Connected());
+  EXPECT_FALSE(readOut->isVisible());
+  EXPECT_FALSE(readOut->readPort->Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
   // The main window takes its port back at its next activation.
   testutil::Pump(50);
@@ -233,15 +233,15 @@ TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
   sim.SetSysInfo(ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000000100",
                                         Digits10(master.size()), "FR00000042"));
   MainWin()->SpeedButton(4)->click();
-  ASSERT_TRUE(f7->isVisible());
+  ASSERT_TRUE(readOut->isVisible());
 
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen (Masterlog)"));
+  EXPECT_EQ(readOut->windowTitle(), QStringLiteral("Ablaufchronistik auslesen (Masterlog)"));
   EXPECT_EQ(State().ReadOutMode, 2);
-  EXPECT_EQ(f7->rangeToLabel->text(), QStringLiteral("bis (%1 Bytes)").arg(master.size()));
+  EXPECT_EQ(readOut->rangeToLabel->text(), QStringLiteral("bis (%1 Bytes)").arg(master.size()));
   EXPECT_TRUE(dialogs.shown.empty());
 
-  f7->startButton->click();
+  readOut->startButton->click();
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Count("at+masterlogsize"), 1);
   EXPECT_EQ(sim.Commands().back(), "at+masterlogtype " + std::to_string(master.size()));
@@ -253,7 +253,7 @@ TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
 TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
   UserLog(Framed({logtest::Entries()[0]}));
   MainWin()->SpeedButton(4)->click();
-  ASSERT_TRUE(f7->isVisible());
+  ASSERT_TRUE(readOut->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
   ASSERT_EQ(State().ReadOutMode, 2);
   // The letter case counts.
@@ -262,10 +262,10 @@ TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(State().ReadOutMode, 1);
   EXPECT_EQ(Doc().LogType(), "1");
-  EXPECT_EQ(f7->windowTitle(), QStringLiteral("Ablaufchronistik auslesen"));
-  EXPECT_TRUE(f7->isVisible());
+  EXPECT_EQ(readOut->windowTitle(), QStringLiteral("Ablaufchronistik auslesen"));
+  EXPECT_TRUE(readOut->isVisible());
   dialogs.shown.clear();
-  f7->startButton->click();
+  readOut->startButton->click();
   EXPECT_EQ(sim.Count("at+logsize"), 1);
   EXPECT_EQ(sim.Count("at+masterlogsize"), 0);
   EXPECT_EQ(Doc().RawLines().size(), 2u);
@@ -273,22 +273,22 @@ TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
 
 TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
   MainWin()->SpeedButton(4)->click();
-  ASSERT_TRUE(f7->isVisible());
+  ASSERT_TRUE(readOut->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
   ASSERT_EQ(State().ReadOutMode, 2);
-  QTimer::singleShot(0, f16, [this] {
-    f16->passwordEdit->setText(QStringLiteral("falsch"));
+  QTimer::singleShot(0, passwordGate, [this] {
+    passwordGate->passwordEdit->setText(QStringLiteral("falsch"));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(f16, &escape);
+    QCoreApplication::sendEvent(passwordGate, &escape);
   });
-  QTimer::singleShot(10000, f16, [this] { f16->close(); });  // never hang
-  f7->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  QTimer::singleShot(10000, passwordGate, [this] { passwordGate->close(); });  // never hang
+  readOut->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(State().ReadOutMode, 2);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_TRUE(f7->isVisible());
+  EXPECT_TRUE(readOut->isVisible());
   // Ctrl+Alt+Shift+P is not the chord.
-  EXPECT_FALSE(f7->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
-  f7->cancelButton->click();
+  EXPECT_FALSE(readOut->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
+  readOut->cancelButton->click();
 }
 
 TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
@@ -301,13 +301,13 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     // Two records, then the controller is still busy; the full log would be larger.
     UserLog(Framed(entries), 4000);
     sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-    When([this] { return f7->Reader().RecordCount() >= 2; }, [this] { f7->cancelButton->click(); });
+    When([this] { return readOut->Reader().RecordCount() >= 2; }, [this] { readOut->cancelButton->click(); });
     dialogs.answer(keep ? MsgResult::Yes : MsgResult::No);
     ReadOut();
 
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
     EXPECT_TRUE(sim.WaitForReceived("\x1b", 5000));
-    EXPECT_FALSE(f7->isVisible());
+    EXPECT_FALSE(readOut->isVisible());
     EXPECT_TRUE(MainWin()->isEnabled());
     if (keep) {
       ASSERT_EQ(Doc().RawLines().size(), 3u);
@@ -331,11 +331,11 @@ TEST_F(ReadOutTest, ASilentControllerEndsTheReadingAndKeepsWhatCame) {
                                                                             "partial"));
   ReadOut();
   EXPECT_EQ(dialogs.texts(), QStringList{kConnectionLost});
-  EXPECT_TRUE(f7->Reader().ConnectionLost());
-  EXPECT_GE(f7->Reader().IdleTicks(), readout::kIdleTickLimit);
+  EXPECT_TRUE(readOut->Reader().ConnectionLost());
+  EXPECT_GE(readOut->Reader().IdleTicks(), readout::kIdleTickLimit);
   EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
   EXPECT_TRUE(Doc().Unsaved());
-  EXPECT_FALSE(f7->isVisible());
+  EXPECT_FALSE(readOut->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
 }
 
@@ -343,13 +343,13 @@ TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
   const logtest::TextLines entries = logtest::Entries();
   UserLog(Framed(entries), 4000);
   sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-  When([this] { return f7->Reader().RecordCount() >= 2; }, [this] { sim.Hangup(); });
+  When([this] { return readOut->Reader().RecordCount() >= 2; }, [this] { sim.Hangup(); });
   ReadOut();
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].text, kConnectionLost);
   EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
-  EXPECT_FALSE(f7->isVisible());
-  EXPECT_FALSE(f7->readPort->Connected());
+  EXPECT_FALSE(readOut->isVisible());
+  EXPECT_FALSE(readOut->readPort->Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
 }
 
@@ -377,7 +377,7 @@ TEST_F(ReadOutTest, ErrorRepliesToTheSizeCommandEndTheReadOut) {
     ReadOut();
     EXPECT_EQ(dialogs.texts(), QStringList{c.message});
     EXPECT_EQ(sim.Count("at+logtype"), 0);
-    EXPECT_FALSE(f7->isVisible());
+    EXPECT_FALSE(readOut->isVisible());
     EXPECT_TRUE(MainWin()->isEnabled());
     const DeviceFields& d = Doc().Device();
     EXPECT_TRUE(d.FirmwareVersion.empty());
@@ -403,7 +403,7 @@ TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
   UserLog(Framed({logtest::Entries()[0]}), 200000);
   State().Settings.ReadOutLimitBytes = int64_t{150} * 1024;
   State().Settings.ShowLogByteCount = 1;
-  When([this] { return f7->Reader().RecordCount() >= 1; }, [this] { f7->cancelButton->click(); });
+  When([this] { return readOut->Reader().RecordCount() >= 1; }, [this] { readOut->cancelButton->click(); });
   dialogs.answer(MsgResult::Ok);
   dialogs.answer(MsgResult::No);
   ReadOut();
@@ -419,35 +419,35 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
   bytes.resize(1000);
   UserLog(bytes);
   MainWin()->SpeedButton(4)->click();
-  ASSERT_TRUE(f7->isVisible());
-  f7->rangeCheck->click();
-  EXPECT_TRUE(f7->rangeGroup->isVisibleTo(f7));
-  EXPECT_EQ(f7->height(), 225);
-  f7->rangeFromEdit->setValue(100);
-  f7->rangeToEdit->setValue(300);
-  f7->startButton->click();
+  ASSERT_TRUE(readOut->isVisible());
+  readOut->rangeCheck->click();
+  EXPECT_TRUE(readOut->rangeGroup->isVisibleTo(readOut));
+  EXPECT_EQ(readOut->height(), 225);
+  readOut->rangeFromEdit->setValue(100);
+  readOut->rangeToEdit->setValue(300);
+  readOut->startButton->click();
   EXPECT_EQ(sim.Commands().back(), "at+logtype 900");
-  EXPECT_EQ(f7->Reader().ReceivedByteCount(), 200);
+  EXPECT_EQ(readOut->Reader().ReceivedByteCount(), 200);
   EXPECT_TRUE(sim.WaitForReceived("at+logtype 900\r\n\x1b\x1b", 5000)) << testing::PrintToString(sim.Received());
-  EXPECT_FALSE(f7->isVisible());
+  EXPECT_FALSE(readOut->isVisible());
 }
 
 TEST_F(ReadOutTest, ARangeWithFromNotBelowToIsRefused) {
   UserLog(Framed({logtest::Entries()[0]}));
   MainWin()->SpeedButton(4)->click();
-  f7->rangeCheck->click();
-  f7->rangeFromEdit->setValue(50);
-  f7->rangeToEdit->setValue(50);
+  readOut->rangeCheck->click();
+  readOut->rangeFromEdit->setValue(50);
+  readOut->rangeToEdit->setValue(50);
   // Enter in the to field is "Start".
-  QLineEdit* toField = f7->rangeToEdit->findChild<QLineEdit*>();
+  QLineEdit* toField = readOut->rangeToEdit->findChild<QLineEdit*>();
   ASSERT_NE(toField, nullptr);
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(toField, &enter);
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ungültige Eingabe!")});
-  EXPECT_EQ(f7->rangeFromEdit->value(), 0);
+  EXPECT_EQ(readOut->rangeFromEdit->value(), 0);
   EXPECT_EQ(sim.Count("at+logsize"), 0);
-  EXPECT_TRUE(f7->isVisible());
-  f7->cancelButton->click();
+  EXPECT_TRUE(readOut->isVisible());
+  readOut->cancelButton->click();
 }
 
 TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
@@ -456,21 +456,21 @@ TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
   MainWin()->SpeedButton(4)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kAskSave});
   EXPECT_TRUE(sim.Commands().empty());
-  EXPECT_FALSE(f7->isVisible());
+  EXPECT_FALSE(readOut->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_TRUE(MainWin()->commandPort()->Connected());
 }
 
 TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   MainWin()->SpeedButton(4)->click();
-  ASSERT_TRUE(f7->isVisible());
+  ASSERT_TRUE(readOut->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
   EXPECT_FALSE(MainWin()->commandPort()->Connected());
-  EXPECT_TRUE(f7->readPort->Connected());
-  EXPECT_EQ(f7->readPort->Port(), pty.portName());
-  f7->cancelButton->click();
-  EXPECT_FALSE(f7->isVisible());
-  EXPECT_FALSE(f7->readPort->Connected());
+  EXPECT_TRUE(readOut->readPort->Connected());
+  EXPECT_EQ(readOut->readPort->Port(), pty.portName());
+  readOut->cancelButton->click();
+  EXPECT_FALSE(readOut->isVisible());
+  EXPECT_FALSE(readOut->readPort->Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_TRUE(Doc().Device().DeviceSerial.empty());
   testutil::Pump(50);
@@ -505,13 +505,13 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
     State().Settings.ReadOutLimitBytes = 1024;
     State().Settings.ShowLogByteCount = c.showByteCount ? 1 : 0;
     MainWin()->SpeedButton(4)->click();
-    ASSERT_TRUE(f7->isVisible());
+    ASSERT_TRUE(readOut->isVisible());
     dialogs.holdMs = 4000;  // longer than 35 watchdog ticks of 100 ms
-    f7->startButton->click();
+    readOut->startButton->click();
     dialogs.holdMs = 0;
     EXPECT_EQ(dialogs.texts(), QStringList{c.box});
     EXPECT_EQ(sim.Count("at+logtype"), 1);
-    EXPECT_FALSE(f7->Reader().ConnectionLost());
+    EXPECT_FALSE(readOut->Reader().ConnectionLost());
     ASSERT_EQ(Doc().RawLines().size(), records.size() + 1);
     EXPECT_EQ(Doc().RawLines()[8], records[7]);
     EXPECT_TRUE(Doc().Unsaved());
@@ -576,11 +576,11 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     sim.SetLineRate(115200);
     sim.ClearReceived();
     dialogs.shown.clear();
-    When([this] { return f7->Reader().RecordCount() >= 3; }, [this, &c] { c.end(f7); });
+    When([this] { return readOut->Reader().RecordCount() >= 3; }, [this, &c] { c.end(readOut); });
     dialogs.answer(MsgResult::Yes);
     ReadOut();
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
-    EXPECT_FALSE(f7->isVisible());
+    EXPECT_FALSE(readOut->isVisible());
     EXPECT_GE(Doc().RawLines().size(), 4u);
     EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
 
@@ -604,25 +604,25 @@ TEST_F(ReadOutTest, AWrongPasswordGivesBackTheUserLogsLimits) {
   sim.SetSysInfo(
       ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000005000", "FR00000042"));
   MainWin()->SpeedButton(4)->click();
-  ASSERT_TRUE(f7->isVisible());
+  ASSERT_TRUE(readOut->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(f7->rangeToEdit->maximum(), 5000);
-  f7->rangeCheck->click();
-  f7->rangeFromEdit->setValue(2000);
-  f7->rangeToEdit->setValue(3000);
+  ASSERT_EQ(readOut->rangeToEdit->maximum(), 5000);
+  readOut->rangeCheck->click();
+  readOut->rangeFromEdit->setValue(2000);
+  readOut->rangeToEdit->setValue(3000);
   EnterPassword(QStringLiteral("falsch"));
   EXPECT_EQ(State().ReadOutMode, 1);
-  EXPECT_EQ(f7->rangeToLabel->text(), QStringLiteral("bis (1024 Bytes)"));
-  EXPECT_EQ(f7->rangeFromEdit->maximum(), 1024);
-  EXPECT_EQ(f7->rangeToEdit->maximum(), 1024);
+  EXPECT_EQ(readOut->rangeToLabel->text(), QStringLiteral("bis (1024 Bytes)"));
+  EXPECT_EQ(readOut->rangeFromEdit->maximum(), 1024);
+  EXPECT_EQ(readOut->rangeToEdit->maximum(), 1024);
 
   dialogs.shown.clear();
-  f7->startButton->click();
+  readOut->startButton->click();
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ungültige Eingabe!")});
   EXPECT_EQ(sim.Count("at+logsize"), 0);
   EXPECT_EQ(sim.Count("at+logtype"), 0);
-  EXPECT_TRUE(f7->isVisible());
-  f7->cancelButton->click();
+  EXPECT_TRUE(readOut->isVisible());
+  readOut->cancelButton->click();
 }
 
 }  // namespace

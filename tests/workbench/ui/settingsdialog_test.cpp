@@ -117,8 +117,8 @@ class SettingsDialogTest : public ::testing::Test {
     ASSERT_NE(MainWin(), nullptr);
     dlg = Windows().settingsDialog;
     ASSERT_NE(dlg, nullptr);
-    f15 = Windows().confirmationDialog;
-    ASSERT_NE(f15, nullptr);
+    resetQuestion = Windows().confirmationDialog;
+    ASSERT_NE(resetQuestion, nullptr);
     dialogs.shown.clear();  // the first-start warning
   }
   void TearDown() override { StopProgram(); }
@@ -132,11 +132,11 @@ class SettingsDialogTest : public ::testing::Test {
   // "Löschen" in the dialog, then the choice and "Löschen" in confirmationDialog.
   void Reset(bool allTabs) {
     dlg->resetButton->click();
-    ASSERT_TRUE(f15->isVisible());
+    ASSERT_TRUE(resetQuestion->isVisible());
     EXPECT_FALSE(dlg->isEnabled());
-    (allTabs ? f15->allTabsRadio : f15->currentTabRadio)->setChecked(true);
-    f15->resetButton->click();
-    EXPECT_FALSE(f15->isVisible());
+    (allTabs ? resetQuestion->allTabsRadio : resetQuestion->currentTabRadio)->setChecked(true);
+    resetQuestion->resetButton->click();
+    EXPECT_FALSE(resetQuestion->isVisible());
     EXPECT_TRUE(dlg->isEnabled());
   }
   // Entering or leaving a field as the window sees it.
@@ -157,7 +157,7 @@ class SettingsDialogTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   ScriptedPickers pickers;
   SettingsDialog* dlg = nullptr;
-  ConfirmationDialog* f15 = nullptr;
+  ConfirmationDialog* resetQuestion = nullptr;
 };
 
 TEST_F(SettingsDialogTest, WindowsCarryTheirCaptionsTabsAndButtons) {
@@ -170,10 +170,10 @@ TEST_F(SettingsDialogTest, WindowsCarryTheirCaptionsTabsAndButtons) {
   EXPECT_EQ(dlg->resetButton->text(), QStringLiteral("Löschen"));
   EXPECT_EQ(dlg->cancelButton->text(), QStringLiteral("Abbrechen"));
   EXPECT_EQ(dlg->okButton->text(), QStringLiteral("OK"));
-  EXPECT_EQ(f15->windowTitle(), QStringLiteral("Bitte bestätigen"));
-  EXPECT_EQ(f15->currentTabRadio->text(), QStringLiteral("aktuelle Karteikarte"));
-  EXPECT_EQ(f15->allTabsRadio->text(), QStringLiteral("alle Karteikarten"));
-  EXPECT_TRUE(f15->currentTabRadio->isChecked());
+  EXPECT_EQ(resetQuestion->windowTitle(), QStringLiteral("Bitte bestätigen"));
+  EXPECT_EQ(resetQuestion->currentTabRadio->text(), QStringLiteral("aktuelle Karteikarte"));
+  EXPECT_EQ(resetQuestion->allTabsRadio->text(), QStringLiteral("alle Karteikarten"));
+  EXPECT_TRUE(resetQuestion->currentTabRadio->isChecked());
   // Captions with their own spelling and blanks.
   EXPECT_EQ(dlg->externalMailProgramCheck->text(), QStringLiteral("E-Mailversand über externes E-Mailprogranmm"));
   EXPECT_EQ(dlg->noServiceTextCheck->text(), QStringLiteral("Keinen  Servicetext in Email einfügen"));
@@ -542,18 +542,18 @@ TEST_F(SettingsDialogTest, ACancelledResetQuestionLeavesNoResetAndEnablesTheDial
   dlg->senderCompanyEdit->setText(QStringLiteral("typed"));
   dlg->tabs->setCurrentIndex(SettingsDialog::kTabMail);
   dlg->resetButton->click();
-  ASSERT_TRUE(f15->isVisible());
+  ASSERT_TRUE(resetQuestion->isVisible());
   EXPECT_FALSE(dlg->isEnabled());
-  f15->allTabsRadio->setChecked(true);
-  f15->cancelButton->click();  // "Abbrechen"
-  EXPECT_FALSE(f15->isVisible());
+  resetQuestion->allTabsRadio->setChecked(true);
+  resetQuestion->cancelButton->click();  // "Abbrechen"
+  EXPECT_FALSE(resetQuestion->isVisible());
   EXPECT_TRUE(dlg->isEnabled());
   EXPECT_FALSE(State().SettingsDialogFlag1);
   EXPECT_EQ(dlg->senderNameEdit->text(), QStringLiteral("Name"));
   EXPECT_EQ(dlg->senderCompanyEdit->text(), QStringLiteral("typed"));
   // Closing confirmationDialog by its window frame is the same.
   dlg->resetButton->click();
-  f15->close();
+  resetQuestion->close();
   EXPECT_TRUE(dlg->isEnabled());
   EXPECT_EQ(dlg->senderCompanyEdit->text(), QStringLiteral("typed"));
   // The main window stays disabled all the while.

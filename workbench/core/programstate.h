@@ -30,7 +30,7 @@ struct DeviceFields {
 
 // The program's own state: what the start sets, the flags the windows
 // share, the settings and the decoder. The log itself is the LogDocument.
-struct MainState {
+struct ProgramState {
   // Set at start.
   QString ProgramDate;
   QString ProgramVersion;
