@@ -51,13 +51,14 @@ QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))
 }  // namespace
 
 MainWindow::MainWindow(ProgramState& state, LogDocument& document, entrydetails::DetailValues& details,
-                       LogPrinter& printer, const ProgramWindows& windows, QWidget* parent)
+                       TSerPort& commandPort, LogPrinter& printer, const ProgramWindows& windows, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
       document_(document),
       details_(details),
       printer_(printer),
-      windows_(windows) {
+      windows_(windows),
+      commandPort_(&commandPort) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Auswertung Ablaufchronistik "));
   CreateActions();
@@ -80,7 +81,6 @@ MainWindow::MainWindow(ProgramState& state, LogDocument& document, entrydetails:
 
 MainWindow::~MainWindow() {
   qApp->removeEventFilter(this);
-  DestroyPortComponents();
 }
 
 void MainWindow::CreateActions() {

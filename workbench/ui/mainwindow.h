@@ -48,10 +48,11 @@ class MainWindow : public QMainWindow {
  public:
   // `state`: the program's settings and flags; `document`: the current log;
   // `details`: what the pop-up commands leave for the detail windows;
-  // `printer`: prints the log; `windows`: the companion windows, which the
-  // program creates after this window.
-  MainWindow(ProgramState& state, LogDocument& document, entrydetails::DetailValues& details, LogPrinter& printer,
-             const ProgramWindows& windows, QWidget* parent = nullptr);
+  // `commandPort`: the port to the controller; `printer`: prints the log;
+  // `windows`: the companion windows, which the program creates after this
+  // window.
+  MainWindow(ProgramState& state, LogDocument& document, entrydetails::DetailValues& details, TSerPort& commandPort,
+             LogPrinter& printer, const ProgramWindows& windows, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // --- what the window works with -----------------------------------------------------
@@ -65,8 +66,7 @@ class MainWindow : public QMainWindow {
   // show them in the error box).
   controller::DeviceCommands& deviceCommands() { return *deviceCommands_; }
   const controller::DeviceCommands& deviceCommands() const { return *deviceCommands_; }
-  // The command port: 115200 baud, 8 data bits, no parity, 1 stop bit, no
-  // flow control, DTR and RTS off, all line events, 1 ms read time per byte.
+  // The command port, which the window opens and closes.
   TSerPort* commandPort() const { return commandPort_; }
   // True when the configured port was not busy at the last scan.
   bool configuredPortFree() const { return configuredPortFree_; }
@@ -215,9 +215,8 @@ class MainWindow : public QMainWindow {
   void CreateToolBar();
   void CreateCentral();
   void CreateStatusBar();
-  void CreatePortComponents();  // commandPort_ and portBox_ (mainwindow_port.cpp)
+  void CreatePortComponents();  // portBox_, bound to the command port (mainwindow_port.cpp)
   void CreateDetailItems();     // pop-up items of the entry details (mainwindow_details.cpp)
-  void DestroyPortComponents();
   void CreateMailComponents();  // the mailer, the mail button and menu (mainwindow_mailprint.cpp)
   void SetUpPrinting();         // the print buttons and items (mainwindow_mailprint.cpp)
   void CreateDeviceCommands();  // deviceCommands_ and its buttons and items (mainwindow_device.cpp)
@@ -252,6 +251,7 @@ class MainWindow : public QMainWindow {
   entrydetails::DetailValues& details_;
   LogPrinter& printer_;
   const ProgramWindows& windows_;
+  TSerPort* commandPort_;
   std::unique_ptr<controller::DeviceCommands> deviceCommands_;
   std::unique_ptr<LogMailer> mailer_;
 
@@ -272,7 +272,6 @@ class MainWindow : public QMainWindow {
   QListWidget* busyPortsList_ = nullptr;
   QWidget* mailNoticePanel_ = nullptr;
   QTimer* clockTimer_ = nullptr;
-  TSerPort* commandPort_ = nullptr;
   TSerComboBox* portBox_ = nullptr;
   bool configuredPortFree_ = false;
   // Menus and items.

@@ -5,7 +5,6 @@
 #include <QThread>
 #include <QToolButton>
 
-#include "controller/core/controllerline.h"
 #include "controller/core/portprobe.h"
 #include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"
@@ -26,11 +25,6 @@ const QString kPortBusy = QStringLiteral(
 }  // namespace
 
 void MainWindow::CreatePortComponents() {
-  commandPort_ = new TSerPort();
-  ApplyControllerLineSettings(*commandPort_);
-  // A read of N bytes ends when they came or after N ms.
-  commandPort_->Timeouts().SetReadTotalMultiplier(1);
-
   portBox_ = new TSerComboBox(portPanel_);
   portBox_->setObjectName(QStringLiteral("SerComboBox1"));
   portBox_->SetSerProperty(cpPort);
@@ -41,13 +35,6 @@ void MainWindow::CreatePortComponents() {
   portPanel_->layout()->addWidget(portBox_);
 
   connect(scanPortsButton_, &QToolButton::clicked, this, [this] { onScanPorts(); });
-}
-
-void MainWindow::DestroyPortComponents() {
-  if (!commandPort_) return;
-  portBox_->Notification(commandPort_);
-  delete commandPort_;  // closes the port
-  commandPort_ = nullptr;
 }
 
 void MainWindow::ScanBusySerPorts() {

@@ -8,11 +8,13 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "controller/core/controllerline.h"
 #include "controller/ui/serviceterminal.h"
 #include "platform/core/eventguard.h"
 #include "platform/ui/companionwindow.h"
 #include "platform/ui/printtarget.h"
 #include "platform/ui/qtdialogs.h"
+#include "serialport/core/serport.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/allredinfo.h"
 #include "workbench/ui/logprinter.h"
@@ -43,6 +45,12 @@ std::vector<CompanionWindow*> Companions(const ProgramWindows& w) {
 }  // namespace
 
 Program::Program() {
+  // The command port: 115200 baud, 8 data bits, no parity, 1 stop bit, no
+  // flow control, DTR and RTS off, all line events; a read of N bytes ends
+  // when they came or after N ms. The main window opens and closes it.
+  commandPort_ = std::make_unique<TSerPort>();
+  ApplyControllerLineSettings(*commandPort_);
+  commandPort_->Timeouts().SetReadTotalMultiplier(1);
   ProgramWindows& w = windows_;
   // The print layouts are never shown; the printer fills them.
   w.listPageLayout = new ListPageLayout();
@@ -51,7 +59,7 @@ Program::Program() {
   w.frontPageLayout = new FrontPageLayout();
   printer_ = std::make_unique<LogPrinter>(state_, document_, *w.frontPageLayout, *w.listPageLayout,
                                           *w.markedRowsStaging);
-  mainWindow_ = std::make_unique<MainWindow>(state_, document_, details_, *printer_, windows_);
+  mainWindow_ = std::make_unique<MainWindow>(state_, document_, details_, *commandPort_, *printer_, windows_);
   MainWindow& main = *mainWindow_;
   w.aboutBox = new AboutBox(state_);
   w.confirmationDialog = new ConfirmationDialog();
@@ -59,7 +67,7 @@ Program::Program() {
   w.hardwareInfoWindow = new HardwareInfoWindow(state_, document_, main);
   w.passwordDialog = new PasswordDialog();
   w.readOutWindow = new ReadOutWindow(state_, document_, main.deviceCommands(), main, *w.passwordDialog);
-  w.serviceTerminal = new ServiceTerminalWindow(main.commandPort(), main);
+  w.serviceTerminal = new ServiceTerminalWindow(commandPort_.get(), main);
   w.searchWindow = new SearchWindow(state_, main);
   w.fileInfoWindow = new FileInfoWindow(document_, *w.fileInfoSheet, *printer_);
   w.memoryView = new MemoryViewWindow(document_, main);
@@ -75,6 +83,7 @@ Program::~Program() {
   windows_ = ProgramWindows();
   mainWindow_.reset();
   printer_.reset();
+  commandPort_.reset();  // closes the port
 }
 
 void Program::Attach(CompanionWindow* window) {

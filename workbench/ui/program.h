@@ -9,6 +9,7 @@
 #include "workbench/ui/programwindows.h"
 
 class LogPrinter;
+class TSerPort;
 class MainWindow;
 class CompanionWindow;
 
@@ -36,6 +37,7 @@ class Program {
   LogDocument document_;
   entrydetails::DetailValues details_;
   ProgramWindows windows_;
+  std::unique_ptr<TSerPort> commandPort_;
   std::unique_ptr<LogPrinter> printer_;
   std::unique_ptr<MainWindow> mainWindow_;
 };
