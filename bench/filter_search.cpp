@@ -78,8 +78,11 @@ void BM_FilterEntries(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterEntries)->DenseRange(0, 17)->Unit(benchmark::kMillisecond);
 
-// The main window, created once for the window-level figures.
+// The main window, created once for the window-level figures. Its boxes
+// ("Zu viele Daten …", "Suchbegriff nicht gefunden!") are answered by the
+// scripted dialogs it was created with.
 MainWindow* Window() {
+  static ScriptedDialogs dialogs;
   static bool made = false;
   if (!made) {
     StartProgram();
@@ -96,7 +99,6 @@ void LoadIntoWindow(MainWindow* f, const LineList& raw) {
 }
 
 void BM_ApplyFilterInWindow(benchmark::State& state) {
-  ScriptedDialogs dialogs;  // answers the row-limit warning
   MainWindow* f = Window();
   State().Settings.HideMonitorSwitching = 0;
   LoadIntoWindow(f, Log(1000000));
@@ -130,7 +132,6 @@ void BM_SearchNothingInModel(benchmark::State& state) {
 BENCHMARK(BM_SearchNothingInModel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_SearchNothingInWindow(benchmark::State& state) {
-  ScriptedDialogs dialogs;  // answers "Suchbegriff nicht gefunden!"
   MainWindow* f = Window();
   LoadIntoWindow(f, Log(100000));
   auto* box = Windows().searchWindow;

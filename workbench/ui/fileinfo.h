@@ -5,6 +5,7 @@
 #include <QString>
 #include <vector>
 
+#include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/logdocument.h"
 
@@ -14,11 +15,11 @@ class LogPrinter;
 class QLabel;
 class QPushButton;
 
-class FileInfoWindow : public CompanionWindow {
+class FileInfoWindow : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  FileInfoWindow(const LogDocument& log, FileInfoSheetLayout& sheet, LogPrinter& printer);
+  FileInfoWindow(const UiServices& services, const LogDocument& log, FileInfoSheetLayout& sheet, LogPrinter& printer);
 
   // The value labels are filled at each activation.
   void onActivate();

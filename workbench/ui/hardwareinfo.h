@@ -7,6 +7,7 @@
 // closes. Ctrl+F10 shows the two log sizes once per opening; a double click
 // on the flash serial copies it to the clipboard.
 
+#include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
@@ -15,11 +16,11 @@ class QLabel;
 class QPushButton;
 class ProgressGauge;
 
-class HardwareInfoWindow : public CompanionWindow {
+class HardwareInfoWindow : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  HardwareInfoWindow(ProgramState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
+  HardwareInfoWindow(const UiServices& services, ProgramState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
 
   QLabel* serialNumberLabel = nullptr;
   QLabel* firmwareVersionLabel = nullptr;

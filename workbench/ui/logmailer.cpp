@@ -117,8 +117,8 @@ MailTextFields TextFields(const ProgramState& st, const LogDocument& log) {
 }  // namespace
 
 
-LogMailer::LogMailer(ProgramState& state, LogDocument& log, QWidget* notice)
-    : st_(state), log_(log), notice_(notice), smtpClient_(std::make_shared<CurlSmtpClient>()), mailProgramSender_(&SendMailSimple) {}
+LogMailer::LogMailer(const UiServices& services, ProgramState& state, LogDocument& log, QWidget* notice)
+    : UsesDialogs(services), st_(state), log_(log), notice_(notice), smtpClient_(std::make_shared<CurlSmtpClient>()), mailProgramSender_(&SendMailSimple) {}
 
 LogMailer::~LogMailer() = default;
 

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/core/uiservices.h"
+
 struct ProgramState;
 class LogDocument;
 class QWidget;
@@ -19,13 +21,13 @@ using MailProgramSender =
     std::function<bool(const QString& address, const QString& name, const QString& subject, const QString& body,
                        const QString& attachmentPath, bool showDialog, uintptr_t parentWindow)>;
 
-class LogMailer {
+class LogMailer : private UsesDialogs {
  public:
   // `state`: the settings and the program's version; `log`: the current
   // log and its device fields. A mail writes two of them: the file's software version becomes the program's,
   // and an SMTP mail sets the service address to the service mailbox.
   // `notice`: the panel shown while the mail program takes the mail.
-  LogMailer(ProgramState& state, LogDocument& log, QWidget* notice);
+  LogMailer(const UiServices& services, ProgramState& state, LogDocument& log, QWidget* notice);
   ~LogMailer();
   LogMailer(const LogMailer&) = delete;
   LogMailer& operator=(const LogMailer&) = delete;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/uiservices.h"
 #include "workbench/core/printplan.h"
 
 struct ProgramState;
@@ -18,7 +19,7 @@ class FrontPageLayout;
 class ListPageLayout;
 class MarkedRowsStaging;
 
-class LogPrinter {
+class LogPrinter : private UsesDialogs {
  public:
   // The text of a cell of the rows a run prints, as the grid shows it
   // (row 1-based, column 0 to 8).
@@ -27,7 +28,7 @@ class LogPrinter {
   // `state`: the settings "Pages" and "Dr_1_Page", the print title and
   // the version; `log`: the log printed. The layouts are filled and printed; the staging
   // grid takes the marked rows.
-  LogPrinter(const ProgramState& state, const LogDocument& log, FrontPageLayout& front, ListPageLayout& list,
+  LogPrinter(const UiServices& services, const ProgramState& state, const LogDocument& log, FrontPageLayout& front, ListPageLayout& list,
              MarkedRowsStaging& staging);
   LogPrinter(const LogPrinter&) = delete;
   LogPrinter& operator=(const LogPrinter&) = delete;

@@ -50,9 +50,9 @@ QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyy
 QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 }  // namespace
 
-MainWindow::MainWindow(ProgramState& state, LogDocument& document, entrydetails::DetailValues& details,
+MainWindow::MainWindow(const UiServices& services, ProgramState& state, LogDocument& document, entrydetails::DetailValues& details,
                        TSerPort& commandPort, LogPrinter& printer, const ProgramWindows& windows, QWidget* parent)
-    : QMainWindow(parent),
+    : QMainWindow(parent), UsesDialogs(services),
       state_(state),
       document_(document),
       details_(details),

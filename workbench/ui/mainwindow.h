@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "controller/core/devicecommands.h"
+#include "platform/core/uiservices.h"
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
@@ -42,7 +43,7 @@ class TSerPort;
 class LogMailer;
 class LogPrinter;
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
@@ -51,7 +52,7 @@ class MainWindow : public QMainWindow {
   // `commandPort`: the port to the controller; `printer`: prints the log;
   // `windows`: the companion windows, which the program creates after this
   // window.
-  MainWindow(ProgramState& state, LogDocument& document, entrydetails::DetailValues& details, TSerPort& commandPort,
+  MainWindow(const UiServices& services, ProgramState& state, LogDocument& document, entrydetails::DetailValues& details, TSerPort& commandPort,
              LogPrinter& printer, const ProgramWindows& windows, QWidget* parent = nullptr);
   ~MainWindow() override;
 
@@ -232,6 +233,10 @@ class MainWindow : public QMainWindow {
   // The status-bar panels 3 to 7 from the settings.
   void WriteStatusPanels();
   void QuerySaveChanges();
+  // Shows why a file was not taken; true when it was read.
+  bool ReportLoad(const QString& path, logfile::LoadStatus status, int64_t fileSize, const QString& reason);
+  // Shows why a file could not be written; true when it was.
+  bool ReportSave(const QString& path, const LogDocument::SaveResult& result);
   // The grid alone: empty rows, "0 Einträge", the caption without a file.
   void ResetEntryGridView();
   // Model, header, selection rule and pop-up menu of the grid; done once.

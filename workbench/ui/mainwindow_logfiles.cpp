@@ -18,57 +18,32 @@
 namespace {
 
 // The open dialog of log files.
-QString ChooseLogToOpen(MainWindow* f, const QString& folder) {
+FileDialogRequest LogToOpen(const QString& folder) {
   FileDialogRequest r{FileDialogRequest::Open,
                       QStringLiteral("Öffnen"),
                       folder,
                       QString(),
                       QStringLiteral("Tagebuch Daten (*.kvm)"),
                       QString()};
-  return FileDialogService::instance().choose(r, f);
+  return r;
 }
 
 // The save dialog of log files and marked rows.
-QString ChooseLogToSave(MainWindow* f, const QString& folder) {
+FileDialogRequest LogToSave(const QString& folder) {
   FileDialogRequest r{FileDialogRequest::Save,     QStringLiteral("Speichern unter"),  folder,
                       QStringLiteral("Unbenannt"), QStringLiteral("Tagebuch (*.kvm)"), QStringLiteral("kvm")};
-  return FileDialogService::instance().choose(r, f);
+  return r;
 }
 
 // The open dialog of the terminal-data import.
-QString ChooseImportFile(MainWindow* f, const QString& folder) {
+FileDialogRequest ImportFile(const QString& folder) {
   FileDialogRequest r{FileDialogRequest::Open,
                       QStringLiteral("Öffnen"),
                       folder,
                       QString(),
                       QStringLiteral("Text Dateien (*.txt)"),
                       QStringLiteral("txt")};
-  return FileDialogService::instance().choose(r, f);
-}
-
-// Shows why a file was not taken; true when it was read.
-bool ReportLoad(MainWindow* f, const QString& path, logfile::LoadStatus status, int64_t fileSize, const QString& reason) {
-  switch (status) {
-    case logfile::LoadStatus::Loaded:
-    case logfile::LoadStatus::NotALog:
-      return true;
-    case logfile::LoadStatus::TooLarge:
-      ShowMessage(MsgKind::Error, logfile::TooLargeText(path, fileSize), MsgButtons::Ok, f);
-      return false;
-    case logfile::LoadStatus::NoMemory:
-      ShowMessage(MsgKind::Error, logfile::NoMemoryText(path, fileSize), MsgButtons::Ok, f);
-      return false;
-    case logfile::LoadStatus::ReadFailed:
-      break;
-  }
-  ShowMessage(MsgKind::Error, logfile::ReadErrorText(path, reason), MsgButtons::Ok, f);
-  return false;
-}
-
-// Shows why a file could not be written; true when it was.
-bool ReportSave(MainWindow* f, const QString& path, const LogDocument::SaveResult& r) {
-  if (!r.ok) ShowMessage(MsgKind::Error, logfile::WriteErrorText(path, r.reason), MsgButtons::Ok, f);
-  return r.ok;
+  return r;
 }
 
 // The grid rows that are marked, top to bottom, or the row of the current
@@ -82,6 +57,29 @@ std::vector<int> MarkedRows(MainWindow* f) {
 }
 
 }  // namespace
+
+bool MainWindow::ReportLoad(const QString& path, logfile::LoadStatus status, int64_t fileSize, const QString& reason) {
+  switch (status) {
+    case logfile::LoadStatus::Loaded:
+    case logfile::LoadStatus::NotALog:
+      return true;
+    case logfile::LoadStatus::TooLarge:
+      ShowMessage(MsgKind::Error, logfile::TooLargeText(path, fileSize), MsgButtons::Ok, this);
+      return false;
+    case logfile::LoadStatus::NoMemory:
+      ShowMessage(MsgKind::Error, logfile::NoMemoryText(path, fileSize), MsgButtons::Ok, this);
+      return false;
+    case logfile::LoadStatus::ReadFailed:
+      break;
+  }
+  ShowMessage(MsgKind::Error, logfile::ReadErrorText(path, reason), MsgButtons::Ok, this);
+  return false;
+}
+
+bool MainWindow::ReportSave(const QString& path, const LogDocument::SaveResult& r) {
+  if (!r.ok) ShowMessage(MsgKind::Error, logfile::WriteErrorText(path, r.reason), MsgButtons::Ok, this);
+  return r.ok;
+}
 
 void MainWindow::QuerySaveChanges() {
   if (gridModel_ && gridModel_->rowCount() > 0) SetGridCell(0, std::max(entryGrid_->currentIndex().column(), 1));
@@ -123,14 +121,14 @@ void MainWindow::onNewLog() {
 void MainWindow::onOpenLog() {
   QuerySaveChanges();
   if (!state_.ProceedAllowed) return;
-  const QString path = ChooseLogToOpen(this, state_.Settings.DataDirectory);
+  const QString path = ChooseFile(LogToOpen(state_.Settings.DataDirectory), this);
   if (path.isEmpty()) return;
   if (!QFileInfo::exists(path)) {
     ShowMessage(MsgKind::Error, QStringLiteral("Gewählte Datei nicht vorhanden!"), MsgButtons::Ok, this);
     return;
   }
   const LogDocument::OpenResult opened = document_.Open(path, state_.Settings);
-  if (!ReportLoad(this, path, opened.status, opened.fileSize, opened.reason)) return;
+  if (!ReportLoad(path, opened.status, opened.fileSize, opened.reason)) return;
 
   LetMessagesRun();
   ResetEntryGridView();
@@ -160,8 +158,8 @@ void MainWindow::onSaveLog() {
   if (document_.RecountListed() <= 0 || document_.RawLines().empty()) {
     ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht gespeichert werden!"), MsgButtons::Ok, this);
   } else {
-    const QString path = ChooseLogToSave(this, state_.Settings.DataDirectory);
-    if (!path.isEmpty() && ReportSave(this, path, document_.Save(path)))
+    const QString path = ChooseFile(LogToSave(state_.Settings.DataDirectory), this);
+    if (!path.isEmpty() && ReportSave(path, document_.Save(path)))
       setWindowTitle(logfile::CaptionFor(document_.FileTitle()));
   }
   LetMessagesRun();
@@ -175,8 +173,8 @@ void MainWindow::onSaveMarkedRows() {
     std::vector<int> rows;
     for (int row : MarkedRows(this))
       if (row < shownRows) rows.push_back(row);
-    const QString path = ChooseLogToSave(this, state_.Settings.DataDirectory);
-    if (!path.isEmpty() && ReportSave(this, path, document_.SaveRows(path, rows)))
+    const QString path = ChooseFile(LogToSave(state_.Settings.DataDirectory), this);
+    if (!path.isEmpty() && ReportSave(path, document_.SaveRows(path, rows)))
       ShowMessage(MsgKind::Information, QStringLiteral("Markierter Bereich wurde gespeichert!"), MsgButtons::Ok, this);
   }
   // Back to the top, which ends the marking.
@@ -191,10 +189,10 @@ void MainWindow::onSaveMarkedRows() {
 void MainWindow::onTerminalDataImport() {
   QuerySaveChanges();
   if (!state_.ProceedAllowed) return;
-  const QString path = ChooseImportFile(this, state_.Settings.DataDirectory);
+  const QString path = ChooseFile(ImportFile(state_.Settings.DataDirectory), this);
   if (path.isEmpty()) return;
   const LogDocument::ImportResult imported = document_.Import(path, state_.Settings);
-  if (!ReportLoad(this, path, imported.status, imported.fileSize, imported.reason)) return;
+  if (!ReportLoad(path, imported.status, imported.fileSize, imported.reason)) return;
   if (imported.noValidData) {
     ShowMessage(MsgKind::Information, QStringLiteral("Keine güligen Daten vorhanden!"), MsgButtons::Ok, this);
     return;

@@ -43,7 +43,7 @@ std::vector<int> MarkedGridRows(const MainWindow* f) {
 // --- mail ---------------------------------------------------------------------
 
 void MainWindow::CreateMailComponents() {
-  mailer_ = std::make_unique<LogMailer>(state_, document_, mailNoticePanel_);
+  mailer_ = std::make_unique<LogMailer>(services(), state_, document_, mailNoticePanel_);
   mailNoticePanel_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   connect(SpeedButton(8), &QToolButton::clicked, this, [this] {
     try {

@@ -25,8 +25,8 @@ QString MasterLogPassword() {
 
 }  // namespace
 
-PasswordDialog::PasswordDialog(QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form16"), QStringLiteral("Paßwort-Dialog"), false, parent) {
+PasswordDialog::PasswordDialog(const UiServices& services, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form16"), QStringLiteral("Paßwort-Dialog"), false, parent), UsesDialogs(services) {
   promptLabel = new QLabel(QStringLiteral("Paßwort eingeben:"), this);
   passwordEdit = new QLineEdit(this);
   passwordEdit->setObjectName(QStringLiteral("Edit1"));

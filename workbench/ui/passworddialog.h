@@ -2,17 +2,18 @@
 // The password gate "Paßwort-Dialog" for the master log, shown modal over
 // the read-out window by Ctrl+Shift+P.
 
+#include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class PasswordDialog : public CompanionWindow {
+class PasswordDialog : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  explicit PasswordDialog(QWidget* parent = nullptr);
+  explicit PasswordDialog(const UiServices& services, QWidget* parent = nullptr);
 
   QLabel* promptLabel = nullptr;  // "Paßwort eingeben:"
   QLineEdit* passwordEdit = nullptr;

@@ -44,7 +44,7 @@ std::vector<CompanionWindow*> Companions(const ProgramWindows& w) {
 
 }  // namespace
 
-Program::Program() {
+Program::Program(const UiServices& services) : services_(services) {
   // The command port: 115200 baud, 8 data bits, no parity, 1 stop bit, no
   // flow control, DTR and RTS off, all line events; a read of N bytes ends
   // when they came or after N ms. The main window opens and closes it.
@@ -57,19 +57,19 @@ Program::Program() {
   w.markedRowsStaging = new MarkedRowsStaging();
   w.fileInfoSheet = new FileInfoSheetLayout();
   w.frontPageLayout = new FrontPageLayout();
-  printer_ = std::make_unique<LogPrinter>(state_, document_, *w.frontPageLayout, *w.listPageLayout,
+  printer_ = std::make_unique<LogPrinter>(services_, state_, document_, *w.frontPageLayout, *w.listPageLayout,
                                           *w.markedRowsStaging);
-  mainWindow_ = std::make_unique<MainWindow>(state_, document_, details_, *commandPort_, *printer_, windows_);
+  mainWindow_ = std::make_unique<MainWindow>(services_, state_, document_, details_, *commandPort_, *printer_, windows_);
   MainWindow& main = *mainWindow_;
   w.aboutBox = new AboutBox(state_);
   w.confirmationDialog = new ConfirmationDialog();
-  w.settingsDialog = new SettingsDialog(state_, document_, main, *w.confirmationDialog);
-  w.hardwareInfoWindow = new HardwareInfoWindow(state_, document_, main);
-  w.passwordDialog = new PasswordDialog();
-  w.readOutWindow = new ReadOutWindow(state_, document_, main.deviceCommands(), main, *w.passwordDialog);
+  w.settingsDialog = new SettingsDialog(services_, state_, document_, main, *w.confirmationDialog);
+  w.hardwareInfoWindow = new HardwareInfoWindow(services_, state_, document_, main);
+  w.passwordDialog = new PasswordDialog(services_);
+  w.readOutWindow = new ReadOutWindow(services_, state_, document_, main.deviceCommands(), main, *w.passwordDialog);
   w.serviceTerminal = new ServiceTerminalWindow(commandPort_.get(), main);
-  w.searchWindow = new SearchWindow(state_, main);
-  w.fileInfoWindow = new FileInfoWindow(document_, *w.fileInfoSheet, *printer_);
+  w.searchWindow = new SearchWindow(services_, state_, main);
+  w.fileInfoWindow = new FileInfoWindow(services_, document_, *w.fileInfoSheet, *printer_);
   w.memoryView = new MemoryViewWindow(document_, main);
   w.ttlInfoWindow = new TtlInfoWindow(details_);
   w.monitorStatusWindow = new MonitorStatusWindow(details_);

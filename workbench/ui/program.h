@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/core/uiservices.h"
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
@@ -17,7 +18,8 @@ class Program {
  public:
   // Creates the main window, then the companion windows in their fixed
   // order, each with what it uses.
-  Program();
+  // `services`: the message boxes and file dialogs the windows show.
+  explicit Program(const UiServices& services = UiServices::Installed());
   // Frees the companion windows, then the main window.
   ~Program();
   Program(const Program&) = delete;
@@ -33,6 +35,7 @@ class Program {
   // Closing a companion window runs the main window's activation.
   void Attach(CompanionWindow* window);
 
+  UiServices services_;
   ProgramState state_;
   LogDocument document_;
   entrydetails::DetailValues details_;

@@ -43,8 +43,8 @@ QString SizeLabel(int64_t size) { return QStringLiteral("bis (") + QString::numb
 
 }  // namespace
 
-ReadOutWindow::ReadOutWindow(ProgramState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow,
-                             PasswordDialog& passwordDialog, QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent), state_(state), log_(log), device_(device), mainWindow_(mainWindow), passwordDialog_(passwordDialog) {
+ReadOutWindow::ReadOutWindow(const UiServices& services, ProgramState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow,
+                             PasswordDialog& passwordDialog, QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent), UsesDialogs(services), state_(state), log_(log), device_(device), mainWindow_(mainWindow), passwordDialog_(passwordDialog) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   // The password gate opens the master log or falls back to the user log.
   connect(&passwordDialog_, &PasswordDialog::masterLogChosen, this,

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "workbench/core/logreadout.h"
+#include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
@@ -33,11 +34,11 @@ class QPushButton;
 class QSpinBox;
 class TSerPort;
 
-class ReadOutWindow : public CompanionWindow, private readout::Observer {
+class ReadOutWindow : public CompanionWindow, private readout::Observer, private UsesDialogs {
   Q_OBJECT
 
  public:
-  ReadOutWindow(ProgramState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
+  ReadOutWindow(const UiServices& services, ProgramState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
   ~ReadOutWindow() override;
 
   // --- components

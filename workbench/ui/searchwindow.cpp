@@ -45,8 +45,8 @@ void ShowMainWindow(MainWindow* f) {
 
 }  // namespace
 
-SearchWindow::SearchWindow(ProgramState& state, MainWindow& mainWindow, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent), state_(state), mainWindow_(mainWindow) {
+SearchWindow::SearchWindow(const UiServices& services, ProgramState& state, MainWindow& mainWindow, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent), UsesDialogs(services), state_(state), mainWindow_(mainWindow) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
   searchTextLabel = new QLabel(QStringLiteral("Suchen nach:"), this);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
 
 class MainWindow;
@@ -17,11 +18,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class SearchWindow : public CompanionWindow {
+class SearchWindow : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  SearchWindow(ProgramState& state, MainWindow& mainWindow, QWidget* parent = nullptr);
+  SearchWindow(const UiServices& services, ProgramState& state, MainWindow& mainWindow, QWidget* parent = nullptr);
 
   QLabel* searchTextLabel = nullptr;  // "Suchen nach:"
   QLineEdit* searchTextEdit = nullptr;

@@ -166,8 +166,8 @@ const std::array<SettingsDialog::MailProviderPreset, 5>& SettingsDialog::MailPro
   return kPresets;
 }
 
-SettingsDialog::SettingsDialog(ProgramState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form2"), QStringLiteral("Programmeinstellungen"), true, parent), state_(state), log_(log), mainWindow_(mainWindow), confirmation_(confirmation) {
+SettingsDialog::SettingsDialog(const UiServices& services, ProgramState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form2"), QStringLiteral("Programmeinstellungen"), true, parent), UsesDialogs(services), state_(state), log_(log), mainWindow_(mainWindow), confirmation_(confirmation) {
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
   // The reset question: its choice waits in the state until it hands back.
   connect(&confirmation_, &ConfirmationDialog::resetChosen, this, [this](bool allTabs) {

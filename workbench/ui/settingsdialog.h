@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
@@ -51,11 +52,11 @@ class SettingsPickers {
   static void setInstance(SettingsPickers* pickers);
 };
 
-class SettingsDialog : public CompanionWindow {
+class SettingsDialog : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  SettingsDialog(ProgramState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent = nullptr);
+  SettingsDialog(const UiServices& services, ProgramState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
   // Tab indices of `tabs`.

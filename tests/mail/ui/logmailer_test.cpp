@@ -55,7 +55,7 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   QWidget window;
   QLabel notice;
   notice.hide();
-  LogMailer mailer(st, log, &notice);
+  LogMailer mailer(UiServices{dialogs, FileDialogService::instance()}, st, log, &notice);
   auto smtp = std::make_shared<RecordingSmtp>(&window);
   mailer.SetSmtpClient(smtp);
   struct Handed {

@@ -38,7 +38,7 @@ TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
   FrontPageLayout front;
   ListPageLayout list;
   MarkedRowsStaging staging;
-  LogPrinter printer(st, log, front, list, staging);
+  LogPrinter printer(UiServices{dialogs, FileDialogService::instance()}, st, log, front, list, staging);
   // Every cell names its source row and column.
   const LogPrinter::CellText cell = [](int row, int column) { return QStringLiteral("%1/%2").arg(row).arg(column); };
 

@@ -163,7 +163,9 @@ class ReadOutTest : public ::testing::Test {
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
+  // The windows show their boxes and file dialogs through these.
   ScriptedDialogs dialogs;
+  ScriptedFileDialogs files;
   ReadOutWindow* readOut = nullptr;
   PasswordDialog* passwordGate = nullptr;
   std::unique_ptr<QObject> poll;
@@ -524,7 +526,6 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
 // it may reach the header, or the saved log's first line breaks in two.
 TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
   QTemporaryDir dir;
-  ScriptedFileDialogs files;
   const logtest::TextLines records = Records128(8);
   sim.SetUserLog(Framed(records));
   for (const size_t length : {size_t{55}, size_t{59}, size_t{44}}) {
