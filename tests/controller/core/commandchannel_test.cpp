@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "serialport/core/serport.h"
+#include "tests/common/commandport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
@@ -41,10 +42,7 @@ class CommandChannelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
-    port.SetBaudRate(br115200);
-    port.Timeouts().SetReadTotalMultiplier(1);
-    port.SetPort(pty.portName());
-    port.Open();
+    testutil::OpenCommandPort(port, pty);
   }
 
   std::vector<std::string> Commands() const { return sim.Commands(); }

@@ -10,6 +10,7 @@
 
 #include "platform/core/dialogs.h"
 #include "serialport/core/serport.h"
+#include "tests/common/commandport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
@@ -27,10 +28,7 @@ class DeviceCommandsCoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
-    port.SetBaudRate(br115200);
-    port.Timeouts().SetReadTotalMultiplier(1);
-    port.SetPort(pty.portName());
-    port.Open();
+    testutil::OpenCommandPort(port, pty);
   }
   std::vector<std::string> List(std::initializer_list<const char*> items) const { return {items.begin(), items.end()}; }
   void SysInfoSizes(const std::string& memory, const std::string& userLog, const std::string& masterLog) {
