@@ -30,4 +30,15 @@ void Pump(int ms) {
   QCoreApplication::processEvents();
 }
 
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() >= timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
 }  // namespace testutil

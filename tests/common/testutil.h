@@ -2,6 +2,7 @@
 // Small helpers shared by the tests.
 
 #include <QString>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,8 @@ std::string ReadFile(const QString& path);
 
 // Runs the Qt event loop for the given time (events, timers, deferred calls).
 void Pump(int ms = 0);
+// Runs the event loop until `done` holds or `timeoutMs` have passed;
+// whether it holds.
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
 
 }  // namespace testutil

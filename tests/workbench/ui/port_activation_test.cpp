@@ -225,8 +225,8 @@ TEST_F(PortActivationTest, AMissingPortThatIsReplacedByABusyOneGivesBothMessages
 TEST_F(PortActivationTest, TheSettingsCommandClosesThePortUntilTheNextActivation) {
   State().Settings.PortName = PtyName();
   MainWin()->show();
-  testutil::Pump(50);  // the first activation opens the port
-  ASSERT_TRUE(MainWin()->commandPort()->Connected());
+  // The first activation opens the port.
+  ASSERT_TRUE(testutil::PumpUntil([] { return MainWin()->commandPort()->Connected(); }, 5000));
   MainWin()->onSettings();
   EXPECT_FALSE(MainWin()->commandPort()->Connected());
   EXPECT_TRUE(Windows().settingsDialog->isVisible());
@@ -234,8 +234,7 @@ TEST_F(PortActivationTest, TheSettingsCommandClosesThePortUntilTheNextActivation
   EXPECT_TRUE(ListTexts(MainWin()->busyPortsList()).filter(PtyName()).isEmpty());
   EXPECT_TRUE(MainWin()->configuredPortFree());
   Windows().settingsDialog->close();
-  testutil::Pump(50);
-  EXPECT_TRUE(MainWin()->commandPort()->Connected());
+  EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->commandPort()->Connected(); }, 5000));
   EXPECT_EQ(Panel3(), PtyName());
 }
 

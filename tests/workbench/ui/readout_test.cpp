@@ -108,6 +108,12 @@ class ReadOutTest : public ::testing::Test {
     StopProgram();
   }
 
+  // The main window takes its port back at its next activation, which
+  // comes once the event loop is free.
+  static bool TakesItsPortBack() {
+    return testutil::PumpUntil([] { return MainWin()->commandPort()->Connected(); }, 5000);
+  }
+
   // The user log and a system information that gives its size.
   void UserLog(const std::string& bytes, size_t size) {
     sim.SetUserLog(bytes);
@@ -201,9 +207,7 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_FALSE(readOut->isVisible());
   EXPECT_FALSE(readOut->readPort->Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
-  // The main window takes its port back at its next activation.
-  testutil::Pump(50);
-  EXPECT_TRUE(MainWin()->commandPort()->Connected());
+  EXPECT_TRUE(TakesItsPortBack());
 }
 
 TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
@@ -214,7 +218,7 @@ TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
   ReadOut();
   EXPECT_EQ(Doc().EntryLines(), LineList(entries.begin(), entries.end()));
   EXPECT_TRUE(Doc().Unsaved());
-  testutil::Pump(50);
+  ASSERT_TRUE(TakesItsPortBack());
 
   // "StörAnz": the list choice is selected and applied.
   Doc().SetUnsaved(false);
@@ -320,7 +324,7 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
       EXPECT_TRUE(Doc().EntryLines().empty());
       EXPECT_FALSE(Doc().Unsaved());
     }
-    testutil::Pump(50);
+    ASSERT_TRUE(TakesItsPortBack());
     dialogs.shown.clear();
     Doc().SetUnsaved(false);  // no save question for the next round
   }
@@ -387,7 +391,7 @@ TEST_F(ReadOutTest, ErrorRepliesToTheSizeCommandEndTheReadOut) {
     EXPECT_TRUE(d.DeviceSerial.empty());
     EXPECT_EQ(d.FlashSerial, "FS00012345");
     EXPECT_TRUE(Doc().RawLines().empty());
-    testutil::Pump(50);
+    ASSERT_TRUE(TakesItsPortBack());
   }
 }
 
@@ -475,8 +479,7 @@ TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   EXPECT_FALSE(readOut->readPort->Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_TRUE(Doc().Device().DeviceSerial.empty());
-  testutil::Pump(50);
-  EXPECT_TRUE(MainWin()->commandPort()->Connected());
+  EXPECT_TRUE(TakesItsPortBack());
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -518,7 +521,7 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
     EXPECT_EQ(Doc().RawLines()[8], records[7]);
     EXPECT_TRUE(Doc().Unsaved());
     Doc().SetUnsaved(false);
-    testutil::Pump(50);
+    ASSERT_TRUE(TakesItsPortBack());
   }
 }
 
@@ -554,7 +557,7 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
     EXPECT_EQ(Doc().LogType(), "1");
     EXPECT_EQ(Doc().EntryCount(), static_cast<int32_t>(records.size()) + 1);
     Doc().SetUnsaved(false);
-    testutil::Pump(50);
+    ASSERT_TRUE(TakesItsPortBack());
   }
 }
 
@@ -585,8 +588,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     EXPECT_GE(Doc().RawLines().size(), 4u);
     EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
 
-    testutil::Pump(50);  // the main window takes its port back
-    ASSERT_TRUE(MainWin()->commandPort()->Connected());
+    ASSERT_TRUE(TakesItsPortBack());
     dialogs.shown.clear();
     EXPECT_TRUE(MainWin()->deviceCommands().Probe());
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();

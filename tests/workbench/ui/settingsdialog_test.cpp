@@ -695,7 +695,8 @@ TEST_F(SettingsDialogTest, TheMainWindowAppliesTheNewSettingsWhenActiveAgain) {
   dlg->maxPrintPagesSpin->setValue(9);
   dlg->oldestFirstCheck->setChecked(true);
   dlg->okButton->click();
-  testutil::Pump(50);
+  // The next activation applies them.
+  testutil::PumpUntil([] { return MainWin()->statusPanel(4)->text() == QStringLiteral("Max. Druckseiten: 9"); }, 5000);
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_EQ(MainWin()->statusPanel(4)->text(), QStringLiteral("Max. Druckseiten: 9"));
   EXPECT_EQ(MainWin()->statusPanel(5)->text(), QStringLiteral("Ältester Eintrag Oben"));
