@@ -6,7 +6,8 @@
 #include <array>
 #include <string_view>
 
-#include "workbench/core/programstate.h"
+#include "workbench/core/linelist.h"
+#include "workbench/core/settings.h"
 
 // Number of list choices; a choice index lies in 0 .. kListChoiceCount - 1.
 constexpr int kListChoiceCount = 18;

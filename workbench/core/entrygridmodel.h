@@ -13,7 +13,7 @@
 
 #include "decoding/decoder.h"
 #include "workbench/core/entrylist.h"
-#include "workbench/core/programstate.h"
+#include "workbench/core/linelist.h"
 
 class EntryGridModel : public QAbstractTableModel {
   Q_OBJECT

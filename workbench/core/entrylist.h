@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "decoding/decoder.h"
-#include "workbench/core/programstate.h"
+#include "workbench/core/linelist.h"
 #include "workbench/core/settings.h"
 
 namespace entrylist {

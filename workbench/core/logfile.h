@@ -10,7 +10,24 @@
 #include <string>
 #include <string_view>
 
-#include "workbench/core/programstate.h"
+#include "workbench/core/linelist.h"
+
+// The controller's system information, which are also the header fields of
+// the current log (Windows-1252 bytes, as read).
+struct DeviceFields {
+  std::string FileSoftwareVersion;
+  std::string DeviceSerial;
+  std::string FirmwareVersion;
+  std::string ReadOutDate;
+  std::string ReadOutTime;
+  std::string FlashSerial;
+  std::string MemorySizeText;
+  std::string UserLogSizeText;
+  std::string MasterLogSizeText;
+  std::string FlashReference;
+  int64_t UserLogSize = 0;  // read-out limits
+  int64_t MasterLogSize = 0;
+};
 
 namespace logfile {
 

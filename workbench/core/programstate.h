@@ -1,32 +1,12 @@
 #pragma once
-// The program's state that the windows share, and the device fields of a
-// log header.
+// The program's state that the windows share.
 
 #include <QString>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "decoding/decoder.h"
-#include "workbench/core/linelist.h"
 #include "workbench/core/settings.h"
-
-// The controller's system information, which are also the header fields of
-// the current log (Windows-1252 bytes, as read).
-struct DeviceFields {
-  std::string FileSoftwareVersion;
-  std::string DeviceSerial;
-  std::string FirmwareVersion;
-  std::string ReadOutDate;
-  std::string ReadOutTime;
-  std::string FlashSerial;
-  std::string MemorySizeText;
-  std::string UserLogSizeText;
-  std::string MasterLogSizeText;
-  std::string FlashReference;
-  int64_t UserLogSize = 0;  // read-out limits
-  int64_t MasterLogSize = 0;
-};
 
 // The program's own state: what the start sets, the flags the windows
 // share, the settings and the decoder. The log itself is the LogDocument.

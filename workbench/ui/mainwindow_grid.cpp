@@ -80,11 +80,10 @@ void SingleCellAtTop(MainWindow* f) {
 }  // namespace
 
 void MainWindow::SetUpGrid() {
-  MainWindow* f = this;
-  if (f->gridModel()) return;
-  QTableView* grid = f->entryGrid();
-  gridModel_ = new EntryGridModelOfMainWindow(&f->document().EntryLines(), f);
-  grid->setModel(f->gridModel());
+  if (gridModel_) return;
+  QTableView* grid = entryGrid_;
+  gridModel_ = new EntryGridModelOfMainWindow(&document_.EntryLines(), this);
+  grid->setModel(gridModel_);
   grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid->setSortingEnabled(false);
   grid->setTabKeyNavigation(false);
@@ -119,18 +118,18 @@ void MainWindow::SetUpGrid() {
   grid->setFont(font);
   header->setFont(font);
   grid->setTextElideMode(Qt::ElideNone);
-  SetRowMarking(f, false);
+  SetRowMarking(this, false);
 
-  QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, f,
-                   [f](const QModelIndex& current, const QModelIndex&) {
+  connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) {
                      if (g_movingCell || !current.isValid()) return;
                      bool canSelect = true;
-                     f->onGridSelectCell(current.column(), current.row() + 1, canSelect);
+                     onGridSelectCell(current.column(), current.row() + 1, canSelect);
                    });
-  QObject::connect(grid, &QWidget::customContextMenuRequested, f,
-                   [f](const QPoint& pos) { f->gridPopup()->popup(f->entryGrid()->viewport()->mapToGlobal(pos)); });
-  saveMarkedPopupAction_ = f->gridPopup()->addAction(QStringLiteral("Markierte Zeilen speichern"));
-  QObject::connect(f->saveMarkedPopupAction(), &QAction::triggered, f, [f] { f->onSaveMarkedRows(); });
+  connect(grid, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& pos) { gridPopup_->popup(entryGrid_->viewport()->mapToGlobal(pos)); });
+  saveMarkedPopupAction_ = gridPopup_->addAction(QStringLiteral("Markierte Zeilen speichern"));
+  connect(saveMarkedPopupAction_, &QAction::triggered, this, [this] { onSaveMarkedRows(); });
 }
 
 

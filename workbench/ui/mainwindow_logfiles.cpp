@@ -114,8 +114,8 @@ void MainWindow::onNewLog() {
   if (!state_.ProceedAllowed) return;
   document_.Clear();
   ResetEntryGrid();
-  SelectListChoice(state_.Settings.DefaultFilterIndex != 0 && document_.EntryCount() <= 0 ? state_.Settings.DefaultFilterIndex
-                                                                                       : 0);
+  // Nothing is listed now: the default choice.
+  SelectListChoice(state_.Settings.DefaultFilterIndex);
 }
 
 void MainWindow::onOpenLog() {

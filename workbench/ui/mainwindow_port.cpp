@@ -43,7 +43,7 @@ void MainWindow::ScanBusySerPorts() {
   for (const std::string& name : scan.busy) busyPortsList_->addItem(QString::fromStdString(name));
   installedPortsList_->clear();
   for (const std::string& name : scan.present) installedPortsList_->addItem(QString::fromStdString(name));
-  configuredPortFree_ = IsConfiguredPortFree(scan.busy, state_.Settings.PortName) ? 1 : 0;
+  configuredPortFree_ = IsConfiguredPortFree(scan.busy, state_.Settings.PortName);
 }
 
 void MainWindow::onScanPorts() { ScanBusySerPorts(); }

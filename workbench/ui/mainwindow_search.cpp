@@ -9,14 +9,13 @@
 #include "workbench/ui/searchwindow.h"
 
 void MainWindow::SetSearchLockedCommandsEnabled(bool on) {
-  MainWindow& f = *this;
   for (int n : {1, 2, 3, 4, 5, 7, 11, 8, 12})
-    if (QToolButton* b = f.SpeedButton(n)) b->setEnabled(on);
-  if (on && f.SpeedButton(9)) f.SpeedButton(9)->setEnabled(true);
-  f.listChoiceBox()->setEnabled(on);
-  f.fileMenu()->menuAction()->setEnabled(on);
-  f.logMenu()->menuAction()->setEnabled(on);
-  f.settingsAction()->setEnabled(on);
+    if (QToolButton* b = SpeedButton(n)) b->setEnabled(on);
+  if (on && SpeedButton(9)) SpeedButton(9)->setEnabled(true);
+  listChoiceBox_->setEnabled(on);
+  fileMenu_->menuAction()->setEnabled(on);
+  logMenu_->menuAction()->setEnabled(on);
+  settingsAction_->setEnabled(on);
 }
 
 void MainWindow::onSearch() {

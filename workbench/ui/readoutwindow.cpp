@@ -350,7 +350,6 @@ void ReadOutWindow::AdoptReadData() {
   d.ReadOutTime = now.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
 
   if (!log_.AdoptReadOut(logfile::BuildHeader(st.LogHeaderCode, d, st.ReadOutMode))) return;
-  if (log_.RawLines().size() <= 1) return;
 
   const uint8_t filter = st.Settings.DefaultFilterIndex;
   if (filter >= 1) {
