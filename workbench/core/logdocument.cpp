@@ -191,8 +191,7 @@ LogDocument::SaveResult LogDocument::Save(const QString& path) {
 }
 
 LogDocument::SaveResult LogDocument::SaveRows(const QString& path, const std::vector<int>& rows) {
-  LineList& marked = markedLines_;
-  marked.clear();
+  LineList marked;
   if (!rawLines_.empty()) marked.push_back(rawLines_[0]);
   for (int row : rows)
     if (row >= 0 && static_cast<size_t>(row) < entryLines_.size()) marked.push_back(entryLines_[static_cast<size_t>(row)]);

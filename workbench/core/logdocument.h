@@ -21,8 +21,6 @@ class LogDocument {
   const LineList& RawLines() const { return rawLines_; }
   // The listed lines (grid row r shows line r-1).
   const LineList& EntryLines() const { return entryLines_; }
-  // The header plus the marked rows of the last "Markierte Zeilen speichern".
-  const LineList& MarkedLines() const { return markedLines_; }
   // The records of a read-out, collected until they are taken over.
   LineList& ReceiveLines() { return receiveLines_; }
   const LineList& ReceiveLines() const { return receiveLines_; }
@@ -127,7 +125,6 @@ class LogDocument {
 
   LineList rawLines_;
   LineList entryLines_;
-  LineList markedLines_;
   LineList receiveLines_;
   QString fileTitle_;
   QString filePath_;
