@@ -41,12 +41,12 @@
 #include "bench/bench_main.h"
 #include "platform/core/bytes.h"
 #include "platform/core/settingsstore.h"
+#include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedfiledialogs.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/logfile.h"
 #include "workbench/ui/mainwindow.h"
-#include "tests/common/testprogram.h"
 
 namespace {
 

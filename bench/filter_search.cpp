@@ -18,6 +18,7 @@
 
 #include "bench/bench_main.h"
 #include "platform/core/settingsstore.h"
+#include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
 #include "workbench/core/categories.h"
 #include "workbench/core/entrygridmodel.h"
@@ -25,7 +26,6 @@
 #include "workbench/core/gridsearch.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/searchwindow.h"
-#include "tests/common/testprogram.h"
 
 namespace {
 

@@ -18,7 +18,8 @@ const QColor kMoneyGreen(192, 220, 192);
 }
 
 ServiceTerminalWindow::ServiceTerminalWindow(TSerPort* commandPort, QWidget& mainWindow, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form10"), QStringLiteral("Service Terminal"), true, parent), mainWindow_(mainWindow) {
+    : CompanionWindow(QStringLiteral("Form10"), QStringLiteral("Service Terminal"), true, parent),
+      mainWindow_(mainWindow) {
   // A tool window without border icons: it is left by "Beenden".
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 

@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 
-
 CompanionWindow::CompanionWindow(const QString& objectName, const QString& caption, bool reenablesMain, QWidget* parent)
     : QWidget(parent, Qt::Window), reenablesMain_(reenablesMain) {
   setObjectName(objectName);

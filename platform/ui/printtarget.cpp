@@ -13,9 +13,9 @@
 #include <QPrinterInfo>
 #endif
 
-#include "platform/core/dialogs.h"
-
 #include <utility>
+
+#include "platform/core/dialogs.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QString>
 #include <climits>
 
-using bytes::Field;
-using bytes::ToIntDef;
 using bytes::DecodeHexPairBytes;
 using bytes::DecodeHexPairs;
 using bytes::EncodeHexPairBytes;
 using bytes::EncodeHexPairs;
+using bytes::Field;
+using bytes::ToIntDef;
 
 TEST(FieldTest, CutsByPositionAndLength) {
   struct Case {

@@ -18,17 +18,17 @@ namespace entrydetails {
 // The items of the pop-up menu whose visibility the grid decides, in the
 // menu's order (the separators always stay visible).
 enum PopupItem : int {
-  PrintMarkedItem,            // "Markierte Zeilen drucken"
+  PrintMarkedItem,         // "Markierte Zeilen drucken"
   SaveMarkedItem,          // "Markierte Zeilen speichern"
-  ShowEntryItem,                // "Eintrag zeigen"
-  CopyEntryItem,              // "Eintrag kopieren"
-  ShowFaultyEntryItem,  // "Fehlerhaften Eintrag anzeigen"
-  TtlStatusItem,                     // "TTL - Status"
-  MonitorStatusItem,            // "Überwachungsstatus"
-  InternalFaultCodesItem,       // "Fehlercodes Störung Intern"
-  ActiveGroupsItem,          // "Info Gruppenstatus"
+  ShowEntryItem,           // "Eintrag zeigen"
+  CopyEntryItem,           // "Eintrag kopieren"
+  ShowFaultyEntryItem,     // "Fehlerhaften Eintrag anzeigen"
+  TtlStatusItem,           // "TTL - Status"
+  MonitorStatusItem,       // "Überwachungsstatus"
+  InternalFaultCodesItem,  // "Fehlercodes Störung Intern"
+  ActiveGroupsItem,        // "Info Gruppenstatus"
   AllRedInfoItem,          // "Allrotinformationen"
-  GroupStateLegendItem,         // "Legende Gruppenstatus"
+  GroupStateLegendItem,    // "Legende Gruppenstatus"
   kPopupItemCount
 };
 // The first of the per-entry items; they run to the end of the enumeration.

@@ -30,8 +30,8 @@ LogDocument::SaveResult WriteLines(const QString& path, const LineList& lines, i
 // Reads a log file into `raw` (checking its header first) and lists it into
 // `entries`, all aside from the current log. NotALog and Loaded are the
 // results to go on with; on any other the lists are empty.
-logfile::LoadResult ReadAndList(const QString& path, const ProgramSettings& settings, LineList& raw,
-                                LineList& entries, int32_t& hidden) {
+logfile::LoadResult ReadAndList(const QString& path, const ProgramSettings& settings, LineList& raw, LineList& entries,
+                                int32_t& hidden) {
   logfile::LoadOptions options;
   options.checkHeader = true;
   logfile::LoadResult r = logfile::LoadFile(path, raw, options);
@@ -194,7 +194,8 @@ LogDocument::SaveResult LogDocument::SaveRows(const QString& path, const std::ve
   LineList marked;
   if (!rawLines_.empty()) marked.push_back(rawLines_[0]);
   for (int row : rows)
-    if (row >= 0 && static_cast<size_t>(row) < entryLines_.size()) marked.push_back(entryLines_[static_cast<size_t>(row)]);
+    if (row >= 0 && static_cast<size_t>(row) < entryLines_.size())
+      marked.push_back(entryLines_[static_cast<size_t>(row)]);
   int64_t size = 0;
   SaveResult r = WriteLines(path, marked, size);
   if (r.ok) fileSize_ = size;

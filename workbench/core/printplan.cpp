@@ -44,8 +44,7 @@ int SheetPage(const Sheet& sheet, bool withFrontPage) {
 }
 
 QString JobTitle(const LogDocument& log) {
-  return log.FileTitle().isEmpty() ? QStringLiteral("Ablaufchronistik")
-                                       : log.FileTitle() + QStringLiteral(".kvm");
+  return log.FileTitle().isEmpty() ? QStringLiteral("Ablaufchronistik") : log.FileTitle() + QStringLiteral(".kvm");
 }
 
 std::vector<Sheet> PlanRun(int sourceRows, int pages, bool withFrontPage, int listPageCopies) {

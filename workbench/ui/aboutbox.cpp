@@ -13,7 +13,8 @@
 #include "workbench/ui/jpegimage.h"
 #include "workbench/ui/printlayouts.h"
 
-AboutBox::AboutBox(const ProgramState& state) : CompanionWindow(QStringLiteral("AboutBox"), QStringLiteral("Info")), state_(state) {
+AboutBox::AboutBox(const ProgramState& state)
+    : CompanionWindow(QStringLiteral("AboutBox"), QStringLiteral("Info")), state_(state) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   logoImage = new QLabel(this);

@@ -29,6 +29,7 @@ class AboutBox : public CompanionWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   const ProgramState& state_;
 };

@@ -9,7 +9,8 @@
 #include "workbench/core/entrydetails.h"
 
 AllRedInfoWindow::AllRedInfoWindow(const entrydetails::DetailValues& details, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Allrotinfo"), QStringLiteral("Allrot Informationen"), false, parent), details_(details) {
+    : CompanionWindow(QStringLiteral("Allrotinfo"), QStringLiteral("Allrot Informationen"), false, parent),
+      details_(details) {
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(16);

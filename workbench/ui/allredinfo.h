@@ -28,6 +28,7 @@ class AllRedInfoWindow : public CompanionWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+
  private:
   const entrydetails::DetailValues& details_;
 };

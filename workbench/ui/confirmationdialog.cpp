@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-
 ConfirmationDialog::ConfirmationDialog(QWidget* parent)
     : CompanionWindow(QStringLiteral("Form15"), QStringLiteral("Bitte bestätigen"), false, parent) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);

@@ -23,7 +23,13 @@ constexpr int kNameRow = 0;
 constexpr int kLogTypeRow = 11;
 }  // namespace
 
-FileInfoWindow::FileInfoWindow(const UiServices& services, const LogDocument& log, FileInfoSheetLayout& sheet, LogPrinter& printer) : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")), UsesDialogs(services), log_(log), sheet_(sheet), printer_(printer) {
+FileInfoWindow::FileInfoWindow(const UiServices& services, const LogDocument& log, FileInfoSheetLayout& sheet,
+                               LogPrinter& printer)
+    : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")),
+      UsesDialogs(services),
+      log_(log),
+      sheet_(sheet),
+      printer_(printer) {
   setWindowFlag(Qt::Tool, true);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;

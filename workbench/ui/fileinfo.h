@@ -42,6 +42,7 @@ class FileInfoWindow : public CompanionWindow, private UsesDialogs {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+
  private:
   const LogDocument& log_;
   FileInfoSheetLayout& sheet_;

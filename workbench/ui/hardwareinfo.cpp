@@ -22,9 +22,13 @@ QString SizeText(int64_t bytes) { return QString::number(bytes) + QStringLiteral
 
 }  // namespace
 
-HardwareInfoWindow::HardwareInfoWindow(const UiServices& services, ProgramState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form6"), QStringLiteral("Hardware Informationen Ablaufchronistik"), true,
-                      parent), UsesDialogs(services), state_(state), log_(log), mainWindow_(mainWindow) {
+HardwareInfoWindow::HardwareInfoWindow(const UiServices& services, ProgramState& state, const LogDocument& log,
+                                       QWidget& mainWindow, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form6"), QStringLiteral("Hardware Informationen Ablaufchronistik"), true, parent),
+      UsesDialogs(services),
+      state_(state),
+      log_(log),
+      mainWindow_(mainWindow) {
   auto* fields = new QGridLayout;
   fields->setHorizontalSpacing(16);
   QFont bold = font();

@@ -20,7 +20,8 @@ class HardwareInfoWindow : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  HardwareInfoWindow(const UiServices& services, ProgramState& state, const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
+  HardwareInfoWindow(const UiServices& services, ProgramState& state, const LogDocument& log, QWidget& mainWindow,
+                     QWidget* parent = nullptr);
 
   QLabel* serialNumberLabel = nullptr;
   QLabel* firmwareVersionLabel = nullptr;
@@ -43,6 +44,7 @@ class HardwareInfoWindow : public CompanionWindow, private UsesDialogs {
   bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+
  private:
   ProgramState& state_;
   const LogDocument& log_;

@@ -4,8 +4,6 @@
 
 #include "workbench/ui/logmailer.h"
 
-#include "workbench/core/logdocument.h"
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -20,6 +18,7 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/eventguard.h"
+#include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
 #include "workbench/core/settings.h"
 
@@ -116,9 +115,13 @@ MailTextFields TextFields(const ProgramState& st, const LogDocument& log) {
 }
 }  // namespace
 
-
 LogMailer::LogMailer(const UiServices& services, ProgramState& state, LogDocument& log, QWidget* notice)
-    : UsesDialogs(services), st_(state), log_(log), notice_(notice), smtpClient_(std::make_shared<CurlSmtpClient>()), mailProgramSender_(&SendMailSimple) {}
+    : UsesDialogs(services),
+      st_(state),
+      log_(log),
+      notice_(notice),
+      smtpClient_(std::make_shared<CurlSmtpClient>()),
+      mailProgramSender_(&SendMailSimple) {}
 
 LogMailer::~LogMailer() = default;
 
@@ -215,8 +218,7 @@ void LogMailer::HandToMailProgram(QWidget* parent) {
   try {
     // The result (false when the user cancelled in the mail program) is
     // not used; failures stay silent.
-    mailProgramSender_(s.ServiceMailAddress, QString(), kMailSubject, text, log_.FilePath(),
-                       s.MailClientType != 1, 0);
+    mailProgramSender_(s.ServiceMailAddress, QString(), kMailSubject, text, log_.FilePath(), s.MailClientType != 1, 0);
   } catch (const std::exception&) {
   }
   LetMessagesRun();

@@ -14,8 +14,8 @@ const QString kEmptyList = QStringLiteral("Leere Liste kann nicht gedruckt werde
 
 }  // namespace
 
-LogPrinter::LogPrinter(const UiServices& services, const ProgramState& state, const LogDocument& log, FrontPageLayout& front,
-                       ListPageLayout& list, MarkedRowsStaging& staging)
+LogPrinter::LogPrinter(const UiServices& services, const ProgramState& state, const LogDocument& log,
+                       FrontPageLayout& front, ListPageLayout& list, MarkedRowsStaging& staging)
     : UsesDialogs(services), st_(state), log_(log), front_(front), list_(list), staging_(staging) {}
 
 void LogPrinter::FillFrontPage(QWidget* parent) {

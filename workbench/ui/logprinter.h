@@ -28,8 +28,8 @@ class LogPrinter : private UsesDialogs {
   // `state`: the settings "Pages" and "Dr_1_Page", the print title and
   // the version; `log`: the log printed. The layouts are filled and printed; the staging
   // grid takes the marked rows.
-  LogPrinter(const UiServices& services, const ProgramState& state, const LogDocument& log, FrontPageLayout& front, ListPageLayout& list,
-             MarkedRowsStaging& staging);
+  LogPrinter(const UiServices& services, const ProgramState& state, const LogDocument& log, FrontPageLayout& front,
+             ListPageLayout& list, MarkedRowsStaging& staging);
   LogPrinter(const LogPrinter&) = delete;
   LogPrinter& operator=(const LogPrinter&) = delete;
 

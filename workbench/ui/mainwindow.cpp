@@ -1,7 +1,4 @@
 #include "workbench/ui/mainwindow.h"
-#include "workbench/ui/aboutbox.h"
-#include "workbench/ui/fileinfo.h"
-#include "workbench/ui/memoryview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,15 +29,17 @@
 
 #include "mail/core/sysutils.h"
 #include "platform/core/dialogs.h"
+#include "platform/ui/companionwindow.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/sercombobox.h"
 #include "workbench/core/categories.h"
-#include "platform/ui/companionwindow.h"
+#include "workbench/ui/aboutbox.h"
+#include "workbench/ui/fileinfo.h"
 #include "workbench/ui/logmailer.h"
 #include "workbench/ui/logprinter.h"
-#include "workbench/ui/settingsdialog.h"
+#include "workbench/ui/memoryview.h"
 #include "workbench/ui/searchwindow.h"
-
+#include "workbench/ui/settingsdialog.h"
 
 namespace {
 constexpr int kClientWidth = 1021;
@@ -50,9 +49,11 @@ QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyy
 QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss")); }
 }  // namespace
 
-MainWindow::MainWindow(const UiServices& services, ProgramState& state, LogDocument& document, entrydetails::DetailValues& details,
-                       TSerPort& commandPort, LogPrinter& printer, const ProgramWindows& windows, QWidget* parent)
-    : QMainWindow(parent), UsesDialogs(services),
+MainWindow::MainWindow(const UiServices& services, ProgramState& state, LogDocument& document,
+                       entrydetails::DetailValues& details, TSerPort& commandPort, LogPrinter& printer,
+                       const ProgramWindows& windows, QWidget* parent)
+    : QMainWindow(parent),
+      UsesDialogs(services),
       state_(state),
       document_(document),
       details_(details),
@@ -79,9 +80,7 @@ MainWindow::MainWindow(const UiServices& services, ProgramState& state, LogDocum
   CreateDetailItems();
 }
 
-MainWindow::~MainWindow() {
-  qApp->removeEventFilter(this);
-}
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::CreateActions() {
   QMenuBar* bar = menuBar();
@@ -319,11 +318,14 @@ int MainWindow::WindowHeightForScreen() const {
   }
 }
 
-QString MainWindow::HandbookPath() const { return QDir(state_.StartDirectory).filePath(QString::fromUtf8(kHandbookName)); }
+QString MainWindow::HandbookPath() const {
+  return QDir(state_.StartDirectory).filePath(QString::fromUtf8(kHandbookName));
+}
 
 void MainWindow::SetDeviceCommandsEnabled(bool on) {
   for (int n : {4, 5, 11}) SpeedButton(n)->setEnabled(on);
-  for (QAction* a : {readOutAction_, deleteDeviceLogAction_, restartDeviceLogAction_, hardwareInfoAction_}) a->setEnabled(on);
+  for (QAction* a : {readOutAction_, deleteDeviceLogAction_, restartDeviceLogAction_, hardwareInfoAction_})
+    a->setEnabled(on);
 }
 
 void MainWindow::WriteStatusPanels() {
@@ -331,7 +333,7 @@ void MainWindow::WriteStatusPanels() {
   statusPanels_[3]->setText(s.PortName);
   statusPanels_[4]->setText(QStringLiteral("Max. Druckseiten: ") + QString::number(s.MaxPrintPages));
   statusPanels_[5]->setText(s.OldestFirst == 1 ? QStringLiteral("Ältester Eintrag Oben")
-                                              : QStringLiteral("Letzter Eintrag Oben"));
+                                               : QStringLiteral("Letzter Eintrag Oben"));
   statusPanels_[6]->setText(QString::number(s.ReadOutLimitBytes / 1024) + QStringLiteral(" kB"));
   statusPanels_[7]->setText(s.DataDirectory);
 }

@@ -52,8 +52,9 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   // `commandPort`: the port to the controller; `printer`: prints the log;
   // `windows`: the companion windows, which the program creates after this
   // window.
-  MainWindow(const UiServices& services, ProgramState& state, LogDocument& document, entrydetails::DetailValues& details, TSerPort& commandPort,
-             LogPrinter& printer, const ProgramWindows& windows, QWidget* parent = nullptr);
+  MainWindow(const UiServices& services, ProgramState& state, LogDocument& document,
+             entrydetails::DetailValues& details, TSerPort& commandPort, LogPrinter& printer,
+             const ProgramWindows& windows, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // --- what the window works with -----------------------------------------------------
@@ -86,9 +87,9 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   QToolButton* scanPortsButton() const { return scanPortsButton_; }
   QListWidget* installedPortsList() const { return installedPortsList_; }  // "Vorhandene"
   QListWidget* busyPortsList() const { return busyPortsList_; }            // "Belegte"
-  TSerComboBox* portBox() const { return portBox_; }  // the port box, bound to the command port
-  QWidget* mailNoticePanel() const { return mailNoticePanel_; }  // mail notice (hidden)
-  QTimer* clockTimer() const { return clockTimer_; }  // the status bar's clock
+  TSerComboBox* portBox() const { return portBox_; }                       // the port box, bound to the command port
+  QWidget* mailNoticePanel() const { return mailNoticePanel_; }            // mail notice (hidden)
+  QTimer* clockTimer() const { return clockTimer_; }                       // the status bar's clock
   QMenu* fileMenu() const { return fileMenu_; }
   QMenu* logMenu() const { return logMenu_; }
   QMenu* printMenu() const { return printMenu_; }
@@ -170,13 +171,13 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   void onPrintAll();         // "Alles drucken"
   void onPrintMarkedRows();  // "Markierte Zeilen drucken"
   void onPrinterSetup();
-  void onMailLog();      // mail the current log file to the service
+  void onMailLog();  // mail the current log file to the service
   // The controller.
-  void onReadOut();           // checks, probe, system information, then the read-out window
-  void onDeleteDeviceLog();   // delete the device log (two confirmations)
-  void onRestartDeviceLog();  // "Tagebuch Neustart" (two confirmations)
-  void onHardwareInfo();      // hardware information into the hardware window
-  void onHardwareInfoMenu();  // clicks SpeedButton11
+  void onReadOut();             // checks, probe, system information, then the read-out window
+  void onDeleteDeviceLog();     // delete the device log (two confirmations)
+  void onRestartDeviceLog();    // "Tagebuch Neustart" (two confirmations)
+  void onHardwareInfo();        // hardware information into the hardware window
+  void onHardwareInfoMenu();    // clicks SpeedButton11
   void ServiceTerminalChord();  // Ctrl+T: probe, then the service terminal
   void FlashChangeChord();      // Ctrl+C: question, then the flash-memory change
 

@@ -12,12 +12,12 @@
 
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
+#include "platform/ui/companionwindow.h"
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/entrygridmodel.h"
-#include "platform/ui/companionwindow.h"
-#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/allredinfo.h"
 #include "workbench/ui/groupstatelegend.h"
+#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/monitorstatus.h"
 #include "workbench/ui/ttlinfo.h"
 
@@ -125,8 +125,7 @@ void MainWindow::CreateDetailItems() {
   showEntryAction_ = add(ed::ShowEntryItem, "Eintragzeigen1", &MainWindow::onShowEntry);
   copyEntryAction_ = add(ed::CopyEntryItem, "Eintragkopieren1", &MainWindow::onCopyEntry);
   faultSeparator_ = m->addSeparator();
-  showFaultyEntryAction_ =
-      add(ed::ShowFaultyEntryItem, "FehlerhaftebEintraganzeigen1", &MainWindow::onShowFaultyEntry);
+  showFaultyEntryAction_ = add(ed::ShowFaultyEntryItem, "FehlerhaftebEintraganzeigen1", &MainWindow::onShowFaultyEntry);
   ttlStatusAction_ = add(ed::TtlStatusItem, "TLStatus1", &MainWindow::onTtlStatus);
   monitorStatusAction_ = add(ed::MonitorStatusItem, "berwachungsstatus1", &MainWindow::onMonitorStatus);
   internalFaultCodesAction_ =
@@ -215,7 +214,8 @@ void MainWindow::onGridClick() {
   gridModel_->SetHeaderTexts(ed::GridHeaderTexts(line, cpu, telegram));
 
   ed::PopupVisibility v = ReadPopup(this);
-  ed::ApplyGridClick(v, line, gridModel_->CellBytes(modelRow, 3), gridModel_->CellBytes(modelRow, 7), telegram, details_);
+  ed::ApplyGridClick(v, line, gridModel_->CellBytes(modelRow, 3), gridModel_->CellBytes(modelRow, 7), telegram,
+                     details_);
   WritePopup(this, v);
 }
 
@@ -224,8 +224,8 @@ void MainWindow::onShowEntry() {
   if (!SelectedLine(this, line)) return;
   state_.Decoder.GetEntryCpuVersion(line);
   ShowMessage(MsgKind::Information,
-              ed::EntryMessage(line, state_.Decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView), MsgButtons::Ok,
-              this);
+              ed::EntryMessage(line, state_.Decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView),
+              MsgButtons::Ok, this);
 }
 
 void MainWindow::onShowFaultyEntry() {

@@ -12,10 +12,10 @@
 #include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
-#include "serialport/core/serport.h"
 #include "platform/ui/companionwindow.h"
-#include "workbench/ui/mainwindow.h"
+#include "serialport/core/serport.h"
 #include "workbench/ui/hardwareinfo.h"
+#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/progressgauge.h"
 
 namespace {
@@ -58,8 +58,7 @@ void MainWindow::CreateDeviceCommands() {
       this);
   // Qt calls in here: a port failure ends in the error box.
   connect(SpeedButton(5), &QToolButton::clicked, this, [this] { GuardSerPort([this] { onDeleteDeviceLog(); }, this); });
-  connect(SpeedButton(11), &QToolButton::clicked, this,
-          [this] { GuardSerPort([this] { onHardwareInfo(); }, this); });
+  connect(SpeedButton(11), &QToolButton::clicked, this, [this] { GuardSerPort([this] { onHardwareInfo(); }, this); });
   connect(hardwareInfoAction_, &QAction::triggered, this, [this] { onHardwareInfoMenu(); });
   connect(restartDeviceLogAction_, &QAction::triggered, this,
           [this] { GuardSerPort([this] { onRestartDeviceLog(); }, this); });

@@ -122,16 +122,15 @@ void MainWindow::SetUpGrid() {
 
   connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
-                     if (g_movingCell || !current.isValid()) return;
-                     bool canSelect = true;
-                     onGridSelectCell(current.column(), current.row() + 1, canSelect);
-                   });
+            if (g_movingCell || !current.isValid()) return;
+            bool canSelect = true;
+            onGridSelectCell(current.column(), current.row() + 1, canSelect);
+          });
   connect(grid, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& pos) { gridPopup_->popup(entryGrid_->viewport()->mapToGlobal(pos)); });
   saveMarkedPopupAction_ = gridPopup_->addAction(QStringLiteral("Markierte Zeilen speichern"));
   connect(saveMarkedPopupAction_, &QAction::triggered, this, [this] { onSaveMarkedRows(); });
 }
-
 
 void MainWindow::onGridSelectCell(int /*col*/, int /*row*/, bool& canSelect) {
   if (document_.EntryCount() > 0) {

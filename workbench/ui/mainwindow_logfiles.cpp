@@ -37,12 +37,9 @@ FileDialogRequest LogToSave(const QString& folder) {
 
 // The open dialog of the terminal-data import.
 FileDialogRequest ImportFile(const QString& folder) {
-  FileDialogRequest r{FileDialogRequest::Open,
-                      QStringLiteral("Öffnen"),
-                      folder,
-                      QString(),
-                      QStringLiteral("Text Dateien (*.txt)"),
-                      QStringLiteral("txt")};
+  FileDialogRequest r{
+      FileDialogRequest::Open, QStringLiteral("Öffnen"), folder, QString(), QStringLiteral("Text Dateien (*.txt)"),
+      QStringLiteral("txt")};
   return r;
 }
 

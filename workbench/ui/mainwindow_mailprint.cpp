@@ -83,22 +83,21 @@ void MainWindow::SetUpPrinting() {
   gridPopup_->insertAction(items.isEmpty() ? nullptr : items.first(), printMarkedPopupAction_);
   connect(printMarkedPopupAction_, &QAction::triggered, this, [this] { onPrintMarkedRows(); });
   connect(SpeedButton(6), &QToolButton::clicked, this, [this] { onPrintAll(); });
-  connect(SpeedButton(10), &QToolButton::clicked, this, [this] {
-    printer_.FillFrontPage(this);
-  });
+  connect(SpeedButton(10), &QToolButton::clicked, this, [this] { printer_.FillFrontPage(this); });
   connect(printAllAction_, &QAction::triggered, this, [this] { SpeedButton(6)->click(); });
   connect(printMarkedAction_, &QAction::triggered, this, [this] { printMarkedPopupAction_->trigger(); });
   connect(printerSetupAction_, &QAction::triggered, this, [this] { onPrinterSetup(); });
 }
 
-
 void MainWindow::onPrintAll() {
-  printer_.PrintAll(ListedGridRows(this), [this](int row, int column) { return GridCell(this, row, column); }, this);
+  printer_.PrintAll(
+      ListedGridRows(this), [this](int row, int column) { return GridCell(this, row, column); }, this);
 }
 
 void MainWindow::onPrintMarkedRows() {
-  printer_.PrintMarkedRows(ListedGridRows(this), MarkedGridRows(this),
-                           [this](int row, int column) { return GridCell(this, row, column); }, this);
+  printer_.PrintMarkedRows(
+      ListedGridRows(this), MarkedGridRows(this), [this](int row, int column) { return GridCell(this, row, column); },
+      this);
   // The marking ends: the current cell returns to the top row.
   if (gridModel_ && gridModel_->rowCount() > 0) {
     entryGrid_->clearSelection();
@@ -107,6 +106,4 @@ void MainWindow::onPrintMarkedRows() {
   }
 }
 
-void MainWindow::onPrinterSetup() {
-  printer_.SetUpPrinter(this);
-}
+void MainWindow::onPrinterSetup() { printer_.SetUpPrinter(this); }

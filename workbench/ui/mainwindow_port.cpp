@@ -7,9 +7,9 @@
 
 #include "controller/core/portprobe.h"
 #include "platform/core/dialogs.h"
+#include "platform/ui/companionwindow.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/sercombobox.h"
-#include "platform/ui/companionwindow.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/settingsdialog.h"
 
@@ -68,7 +68,8 @@ void MainWindow::OpenConfiguredPort() {
     // The first installed port for this run; the stored setting stays.
     portBox_->SetItemIndex(0);
     if (windows_.settingsDialog)
-      if (auto* dialogBox = windows_.settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1"))) dialogBox->SetItemIndex(0);
+      if (auto* dialogBox = windows_.settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1")))
+        dialogBox->SetItemIndex(0);
     portName = portBox_->Text();
     installed = 0;
     ShowMessage(MsgKind::Error, kPortMissing, MsgButtons::Ok, this);

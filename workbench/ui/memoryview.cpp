@@ -59,7 +59,10 @@ QString JoinLines(const LineList& lines) {
 
 }  // namespace
 
-MemoryViewWindow::MemoryViewWindow(const LogDocument& log, QWidget& mainWindow, QWidget* parent) : CompanionWindow(QStringLiteral("Form3"), QStringLiteral("Memory"), false, parent), log_(log), mainWindow_(mainWindow) {
+MemoryViewWindow::MemoryViewWindow(const LogDocument& log, QWidget& mainWindow, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form3"), QStringLiteral("Memory"), false, parent),
+      log_(log),
+      mainWindow_(mainWindow) {
   // A tool window.
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);

@@ -9,7 +9,8 @@
 #include "workbench/core/entrydetails.h"
 
 MonitorStatusWindow::MonitorStatusWindow(const entrydetails::DetailValues& details, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form17"), QStringLiteral("Überwachungs - Status"), false, parent), details_(details) {
+    : CompanionWindow(QStringLiteral("Form17"), QStringLiteral("Überwachungs - Status"), false, parent),
+      details_(details) {
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   grid->setHorizontalSpacing(16);

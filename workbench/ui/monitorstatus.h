@@ -30,6 +30,7 @@ class MonitorStatusWindow : public CompanionWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+
  private:
   const entrydetails::DetailValues& details_;
 };

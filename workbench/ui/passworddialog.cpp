@@ -26,7 +26,8 @@ QString MasterLogPassword() {
 }  // namespace
 
 PasswordDialog::PasswordDialog(const UiServices& services, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form16"), QStringLiteral("Paßwort-Dialog"), false, parent), UsesDialogs(services) {
+    : CompanionWindow(QStringLiteral("Form16"), QStringLiteral("Paßwort-Dialog"), false, parent),
+      UsesDialogs(services) {
   promptLabel = new QLabel(QStringLiteral("Paßwort eingeben:"), this);
   passwordEdit = new QLineEdit(this);
   passwordEdit->setObjectName(QStringLiteral("Edit1"));

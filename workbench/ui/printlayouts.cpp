@@ -187,7 +187,8 @@ const std::vector<QString>& FileInfoSheetLayout::Captions() {
 
 QString FileInfoSheetLayout::ValueFieldName(const QString& caption) { return QStringLiteral("Value ") + caption; }
 
-FileInfoSheetLayout::FileInfoSheetLayout() : ReportLayout(QStringLiteral("Form14"), QStringLiteral("Print File Information")) {
+FileInfoSheetLayout::FileInfoSheetLayout()
+    : ReportLayout(QStringLiteral("Form14"), QStringLiteral("Print File Information")) {
   sheet.orientation = QPageLayout::Portrait;
   constexpr double kLeftP = 20;
   constexpr double kRightP = 190;

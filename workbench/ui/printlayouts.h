@@ -11,8 +11,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/ui/reportsheet.h"
 #include "platform/ui/companionwindow.h"
+#include "platform/ui/reportsheet.h"
 
 // The issuer's lines that the printed pages carry.
 namespace maker {

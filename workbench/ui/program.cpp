@@ -1,12 +1,11 @@
 #include "workbench/ui/program.h"
 
-#include <vector>
-
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
+#include <vector>
 
 #include "controller/core/controllerline.h"
 #include "controller/ui/serviceterminal.h"
@@ -17,28 +16,28 @@
 #include "serialport/core/serport.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/allredinfo.h"
+#include "workbench/ui/confirmationdialog.h"
+#include "workbench/ui/fileinfo.h"
+#include "workbench/ui/groupstatelegend.h"
+#include "workbench/ui/hardwareinfo.h"
 #include "workbench/ui/logprinter.h"
 #include "workbench/ui/mainwindow.h"
-#include "workbench/ui/ttlinfo.h"
-#include "workbench/ui/fileinfo.h"
-#include "workbench/ui/confirmationdialog.h"
-#include "workbench/ui/passworddialog.h"
-#include "workbench/ui/monitorstatus.h"
-#include "workbench/ui/settingsdialog.h"
 #include "workbench/ui/memoryview.h"
-#include "workbench/ui/hardwareinfo.h"
+#include "workbench/ui/monitorstatus.h"
+#include "workbench/ui/passworddialog.h"
+#include "workbench/ui/printlayouts.h"
 #include "workbench/ui/readoutwindow.h"
 #include "workbench/ui/searchwindow.h"
-#include "workbench/ui/groupstatelegend.h"
-#include "workbench/ui/printlayouts.h"
+#include "workbench/ui/settingsdialog.h"
+#include "workbench/ui/ttlinfo.h"
 
 namespace {
 
 // The companion windows in the order they are freed.
 std::vector<CompanionWindow*> Companions(const ProgramWindows& w) {
-  return {w.aboutBox,      w.settingsDialog, w.listPageLayout,     w.markedRowsStaging,  w.hardwareInfoWindow,
-          w.readOutWindow, w.serviceTerminal, w.searchWindow,     w.fileInfoWindow,     w.memoryView,
-          w.ttlInfoWindow, w.fileInfoSheet,  w.confirmationDialog, w.passwordDialog,    w.monitorStatusWindow,
+  return {w.aboutBox,         w.settingsDialog,  w.listPageLayout,     w.markedRowsStaging, w.hardwareInfoWindow,
+          w.readOutWindow,    w.serviceTerminal, w.searchWindow,       w.fileInfoWindow,    w.memoryView,
+          w.ttlInfoWindow,    w.fileInfoSheet,   w.confirmationDialog, w.passwordDialog,    w.monitorStatusWindow,
           w.groupStateLegend, w.frontPageLayout, w.allRedInfoWindow};
 }
 
@@ -59,7 +58,8 @@ Program::Program(const UiServices& services) : services_(services) {
   w.frontPageLayout = new FrontPageLayout();
   printer_ = std::make_unique<LogPrinter>(services_, state_, document_, *w.frontPageLayout, *w.listPageLayout,
                                           *w.markedRowsStaging);
-  mainWindow_ = std::make_unique<MainWindow>(services_, state_, document_, details_, *commandPort_, *printer_, windows_);
+  mainWindow_ =
+      std::make_unique<MainWindow>(services_, state_, document_, details_, *commandPort_, *printer_, windows_);
   MainWindow& main = *mainWindow_;
   w.aboutBox = new AboutBox(state_);
   w.confirmationDialog = new ConfirmationDialog();

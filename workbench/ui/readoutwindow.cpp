@@ -15,11 +15,11 @@
 
 #include "controller/core/controllerline.h"
 #include "controller/core/devicecommands.h"
+#include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/eventguard.h"
 #include "serialport/core/serport.h"
-#include "platform/core/bytes.h"
 #include "workbench/core/logfile.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/passworddialog.h"
@@ -43,8 +43,16 @@ QString SizeLabel(int64_t size) { return QStringLiteral("bis (") + QString::numb
 
 }  // namespace
 
-ReadOutWindow::ReadOutWindow(const UiServices& services, ProgramState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow,
-                             PasswordDialog& passwordDialog, QWidget* parent) : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent), UsesDialogs(services), state_(state), log_(log), device_(device), mainWindow_(mainWindow), passwordDialog_(passwordDialog) {
+ReadOutWindow::ReadOutWindow(const UiServices& services, ProgramState& state, LogDocument& log,
+                             controller::DeviceCommands& device, MainWindow& mainWindow, PasswordDialog& passwordDialog,
+                             QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent),
+      UsesDialogs(services),
+      state_(state),
+      log_(log),
+      device_(device),
+      mainWindow_(mainWindow),
+      passwordDialog_(passwordDialog) {
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   // The password gate opens the master log or falls back to the user log.
   connect(&passwordDialog_, &PasswordDialog::masterLogChosen, this,
@@ -277,7 +285,8 @@ void ReadOutWindow::Finish(readout::Outcome outcome) {
     case readout::Outcome::Aborted:
       if (isVisible()) CloseWindow();
       ShowMainWindow();
-      if (ShowMessage(MsgKind::Confirmation, kAskAdopt, MsgButtons::YesNo, &mainWindow_) == MsgResult::Yes) AdoptReadData();
+      if (ShowMessage(MsgKind::Confirmation, kAskAdopt, MsgButtons::YesNo, &mainWindow_) == MsgResult::Yes)
+        AdoptReadData();
       break;
     case readout::Outcome::ConnectionLost:
       if (isVisible()) CloseWindow();

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <string>
 
-#include "workbench/core/logreadout.h"
 #include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/logdocument.h"
+#include "workbench/core/logreadout.h"
 #include "workbench/core/programstate.h"
 
 class MainWindow;
@@ -38,7 +38,8 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
   Q_OBJECT
 
  public:
-  ReadOutWindow(const UiServices& services, ProgramState& state, LogDocument& log, controller::DeviceCommands& device, MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
+  ReadOutWindow(const UiServices& services, ProgramState& state, LogDocument& log, controller::DeviceCommands& device,
+                MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
   ~ReadOutWindow() override;
 
   // --- components

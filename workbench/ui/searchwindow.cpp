@@ -46,7 +46,10 @@ void ShowMainWindow(MainWindow* f) {
 }  // namespace
 
 SearchWindow::SearchWindow(const UiServices& services, ProgramState& state, MainWindow& mainWindow, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent), UsesDialogs(services), state_(state), mainWindow_(mainWindow) {
+    : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent),
+      UsesDialogs(services),
+      state_(state),
+      mainWindow_(mainWindow) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
   searchTextLabel = new QLabel(QStringLiteral("Suchen nach:"), this);

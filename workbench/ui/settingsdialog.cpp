@@ -31,8 +31,8 @@
 #include "serialport/core/serport.h"
 #include "serialport/ui/sercombobox.h"
 #include "workbench/core/settings.h"
-#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/confirmationdialog.h"
+#include "workbench/ui/mainwindow.h"
 
 namespace {
 
@@ -152,7 +152,6 @@ SettingsPickers& SettingsPickers::instance() {
 
 void SettingsPickers::setInstance(SettingsPickers* pickers) { g_pickers = pickers; }
 
-
 // --- creation --------------------------------------------------------------
 
 const std::array<SettingsDialog::MailProviderPreset, 5>& SettingsDialog::MailProviderPresets() {
@@ -166,8 +165,14 @@ const std::array<SettingsDialog::MailProviderPreset, 5>& SettingsDialog::MailPro
   return kPresets;
 }
 
-SettingsDialog::SettingsDialog(const UiServices& services, ProgramState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent)
-    : CompanionWindow(QStringLiteral("Form2"), QStringLiteral("Programmeinstellungen"), true, parent), UsesDialogs(services), state_(state), log_(log), mainWindow_(mainWindow), confirmation_(confirmation) {
+SettingsDialog::SettingsDialog(const UiServices& services, ProgramState& state, const LogDocument& log,
+                               MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent)
+    : CompanionWindow(QStringLiteral("Form2"), QStringLiteral("Programmeinstellungen"), true, parent),
+      UsesDialogs(services),
+      state_(state),
+      log_(log),
+      mainWindow_(mainWindow),
+      confirmation_(confirmation) {
   setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
   // The reset question: its choice waits in the state until it hands back.
   connect(&confirmation_, &ConfirmationDialog::resetChosen, this, [this](bool allTabs) {

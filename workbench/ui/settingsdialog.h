@@ -56,7 +56,8 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  SettingsDialog(const UiServices& services, ProgramState& state, const LogDocument& log, MainWindow& mainWindow, ConfirmationDialog& confirmation, QWidget* parent = nullptr);
+  SettingsDialog(const UiServices& services, ProgramState& state, const LogDocument& log, MainWindow& mainWindow,
+                 ConfirmationDialog& confirmation, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
   // Tab indices of `tabs`.

@@ -27,6 +27,7 @@ class TtlInfoWindow : public CompanionWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+
  private:
   const entrydetails::DetailValues& details_;
 };

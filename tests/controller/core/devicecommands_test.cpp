@@ -92,8 +92,7 @@ TEST_F(DeviceCommandsCoreTest, TheMemoryFiguresFollowTheLastSystemInformation) {
     int32_t free;
   } cases[] = {
       {"16 MB", "0016777216", "0000131072", "0000065536", true, 16, 16777216, 16777216 - 131072 - 65536},
-      {"a negative user log", "0004000000", "-000000001", "0000000100", false, 3, 16777216,
-       16777216 - 131072 - 65536},
+      {"a negative user log", "0004000000", "-000000001", "0000000100", false, 3, 16777216, 16777216 - 131072 - 65536},
       {"a negative master log", "0000001000", "0000000100", "-000000005", false, 0, 16777216,
        16777216 - 131072 - 65536},
       {"logs larger than the memory", "0000000100", "0000000090", "0000000090", true, 0, 100, -80},

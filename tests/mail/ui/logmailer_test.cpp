@@ -2,6 +2,8 @@
 // given holds, disables the window it is given while the server works and
 // shows the notice it is given while the mail program takes the mail, with
 // no main window in the program.
+#include "workbench/ui/logmailer.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -15,7 +17,6 @@
 #include "tests/support/scripteddialogs.h"
 #include "workbench/core/programstate.h"
 #include "workbench/core/settings.h"
-#include "workbench/ui/logmailer.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "mail/core/kitmapi.h"
 #include "mail/core/mailtext.h"
 #include "mail/core/smtpclient.h"
-#include "workbench/core/settings.h"
 #include "tests/mail/core/smtp_test_server.h"
 #include "tests/mail/provider/test_provider.h"
 #include "tests/workbench/ui/log_fixture.h"
+#include "workbench/core/settings.h"
 #include "workbench/ui/logmailer.h"
 
 namespace {
@@ -80,8 +80,10 @@ class MailCommandTest : public logtest::MainWindowFixture {
     smtp = std::make_shared<RecordingSmtp>();
     f->Mailer().SetSmtpClient(smtp);
     f->Mailer().SetMailProgramSender([this](const QString& address, const QString& name, const QString& subject,
-                                 const QString& body, const QString& attachment, bool showDialog, uintptr_t parent) {
-      simple.push_back({address, name, subject, body, attachment, showDialog, parent, !f->mailNoticePanel()->isHidden()});
+                                            const QString& body, const QString& attachment, bool showDialog,
+                                            uintptr_t parent) {
+      simple.push_back(
+          {address, name, subject, body, attachment, showDialog, parent, !f->mailNoticePanel()->isHidden()});
       if (simpleThrows) throw EKitMapiError(QStringLiteral("MAPI Error: (2) \"General MAPI failure\""), 2);
       return true;
     });

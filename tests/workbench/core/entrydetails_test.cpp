@@ -35,8 +35,8 @@ TEST(EntryDetailsTest, CaptionsAndStartState) {
   EXPECT_EQ(ed::PopupCaption(ed::MonitorStatusItem), QStringLiteral("Überwachungsstatus"));
   EXPECT_EQ(ed::PopupCaption(ed::InternalFaultCodesItem), QStringLiteral("Fehlercodes Störung Intern"));
   EXPECT_EQ(ed::PopupCaption(ed::ActiveGroupsItem), QStringLiteral("Info Gruppenstatus"));
-  EXPECT_EQ(Shown(ed::InitialVisibility()), (std::set<ed::PopupItem>{ed::PrintMarkedItem, ed::SaveMarkedItem,
-                                                                     ed::CopyEntryItem, ed::AllRedInfoItem}));
+  EXPECT_EQ(Shown(ed::InitialVisibility()),
+            (std::set<ed::PopupItem>{ed::PrintMarkedItem, ed::SaveMarkedItem, ed::CopyEntryItem, ed::AllRedInfoItem}));
 }
 
 TEST(EntryDetailsTest, MousePressWithoutEntriesHidesEveryItem) {

@@ -22,7 +22,8 @@ const std::string kHeader = std::string("997KVM-File - Do not Edit!   0") + "4.0
 
 // Three entries in device order (oldest first).
 std::vector<std::string> Entries() {
-  return {EntryLineBuilder("102", "01.03.2024", "08:00:00").str(), EntryLineBuilder("251", "02.03.2024", "09:10:11").str(),
+  return {EntryLineBuilder("102", "01.03.2024", "08:00:00").str(),
+          EntryLineBuilder("251", "02.03.2024", "09:10:11").str(),
           EntryLineBuilder("001", "04.03.2024", "11:11:11").str()};
 }
 
@@ -138,7 +139,8 @@ TEST_F(LogDocumentTest, SavingWritesEveryByteAndAFailedSaveChangesNothing) {
   ASSERT_TRUE(log.SaveRows(rows, {2, 0, 7}).ok);
   QFile part(rows);
   ASSERT_TRUE(part.open(QIODevice::ReadOnly));
-  EXPECT_EQ(part.readAll().toStdString(), CrLf({kHeader, std::string(log.EntryLines()[2]), std::string(log.EntryLines()[0])}));
+  EXPECT_EQ(part.readAll().toStdString(),
+            CrLf({kHeader, std::string(log.EntryLines()[2]), std::string(log.EntryLines()[0])}));
   EXPECT_EQ(log.FileTitle(), QStringLiteral("c")) << "saving rows keeps the log's file";
 }
 

@@ -103,7 +103,8 @@ TEST(PrintPlanTest, PrintDateLineUsesDateAndTime) {
 // set, seven entries.
 LogDocument OpenedLog() {
   const std::string header = std::string("997KVM-File - Do not Edit!   0") + "4.00" + "1234" + "V2.1.7" + "12.03.2024" +
-                             "10:20:30" + "FL00000042" + "0000131072" + "0000065536" + "0000032768" + "REF0000007" + "1";
+                             "10:20:30" + "FL00000042" + "0000131072" + "0000065536" + "0000032768" + "REF0000007" +
+                             "1";
   std::string data = header + "\r\n";
   // Seven entries that fill the file up to 4711 bytes.
   for (int i = 0; i < 7; ++i) {

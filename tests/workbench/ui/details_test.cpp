@@ -23,10 +23,10 @@
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/entrylist.h"
 #include "workbench/ui/allredinfo.h"
-#include "workbench/ui/ttlinfo.h"
-#include "workbench/ui/monitorstatus.h"
-#include "workbench/ui/memoryview.h"
 #include "workbench/ui/groupstatelegend.h"
+#include "workbench/ui/memoryview.h"
+#include "workbench/ui/monitorstatus.h"
+#include "workbench/ui/ttlinfo.h"
 
 namespace {
 

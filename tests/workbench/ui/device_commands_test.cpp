@@ -12,13 +12,13 @@
 #include <QToolButton>
 
 #include "platform/core/settingsstore.h"
+#include "platform/ui/companionwindow.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
-#include "tests/common/testutil.h"
-#include "platform/ui/companionwindow.h"
 #include "tests/common/testprogram.h"
+#include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 #include "workbench/ui/hardwareinfo.h"
 #include "workbench/ui/mainwindow.h"

@@ -20,14 +20,14 @@
 #include <functional>
 
 #include "platform/core/settingsstore.h"
+#include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
 #include "tests/support/scripteddialogs.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/ui/mainwindow.h"
-#include "workbench/ui/settingsdialog.h"
 #include "workbench/ui/searchwindow.h"
-#include "tests/common/testprogram.h"
+#include "workbench/ui/settingsdialog.h"
 
 namespace {
 
@@ -213,8 +213,8 @@ TEST_F(FilterSearchTest, ActivationAppliesTheCurrentChoiceAgainWhileRequested) {
   Load(FilterLog());
   State().RefilterPending = false;
   f->onActivate();
-  EXPECT_EQ(Doc().EntryLines().size(), 8u);  // not filtered
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);    // the choice the grid shows
+  EXPECT_EQ(Doc().EntryLines().size(), 8u);          // not filtered
+  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);  // the choice the grid shows
 
   Pick(1);
   State().Settings.HidePreFaultStatus = 1;

@@ -13,8 +13,8 @@
 #include <QPushButton>
 
 #include "platform/core/settingsstore.h"
-#include "tests/common/testutil.h"
 #include "tests/common/testprogram.h"
+#include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/progressgauge.h"
@@ -71,8 +71,9 @@ TEST_F(HardwareInfoWindowTest, TheWindowAndItsControls) {
     if (l->objectName().isEmpty()) captions << l->text();
   EXPECT_EQ(captions, (QStringList{"Serien Nr.:", "Firmwareversion:", "Flashserial.:", "Flash Referenz:",
                                    "Speichergröße:", "Freier Speicherplatz:"}));
-  for (QLabel* value : {hardwareWindow->serialNumberLabel, hardwareWindow->firmwareVersionLabel, hardwareWindow->flashSerialLabel,
-                        hardwareWindow->flashReferenceLabel, hardwareWindow->memorySizeLabel})
+  for (QLabel* value :
+       {hardwareWindow->serialNumberLabel, hardwareWindow->firmwareVersionLabel, hardwareWindow->flashSerialLabel,
+        hardwareWindow->flashReferenceLabel, hardwareWindow->memorySizeLabel})
     EXPECT_TRUE(value->font().bold()) << value->objectName().toStdString();
   EXPECT_FALSE(hardwareWindow->driveImage->pixmap().isNull());
   // Green bar on white at start.

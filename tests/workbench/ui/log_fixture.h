@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/core/settingsstore.h"
+#include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
-#include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedfiledialogs.h"
 #include "workbench/ui/mainwindow.h"

@@ -451,7 +451,7 @@ TEST_F(LogFilesTest, NoQuestionWhenNothingIsUnsaved) {
 
 TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {
   const std::function<void(MainWindow*)> commands[] = {[](MainWindow* w) { w->onOpenLog(); },
-                                                   [](MainWindow* w) { w->onTerminalDataImport(); }};
+                                                       [](MainWindow* w) { w->onTerminalDataImport(); }};
   for (const auto& run : commands) {
     ImportSample();
     const LineList raw = Doc().RawLines();
@@ -496,8 +496,7 @@ TEST_F(LogFilesTest, OpenDoesNotChangeTheUnsavedFlagAndSelectsTheDefaultChoice) 
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(f->listChoiceBox()->currentIndex(), 4);
   // The lamp fault is listed whatever the choice has narrowed.
-  EXPECT_NE(std::find(Doc().EntryLines().begin(), Doc().EntryLines().end(), Entries()[4]),
-            Doc().EntryLines().end());
+  EXPECT_NE(std::find(Doc().EntryLines().begin(), Doc().EntryLines().end(), Entries()[4]), Doc().EntryLines().end());
   EXPECT_FALSE(Doc().Unsaved());
 }
 

@@ -1,5 +1,7 @@
 // The log's printer on its own: it prints the rows and cells it is handed,
 // into the layouts it is given, with no main window in the program.
+#include "workbench/ui/logprinter.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/dialogs.h"
@@ -9,7 +11,6 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/ui/scriptedprint.h"
 #include "workbench/core/programstate.h"
-#include "workbench/ui/logprinter.h"
 #include "workbench/ui/printlayouts.h"
 
 namespace {
@@ -57,7 +58,8 @@ TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
     }
   EXPECT_TRUE(CellOf(target.sheets[1], 3, 0).isEmpty());
   EXPECT_EQ(target.sheets[1].field(QStringLiteral("RepLabel1"))->text, QStringLiteral("Titel - Version 9.99"));
-  EXPECT_EQ(front.Text(QStringLiteral("RepLabel133")), QStringLiteral("Masterlog")) << "the log type of the state given";
+  EXPECT_EQ(front.Text(QStringLiteral("RepLabel133")), QStringLiteral("Masterlog"))
+      << "the log type of the state given";
   EXPECT_EQ(staging.RowCount(), 4);
   EXPECT_EQ(printer.MarkedRowCount(), 3);
   EXPECT_EQ(printer.PageCount(), 1);

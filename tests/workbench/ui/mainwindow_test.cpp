@@ -1,5 +1,7 @@
 // The main window as it comes up: menus, tool buttons, filter box, status
 // bar, clock, heights, activation and closing.
+#include "workbench/ui/mainwindow.h"
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -17,11 +19,10 @@
 #include <QToolButton>
 
 #include "platform/core/settingsstore.h"
-#include "tests/common/testutil.h"
 #include "platform/ui/companionwindow.h"
 #include "tests/common/testprogram.h"
+#include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
-#include "workbench/ui/mainwindow.h"
 
 namespace {
 
@@ -66,8 +67,9 @@ TEST_F(MainWindowTest, FirstStartWarnsOnceAndComesUpEmpty) {
 }
 
 TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
-  EXPECT_EQ(MenuTexts(MainWin()->fileMenu()), (QStringList{"Neu", "-", "Öffnen", "Speichern", "-", "Per E-Mail versenden",
-                                                      "-", "Terminaldaten Import", "-", "Beenden"}));
+  EXPECT_EQ(MenuTexts(MainWin()->fileMenu()),
+            (QStringList{"Neu", "-", "Öffnen", "Speichern", "-", "Per E-Mail versenden", "-", "Terminaldaten Import",
+                         "-", "Beenden"}));
   EXPECT_EQ(MenuTexts(MainWin()->logMenu()),
             (QStringList{"Auslesen", "Löschen", "-", "Hardware Info", "-", "Tagebuch Neustart"}));
   EXPECT_EQ(MenuTexts(MainWin()->printMenu()),
@@ -152,7 +154,8 @@ TEST_F(MainWindowTest, NoPortDisablesTheDeviceCommands) {
   ASSERT_EQ(State().Settings.PortName, QStringLiteral("-----"));
   MainWin()->onActivate();
   for (int n : {4, 5, 11}) EXPECT_FALSE(MainWin()->SpeedButton(n)->isEnabled()) << n;
-  for (QAction* a : {MainWin()->readOutAction(), MainWin()->deleteDeviceLogAction(), MainWin()->restartDeviceLogAction(), MainWin()->hardwareInfoAction()})
+  for (QAction* a : {MainWin()->readOutAction(), MainWin()->deleteDeviceLogAction(),
+                     MainWin()->restartDeviceLogAction(), MainWin()->hardwareInfoAction()})
     EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
   // Other commands stay usable, and no port message was shown.
   EXPECT_TRUE(MainWin()->SpeedButton(2)->isEnabled());

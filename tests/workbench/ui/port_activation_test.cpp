@@ -11,13 +11,13 @@
 
 #include "platform/core/serialdevice.h"
 #include "platform/core/settingsstore.h"
+#include "platform/ui/companionwindow.h"
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/sercombobox.h"
 #include "tests/common/ptypair.h"
-#include "tests/common/testutil.h"
-#include "platform/ui/companionwindow.h"
 #include "tests/common/testprogram.h"
+#include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/serialdevice_scripted.h"
 #include "workbench/ui/mainwindow.h"
@@ -64,7 +64,8 @@ class PortActivationTest : public ::testing::Test {
       all = all && MainWin()->SpeedButton(n)->isEnabled();
       any = any || MainWin()->SpeedButton(n)->isEnabled();
     }
-    for (QAction* a : {MainWin()->readOutAction(), MainWin()->deleteDeviceLogAction(), MainWin()->restartDeviceLogAction(), MainWin()->hardwareInfoAction()}) {
+    for (QAction* a : {MainWin()->readOutAction(), MainWin()->deleteDeviceLogAction(),
+                       MainWin()->restartDeviceLogAction(), MainWin()->hardwareInfoAction()}) {
       all = all && a->isEnabled();
       any = any || a->isEnabled();
     }

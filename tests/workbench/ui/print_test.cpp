@@ -66,7 +66,9 @@ class PrintTest : public logtest::MainWindowFixture {
                  s.field(QStringLiteral("RepLabel6"))->text;
     return out;
   }
-  static QString CellOf(const ReportSheet& s, int r, int c) { return s.field(ListPageLayout::CellFieldName(r, c))->text; }
+  static QString CellOf(const ReportSheet& s, int r, int c) {
+    return s.field(ListPageLayout::CellFieldName(r, c))->text;
+  }
   // Grid rows (1-based) as the grid shows them, column 2 (the time).
   QString GridTime(int row) const { return Cell(row - 1, 2); }
   void SelectGridRows(int top, int bottom) {

@@ -20,8 +20,8 @@
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/fileinfo.h"
-#include "workbench/ui/logprinter.h"
 #include "workbench/ui/jpegimage.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/printlayouts.h"
 
 namespace {

@@ -31,6 +31,7 @@
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
+#include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedfiledialogs.h"
@@ -38,7 +39,6 @@
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/passworddialog.h"
 #include "workbench/ui/readoutwindow.h"
-#include "tests/common/testprogram.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ class ReadOutTest : public ::testing::Test {
     s.DefaultFilterIndex = 0;  // every entry listed
     s.PortName = QString::fromStdString(pty.portName());
     MainWin()->onActivate();
-    ASSERT_TRUE(MainWin()->commandPort()->Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
+    ASSERT_TRUE(MainWin()->commandPort()->Connected())
+        << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
     dialogs.shown.clear();  // the first-start warning
     readOut = Windows().readOutWindow;
     passwordGate = Windows().passwordDialog;

@@ -1,6 +1,8 @@
 // Saves that fail: a full disk and every failing step of the file layer.
 // Nothing may change then: the old file, the window's file and the unsaved
 // flag stay, and the error box names the reason in German.
+#include "tests/support/savefailure.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QItemSelectionModel>
@@ -9,7 +11,6 @@
 
 #include "platform/core/files.h"
 #include "tests/common/tinydisk.h"
-#include "tests/support/savefailure.h"
 #include "tests/workbench/ui/log_fixture.h"
 
 namespace {

@@ -3,6 +3,8 @@
 // "Abbrechen", the tab resets, the hidden tabs and their key chords, the
 // list-choice request to the main window and the main window's state
 // around the dialog.
+#include "workbench/ui/settingsdialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -30,12 +32,11 @@
 #include "serialport/core/portlist.h"
 #include "serialport/ui/sercombobox.h"
 #include "tests/common/ptypair.h"
-#include "tests/common/testutil.h"
 #include "tests/common/testprogram.h"
+#include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 #include "workbench/ui/confirmationdialog.h"
 #include "workbench/ui/mainwindow.h"
-#include "workbench/ui/settingsdialog.h"
 
 namespace {
 
@@ -866,7 +867,6 @@ TEST_F(SettingsDialogTest, ColourAndFolderComeFromTheirChoosers) {
   EXPECT_EQ(S().ListColor, QStringLiteral("$00563412"));
   EXPECT_EQ(Stored("Pfad"), QDir::toNativeSeparators(dir.path()));
 }
-
 
 TEST_F(SettingsDialogTest, TrackBarLabelsFollowTheirPositions) {
   Open();
