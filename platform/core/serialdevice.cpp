@@ -163,7 +163,13 @@ int QueuedSerialDevice::read(char* buffer, size_t count, size_t& got) {
     if (end == Clock::time_point::max()) {
       changed_.wait(lock);
     } else {
-      if (Clock::now() >= end) return 0;
+      if (Clock::now() >= end) {
+        lock.unlock();
+        const bool more = collectPending();
+        lock.lock();
+        if (more) continue;
+        return 0;
+      }
       changed_.wait_until(lock, end);
     }
   }

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <thread>
 
 #include "platform/core/serialqueue.h"
@@ -283,6 +284,22 @@ class PosixSerialDevice final : public QueuedSerialDevice {
     if (events) raiseEvents(events);
   }
 
+  bool collectPending() override {
+    std::lock_guard hold(readMutex_);
+    char buffer[4096];
+    bool any = false;
+    while (!stopping_) {
+      const size_t take = std::min(room(), sizeof buffer);
+      if (take == 0) break;
+      // Hang-ups and errors are the reader thread's to report.
+      const ssize_t n = ::read(fd_, buffer, take);
+      if (n <= 0) break;
+      deliver(buffer, static_cast<size_t>(n));
+      any = true;
+    }
+    return any;
+  }
+
   void readerLoop() {
     char buffer[4096];
     pollfd fds[2] = {{fd_, POLLIN, 0}, {readerWake_, POLLIN, 0}};
@@ -305,6 +322,8 @@ class PosixSerialDevice final : public QueuedSerialDevice {
       // The room may have shrunk while we waited (flow control set since).
       const size_t now = std::min(room(), take);
       if (now > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
+        // One reader at a time, so that bytes reach the queue in order.
+        std::lock_guard hold(readMutex_);
         const ssize_t n = ::read(fd_, buffer, now);
         if (n > 0) {
           deliver(buffer, static_cast<size_t>(n));
@@ -340,6 +359,9 @@ class PosixSerialDevice final : public QueuedSerialDevice {
   std::atomic<bool> watchTx_{false};
   bool haveCounters_ = false;
   std::mutex countersMutex_;
+  // Held while bytes go from the driver to the queue (reader thread, or a
+  // read whose time is up).
+  std::mutex readMutex_;
   serial_icounter_struct counters_{};
   std::thread reader_;
 };

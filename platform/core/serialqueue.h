@@ -50,6 +50,11 @@ class QueuedSerialDevice : public SerialDevice {
   // Called (under no lock) when a read ends a hold; the device wakes its
   // reader.
   virtual void inputResumed() {}
+  // Called (under no lock) when a read's time is up: the device moves the
+  // bytes that its driver already holds into the queue, so that bytes that
+  // came in time count even when the device's reader thread has not run
+  // since (a busy machine). True when it delivered any.
+  virtual bool collectPending() { return false; }
 
   // Modem lines. noteModemLines compares the lines with the last ones and
   // raises kEvCts, kEvDsr, kEvRlsd for each change and kEvRing when ring

@@ -5,8 +5,11 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -254,6 +257,59 @@ TEST(SerialDevicePosix, ReadTimeouts) {
     EXPECT_GE(ms, c.minMs) << c.what;
     EXPECT_LT(ms, c.maxMs + kSlackMs) << c.what;
   }
+}
+
+// On a busy machine the device's reader thread may not run before a read's
+// time is up. Bytes that reached the line in time count all the same: here
+// the reader thread shares one CPU with a spinning real-time thread, so it
+// never runs while the read waits.
+TEST(SerialDevicePosix, BytesThatCameInTimeCountWhenTheReaderThreadIsLate) {
+  cpu_set_t all;
+  ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);  // the reader thread inherits it
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  auto device = OpenPty(pty);
+  ASSERT_TRUE(device);
+  ASSERT_EQ(device->setTimeouts({kMax, 0, 30, 0, 0}), 0);
+
+  sched_param high{};
+  high.sched_priority = 2;
+  if (pthread_setschedparam(pthread_self(), SCHED_FIFO, &high) != 0) {
+    sched_setaffinity(0, sizeof all, &all);
+    GTEST_SKIP() << "real-time scheduling is not allowed here";
+  }
+  std::atomic<bool> stop{false};
+  std::thread busy([&] {
+    sched_param low{};
+    low.sched_priority = 1;
+    pthread_setschedparam(pthread_self(), SCHED_FIFO, &low);
+    while (!stop) {
+    }
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the busy thread holds the CPU
+  const bool sent = pty.send("0123456789");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  CommStatus status;
+  const int statusError = device->clearError(status);
+  std::string buffer(10, '\0');
+  size_t got = 0;
+  const int error = device->read(buffer.data(), buffer.size(), got);
+  stop = true;
+  busy.join();
+  sched_param normal{};
+  pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
+  sched_setaffinity(0, sizeof all, &all);
+
+  ASSERT_TRUE(sent);
+  ASSERT_EQ(statusError, 0);
+  if (status.inQueue != 0) GTEST_SKIP() << "the reader thread ran anyway; nothing to show";
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(got, 10u);
+  EXPECT_EQ(buffer, "0123456789");
 }
 
 TEST(SerialDevicePosix, PurgeDropsReceivedBytesAndAbortsReads) {
