@@ -349,6 +349,12 @@ void QueuedSerialDevice::purgeQueue(uint32_t flags) {
   changed_.notify_all();
 }
 
+int QueuedSerialDevice::purgeDriverAndQueue(uint32_t flags) {
+  if (int e = flushDriver(flags)) return e;
+  purgeQueue(flags);
+  return 0;
+}
+
 void QueuedSerialDevice::takeStatus(CommStatus& status) {
   std::lock_guard lock(mutex_);
   status.errors = errors_;
