@@ -84,8 +84,9 @@ class QueuedSerialDevice : public SerialDevice {
   void purgeQueue(uint32_t flags);  // clear and abort flags; wakes readers
   // A device whose bytes go from its driver to the queue in two steps (taken
   // from the driver, then delivered) holds the transfer lock across both, so
-  // that they reach the queue in order. Its purge is purgeDriverAndQueue:
-  // flushDriver, then purgeQueue.
+  // that they reach the queue in order. Its purge is purgeDriverAndQueue,
+  // which holds the same lock across flushDriver and purgeQueue: bytes taken
+  // before the purge go with it and are never delivered after it.
   std::mutex& transferMutex() const { return transferMutex_; }
   int purgeDriverAndQueue(uint32_t flags);
   // Drops what the driver holds (kPurgeRxClear, kPurgeTxClear); 0 or the
