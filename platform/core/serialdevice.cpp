@@ -99,10 +99,13 @@ int QueuedSerialDevice::waitEvent(uint32_t& events) {
   changed_.wait(lock,
                 [&] { return failure_ || waitCancelled_ || generation != maskGeneration_ || eventPendingLocked(); });
   if (waitCancelled_ || closing_) return ECANCELED;
-  if (failure_) return failure_;
   if (generation != maskGeneration_) return 0;
+  // Events that happened before a failure (the arrival of the last bytes
+  // before a hang-up) are reported first, as a completed wait would have
+  // them; the failure at the next wait.
   events = pendingEvents_ & eventMask_;
   pendingEvents_ &= ~events;
+  if (events == 0 && failure_) return failure_;
   return 0;
 }
 
@@ -347,6 +350,16 @@ void QueuedSerialDevice::purgeQueue(uint32_t flags) {
   if (flags & kPurgeRxAbort) ++rxAbortGeneration_;
   if (flags & kPurgeTxAbort) ++txAbortGeneration_;
   changed_.notify_all();
+}
+
+int QueuedSerialDevice::purgeDriverAndQueue(uint32_t flags) {
+  // Under the transfer lock: bytes that a reader has taken from the driver
+  // but not yet delivered are in the queue before it is cleared, never
+  // delivered after the purge.
+  std::lock_guard hold(transferMutex_);
+  if (int e = flushDriver(flags)) return e;
+  purgeQueue(flags);
+  return 0;
 }
 
 void QueuedSerialDevice::takeStatus(CommStatus& status) {

@@ -83,7 +83,7 @@ struct Timeouts {
 constexpr uint32_t kPurgeTxAbort = 1;  // a write in progress ends with ECANCELED
 constexpr uint32_t kPurgeRxAbort = 2;  // a read in progress ends with ECANCELED
 constexpr uint32_t kPurgeTxClear = 4;  // drop bytes not yet sent
-constexpr uint32_t kPurgeRxClear = 8;  // drop received bytes not yet read
+constexpr uint32_t kPurgeRxClear = 8;  // drop received bytes not yet read (also those on their way to the queue)
 
 // Line error bits (reported and cleared by clearError).
 constexpr uint32_t kErrFrame = 1u << 0;
@@ -157,8 +157,9 @@ class SerialDevice {
   virtual int setEventMask(uint32_t mask) = 0;
   // Blocks until one of the masked events occurs (events: those that
   // occurred since the last wait), until the mask is set again (events 0),
-  // until cancelWait (ECANCELED) or until the device fails. An empty mask
-  // is refused (EINVAL).
+  // until cancelWait (ECANCELED) or until the device fails. Events that
+  // occurred before a failure are reported first; the failure comes at the
+  // next wait. An empty mask is refused (EINVAL).
   virtual int waitEvent(uint32_t& events) = 0;
   // Ends the present wait and makes every later wait return ECANCELED at
   // once, until the mask is set again.

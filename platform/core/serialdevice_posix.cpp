@@ -164,9 +164,7 @@ class PosixSerialDevice final : public QueuedSerialDevice {
 
   int purge(uint32_t flags) override {
     if (int e = failure()) return e;
-    if ((flags & kPurgeRxClear) && tcflush(fd_, TCIFLUSH) != 0) return errno;
-    if ((flags & kPurgeTxClear) && tcflush(fd_, TCOFLUSH) != 0) return errno;
-    purgeQueue(flags);
+    if (int e = purgeDriverAndQueue(flags)) return e;
     if (flags & kPurgeTxAbort) SignalFd(writerWake_);
     return 0;
   }
@@ -242,6 +240,12 @@ class PosixSerialDevice final : public QueuedSerialDevice {
  private:
   void inputResumed() override { SignalFd(readerWake_); }
 
+  int flushDriver(uint32_t flags) override {
+    if ((flags & kPurgeRxClear) && tcflush(fd_, TCIFLUSH) != 0) return errno;
+    if ((flags & kPurgeTxClear) && tcflush(fd_, TCOFLUSH) != 0) return errno;
+    return 0;
+  }
+
   int pollModemLines(uint32_t& lines) override {
     lines = 0;
     int bits = 0;
@@ -285,7 +289,7 @@ class PosixSerialDevice final : public QueuedSerialDevice {
   }
 
   bool collectPending() override {
-    std::lock_guard hold(readMutex_);
+    std::lock_guard hold(transferMutex());
     char buffer[4096];
     bool any = false;
     while (!stopping_) {
@@ -323,7 +327,7 @@ class PosixSerialDevice final : public QueuedSerialDevice {
       const size_t now = std::min(room(), take);
       if (now > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL))) {
         // One reader at a time, so that bytes reach the queue in order.
-        std::lock_guard hold(readMutex_);
+        std::lock_guard hold(transferMutex());
         const ssize_t n = ::read(fd_, buffer, now);
         if (n > 0) {
           deliver(buffer, static_cast<size_t>(n));
@@ -359,9 +363,6 @@ class PosixSerialDevice final : public QueuedSerialDevice {
   std::atomic<bool> watchTx_{false};
   bool haveCounters_ = false;
   std::mutex countersMutex_;
-  // Held while bytes go from the driver to the queue (reader thread, or a
-  // read whose time is up).
-  std::mutex readMutex_;
   serial_icounter_struct counters_{};
   std::thread reader_;
 };

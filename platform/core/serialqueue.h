@@ -82,6 +82,16 @@ class QueuedSerialDevice : public SerialDevice {
   LineState requestedLineState() const;
   void growQueue(int32_t inputSize);
   void purgeQueue(uint32_t flags);  // clear and abort flags; wakes readers
+  // A device whose bytes go from its driver to the queue in two steps (taken
+  // from the driver, then delivered) holds the transfer lock across both, so
+  // that they reach the queue in order. Its purge is purgeDriverAndQueue,
+  // which holds the same lock across flushDriver and purgeQueue: bytes taken
+  // before the purge go with it and are never delivered after it.
+  std::mutex& transferMutex() const { return transferMutex_; }
+  int purgeDriverAndQueue(uint32_t flags);
+  // Drops what the driver holds (kPurgeRxClear, kPurgeTxClear); 0 or the
+  // error.
+  virtual int flushDriver(uint32_t /*flags*/) { return 0; }
   void takeStatus(CommStatus& status);
   Timeouts timeouts() const;
   uint32_t eventMask() const;
@@ -105,6 +115,7 @@ class QueuedSerialDevice : public SerialDevice {
   size_t resumeAtLocked() const;
   void modemPollLoop();
 
+  mutable std::mutex transferMutex_;
   std::deque<char> queue_;
   size_t capacity_ = kMinQueueCapacity;
   size_t inputSize_ = 0;

@@ -1,0 +1,98 @@
+// The port's receive path when the other end goes away: what the
+// controller sent before the cable was pulled still reaches the links.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "serialport/core/serport.h"
+#include "tests/common/ptypair.h"
+#include "tests/common/testutil.h"
+
+using testutil::PtyPair;
+
+namespace {
+
+// Waits, without running the event loop (it may be running a hand-over
+// itself), until `done` holds or a generous limit passes.
+bool WaitUntil(const std::function<bool()>& done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// True once the port's device has failed: its settings no longer apply.
+bool PortHasFailed(TCustomSerPort& port) {
+  try {
+    port.ApplyTimeouts();
+    return false;
+  } catch (const ESerPort&) {
+    return true;
+  }
+}
+
+// The first delivery to the link is slow (a repaint). Meanwhile the
+// controller sends its last line and the cable is pulled; the port has
+// seen the hang-up before the delivery ends. The line still reaches the
+// link, and the hang-up is reported at the next use of the port.
+TEST(SerPortHangUp, LastLineBeforeAPulledCableReachesTheLinks) {
+  struct Case {
+    const char* what;
+    TSyncMethod sync;
+  };
+  for (const Case& c : {Case{"thread sync", smThreadSync}, Case{"no sync", smNone}}) {
+    SCOPED_TRACE(c.what);
+    PtyPair pty;
+    ASSERT_TRUE(pty.ok());
+    TSerPort port;
+    port.SetPort(pty.portName());
+    port.SetEvents(TSerEvents::All());
+    port.SetSyncMethod(c.sync);
+
+    std::mutex mutex;
+    std::string received;
+    int deliveries = 0;
+    bool hangUpSeen = false;
+    TSerLink link;
+    link.OnRxBuf = [&](TCustomSerPort& p, const char* buffer, int32_t count) {
+      {
+        std::lock_guard lock(mutex);
+        received.append(buffer, static_cast<size_t>(count));
+        if (++deliveries > 1) return;
+      }
+      // The line reaches the port before the cable goes (what the driver
+      // still holds at a hang-up is gone with it).
+      pty.send("last line\r\n");
+      const bool queued = WaitUntil([&] { return p.InputCount() == 11; });
+      pty.closeMaster();
+      const bool seen = WaitUntil([&] { return PortHasFailed(p); });
+      std::lock_guard lock(mutex);
+      hangUpSeen = queued && seen;
+    };
+    port.RegisterLink(&link);
+    port.Open();
+    ASSERT_TRUE(pty.send("first|"));
+    testutil::PumpUntil(
+        [&] {
+          std::lock_guard lock(mutex);
+          return received == "first|last line\r\n";
+        },
+        5000);
+    {
+      std::lock_guard lock(mutex);
+      EXPECT_TRUE(hangUpSeen) << "the line came and the port saw the hang-up during the first delivery";
+      EXPECT_EQ(received, "first|last line\r\n");
+    }
+    EXPECT_THROW(port.InputCount(), ESerPort) << "the hang-up at the next use";
+    port.Close();
+    port.UnRegisterLink(&link);
+  }
+}
+
+}  // namespace
