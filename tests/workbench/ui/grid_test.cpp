@@ -1,5 +1,6 @@
 // The entry grid of the main window: reset, columns, texts, layout check,
 // row limit, order and the selection rule.
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -282,6 +283,8 @@ TEST_F(GridTest, AfterFillingTheFirstRowIsMarkedWhole) {
   } cases[] = {
       {"Öffnen", [this] { OpenSample(); }},
       {"Liste umkehren", [this] { f->onReverseList(); }},
+      {"Filter: Hinweismeldungen", [this] { f->listChoiceBox()->setCurrentIndex(2); }},
+      {"Filter: Gesamtliste", [this] { f->listChoiceBox()->setCurrentIndex(0); }},
       {"Terminaldaten Import",
        [this] {
          LineList capture;

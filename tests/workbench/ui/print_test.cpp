@@ -806,6 +806,8 @@ TEST_F(PrintDialogTest, ChosenPagesReachACupsQueueOnce) {
     EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.stateReasons.toStdString() << "\n"
                                                << queue.Log().toStdString();
     EXPECT_EQ(job.pageRanges, QString());
+    EXPECT_FALSE(printer.QueueOptions().contains(QStringLiteral("page-ranges")))
+        << Joined(printer.QueueOptions());
     const QStringList files = queue.OutputFiles();
     ASSERT_EQ(files.size(), static_cast<qsizetype>(jobs)) << queue.Log().toStdString();
     EXPECT_EQ(PdfPages(files.back()), c.printed.size());
