@@ -100,8 +100,9 @@ QString TakeOption(QStringList& options, const QString& name) {
 
 QString NoPageInRangeText(const PageRange& range, int lastPage) {
   const QString sheets = lastPage == 1 ? QStringLiteral("Seite 1") : QStringLiteral("Seiten 1 bis %1").arg(lastPage);
-  return QStringLiteral("Im gewählten Seitenbereich \"%1\" liegt keine Seite des Ausdrucks (%2),\r"
-                        "es wurde nichts gedruckt!")
+  return QStringLiteral(
+             "Im gewählten Seitenbereich \"%1\" liegt keine Seite des Ausdrucks (%2),\r"
+             "es wurde nichts gedruckt!")
       .arg(range.text(), sheets);
 }
 
@@ -255,8 +256,9 @@ void QtPrintTarget::ForgetPageRange() {
   placeholder.addPage(1);
   printer_->setPageRanges(placeholder);
   QStringList options = QueueOptions();
+  const qsizetype before = options.size();
   TakeOption(options, QStringLiteral("page-ranges"));
-  SetQueueOptions(options);
+  if (options.size() != before) SetQueueOptions(options);
 }
 
 void QtPrintTarget::TakeChosenPages() {
@@ -265,8 +267,9 @@ void QtPrintTarget::TakeChosenPages() {
   // in, the queue would pick those pages once more out of the sheets the
   // program already picked, and print nothing or the wrong ones.
   QStringList options = QueueOptions();
+  const qsizetype before = options.size();
   const QString queueRange = TakeOption(options, QStringLiteral("page-ranges"));
-  SetQueueOptions(options);
+  if (options.size() != before) SetQueueOptions(options);
   if (printer_->printRange() == QPrinter::PageRange) {
     const QPageRanges ranges = printer_->pageRanges();
     pages_ = ranges.isEmpty() ? PageRange::FromText(queueRange) : PageRange(ranges);

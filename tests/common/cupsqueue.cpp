@@ -83,8 +83,8 @@ bool CupsPdfQueue::Start() {
                                "PageLog %1/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n")
                     .arg(root));
   backendConfig_ = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(name_);
-  if (!written || !WriteText(backendConfig_, QStringLiteral("Out %1/out\nAnonDirName %1/out\nLog %1/log\nGrp root\n")
-                                                 .arg(root))) {
+  if (!written ||
+      !WriteText(backendConfig_, QStringLiteral("Out %1/out\nAnonDirName %1/out\nLog %1/log\nGrp root\n").arg(root))) {
     problem_ = QStringLiteral("cannot write the configuration (%1)").arg(backendConfig_);
     return false;
   }
@@ -107,9 +107,9 @@ bool CupsPdfQueue::Start() {
   env.insert(QStringLiteral("CUPS_SERVER"), socket_);
   lpadmin.setProcessEnvironment(env);
   lpadmin.setProcessChannelMode(QProcess::MergedChannels);
-  lpadmin.start(QString::fromLatin1(kLpadmin), {QStringLiteral("-p"), name_, QStringLiteral("-E"), QStringLiteral("-v"),
-                                                QStringLiteral("cups-pdf:/") + name_, QStringLiteral("-P"),
-                                                QString::fromLatin1(kPpd)});
+  lpadmin.start(QString::fromLatin1(kLpadmin),
+                {QStringLiteral("-p"), name_, QStringLiteral("-E"), QStringLiteral("-v"),
+                 QStringLiteral("cups-pdf:/") + name_, QStringLiteral("-P"), QString::fromLatin1(kPpd)});
   if (!lpadmin.waitForFinished(30000) || lpadmin.exitStatus() != QProcess::NormalExit || lpadmin.exitCode() != 0) {
     problem_ = QStringLiteral("lpadmin: ") + QString::fromLocal8Bit(lpadmin.readAll());
     return false;
@@ -119,8 +119,8 @@ bool CupsPdfQueue::Start() {
 
 std::vector<CupsPdfQueue::Job> CupsPdfQueue::Jobs() const {
   std::vector<Job> jobs;
-  http_t* http = httpConnect2(socket_.toLocal8Bit().constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
-                              30000, nullptr);
+  http_t* http =
+      httpConnect2(socket_.toLocal8Bit().constData(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 30000, nullptr);
   if (!http) return jobs;
   ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
   const QByteArray uri = "ipp://localhost/printers/" + name_.toLocal8Bit();

@@ -29,9 +29,9 @@ class CupsPdfQueue {
   // What the scheduler knows of a job.
   struct Job {
     int id = 0;
-    int state = 0;                // IPP job state (9 = completed)
-    QString pageRanges;           // the job's "page-ranges", empty when none
-    QString stateReasons;         // "job-state-reasons", for failure output
+    int state = 0;         // IPP job state (9 = completed)
+    QString pageRanges;    // the job's "page-ranges", empty when none
+    QString stateReasons;  // "job-state-reasons", for failure output
   };
   // The queue's jobs, oldest first.
   std::vector<Job> Jobs() const;

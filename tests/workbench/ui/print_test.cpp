@@ -539,13 +539,16 @@ TEST_F(PrintTest, ChosenPagesWithoutAnySheetOfTheJobAreReported) {
     PageRange pages;
     QString text;
   } cases[] = {
-      {PrintCommands()[0], {7, 9},
+      {PrintCommands()[0],
+       {7, 9},
        QStringLiteral("Im gewählten Seitenbereich \"7-9\" liegt keine Seite des Ausdrucks (Seiten 1 bis 5),\r"
                       "es wurde nichts gedruckt!")},
-      {PrintCommands()[1], {6, 6},
+      {PrintCommands()[1],
+       {6, 6},
        QStringLiteral("Im gewählten Seitenbereich \"6\" liegt keine Seite des Ausdrucks (Seiten 1 bis 5),\r"
                       "es wurde nichts gedruckt!")},
-      {PrintCommands()[2], {2, 5},
+      {PrintCommands()[2],
+       {2, 5},
        QStringLiteral("Im gewählten Seitenbereich \"2-5\" liegt keine Seite des Ausdrucks (Seite 1),\r"
                       "es wurde nichts gedruckt!")},
   };
@@ -720,9 +723,8 @@ class PrintDialogTest : public logtest::MainWindowFixture {
   }
   void SelectAllGridRows() {
     QAbstractItemModel* m = f->entryGrid()->model();
-    f->entryGrid()->selectionModel()->select(
-        QItemSelection(m->index(0, 0), m->index(m->rowCount() - 1, 8)),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f->entryGrid()->selectionModel()->select(QItemSelection(m->index(0, 0), m->index(m->rowCount() - 1, 8)),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   // Runs a print command with the dialog answered by `user`.
   void Run(const PrintCommand& command, const QString& queue, const QString& file, const DialogPages& pages) {
@@ -787,11 +789,17 @@ TEST_F(PrintDialogTest, ChosenPagesReachACupsQueueOnce) {
   } cases[] = {
       {"Seiten von 2 bis 3", commands[0], {DialogPages::FromTo, 2, 3, {}}, {"Seite 2 von 5", "Seite 3 von 5"}},
       {"Seiten: 2", commands[0], {DialogPages::Typed, 0, 0, QStringLiteral("2")}, {"Seite 2 von 5"}},
-      {"Seiten: 1,4-5", commands[1], {DialogPages::Typed, 0, 0, QStringLiteral("1,4-5")},
+      {"Seiten: 1,4-5",
+       commands[1],
+       {DialogPages::Typed, 0, 0, QStringLiteral("1,4-5")},
        {"F Seite 1 von 5", "Seite 4 von 5", "Seite 5 von 5"}},
-      {"Seiten: 1 (File Information)", commands[2], {DialogPages::Typed, 0, 0, QStringLiteral("1")},
+      {"Seiten: 1 (File Information)",
+       commands[2],
+       {DialogPages::Typed, 0, 0, QStringLiteral("1")},
        {"File Information"}},
-      {"Alle", commands[0], {DialogPages::All, 0, 0, {}},
+      {"Alle",
+       commands[0],
+       {DialogPages::All, 0, 0, {}},
        {"F Seite 1 von 5", "Seite 2 von 5", "Seite 3 von 5", "Seite 4 von 5", "Seite 5 von 5"}},
   };
   size_t jobs = 0;
@@ -803,11 +811,9 @@ TEST_F(PrintDialogTest, ChosenPagesReachACupsQueueOnce) {
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
     ASSERT_TRUE(queue.WaitForJobs(++jobs, 60000)) << queue.Log().toStdString();
     const CupsPdfQueue::Job job = queue.Jobs().back();
-    EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.stateReasons.toStdString() << "\n"
-                                               << queue.Log().toStdString();
+    EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.stateReasons.toStdString() << "\n" << queue.Log().toStdString();
     EXPECT_EQ(job.pageRanges, QString());
-    EXPECT_FALSE(printer.QueueOptions().contains(QStringLiteral("page-ranges")))
-        << Joined(printer.QueueOptions());
+    EXPECT_FALSE(printer.QueueOptions().contains(QStringLiteral("page-ranges"))) << Joined(printer.QueueOptions());
     const QStringList files = queue.OutputFiles();
     ASSERT_EQ(files.size(), static_cast<qsizetype>(jobs)) << queue.Log().toStdString();
     EXPECT_EQ(PdfPages(files.back()), c.printed.size());
