@@ -61,7 +61,6 @@ class PageRange {
   static PageRange FromText(const QString& text);
   explicit PageRange(const QPageRanges& pages);
 
-  bool all() const { return !chosen_; }
   bool contains(int page) const { return !chosen_ || pages_.contains(page); }
   // As the user gave it ("2-3", "5").
   QString text() const { return text_; }
