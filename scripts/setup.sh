@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
   xvfb xauth
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

@@ -3,7 +3,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -77,6 +79,33 @@ class QtPrinterProbe : public PrinterProbe {
 using SystemPrinterProbe = QtPrinterProbe;
 #endif
 
+// The options that the toolkit's CUPS print engine hands to the queue with
+// the job, kept as a list of name and value; the print dialog writes the
+// printer's options there, "page-ranges" among them.
+constexpr auto kQueueOptionsKey = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+// Removes option `name` from a list of name and value pairs and returns its value.
+QString TakeOption(QStringList& options, const QString& name) {
+  QString value;
+  for (qsizetype i = 0; i + 1 < options.size();) {
+    if (options[i] == name) {
+      value = options[i + 1];
+      options.remove(i, 2);
+    } else {
+      i += 2;
+    }
+  }
+  return value;
+}
+
+QString NoPageInRangeText(const PageRange& range, int lastPage) {
+  const QString sheets = lastPage == 1 ? QStringLiteral("Seite 1") : QStringLiteral("Seiten 1 bis %1").arg(lastPage);
+  return QStringLiteral(
+             "Im gewählten Seitenbereich \"%1\" liegt keine Seite des Ausdrucks (%2),\r"
+             "es wurde nichts gedruckt!")
+      .arg(range.text(), sheets);
+}
+
 PrinterProbe*& CurrentProbe() {
   static PrinterProbe* current = nullptr;
   return current;
@@ -100,6 +129,23 @@ QString PrinterProblemText(const QString& queue, const PrinterStatus& status) {
   return {};
 }
 
+PageRange::PageRange(int from, int to) {
+  if (from <= 0) return;
+  chosen_ = true;
+  pages_.addRange(from, std::max(from, to));
+  text_ = pages_.toString();
+}
+
+PageRange::PageRange(const QPageRanges& pages) : chosen_(true), pages_(pages), text_(pages.toString()) {}
+
+PageRange PageRange::FromText(const QString& text) {
+  PageRange range;
+  range.chosen_ = true;
+  range.pages_ = QPageRanges::fromString(text);
+  range.text_ = text.trimmed();
+  return range;
+}
+
 PrintTarget& PrintTarget::instance() {
   static NoPrintTarget none;
   return Current() ? *Current() : none;
@@ -120,11 +166,18 @@ bool PrintTarget::ChoosePrinter(int& copies, const QString& jobTitle, QWidget* p
   }
   jobOpen_ = true;
   sheetsPrinted_ = 0;
+  sheetsLeftOut_ = 0;
+  lastPage_ = 0;
   failureShown_ = false;
   return true;
 }
 
-void PrintTarget::PrintSheet(const ReportSheet& sheet) {
+void PrintTarget::PrintSheet(const ReportSheet& sheet, int page) {
+  lastPage_ = std::max(lastPage_, page);
+  if (!ChosenPages().contains(page)) {
+    ++sheetsLeftOut_;
+    return;
+  }
   ++sheetsPrinted_;
   PrintOneSheet(sheet);
 }
@@ -134,7 +187,13 @@ bool PrintTarget::EndJob() {
   const bool handedOver = FinishJob();
   if (!jobOpen_) return true;
   jobOpen_ = false;
-  if (sheetsPrinted_ == 0) return true;  // nothing was sent
+  if (sheetsPrinted_ == 0) {
+    if (sheetsLeftOut_ == 0) return true;  // nothing to print (the printer set-up)
+    // The chosen pages hold none of the job's sheets: nothing goes out, and
+    // the user has to know.
+    ReportJobFailure(NoPageInRangeText(ChosenPages(), lastPage_));
+    return false;
+  }
   if (failureShown_) return false;
   if (!handedOver) {
     ReportJobFailure(queue.isEmpty() ? QStringLiteral("Der Ausdruck konnte nicht geschrieben werden!")
@@ -173,8 +232,9 @@ bool QtPrintTarget::ChooseDestination(int& copies, const QString& jobTitle, QWid
     copies = pdfCopies_;
     return true;
   }
-  // The printer stays chosen for the next dialog.
+  // The printer stays chosen for the next dialog; the pages do not.
   if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  ForgetPageRange();
   printer_->setCopyCount(std::max(copies, 1));
   printer_->setDocName(jobTitle);
   QPrintDialog dialog(printer_.get(), parent);
@@ -183,9 +243,51 @@ bool QtPrintTarget::ChooseDestination(int& copies, const QString& jobTitle, QWid
   // The program prints its copies itself, sheet by sheet, and leaves out
   // the sheets outside the chosen pages.
   printer_->setCopyCount(1);
-  if (printer_->printRange() == QPrinter::PageRange && printer_->fromPage() > 0)
-    pages_ = PageRange{printer_->fromPage(), std::max(printer_->toPage(), printer_->fromPage())};
+  TakeChosenPages();
   return true;
+}
+
+void QtPrintTarget::ForgetPageRange() {
+  printer_->setPrintRange(QPrinter::AllPages);
+  // The toolkit's dialog (Qt 6.4) refuses a typed "Seiten" field unless the
+  // printer already holds some page range; page 1 stands in, unseen while
+  // "Alle" is chosen, and the dialog replaces it with what the user chooses.
+  QPageRanges placeholder;
+  placeholder.addPage(1);
+  printer_->setPageRanges(placeholder);
+  QStringList options = QueueOptions();
+  const qsizetype before = options.size();
+  TakeOption(options, QStringLiteral("page-ranges"));
+  if (options.size() != before) SetQueueOptions(options);
+}
+
+void QtPrintTarget::TakeChosenPages() {
+  // "Seiten von ... bis ..." comes as the printer's page range; the field
+  // "Seiten" also as the queue option "page-ranges". Were the option left
+  // in, the queue would pick those pages once more out of the sheets the
+  // program already picked, and print nothing or the wrong ones.
+  QStringList options = QueueOptions();
+  const qsizetype before = options.size();
+  const QString queueRange = TakeOption(options, QStringLiteral("page-ranges"));
+  if (options.size() != before) SetQueueOptions(options);
+  if (printer_->printRange() == QPrinter::PageRange) {
+    const QPageRanges ranges = printer_->pageRanges();
+    pages_ = ranges.isEmpty() ? PageRange::FromText(queueRange) : PageRange(ranges);
+  } else if (!queueRange.isEmpty()) {
+    pages_ = PageRange::FromText(queueRange);
+  }
+  printer_->setPrintRange(QPrinter::AllPages);
+  printer_->setPageRanges(QPageRanges());
+}
+
+QStringList QtPrintTarget::QueueOptions() const {
+  if (!printer_ || printer_->outputFormat() != QPrinter::NativeFormat) return {};
+  return printer_->printEngine()->property(kQueueOptionsKey).toStringList();
+}
+
+void QtPrintTarget::SetQueueOptions(const QStringList& options) {
+  if (!printer_ || printer_->outputFormat() != QPrinter::NativeFormat) return;
+  printer_->printEngine()->setProperty(kQueueOptionsKey, options);
 }
 
 QString QtPrintTarget::QueueName() const {

@@ -11,7 +11,9 @@
 // file, it prints into that PDF file instead, without a dialog (one copy,
 // or AC_PRINT_COPIES copies).
 
+#include <QPageRanges>
 #include <QString>
+#include <QStringList>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -46,12 +48,27 @@ class PrinterProbe {
 // The German message for a queue that cannot print now; empty when it can.
 QString PrinterProblemText(const QString& queue, const PrinterStatus& status);
 
-// The pages chosen in the print dialog ("Seiten von ... bis ..."), counted
-// as the sheets carry them ("Seite n von m"); 0 = every page.
-struct PageRange {
-  int from = 0;
-  int to = 0;
-  bool contains(int page) const { return from <= 0 || (page >= from && page <= to); }
+// The pages chosen in the print dialog ("Seiten von ... bis ..." or the
+// free field "Seiten"), counted as the sheets carry them ("Seite n von m").
+// Default: every page.
+class PageRange {
+ public:
+  PageRange() = default;
+  // Pages `from` to `to`; `from` 0 or less: every page.
+  PageRange(int from, int to);
+  // The pages of a range text such as "2-3,5"; a text that names no page
+  // holds none.
+  static PageRange FromText(const QString& text);
+  explicit PageRange(const QPageRanges& pages);
+
+  bool contains(int page) const { return !chosen_ || pages_.contains(page); }
+  // As the user gave it ("2-3", "5").
+  QString text() const { return text_; }
+
+ private:
+  bool chosen_ = false;
+  QPageRanges pages_;
+  QString text_;
 };
 
 class PrintTarget {
@@ -62,13 +79,16 @@ class PrintTarget {
   // copies chosen and the chosen printer is asked whether it takes the job.
   // False when cancelled, or when the printer refuses (after saying why).
   bool ChoosePrinter(int& copies, const QString& jobTitle, QWidget* parent);
-  // The pages chosen in the dialog; the program prints only those sheets.
+  // The pages chosen in the dialog for the current job.
   virtual PageRange ChosenPages() const { return {}; }
-  // One sheet of the current job.
-  void PrintSheet(const ReportSheet& sheet);
+  // One sheet of the current job, carrying page number `page`; a sheet
+  // outside the chosen pages is left out. The chosen pages are applied here
+  // and only here: the printer queue gets every sheet handed to it.
+  void PrintSheet(const ReportSheet& sheet, int page);
   // Ends the current job (the sheets printed since the printer was chosen)
   // and asks the printer whether it can print them. False, after saying
-  // why, when the printout cannot go out.
+  // why, when the printout cannot go out, and when the chosen pages left
+  // out every sheet of the job.
   bool EndJob();
 
   static PrintTarget& instance();
@@ -89,6 +109,8 @@ class PrintTarget {
  private:
   bool jobOpen_ = false;
   int sheetsPrinted_ = 0;
+  int sheetsLeftOut_ = 0;
+  int lastPage_ = 0;  // the highest page number of the job's sheets
   bool failureShown_ = false;
 };
 
@@ -110,6 +132,9 @@ class QtPrintTarget : public PrintTarget {
   explicit QtPrintTarget(const QString& pdfPath = QString(), int pdfCopies = 1);
   ~QtPrintTarget() override;
   PageRange ChosenPages() const override { return pages_; }
+  // The options the current job hands to the printer queue, as pairs of
+  // name and value (e.g. "job-sheets", "none,none").
+  QStringList QueueOptions() const;
 
  protected:
   bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) override;
@@ -121,6 +146,12 @@ class QtPrintTarget : public PrintTarget {
 
  private:
   bool Finish();
+  // Every dialog starts with the whole document.
+  void ForgetPageRange();
+  // Takes the pages chosen in the dialog for the program and out of the
+  // printer's own settings.
+  void TakeChosenPages();
+  void SetQueueOptions(const QStringList& options);
   QString pdfPath_;
   int pdfCopies_;
   std::unique_ptr<QPrinter> printer_;

@@ -103,9 +103,8 @@ void FileInfoWindow::onPrint() {
   for (const printplan::FileInfoValue& row : printplan::FileInfoValues(log_))
     sheet->SetText(FileInfoSheetLayout::ValueFieldName(row.caption), row.value);
   sheet->SetText(QStringLiteral("DateField"), printplan::PrintDateLine(QStringLiteral("/ ")));
-  // One page; a page range in the dialog that leaves it out prints nothing.
-  if (!PrintTarget::instance().ChosenPages().contains(1)) return;
-  for (int copy = 0; copy < copies; ++copy) sheet->Print();
+  // One page, page 1.
+  for (int copy = 0; copy < copies; ++copy) sheet->Print(1);
 }
 
 void FileInfoWindow::showEvent(QShowEvent* event) {

@@ -50,19 +50,20 @@ bool LogPrinter::AcceptPageLimit(bool markedRows, QWidget* parent) {
   return false;
 }
 
-// Prints the sheets of one run: the front page and the list pages, those
-// of the pages chosen in the print dialog.
+// Prints the sheets of one run: the front page and the list pages. The
+// print target leaves out those outside the pages chosen in the dialog.
 void LogPrinter::PrintSheets(const std::vector<printplan::Sheet>& sheets, const CellText& cell) {
   const PageRange pages = PrintTarget::instance().ChosenPages();
   const bool withFrontPage = !sheets.empty() && sheets.front().frontPage;
   for (const printplan::Sheet& sheet : sheets) {
-    if (!pages.contains(printplan::SheetPage(sheet, withFrontPage))) continue;
+    const int page = printplan::SheetPage(sheet, withFrontPage);
     if (sheet.frontPage) {
       front_.SetText(QStringLiteral("RepLabel6"), sheet.pageText);
-      front_.Print();
+      front_.Print(page);
     } else {
-      list_.FillListPage(sheet.first, sheet.last, sheet.pageText, cell);
-      list_.Print();
+      // Filling a page costs; one left out is not filled.
+      if (pages.contains(page)) list_.FillListPage(sheet.first, sheet.last, sheet.pageText, cell);
+      list_.Print(page);
     }
   }
 }

@@ -195,11 +195,13 @@ void MainWindow::FillEntryGrid() {
   }
   QCoreApplication::processEvents();
   gridModel_->ShowLines(static_cast<int>(n), state_.Settings.ShowFaultyRecords == 0, state_.Decoder.HideCardNumber);
+  // Row marking first, so that the move to the top marks the first row
+  // whole, as a click does.
+  if (document_.EntryCount() > 0) SetRowMarking(this, true);
   // Back to the top.
   MoveToTopRow(this, 2);
   MoveToTopRow(this, 1);
   entryGrid_->scrollToTop();
-  if (document_.EntryCount() > 0) SetRowMarking(this, true);
 }
 
 void MainWindow::ShowEntryCount() {

@@ -53,7 +53,7 @@ QString ReportLayout::Text(const QString& fieldName) const {
   return f ? f->text : QString();
 }
 
-void ReportLayout::Print() { PrintTarget::instance().PrintSheet(sheet); }
+void ReportLayout::Print(int page) { PrintTarget::instance().PrintSheet(sheet, page); }
 
 void ReportLayout::AddLandscapeHead() {
   sheet.orientation = QPageLayout::Landscape;

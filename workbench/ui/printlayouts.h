@@ -35,8 +35,9 @@ class ReportLayout : public CompanionWindow {
   // The text of a field, found by name without regard to letter case.
   void SetText(const QString& fieldName, const QString& text);
   QString Text(const QString& fieldName) const;
-  // Prints the sheet with the fields' current texts: one sheet.
-  void Print();
+  // Prints the sheet with the fields' current texts: one sheet, page
+  // number `page` of its printout (the print dialog's pages count by it).
+  void Print(int page);
 
  protected:
   ReportField& AddField(const QString& name, const QRectF& rectMm, const QString& text = QString(),

@@ -1,5 +1,6 @@
 // The entry grid of the main window: reset, columns, texts, layout check,
 // row limit, order and the selection rule.
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QToolButton>
+#include <functional>
 
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/entrygridmodel.h"
@@ -270,6 +272,37 @@ TEST_F(GridTest, WithEntriesWholeRowsAndRangesCanBeMarked) {
   ClickCell(2, 2);
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
+}
+
+// Whenever the grid is filled with entries, its first row is marked whole,
+// as a click on it marks it, not only its current cell.
+TEST_F(GridTest, AfterFillingTheFirstRowIsMarkedWhole) {
+  const struct {
+    const char* how;
+    std::function<void()> fill;
+  } cases[] = {
+      {"Öffnen", [this] { OpenSample(); }},
+      {"Liste umkehren", [this] { f->onReverseList(); }},
+      {"Filter: Hinweismeldungen", [this] { f->listChoiceBox()->setCurrentIndex(2); }},
+      {"Filter: Gesamtliste", [this] { f->listChoiceBox()->setCurrentIndex(0); }},
+      {"Terminaldaten Import",
+       [this] {
+         LineList capture;
+         for (const auto& e : Entries()) capture.push_back("|" + e + "|");
+         Doc().SetUnsaved(false);
+         Import(Write(QStringLiteral("c.txt"), CrLf(capture)));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    c.fill();
+    QItemSelectionModel* marking = f->entryGrid()->selectionModel();
+    EXPECT_EQ(Current().row(), 0);
+    EXPECT_EQ(Current().column(), 1);
+    EXPECT_TRUE(marking->isRowSelected(0, QModelIndex()));
+    ASSERT_EQ(marking->selectedRows().size(), 1);
+    EXPECT_EQ(marking->selectedRows().front().row(), 0);
+  }
 }
 
 TEST_F(GridTest, HeaderOnlyLogListsNothing) {

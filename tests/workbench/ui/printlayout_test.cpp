@@ -194,9 +194,9 @@ TEST(PrintTargetTest, PdfTargetPrintsOneA4PagePerSheet) {
   landscape.fields.push_back(ReportField{QStringLiteral("A"), QRectF(10, 10, 50, 5), QStringLiteral("quer")});
   ReportSheet portrait = landscape;
   portrait.orientation = QPageLayout::Portrait;
-  target.PrintSheet(landscape);
-  target.PrintSheet(landscape);
-  target.PrintSheet(portrait);
+  target.PrintSheet(landscape, 1);
+  target.PrintSheet(landscape, 2);
+  target.PrintSheet(portrait, 3);
   target.EndJob();
   const auto boxes = PdfPageBoxes(pdf);
   ASSERT_EQ(boxes.size(), 3u);
@@ -220,7 +220,7 @@ TEST(PrintTargetTest, PdfTargetPrintsOneA4PagePerSheet) {
 
   // A new job writes the file anew.
   ASSERT_TRUE(target.ChoosePrinter(copies, QStringLiteral("blatt"), nullptr));
-  target.PrintSheet(portrait);
+  target.PrintSheet(portrait, 1);
   target.EndJob();
   EXPECT_EQ(PdfPageBoxes(pdf).size(), 1u);
 }
