@@ -453,7 +453,7 @@ TEST_F(ProviderTest, AttachmentIsHandedOverUnderASafeName) {
       {"$(touch pwned).kvm", "_touch_pwned_.kvm"},
   };
   const QRegularExpression folder(QStringLiteral("^") + QRegularExpression::escape(tmp) +
-                                  QStringLiteral("/ablaufchronistik-[A-Za-z0-9]{6}/$"));
+                                  QStringLiteral("/ablaufchronistik-[0-9]+-[A-Za-z0-9]{6}/$"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const QString path = QDir(dir.path()).filePath(QString::fromUtf8(c.path));
