@@ -6,13 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "mail/core/mailtext.h"
 #include "mail/core/smtpclient.h"
 #include "platform/core/dialogs.h"
 #include "tests/common/logdocument_peer.h"
+#include "tests/common/testutil.h"
 #include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
 #include "workbench/core/programstate.h"
@@ -106,6 +113,33 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   EXPECT_TRUE(notice.isHidden());
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(smtp->messages.size(), 1u);
+}
+
+// The mailer is made at the program's start; the copies for the mail
+// program that a killed run left behind go then.
+TEST(LogMailerTest, RemovesTheCopiesThatAnEndedRunLeftBehind) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QByteArray previous = qgetenv("TMPDIR");
+  const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+  const pid_t dead = ::fork();
+  if (dead == 0) ::_exit(0);
+  ASSERT_GT(dead, 0);
+  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
+  const QString stale = QStringLiteral("ablaufchronistik-%1-Ab12Cd").arg(dead);
+  ASSERT_TRUE(QDir(tmp.path()).mkpath(stale));
+  ASSERT_TRUE(testutil::WriteFile(QDir(tmp.path()).filePath(stale + QStringLiteral("/Kreuzung_Sued.kvm")), "997"));
+
+  ScriptedDialogs dialogs;
+  ProgramState st;
+  LogDocument log;
+  LogMailer mailer(UiServices{dialogs, FileDialogService::instance()}, st, log, nullptr);
+  EXPECT_FALSE(QDir(tmp.path()).exists(stale));
+  if (wasSet)
+    qputenv("TMPDIR", previous);
+  else
+    qunsetenv("TMPDIR");
 }
 
 }  // namespace
