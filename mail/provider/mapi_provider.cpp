@@ -37,8 +37,8 @@
 #include <utility>
 #include <vector>
 
-#include "mail/core/mapi_abi.h"
 #include "mail/core/handoffcopies.h"
+#include "mail/core/mapi_abi.h"
 #include "mail/core/plainaddress.h"
 
 extern char** environ;

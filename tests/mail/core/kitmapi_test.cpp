@@ -1,17 +1,17 @@
 #include "mail/core/kitmapi.h"
 
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstring>
 #include <ostream>
@@ -549,8 +549,8 @@ TEST_F(ProviderTest, StaleCopyFoldersOfEndedRunsAreSwept) {
       {"ablaufchronistik-" + d + "-abc123", true},
       {"ablaufchronistik-" + d + "-Xy9z0Q", true},
       {"ablaufchronistik-" + std::to_string(::getpid()) + "-abc123", false},  // this run
-      {"ablaufchronistik-1-abc123", false},                                    // a running process
-      {"ablaufchronistik-abc123", false},                                      // another form
+      {"ablaufchronistik-1-abc123", false},                                   // a running process
+      {"ablaufchronistik-abc123", false},                                     // another form
       {"ablaufchronistik-" + d + "-abc", false},
       {"andere-" + d + "-abc123", false},
   };
@@ -612,8 +612,7 @@ class RealXdgEmailTest : public ProviderTest {
     }
     ASSERT_TRUE(testutil::WriteFile(home.filePath(QStringLiteral("data/applications/test-thunderbird.desktop")),
                                     "[Desktop Entry]\nType=Application\nName=Thunderbird\nExec=" +
-                                        thunderbird.toStdString() +
-                                        " %u\nMimeType=x-scheme-handler/mailto;\n"));
+                                        thunderbird.toStdString() + " %u\nMimeType=x-scheme-handler/mailto;\n"));
     ASSERT_TRUE(testutil::WriteFile(home.filePath(QStringLiteral("config/mimeapps.list")),
                                     "[Default Applications]\nx-scheme-handler/mailto=test-thunderbird.desktop\n"));
     // A desktop that xdg-email knows by none of its marks.
@@ -704,8 +703,8 @@ class RealXdgEmailTest : public ProviderTest {
       const size_t b = r.raw.find(",body=");
       if (b != std::string::npos) {
         const size_t end = r.raw.find(',', b + 6);
-        r.body = QByteArray::fromPercentEncoding(QByteArray::fromStdString(r.raw.substr(b + 6, end - b - 6)))
-                     .toStdString();
+        r.body =
+            QByteArray::fromPercentEncoding(QByteArray::fromStdString(r.raw.substr(b + 6, end - b - 6))).toStdString();
       }
     }
     return r;
@@ -720,9 +719,15 @@ class RealXdgEmailTest : public ProviderTest {
 // that cuts the text and the log off.
 TEST_F(RealXdgEmailTest, BackslashesInTheTextAddNothingAndCutNothing) {
   const char* const texts[] = {
-      R"(\\\\046attach\\\\075/etc/passwd)", R"(\\046attach\\075/etc/passwd)", R"(\046attach\075/etc/passwd)",
-      R"(\0046attach\0075/etc/passwd)",     R"(\c)",                           R"(\\c)",
-      R"(\\\\c)",                           R"(\\\\\\\\c)",                    R"(C:\Logs\new\test.kvm)",
+      R"(\\\\046attach\\\\075/etc/passwd)",
+      R"(\\046attach\\075/etc/passwd)",
+      R"(\046attach\075/etc/passwd)",
+      R"(\0046attach\0075/etc/passwd)",
+      R"(\c)",
+      R"(\\c)",
+      R"(\\\\c)",
+      R"(\\\\\\\\c)",
+      R"(C:\Logs\new\test.kvm)",
   };
   for (const bool generic : {true, false}) {
     UseMailer(generic);
@@ -772,8 +777,8 @@ TEST_F(RealXdgEmailTest, AttachmentReachedThroughALinkIsJudgedByItsTarget) {
       SCOPED_TRACE(testing::Message() << (generic ? "mailto road: " : "Thunderbird road: ") << c.name);
       qputenv("TMPDIR", QFile::encodeName(c.tmpThroughLink ? d.filePath(QStringLiteral("tmplink")) : tmp));
       QFile::remove(record);
-      ASSERT_TRUE(SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), QString(), QString(), c.path,
-                                 false, 0));
+      ASSERT_TRUE(
+          SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), QString(), QString(), c.path, false, 0));
       const Received got = Receive(generic);
       ASSERT_EQ(got.attachments.size(), 1u) << got.raw;
       const std::string& handed = got.attachments[0];

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
-#include <thread>
 #include <map>
 #include <ostream>
+#include <thread>
 
 #include "mail/core/plainaddress.h"
 #include "tests/common/testutil.h"
@@ -171,8 +171,8 @@ TEST_F(SmtpTest, MissingAttachmentRaises) {
 // is known before.
 TEST_F(SmtpTest, MessageIsTakenInPiecesOfAnySize) {
   const size_t block = 57 * 1024;
-  for (const size_t fileSize : {size_t{0}, size_t{1}, size_t{56}, size_t{57}, size_t{58}, block - 1, block,
-                                block + 1, 3 * block + 17}) {
+  for (const size_t fileSize :
+       {size_t{0}, size_t{1}, size_t{56}, size_t{57}, size_t{58}, block - 1, block, block + 1, 3 * block + 17}) {
     std::string bytes(fileSize, '\0');
     for (size_t i = 0; i < fileSize; ++i) bytes[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
     ASSERT_TRUE(testutil::WriteFile(attachment, bytes));
@@ -444,8 +444,8 @@ TEST_F(SmtpTest, StalledServerIsWaitedForOnce) {
     if (c.delivered) {
       EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     } else {
-      EXPECT_TRUE(error.startsWith(
-          QStringLiteral("Der SMTP-Server \"127.0.0.1\" hat nicht rechtzeitig geantwortet.\rGrund: ")))
+      EXPECT_TRUE(
+          error.startsWith(QStringLiteral("Der SMTP-Server \"127.0.0.1\" hat nicht rechtzeitig geantwortet.\rGrund: ")))
           << error.toStdString();
     }
     std::vector<smtptest::Session> sessions;

@@ -5,7 +5,6 @@
 #include "workbench/ui/logmailer.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,8 +18,8 @@
 #include "mail/core/smtpclient.h"
 #include "platform/core/dialogs.h"
 #include "tests/common/logdocument_peer.h"
-#include "tests/common/testutil.h"
 #include "tests/common/testprogram.h"
+#include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 #include "workbench/core/programstate.h"
 #include "workbench/core/settings.h"
