@@ -305,9 +305,9 @@ MimeStream::MimeStream(const SmtpMessage& m) {
   if (!m.AttachmentPath.isEmpty()) {
     path_ = m.AttachmentPath;
     const QByteArray encoded = QFile::encodeName(m.AttachmentPath);
-    fd_ = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    file_.fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
     struct stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || S_ISDIR(st.st_mode))
+    if (file_.fd < 0 || ::fstat(file_.fd, &st) != 0 || S_ISDIR(st.st_mode))
       throw ESmtpError(QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(m.AttachmentPath));
     fileSize_ = static_cast<uint64_t>(st.st_size);
     fileName = QFileInfo(m.AttachmentPath).fileName();
@@ -333,7 +333,7 @@ MimeStream::MimeStream(const SmtpMessage& m) {
   QString body;
   for (const QString& line : m.BodyLines) body += line + QStringLiteral("\r\n");
   out += Base64Lines(body.toUtf8());
-  if (fd_ >= 0) {
+  if (file_.fd >= 0) {
     out += "\r\n--" + boundary + kCrLf;
     out += "Content-Type: application/octet-stream; " + MimeParameter("name", fileName) + kCrLf;
     out += "Content-Transfer-Encoding: base64\r\n";
@@ -341,11 +341,13 @@ MimeStream::MimeStream(const SmtpMessage& m) {
     out += kCrLf;
   }
   tail_ = "\r\n--" + boundary + "--\r\n";
-  size_ = out.size() + (fd_ >= 0 ? Base64LinesSize(fileSize_) : 0) + tail_.size();
+  size_ = out.size() + (file_.fd >= 0 ? Base64LinesSize(fileSize_) : 0) + tail_.size();
 }
 
-MimeStream::~MimeStream() {
-  if (fd_ >= 0) ::close(fd_);
+MimeStream::~MimeStream() = default;
+
+MimeStream::File::~File() {
+  if (fd >= 0) ::close(fd);
 }
 
 // Fills `block` with the next bytes of the file: a whole block, or the
@@ -355,7 +357,7 @@ void MimeStream::ReadFileBlock(QByteArray& block) {
   block.resize(static_cast<qsizetype>(std::min<uint64_t>(kBlockBytes, fileSize_ - fileDone_)));
   qsizetype got = 0;
   while (got < block.size()) {
-    const ssize_t n = ::read(fd_, block.data() + got, static_cast<size_t>(block.size() - got));
+    const ssize_t n = ::read(file_.fd, block.data() + got, static_cast<size_t>(block.size() - got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw ESmtpError(QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(path_));
     if (n == 0) break;
@@ -364,7 +366,7 @@ void MimeStream::ReadFileBlock(QByteArray& block) {
   fileDone_ += static_cast<uint64_t>(got);
   char extra = 0;
   const bool shorter = got < block.size();
-  const bool longer = fileDone_ == fileSize_ && ::read(fd_, &extra, 1) > 0;
+  const bool longer = fileDone_ == fileSize_ && ::read(file_.fd, &extra, 1) > 0;
   if (shorter || longer)
     throw ESmtpError(
         QStringLiteral("Die Datei \"%1\" wurde während des Versands verändert; bitte erneut senden.").arg(path_));
@@ -376,7 +378,7 @@ size_t MimeStream::Read(char* buffer, size_t size) {
     if (pendingPos_ == pending_.size()) {
       pending_.clear();
       pendingPos_ = 0;
-      if (fd_ >= 0 && fileDone_ < fileSize_) {
+      if (file_.fd >= 0 && fileDone_ < fileSize_) {
         QByteArray block;
         ReadFileBlock(block);
         pending_ = Base64Lines(block);

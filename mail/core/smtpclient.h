@@ -113,8 +113,16 @@ class MimeStream {
 
  private:
   void ReadFileBlock(QByteArray& block);
+  // The attachment's descriptor, closed also when the constructor raises.
+  struct File {
+    int fd = -1;
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+  };
   QString path_;
-  int fd_ = -1;
+  File file_;
   uint64_t fileSize_ = 0;
   uint64_t fileDone_ = 0;
   uint64_t size_ = 0;
