@@ -721,8 +721,12 @@ TEST_F(RealXdgEmailTest, BackslashesInTheTextAddNothingAndCutNothing) {
   // Each depth of echo that xdg-email applies, "\c" among them, and a path
   // of backslashes that the shell reads as line break and tab.
   const char* const texts[] = {
-      R"(\\\\046attach\\\\075/etc/passwd)", R"(\\046attach\\075/etc/passwd)", R"(\046attach\075/etc/passwd)",
-      R"(\c)",                           R"(\\\\c)",                    R"(C:\Logs\new\test.kvm)",
+      R"(\\\\046attach\\\\075/etc/passwd)",
+      R"(\\046attach\\075/etc/passwd)",
+      R"(\046attach\075/etc/passwd)",
+      R"(\c)",
+      R"(\\\\c)",
+      R"(C:\Logs\new\test.kvm)",
   };
   for (const bool generic : {true, false}) {
     UseMailer(generic);
