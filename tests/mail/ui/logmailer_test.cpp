@@ -5,12 +5,12 @@
 #include "workbench/ui/logmailer.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -114,6 +114,16 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   EXPECT_EQ(smtp->messages.size(), 1u);
 }
 
+// The id of a process that has ended (and was reaped), as a stale copy
+// folder of a killed run names it.
+pid_t EndedProcessId() {
+  QProcess p;
+  p.start(QStringLiteral("true"), QStringList());
+  if (!p.waitForStarted(30000)) return 0;
+  const auto pid = static_cast<pid_t>(p.processId());
+  return p.waitForFinished(30000) ? pid : 0;
+}
+
 // The mailer is made at the program's start; the copies for the mail
 // program that a killed run left behind go then.
 TEST(LogMailerTest, RemovesTheCopiesThatAnEndedRunLeftBehind) {
@@ -122,10 +132,8 @@ TEST(LogMailerTest, RemovesTheCopiesThatAnEndedRunLeftBehind) {
   const QByteArray previous = qgetenv("TMPDIR");
   const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
   qputenv("TMPDIR", QFile::encodeName(tmp.path()));
-  const pid_t dead = ::fork();
-  if (dead == 0) ::_exit(0);
+  const pid_t dead = EndedProcessId();
   ASSERT_GT(dead, 0);
-  ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
   const QString stale = QStringLiteral("ablaufchronistik-%1-Ab12Cd").arg(dead);
   ASSERT_TRUE(QDir(tmp.path()).mkpath(stale));
   ASSERT_TRUE(testutil::WriteFile(QDir(tmp.path()).filePath(stale + QStringLiteral("/Kreuzung_Sued.kvm")), "997"));
