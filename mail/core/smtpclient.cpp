@@ -1,6 +1,10 @@
 #include "mail/core/smtpclient.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -9,9 +13,12 @@
 #include <QSysInfo>
 #include <QUuid>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "mail/core/plainaddress.h"
 #include "platform/core/cp1252.h"
@@ -273,28 +280,42 @@ QString SmtpPasswordProblem(const QString& password) {
   return QString();
 }
 
-std::string BuildMimeMessage(const SmtpMessage& m) {
+namespace {
+// Base64 of the attachment is made from blocks of whole lines: 57 bytes
+// give one line of 76 characters.
+constexpr size_t kLineBytes = 57;
+constexpr size_t kBlockBytes = kLineBytes * 1024;
+
+uint64_t Base64LinesSize(uint64_t bytes) {
+  const uint64_t chars = (bytes + 2) / 3 * 4;
+  return chars + (chars + 75) / 76 * 2;
+}
+}  // namespace
+
+QString SmtpNoMemoryMessage() { return QStringLiteral("Für den E-Mail-Versand fehlt Arbeitsspeicher."); }
+
+MimeStream::MimeStream(const SmtpMessage& m) {
   const std::string from = AddressOrThrow(m.SenderAddress, true);
   std::string to;
   for (const QString& r : m.Recipients) {
     if (!to.empty()) to += ",\r\n ";
     to += AddressOrThrow(r, false);
   }
-  QByteArray attachment;
   QString fileName;
   if (!m.AttachmentPath.isEmpty()) {
-    QFile f(m.AttachmentPath);
-    if (!f.open(QIODevice::ReadOnly))
+    path_ = m.AttachmentPath;
+    const QByteArray encoded = QFile::encodeName(m.AttachmentPath);
+    file_.fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (file_.fd < 0 || ::fstat(file_.fd, &st) != 0 || S_ISDIR(st.st_mode))
       throw ESmtpError(QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(m.AttachmentPath));
-    attachment = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-      throw ESmtpError(QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(m.AttachmentPath));
+    fileSize_ = static_cast<uint64_t>(st.st_size);
     fileName = QFileInfo(m.AttachmentPath).fileName();
   }
   const std::string uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
   const std::string boundary = "=_ac_" + uuid;
 
-  std::string out;
+  std::string& out = pending_;
   out += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toStdString() + kCrLf;
   out += "From: ";
   if (!m.SenderName.trimmed().isEmpty()) out += EncodedWords(m.SenderName) + "\r\n ";
@@ -312,15 +333,75 @@ std::string BuildMimeMessage(const SmtpMessage& m) {
   QString body;
   for (const QString& line : m.BodyLines) body += line + QStringLiteral("\r\n");
   out += Base64Lines(body.toUtf8());
-  if (!m.AttachmentPath.isEmpty()) {
+  if (file_.fd >= 0) {
     out += "\r\n--" + boundary + kCrLf;
     out += "Content-Type: application/octet-stream; " + MimeParameter("name", fileName) + kCrLf;
     out += "Content-Transfer-Encoding: base64\r\n";
     out += "Content-Disposition: attachment; " + MimeParameter("filename", fileName) + kCrLf;
     out += kCrLf;
-    out += Base64Lines(attachment);
   }
-  out += "\r\n--" + boundary + "--\r\n";
+  tail_ = "\r\n--" + boundary + "--\r\n";
+  size_ = out.size() + (file_.fd >= 0 ? Base64LinesSize(fileSize_) : 0) + tail_.size();
+}
+
+MimeStream::~MimeStream() = default;
+
+MimeStream::File::~File() {
+  if (fd >= 0) ::close(fd);
+}
+
+// Fills `block` with the next bytes of the file: a whole block, or the
+// rest at its end. Raises when the file cannot be read or its size is not
+// the one it had when the message began.
+void MimeStream::ReadFileBlock(QByteArray& block) {
+  block.resize(static_cast<qsizetype>(std::min<uint64_t>(kBlockBytes, fileSize_ - fileDone_)));
+  qsizetype got = 0;
+  while (got < block.size()) {
+    const ssize_t n = ::read(file_.fd, block.data() + got, static_cast<size_t>(block.size() - got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw ESmtpError(QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(path_));
+    if (n == 0) break;
+    got += n;
+  }
+  fileDone_ += static_cast<uint64_t>(got);
+  char extra = 0;
+  const bool shorter = got < block.size();
+  const bool longer = fileDone_ == fileSize_ && ::read(file_.fd, &extra, 1) > 0;
+  if (shorter || longer)
+    throw ESmtpError(
+        QStringLiteral("Die Datei \"%1\" wurde während des Versands verändert; bitte erneut senden.").arg(path_));
+}
+
+size_t MimeStream::Read(char* buffer, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    if (pendingPos_ == pending_.size()) {
+      pending_.clear();
+      pendingPos_ = 0;
+      if (file_.fd >= 0 && fileDone_ < fileSize_) {
+        QByteArray block;
+        ReadFileBlock(block);
+        pending_ = Base64Lines(block);
+      } else if (!tailDone_) {
+        pending_ = tail_;
+        tailDone_ = true;
+      } else {
+        break;
+      }
+    }
+    const size_t n = std::min(size - done, pending_.size() - pendingPos_);
+    std::memcpy(buffer + done, pending_.data() + pendingPos_, n);
+    pendingPos_ += n;
+    done += n;
+  }
+  return done;
+}
+
+std::string BuildMimeMessage(const SmtpMessage& m) {
+  MimeStream stream(m);
+  std::string out(static_cast<size_t>(stream.Size()), '\0');
+  const size_t n = stream.Read(out.data(), out.size());
+  out.resize(n);
   return out;
 }
 
@@ -328,17 +409,22 @@ std::string BuildMimeMessage(const SmtpMessage& m) {
 // libcurl
 
 namespace {
+// The message as libcurl takes it. A failure while reading (the file, or
+// memory) cannot pass through libcurl: it is kept and raised after the
+// exchange ended.
 struct Upload {
-  const std::string* data;
-  size_t pos = 0;
+  MimeStream* stream = nullptr;
+  std::exception_ptr failure;
 };
 
 size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
   auto* up = static_cast<Upload*>(user);
-  const size_t n = std::min(size * count, up->data->size() - up->pos);
-  std::memcpy(buffer, up->data->data() + up->pos, n);
-  up->pos += n;
-  return n;
+  try {
+    return up->stream->Read(buffer, size * count);
+  } catch (...) {
+    up->failure = std::current_exception();
+    return CURL_READFUNC_ABORT;
+  }
 }
 
 struct CurlDeleter {
@@ -374,7 +460,8 @@ struct Transcript {
   // client still says goodbye.
   std::string refusedCommand;
   std::string refusedReply;
-  bool quitSent = false;
+  // The sockets libcurl has open for the exchange.
+  std::vector<curl_socket_t> sockets;
 };
 
 std::string FirstLine(const char* data, size_t size) {
@@ -390,7 +477,14 @@ int OnCurlDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) 
     const std::string line = FirstLine(data, size);
     std::string verb = line.substr(0, line.find(' '));
     for (char& c : verb) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (verb == "QUIT") t->quitSent = true;
+    // The answer to the goodbye (QUIT) is not waited for: libcurl waits
+    // for it with the reply limit and without asking any callback, so a
+    // server that fell silent would hold the program a second time, and
+    // one that took the mail and never says goodbye would add a reply
+    // limit to a sending that worked. The command still goes out; the
+    // reading side of the connection ends here.
+    if (verb == "QUIT")
+      for (const curl_socket_t s : t->sockets) ::shutdown(s, SHUT_RD);
     if (verb == "AUTH") {
       t->inLogin = true;
       t->lastCommand = "AUTH";
@@ -430,13 +524,27 @@ bool StartsWithVerb(const std::string& command, const char* verb) {
   return true;
 }
 
-// The answer to the goodbye (QUIT) is not waited for: after a server fell
-// silent it would hold the program for another reply limit.
-int OnCurlProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return static_cast<const Transcript*>(user)->quitSent ? 1 : 0;
+int OnSocketOpened(void* user, curl_socket_t socket, curlsocktype) {
+  static_cast<Transcript*>(user)->sockets.push_back(socket);
+  return CURL_SOCKOPT_OK;
+}
+
+int OnSocketClose(void* user, curl_socket_t socket) {
+  auto& sockets = static_cast<Transcript*>(user)->sockets;
+  sockets.erase(std::remove(sockets.begin(), sockets.end(), socket), sockets.end());
+  return ::close(socket);
 }
 
 bool IsRefusal(const std::string& reply) { return reply.size() >= 3 && (reply[0] == '4' || reply[0] == '5'); }
+
+// "552" (storage exceeded), or the extended codes for a message too large
+// for the system (x.3.4) or above the administrative limit (x.2.3).
+bool IsSizeRefusal(const std::string& reply) {
+  if (reply.rfind("552", 0) == 0) return true;
+  if (reply.size() < 9 || (reply[0] != '4' && reply[0] != '5')) return false;
+  const std::string extended = reply.substr(4, 5);
+  return extended.substr(1) == ".3.4" || extended.substr(1) == ".2.3";
+}
 }  // namespace
 
 QString SmtpFailureMessage(const SmtpServer& server, const SmtpFailure& f) {
@@ -477,8 +585,16 @@ QString SmtpFailureMessage(const SmtpServer& server, const SmtpFailure& f) {
     if (StartsWithVerb(f.lastCommand, "RCPT"))
       return QStringLiteral("Der SMTP-Server hat den Empfänger \"%1\" abgelehnt.").arg(Bracketed(f.lastCommand)) +
              reply;
+    // MAIL carries the size of the message: a refusal of it is about the
+    // size or about the message as a whole, and the reply says which.
+    if (IsSizeRefusal(f.lastReply) &&
+        (StartsWithVerb(f.lastCommand, "MAIL") || StartsWithVerb(f.lastCommand, "DATA") || f.lastCommand.empty()))
+      return QStringLiteral("Die Nachricht ist für den SMTP-Server \"%1\" zu groß; er hat sie nicht angenommen.")
+                 .arg(host) +
+             reply;
     if (StartsWithVerb(f.lastCommand, "MAIL"))
-      return QStringLiteral("Der SMTP-Server hat die Absenderadresse \"%1\" abgelehnt.").arg(Bracketed(f.lastCommand)) +
+      return QStringLiteral("Der SMTP-Server \"%1\" hat den Beginn der Nachricht (Absender \"%2\") abgelehnt.")
+                 .arg(host, Bracketed(f.lastCommand)) +
              reply;
     if (StartsWithVerb(f.lastCommand, "DATA") || f.lastCommand.empty())
       return QStringLiteral("Der SMTP-Server hat die Nachricht nicht angenommen.") + reply;
@@ -489,12 +605,17 @@ QString SmtpFailureMessage(const SmtpServer& server, const SmtpFailure& f) {
 
 void CurlSmtpClient::Send(const SmtpServer& server, const SmtpMessage& message) {
   if (const QString problem = SmtpSettingsProblem(server, message); !problem.isEmpty()) throw ESmtpError(problem);
-  const std::string mime = BuildMimeMessage(message);
+  MimeStream mime(message);
   GlobalInit();
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  // What libcurl writes into lives longer than the handle: it may still
+  // write while the handle is cleaned up.
+  char errors[CURL_ERROR_SIZE] = {};
+  Upload upload{&mime, nullptr};
+  Transcript transcript;
   std::unique_ptr<CURLU, CurlDeleter> url(curl_url());
-  const QString kNoMemory = QStringLiteral("Für den E-Mail-Versand fehlt Arbeitsspeicher.");
-  if (!curl || !url) throw ESmtpError(kNoMemory);
+  std::unique_ptr<curl_slist, CurlDeleter> rcpt;
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl || !url) throw ESmtpError(SmtpNoMemoryMessage());
 
   // Port 465 speaks TLS from the start; every other port upgrades with
   // STARTTLS when the server offers it. Certificates are verified (curl's
@@ -511,11 +632,10 @@ void CurlSmtpClient::Send(const SmtpServer& server, const SmtpMessage& message) 
                                     "\"SMTP - Server\" berichtigen.")
                          .arg(host));
 
-  std::unique_ptr<curl_slist, CurlDeleter> rcpt;
   for (const QStringList* list : {&message.Recipients, &message.BccRecipients}) {
     for (const QString& r : *list) {
       curl_slist* next = curl_slist_append(rcpt.get(), ("<" + AddressOrThrow(r, false) + ">").c_str());
-      if (!next) throw ESmtpError(kNoMemory);
+      if (!next) throw ESmtpError(SmtpNoMemoryMessage());
       rcpt.release();
       rcpt.reset(next);
     }
@@ -523,13 +643,17 @@ void CurlSmtpClient::Send(const SmtpServer& server, const SmtpMessage& message) 
   const std::string from = "<" + AddressOrThrow(message.SenderAddress, true) + ">";
   const std::string user = cp1252::FromQString(server.UserId);
 
-  char errors[CURL_ERROR_SIZE] = {};
-  Upload upload{&mime};
-  Transcript transcript;
   CURL* c = curl.get();
   curl_easy_setopt(c, CURLOPT_CURLU, url.get());
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errors);
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  // One message per connection: the connection ends (with QUIT) inside the
+  // exchange, where the callbacks below still run, not later in a cache.
+  curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
+  curl_easy_setopt(c, CURLOPT_SOCKOPTFUNCTION, &OnSocketOpened);
+  curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &transcript);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &OnSocketClose);
+  curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &transcript);
   curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.ConnectTimeoutMs);
   curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits_.TotalTimeoutMs);
   // Each reply of the server, and the upload when the server stops taking
@@ -546,19 +670,18 @@ void CurlSmtpClient::Send(const SmtpServer& server, const SmtpMessage& message) 
   curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
   curl_easy_setopt(c, CURLOPT_READFUNCTION, &ReadUpload);
   curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mime.size()));
+  curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mime.Size()));
   curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, &OnCurlDebug);
   curl_easy_setopt(c, CURLOPT_DEBUGDATA, &transcript);
   curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnCurlProgress);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transcript);
   if (server.AuthLogin) {
     curl_easy_setopt(c, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(c, CURLOPT_PASSWORD, server.Password.c_str());
     curl_easy_setopt(c, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
   }
   const CURLcode rc = curl_easy_perform(c);
+  curl.reset();
+  if (upload.failure) std::rethrow_exception(upload.failure);
   if (rc != CURLE_OK) {
     SmtpFailure failure;
     failure.curlCode = static_cast<int>(rc);

@@ -9,8 +9,10 @@
 // SmtpClient is the interface the main window calls; CurlSmtpClient is the
 // real one over libcurl, tests put a recorder in its place.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -94,9 +96,46 @@ QString SmtpFailureMessage(const SmtpServer& server, const SmtpFailure& failure)
 // The MIME text of the message as it goes to the server after DATA (CR LF
 // line ends, no dot-stuffing): multipart/mixed with the body as UTF-8 text
 // and the attachment, both base64. Sender name, subject and file name are
-// encoded words, so no field can add header lines. Raises ESmtpError for
-// an unreadable attachment or an invalid sender address.
+// encoded words, so no field can add header lines. The attachment is read
+// block by block while the text is taken, so a large log is never held
+// whole. Raises ESmtpError for an unreadable attachment (also one that
+// changes its size while it is read) or an invalid sender address.
+class MimeStream {
+ public:
+  explicit MimeStream(const SmtpMessage& message);
+  ~MimeStream();
+  MimeStream(const MimeStream&) = delete;
+  MimeStream& operator=(const MimeStream&) = delete;
+  // The length of the whole text in bytes.
+  uint64_t Size() const { return size_; }
+  // The next bytes, up to `size`; 0 at the end.
+  size_t Read(char* buffer, size_t size);
+
+ private:
+  void ReadFileBlock(QByteArray& block);
+  // The attachment's descriptor, closed also when the constructor raises.
+  struct File {
+    int fd = -1;
+    File() = default;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    ~File();
+  };
+  QString path_;
+  File file_;
+  uint64_t fileSize_ = 0;
+  uint64_t fileDone_ = 0;
+  uint64_t size_ = 0;
+  std::string pending_;  // taken next: the head, a block of the file, the tail
+  size_t pendingPos_ = 0;
+  std::string tail_;
+  bool tailDone_ = false;
+};
+// The whole text at once (for a small message).
 std::string BuildMimeMessage(const SmtpMessage& message);
+
+// The message when memory runs out during a sending.
+QString SmtpNoMemoryMessage();
 
 // True for a plain address "local@domain" (plainaddress.h), the only form
 // that goes into an SMTP command, a header or the hand-off to the mail

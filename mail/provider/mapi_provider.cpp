@@ -7,10 +7,11 @@
 // Nothing reaches the mail program that it could read as more than one
 // value: xdg-email passes addresses and file paths on into mail links and
 // into command lines of mail programs. Only plain addresses are handed over
-// (plainaddress.h); an attachment whose path holds other characters than
-// letters, digits and ". - _ /" is handed over as a copy with such a name,
-// in a private folder that is removed when the program ends (the mail
-// program may read the file after the hand-off returned).
+// (plainaddress.h); an attachment whose path, with its links resolved,
+// holds other characters than letters, digits and ". - _ /" is handed over
+// as a copy with such a name, in a private folder that is removed when the
+// program ends (the mail program may read the file after the hand-off
+// returned); the program's start removes those that a killed run left.
 //
 // The library is built to stay loaded once it was loaded (-z nodelete): a
 // mail program that keeps running is waited for by a thread of its own, and
@@ -23,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -35,6 +37,7 @@
 #include <utility>
 #include <vector>
 
+#include "mail/core/handoffcopies.h"
 #include "mail/core/mapi_abi.h"
 #include "mail/core/plainaddress.h"
 
@@ -80,15 +83,8 @@ std::string PlainAddress(const char* address) {
   return a;
 }
 
-bool IsSafePathCharacter(char c) {
-  return plainaddress::IsAsciiLetterOrDigit(c) || c == '.' || c == '-' || c == '_' || c == '/';
-}
-
-bool IsSafePath(std::string_view path) {
-  for (const char c : path)
-    if (!IsSafePathCharacter(c)) return false;
-  return true;
-}
+using handoffcopies::IsSafePath;
+using handoffcopies::IsSafePathCharacter;
 
 // A file name of letters, digits and ". - _": German umlauts and "ß" are
 // spelt out, every other run of characters becomes one "_".
@@ -126,39 +122,72 @@ std::string SafeFileName(std::string_view name) {
   return out;
 }
 
-// The private folders of the copies; removed with their files when the
-// program ends.
-class HandOffCopies {
- public:
-  ~HandOffCopies() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const auto& [folder, file] : copies_) {
-      ::unlink(file.c_str());
-      ::rmdir(folder.c_str());
-    }
-  }
-  void Add(std::string folder, std::string file) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    copies_.emplace_back(std::move(folder), std::move(file));
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::pair<std::string, std::string>> copies_;
+// The private folders of the copies and their files; removed when the
+// program ends, also when it is ended by SIGTERM (a logout), SIGINT or
+// SIGHUP. A copy is entered in a list that the signal handler can walk:
+// nodes are only ever added, each is complete before it is published.
+struct CopyEntry {
+  std::string folder, file;
+  CopyEntry* next = nullptr;
 };
+std::atomic<CopyEntry*> gCopies{nullptr};
 
-HandOffCopies& Copies() {
-  static HandOffCopies copies;
-  return copies;
+// Async-signal-safe: unlink and rmdir only.
+void RemoveCopies() {
+  for (CopyEntry* e = gCopies.load(std::memory_order_acquire); e; e = e->next) {
+    ::unlink(e->file.c_str());
+    ::rmdir(e->folder.c_str());
+  }
 }
 
-// The folder for the private folders: $TMPDIR when it is an absolute path
-// of safe characters, else /tmp.
-std::string TempBase() {
-  const char* env = std::getenv("TMPDIR");
-  std::string base = env && env[0] == '/' && IsSafePath(env) ? env : "/tmp";
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  return base;
+struct RemoveCopiesAtExit {
+  ~RemoveCopiesAtExit() { RemoveCopies(); }
+} gRemoveCopiesAtExit;
+
+constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction gPreviousActions[3];
+
+void OnEndSignal(int sig, siginfo_t* info, void* context) {
+  const int saved = errno;
+  RemoveCopies();
+  for (size_t i = 0; i < 3; ++i) {
+    if (kEndSignals[i] != sig) continue;
+    const struct sigaction& prev = gPreviousActions[i];
+    if (prev.sa_flags & SA_SIGINFO) {
+      if (prev.sa_sigaction) prev.sa_sigaction(sig, info, context);
+    } else if (prev.sa_handler == SIG_DFL) {
+      // The program ends as the signal asks: with the default action, which
+      // comes when this handler returns (the signal is blocked until then).
+      ::sigaction(sig, &prev, nullptr);
+      ::raise(sig);
+    } else if (prev.sa_handler != SIG_IGN) {
+      prev.sa_handler(sig);
+    }
+  }
+  errno = saved;
+}
+
+void RemoveCopiesOnEndSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (size_t i = 0; i < 3; ++i) {
+      struct sigaction action {};
+      action.sa_sigaction = &OnEndSignal;
+      action.sa_flags = SA_SIGINFO | SA_RESTART;
+      sigemptyset(&action.sa_mask);
+      for (const int other : kEndSignals) sigaddset(&action.sa_mask, other);
+      ::sigaction(kEndSignals[i], &action, &gPreviousActions[i]);
+    }
+  });
+}
+
+void AddCopy(std::string folder, std::string file) {
+  RemoveCopiesOnEndSignals();
+  auto* e = new CopyEntry{std::move(folder), std::move(file), nullptr};
+  CopyEntry* head = gCopies.load(std::memory_order_relaxed);
+  do {
+    e->next = head;
+  } while (!gCopies.compare_exchange_weak(head, e, std::memory_order_release, std::memory_order_relaxed));
 }
 
 bool CopyFile(const char* from, const std::string& to) {
@@ -195,27 +224,40 @@ bool CopyFile(const char* from, const std::string& to) {
   return ok;
 }
 
-// The path to hand over for an attachment: the path itself when it is made
-// of safe characters, else a private copy. Sets the result code on failure.
+// The path to hand over for an attachment. xdg-email resolves every link
+// of the path before it passes it on, so the decision is made on the
+// resolved path: that path itself when it is made of safe characters, else
+// a private copy under a safe name. Sets the result code on failure.
 bool HandOverPath(const char* path, std::string& handed, uint32_t& result) {
-  if (IsSafePath(path)) {
-    handed = path;
+  const std::string resolved = handoffcopies::Resolved(path);
+  if (resolved.empty()) {
+    result = kMapiAttachmentNotFound;
+    return false;
+  }
+  if (IsSafePath(resolved)) {
+    handed = resolved;
     return true;
   }
-  std::string folder = TempBase() + "/ablaufchronistik-XXXXXX";
+  const std::string base = handoffcopies::CopyBase();
+  if (base.empty()) {
+    result = kMapiAttachmentWriteFailure;
+    return false;
+  }
+  std::string folder = (base == "/" ? std::string() : base) + "/" + std::string(handoffcopies::kFolderPrefix) +
+                       std::to_string(::getpid()) + "-XXXXXX";
   if (!::mkdtemp(folder.data())) {
     result = kMapiAttachmentWriteFailure;
     return false;
   }
-  const std::string_view full(path);
+  const std::string_view full(resolved);
   const std::string file = folder + "/" + SafeFileName(full.substr(full.rfind('/') + 1));
-  if (!CopyFile(path, file)) {
+  if (!CopyFile(resolved.c_str(), file)) {
     ::unlink(file.c_str());
     ::rmdir(folder.c_str());
     result = kMapiAttachmentOpenFailure;
     return false;
   }
-  Copies().Add(folder, file);
+  AddCopy(folder, file);
   handed = file;
   return true;
 }
@@ -234,15 +276,21 @@ std::string UnixLines(const char* text) {
   return out;
 }
 
-// Subject and body go to the mail program as text values; some mail
-// programs receive them inside a single-quoted compose argument, where a
-// plain apostrophe would end the value and let the rest of the text add
-// fields of its own (an attachment, say). The typographic apostrophe reads
-// the same and ends nothing.
-std::string QuoteSafeText(std::string text) {
-  static constexpr std::string_view kApostrophe = "\u2019";
-  for (size_t at = 0; (at = text.find('\'', at)) != std::string::npos; at += kApostrophe.size())
-    text.replace(at, 1, kApostrophe);
+// Subject and body go to the mail program as text values. Two characters
+// could make more of them:
+// - some mail programs receive them inside a single-quoted compose
+//   argument, where a plain apostrophe would end the value and let the
+//   rest of the text add fields of its own (an attachment, say); the
+//   typographic apostrophe reads the same and ends nothing;
+// - xdg-email passes the text through the shell's echo several times,
+//   which turns backslash sequences ("\0046" is "&", "\c" ends the text
+//   and drops everything after it, the attachment included) into
+//   characters of their own; the fullwidth backslash reads the same and is
+//   no escape.
+std::string SafeText(std::string text) {
+  static const std::pair<char, std::string_view> kReplaced[] = {{'\'', "\u2019"}, {'\\', "\uFF3C"}};
+  for (const auto& [from, to] : kReplaced)
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, 1, to);
   return text;
 }
 
@@ -284,11 +332,11 @@ __attribute__((visibility("default"))) uint32_t MAPISendMail(MapiSession, MapiWi
   }
   if (message->subject && *message->subject) {
     args.push_back("--subject");
-    args.push_back(QuoteSafeText(message->subject));
+    args.push_back(SafeText(message->subject));
   }
   if (message->noteText && *message->noteText) {
     args.push_back("--body");
-    args.push_back(QuoteSafeText(UnixLines(message->noteText)));
+    args.push_back(SafeText(UnixLines(message->noteText)));
   }
   const std::string program = FindHandOffProgram();
   if (program.empty()) return kMapiFailure;

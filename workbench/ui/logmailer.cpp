@@ -10,8 +10,11 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QWidget>
+#include <functional>
+#include <new>
 #include <thread>
 
+#include "mail/core/handoffcopies.h"
 #include "mail/core/kitmapi.h"
 #include "mail/core/mailtext.h"
 #include "mail/core/smtpclient.h"
@@ -60,28 +63,18 @@ class InputRefusal : public QObject {
   }
 };
 
-// Runs the sending on a thread of its own while this thread's events run:
-// the windows keep painting and the clock runs, input is refused. Returns
-// the failure's message text, empty on success.
-QString SendOffTheUiThread(QWidget* window, const std::shared_ptr<SmtpClient>& client, const SmtpServer& server,
-                           const SmtpMessage& message) {
+// Runs `work` on a thread of its own while this thread's events run: the
+// windows keep painting and the clock runs, `window` is disabled and input
+// to every window is refused.
+void RunOffTheUiThread(QWidget* window, const std::function<void()>& work) {
   const bool wasEnabled = window && window->isEnabled();
   if (window) window->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QString failure;
   {
     InputRefusal refusal;
     QEventLoop loop;
-    std::thread worker([&failure, &loop, client, &server, &message] {
-      try {
-        client->Send(server, message);
-      } catch (const ESmtpError& e) {
-        failure = e.message();
-      } catch (const std::exception& e) {
-        failure = QString::fromUtf8(e.what());
-      } catch (...) {
-        failure = QStringLiteral("Der E-Mail-Versand ist fehlgeschlagen.");
-      }
+    std::thread worker([&work, &loop] {
+      work();
       // Queued: reaches the loop also when it has not started yet.
       QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
@@ -90,6 +83,23 @@ QString SendOffTheUiThread(QWidget* window, const std::shared_ptr<SmtpClient>& c
   }
   QApplication::restoreOverrideCursor();
   if (window) window->setEnabled(wasEnabled);
+}
+
+// Sends off the UI thread; the failure's message text, empty on success.
+QString SendOffTheUiThread(QWidget* window, const std::shared_ptr<SmtpClient>& client, const SmtpServer& server,
+                           const SmtpMessage& message) {
+  QString failure;
+  RunOffTheUiThread(window, [&failure, &client, &server, &message] {
+    try {
+      client->Send(server, message);
+    } catch (const ESmtpError& e) {
+      failure = e.message();
+    } catch (const std::bad_alloc&) {
+      failure = SmtpNoMemoryMessage();
+    } catch (...) {
+      failure = QStringLiteral("Der E-Mail-Versand ist fehlgeschlagen.");
+    }
+  });
   return failure;
 }
 
@@ -121,7 +131,12 @@ LogMailer::LogMailer(const UiServices& services, ProgramState& state, LogDocumen
       log_(log),
       notice_(notice),
       smtpClient_(std::make_shared<CurlSmtpClient>()),
-      mailProgramSender_(&SendMailSimple) {}
+      mailProgramSender_(&SendMailSimple) {
+  // The mailer is made once at the program's start: the private copies
+  // that an earlier run handed to the mail program and could not remove
+  // (it was killed, or crashed) go now.
+  handoffcopies::SweepStaleCopies();
+}
 
 LogMailer::~LogMailer() = default;
 
@@ -215,12 +230,17 @@ void LogMailer::HandToMailProgram(QWidget* parent) {
   if (notice_) notice_->show();
   QThread::msleep(10);
   LetMessagesRun();
-  try {
-    // The result (false when the user cancelled in the mail program) is
-    // not used; failures stay silent.
-    mailProgramSender_(s.ServiceMailAddress, QString(), kMailSubject, text, log_.FilePath(), s.MailClientType != 1, 0);
-  } catch (const std::exception&) {
-  }
+  // The mail program may take a while to start (xdg-email waits for one
+  // started in the foreground): the hand-off runs off the UI thread. The
+  // result (false when the user cancelled in the mail program) is not
+  // used; failures stay silent.
+  RunOffTheUiThread(parent, [this, &s, &text] {
+    try {
+      mailProgramSender_(s.ServiceMailAddress, QString(), kMailSubject, text, log_.FilePath(), s.MailClientType != 1,
+                         0);
+    } catch (...) {
+    }
+  });
   LetMessagesRun();
   if (notice_) notice_->hide();
 }

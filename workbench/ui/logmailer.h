@@ -27,6 +27,7 @@ class LogMailer : private UsesDialogs {
   // log and its device fields. A mail writes two of them: the file's software version becomes the program's,
   // and an SMTP mail sets the service address to the service mailbox.
   // `notice`: the panel shown while the mail program takes the mail.
+  // Removes the copies for the mail program that earlier runs left behind.
   LogMailer(const UiServices& services, ProgramState& state, LogDocument& log, QWidget* notice);
   ~LogMailer();
   LogMailer(const LogMailer&) = delete;
@@ -42,9 +43,9 @@ class LogMailer : private UsesDialogs {
   // waiting messages run and gives the file the program's software
   // version; false when no mail is to go.
   bool ConfirmMailing(QWidget* parent);
-  // Checks the mail settings and sends: by SMTP (send type 0, the window
-  // `parent` disabled while the server is busy) or through the mail
-  // program. Shows the outcome over `parent`.
+  // Checks the mail settings and sends: by SMTP (send type 0) or through
+  // the mail program, either off the UI thread with the window `parent`
+  // disabled. Shows the outcome over `parent`.
   void Send(QWidget* parent);
 
  private:

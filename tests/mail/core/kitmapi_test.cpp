@@ -2,15 +2,23 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstring>
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "mail/core/handoffcopies.h"
 #include "tests/common/testutil.h"
 #include "tests/mail/provider/test_provider.h"
 
@@ -373,8 +381,8 @@ TEST_F(ProviderTest, MailProgramThatKeepsRunningDoesNotBlock) {
       SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), QString(), QString(), attachment, true, 0));
   // The stand-in may still be starting; it writes its arguments first.
   std::vector<std::string> got;
-  for (int i = 0; i < 500 && ((got = Args()).empty() || got.back() != "service@kaltoren.de"); ++i) testutil::Pump(10);
-  ASSERT_FALSE(got.empty());
+  ASSERT_TRUE(
+      testutil::PumpUntil([&] { return !(got = Args()).empty() && got.back() == "service@kaltoren.de"; }, 30000));
   EXPECT_EQ(got.back(), "service@kaltoren.de");
 }
 
@@ -453,7 +461,7 @@ TEST_F(ProviderTest, AttachmentIsHandedOverUnderASafeName) {
       {"$(touch pwned).kvm", "_touch_pwned_.kvm"},
   };
   const QRegularExpression folder(QStringLiteral("^") + QRegularExpression::escape(tmp) +
-                                  QStringLiteral("/ablaufchronistik-[A-Za-z0-9]{6}/$"));
+                                  QStringLiteral("/ablaufchronistik-[0-9]+-[A-Za-z0-9]{6}/$"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const QString path = QDir(dir.path()).filePath(QString::fromUtf8(c.path));
@@ -492,6 +500,298 @@ TEST_F(ProviderTest, CopiesAreRemovedWhenTheProgramEnds) {
   EXPECT_EQ(testutil::ReadFile(content), "997 Süd") << "the copy was there for the mail program";
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(got[2])));
   EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The id of a process that has ended (and was reaped), as a stale copy
+// folder of a killed run names it.
+pid_t EndedProcessId() {
+  QProcess p;
+  p.start(QStringLiteral("true"), QStringList());
+  if (!p.waitForStarted(30000)) return 0;
+  const auto pid = static_cast<pid_t>(p.processId());
+  return p.waitForFinished(30000) ? pid : 0;
+}
+
+// Copies of a run that ended by a signal (a logout sends SIGTERM) are
+// removed as at a normal end; the program still ends by the signal.
+TEST_F(ProviderTest, CopiesAreRemovedWhenTheProgramIsEndedBySignal) {
+  Script(0);
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("Kreuzung 'Süd'.kvm"));
+  ASSERT_TRUE(testutil::WriteFile(path, "997 Süd"));
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(::strsignal(sig));
+    QProcess p;
+    p.start(QStringLiteral(AC_TEST_MAPI_HANDOFF), {QStringLiteral(AC_MAPI_PROVIDER), path, QStringLiteral("wait")});
+    ASSERT_TRUE(p.waitForStarted(30000));
+    QByteArray out;
+    ASSERT_TRUE(testutil::PumpUntil(
+        [&] {
+          p.waitForReadyRead(0);
+          out += p.readAllStandardOutput();
+          return out.contains('\n');
+        },
+        30000));
+    EXPECT_EQ(out, QByteArray("sent 0\n"));
+    const QStringList before = QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    ASSERT_EQ(before.size(), 1) << "the copy is there while the program runs";
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), sig), 0);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit) << "ended by the signal, not by a normal end";
+    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  }
+}
+
+// At start the copy folders of this user's runs that no longer run are
+// removed; everything else in the folder stays.
+TEST_F(ProviderTest, StaleCopyFoldersOfEndedRunsAreSwept) {
+  const pid_t dead = EndedProcessId();
+  ASSERT_GT(dead, 0);
+  const std::string d = std::to_string(dead);
+  const QDir base(tmp);
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"ablaufchronistik-" + d + "-abc123", true},
+      {"ablaufchronistik-" + d + "-Xy9z0Q", true},
+      {"ablaufchronistik-" + std::to_string(::getpid()) + "-abc123", false},  // this run
+      {"ablaufchronistik-1-abc123", false},                                   // a running process
+      {"ablaufchronistik-abc123", false},                                     // another form
+      {"ablaufchronistik-" + d + "-abc", false},
+      {"andere-" + d + "-abc123", false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(base.mkpath(QString::fromStdString(c.name)));
+    ASSERT_TRUE(testutil::WriteFile(base.filePath(QString::fromStdString(c.name + "/log.kvm")), "997"));
+  }
+  // A link with the name of a stale folder is not followed.
+  const QString linked = QDir(dir.path()).filePath(QStringLiteral("linked"));
+  ASSERT_TRUE(QDir().mkpath(linked));
+  ASSERT_TRUE(testutil::WriteFile(linked + QStringLiteral("/keep.kvm"), "997"));
+  const QString link = base.filePath(QString::fromStdString("ablaufchronistik-" + d + "-link00"));
+  ASSERT_TRUE(QFile::link(linked, link));
+  // A folder of another user stays (only root can make one here).
+  const QString foreign = base.filePath(QString::fromStdString("ablaufchronistik-" + d + "-other0"));
+  const bool root = ::getuid() == 0;
+  if (root) {
+    ASSERT_TRUE(base.mkpath(foreign));
+    ASSERT_EQ(::chown(QFile::encodeName(foreign).constData(), 65534, 65534), 0);
+  }
+
+  handoffcopies::SweepStaleCopies();
+
+  for (const Case& c : cases) {
+    EXPECT_EQ(base.exists(QString::fromStdString(c.name)), !c.removed) << c.name;
+  }
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(QFileInfo::exists(linked + QStringLiteral("/keep.kvm")));
+  if (root) {
+    EXPECT_TRUE(QFileInfo::exists(foreign));
+  }
+}
+
+// The real xdg-email, as the desktop runs it, with recording mail programs
+// for its two roads: the generic one (a mail program named by $MAILER gets
+// a mailto: link) and the Thunderbird one (the default mailto: handler of
+// the desktop is a Thunderbird, which gets a -compose argument).
+class RealXdgEmailTest : public ProviderTest {
+ protected:
+  void SetUp() override {
+    ProviderTest::SetUp();
+    program = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (program.isEmpty()) GTEST_SKIP() << "xdg-email is not installed (package xdg-utils)";
+    const QDir home(QDir(dir.path()).filePath(QStringLiteral("home")));
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("bin"))));
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("data/applications"))));
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("config"))));
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("nodata"))));
+    record = home.filePath(QStringLiteral("record"));
+    // The one recorder is both mail programs; the Thunderbird road finds it
+    // by a name that holds "thunderbird".
+    mailer = home.filePath(QStringLiteral("bin/recording-mailer"));
+    const QString thunderbird = home.filePath(QStringLiteral("bin/thunderbird"));
+    const std::string recorder =
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + record.toStdString() + "'\n";
+    for (const QString& script : {mailer, thunderbird}) {
+      ASSERT_TRUE(testutil::WriteFile(script, recorder));
+      QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    ASSERT_TRUE(testutil::WriteFile(home.filePath(QStringLiteral("data/applications/test-thunderbird.desktop")),
+                                    "[Desktop Entry]\nType=Application\nName=Thunderbird\nExec=" +
+                                        thunderbird.toStdString() + " %u\nMimeType=x-scheme-handler/mailto;\n"));
+    ASSERT_TRUE(testutil::WriteFile(home.filePath(QStringLiteral("config/mimeapps.list")),
+                                    "[Default Applications]\nx-scheme-handler/mailto=test-thunderbird.desktop\n"));
+    // A desktop that xdg-email knows by none of its marks.
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "MATE_DESKTOP_SESSION_ID", "DESKTOP_SESSION", "LXQT_SESSION_CONFIG", "DESKTOP", "MAILER",
+                             "BROWSER", "DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"})
+      Set(name, nullptr);
+    Set("HOME", home.path());
+    Set("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")));
+    Set("XDG_DATA_HOME", home.filePath(QStringLiteral("data")));
+    Set("XDG_DATA_DIRS", home.filePath(QStringLiteral("nodata")));
+    qputenv("AC_XDG_EMAIL", QFile::encodeName(program));
+  }
+  void TearDown() override {
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+      if (it->second.isNull())
+        qunsetenv(it->first.c_str());
+      else
+        qputenv(it->first.c_str(), it->second);
+    }
+    ProviderTest::TearDown();
+  }
+  void Set(const char* name, const QString& value) { Set(name, value.toUtf8().constData()); }
+  void Set(const char* name, const char* value) {
+    saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? qgetenv(name) : QByteArray());
+    if (value)
+      qputenv(name, value);
+    else
+      qunsetenv(name);
+  }
+  // The road: the mail program of $MAILER, or the desktop's Thunderbird.
+  void UseMailer(bool generic) {
+    if (generic)
+      qputenv("MAILER", QFile::encodeName(mailer));
+    else
+      qunsetenv("MAILER");
+  }
+  std::vector<std::string> Recorded() const {
+    std::vector<std::string> out;
+    const std::string all = testutil::ReadFile(record);
+    size_t start = 0;
+    for (size_t z; (z = all.find('\0', start)) != std::string::npos; start = z + 1)
+      out.push_back(all.substr(start, z - start));
+    return out;
+  }
+  // What the mail program got: the attachments and the body (decoded).
+  struct Received {
+    std::vector<std::string> attachments;
+    std::string body;
+    std::string raw;
+  };
+  Received Receive(bool generic) const {
+    Received r;
+    const std::vector<std::string> args = Recorded();
+    EXPECT_EQ(args.size(), generic ? 1u : 2u);
+    if (args.empty()) return r;
+    r.raw = args.back();
+    if (generic) {
+      // mailto:to?name=value&name=value, each value percent-encoded.
+      const std::string query = r.raw.substr(r.raw.find('?') + 1);
+      size_t start = 0;
+      for (;;) {
+        const size_t amp = query.find('&', start);
+        const std::string field = query.substr(start, amp == std::string::npos ? amp : amp - start);
+        const std::string value =
+            QByteArray::fromPercentEncoding(QByteArray::fromStdString(field.substr(field.find('=') + 1))).toStdString();
+        if (field.rfind("attach=", 0) == 0) r.attachments.push_back(value);
+        if (field.rfind("body=", 0) == 0) r.body = value;
+        if (amp == std::string::npos) break;
+        start = amp + 1;
+      }
+    } else {
+      // -compose "to='a',subject=...,body=...,attachment='a,b'"
+      EXPECT_EQ(args[0], "-compose");
+      const std::string key = "attachment='";
+      const size_t at = r.raw.find(key);
+      if (at != std::string::npos) {
+        EXPECT_EQ(r.raw.find(key, at + 1), std::string::npos) << "one attachment field";
+        EXPECT_EQ(r.raw.back(), '\'');
+        const std::string list = r.raw.substr(at + key.size(), r.raw.size() - at - key.size() - 1);
+        for (size_t start = 0;;) {
+          const size_t comma = list.find(',', start);
+          r.attachments.push_back(list.substr(start, comma == std::string::npos ? comma : comma - start));
+          if (comma == std::string::npos) break;
+          start = comma + 1;
+        }
+      }
+      const size_t b = r.raw.find(",body=");
+      if (b != std::string::npos) {
+        const size_t end = r.raw.find(',', b + 6);
+        r.body =
+            QByteArray::fromPercentEncoding(QByteArray::fromStdString(r.raw.substr(b + 6, end - b - 6))).toStdString();
+      }
+    }
+    return r;
+  }
+  QString program, record, mailer;
+  std::vector<std::pair<std::string, QByteArray>> saved;
+};
+
+// Sender fields of the settings and header fields of the log go into the
+// body. xdg-email echoes the text through the shell several times; no
+// backslash of it may become an "&" that adds an attachment, or a "\c"
+// that cuts the text and the log off.
+TEST_F(RealXdgEmailTest, BackslashesInTheTextAddNothingAndCutNothing) {
+  // Each depth of echo that xdg-email applies, "\c" among them, and a path
+  // of backslashes that the shell reads as line break and tab.
+  const char* const texts[] = {
+      R"(\\\\046attach\\\\075/etc/passwd)",
+      R"(\\046attach\\075/etc/passwd)",
+      R"(\046attach\075/etc/passwd)",
+      R"(\c)",
+      R"(\\\\c)",
+      R"(C:\Logs\new\test.kvm)",
+  };
+  for (const bool generic : {true, false}) {
+    UseMailer(generic);
+    for (const char* text : texts) {
+      SCOPED_TRACE(testing::Message() << (generic ? "mailto road: " : "Thunderbird road: ") << text);
+      QFile::remove(record);
+      const QString field = QString::fromUtf8(text);
+      ASSERT_TRUE(SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), QStringLiteral("Prüfung ") + field,
+                                 QStringLiteral("Firma: ") + field + QStringLiteral("\rEnde"), attachment, false, 0));
+      const Received got = Receive(generic);
+      EXPECT_EQ(got.attachments, std::vector<std::string>{attachment.toStdString()}) << got.raw;
+      QString shown = field;
+      shown.replace(QLatin1Char('\\'), QChar(0xFF3C));
+      EXPECT_EQ(got.body, (QStringLiteral("Firma: ") + shown + QStringLiteral("\r\nEnde")).toStdString()) << got.raw;
+    }
+  }
+}
+
+// xdg-email resolves every link of an attachment's path; the name it
+// would pass on decides, not the name of the link.
+TEST_F(RealXdgEmailTest, AttachmentReachedThroughALinkIsJudgedByItsTarget) {
+  const QDir d(dir.path());
+  const QString unsafe = QStringLiteral("o',attachment='");
+  ASSERT_TRUE(testutil::WriteFile(d.filePath(unsafe + QStringLiteral("etc.kvm")), "997 Datei"));
+  ASSERT_TRUE(QFile::link(d.filePath(unsafe + QStringLiteral("etc.kvm")), d.filePath(QStringLiteral("link.kvm"))));
+  ASSERT_TRUE(d.mkdir(unsafe + QStringLiteral("dir")));
+  ASSERT_TRUE(testutil::WriteFile(d.filePath(unsafe + QStringLiteral("dir/log.kvm")), "997 Ordner"));
+  ASSERT_TRUE(QFile::link(d.filePath(unsafe + QStringLiteral("dir")), d.filePath(QStringLiteral("safe-dir"))));
+  // The folder of the copies, reached through a link.
+  ASSERT_TRUE(d.mkdir(unsafe + QStringLiteral("tmp")));
+  ASSERT_TRUE(QFile::link(d.filePath(unsafe + QStringLiteral("tmp")), d.filePath(QStringLiteral("tmplink"))));
+  ASSERT_TRUE(testutil::WriteFile(d.filePath(QStringLiteral("Süd.kvm")), "997 Kopie"));
+  struct Case {
+    const char* name;
+    QString path;
+    const char* content;
+    bool tmpThroughLink;
+  };
+  const Case cases[] = {
+      {"safe-named link to an unsafe name", d.filePath(QStringLiteral("link.kvm")), "997 Datei", false},
+      {"linked folder with an unsafe name", d.filePath(QStringLiteral("safe-dir/log.kvm")), "997 Ordner", false},
+      {"TMPDIR is a link to an unsafe name", d.filePath(QStringLiteral("Süd.kvm")), "997 Kopie", true},
+  };
+  for (const bool generic : {true, false}) {
+    UseMailer(generic);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << (generic ? "mailto road: " : "Thunderbird road: ") << c.name);
+      qputenv("TMPDIR", QFile::encodeName(c.tmpThroughLink ? d.filePath(QStringLiteral("tmplink")) : tmp));
+      QFile::remove(record);
+      ASSERT_TRUE(
+          SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), QString(), QString(), c.path, false, 0));
+      const Received got = Receive(generic);
+      ASSERT_EQ(got.attachments.size(), 1u) << got.raw;
+      const std::string& handed = got.attachments[0];
+      EXPECT_TRUE(handoffcopies::IsSafePath(handed)) << handed;
+      EXPECT_EQ(testutil::ReadFile(QString::fromStdString(handed)), c.content);
+    }
+  }
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ class Connection {
   bool HasBuffered() const { return !buffer_.empty(); }
   // Waits until the peer hangs up (true) or `released` is set (false);
   // gives up after a bound.
-  bool WaitForHangUp(const std::atomic<bool>& released) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  bool WaitForHangUp(const std::atomic<bool>& released, int limitS) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(limitS);
     while (!released && std::chrono::steady_clock::now() < end) {
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, 20) > 0) {
@@ -207,6 +207,17 @@ void SmtpTestServer::Serve(int fd) {
     std::lock_guard<std::mutex> lock(mutex_);
     commands_.push_back(line);
   };
+  // Holds a reply back until the client hangs up (true; what it sent in
+  // the meantime is recorded) or the test releases it (false).
+  const auto stall = [&] {
+    stalled_ = true;
+    const bool hungUp = c.WaitForHangUp(release_, options_.stallLimitS);
+    stalled_ = false;
+    if (!hungUp) return false;
+    s.hungUpInStall = true;
+    for (std::string rest; c.ReadLine(rest);) record(rest);
+    return true;
+  };
   c.Write("220 test.local ESMTP ready");
   std::string line;
   while (!stop_ && c.ReadLine(line)) {
@@ -217,6 +228,7 @@ void SmtpTestServer::Serve(int fd) {
       c.Write("250-test.local");
       if (!options_.tls.certPem.empty()) c.Write("250-STARTTLS");
       if (options_.offerAuth) c.Write("250-AUTH LOGIN");
+      if (options_.offerSize) c.Write("250-SIZE 1000");
       c.Write("250 8BITMIME");
     } else if (cmd == "STARTTLS" && !options_.tls.certPem.empty()) {
       c.Write("220 Ready to start TLS");
@@ -251,7 +263,7 @@ void SmtpTestServer::Serve(int fd) {
       c.Write(s.authenticated ? "235 Authentication successful" : "535 Authentication credentials invalid");
     } else if (cmd == "MAIL") {
       s.mailFrom = Bracketed(line);
-      c.Write("250 OK");
+      c.Write(options_.mailReply.empty() ? "250 OK" : options_.mailReply);
     } else if (cmd == "RCPT") {
       const std::string to = Bracketed(line);
       if (std::find(options_.refuseRcpt.begin(), options_.refuseRcpt.end(), to) != options_.refuseRcpt.end()) {
@@ -263,8 +275,9 @@ void SmtpTestServer::Serve(int fd) {
     } else if (cmd == "DATA") {
       if (options_.stallAfterData) {
         stalled_ = true;
-        const bool hungUp = c.WaitForHangUp(release_);
+        const bool hungUp = c.WaitForHangUp(release_, options_.stallLimitS);
         stalled_ = false;
+        s.hungUpInStall = hungUp;
         if (hungUp) break;
       }
       c.Write("354 End data with <CR><LF>.<CR><LF>");
@@ -280,6 +293,7 @@ void SmtpTestServer::Serve(int fd) {
       }
       if (!complete) break;
       s.data = data;
+      if (options_.stallAfterDot && stall()) break;
       c.Write("250 OK queued");
     } else if (cmd == "RSET") {
       s.mailFrom.clear();
@@ -289,6 +303,7 @@ void SmtpTestServer::Serve(int fd) {
       c.Write("250 OK");
     } else if (cmd == "QUIT") {
       s.quit = true;
+      if (options_.stallAtQuit && stall()) break;
       c.Write("221 Bye");
       break;
     } else {

@@ -22,6 +22,7 @@ struct Session {
   std::string data;  // the message, dot-stuffing removed, final CR LF kept
   bool quit = false;
   bool tlsHandshakeDone = false;  // after STARTTLS: the client accepted the certificate
+  bool hungUpInStall = false;     // the client went while a reply was held back
 };
 
 // A fresh self-signed certificate for "127.0.0.1" and its key, both PEM.
@@ -38,6 +39,15 @@ class SmtpTestServer {
     std::vector<std::string> refuseRcpt;  // answered with 550
     // DATA gets no answer until releaseStall() or until the client hangs up.
     bool stallAfterData = false;
+    // The same for the final "." of the message (which is kept), and for
+    // QUIT.
+    bool stallAfterDot = false;
+    bool stallAtQuit = false;
+    // A stall ends by itself after this many seconds, as a hang-up.
+    int stallLimitS = 30;
+    // EHLO offers SIZE; MAIL FROM gets this reply instead of "250 OK".
+    bool offerSize = false;
+    std::string mailReply;
     // When set, EHLO offers STARTTLS and the handshake uses this certificate.
     TestCertificate tls;
   };

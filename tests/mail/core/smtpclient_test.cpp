@@ -5,9 +5,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <ostream>
+#include <thread>
 
 #include "mail/core/plainaddress.h"
 #include "tests/common/testutil.h"
@@ -163,6 +166,54 @@ TEST_F(SmtpTest, MissingAttachmentRaises) {
   }
 }
 
+// The attachment is read block by block while the text is taken; the
+// text is the same for every size, also across block ends, and its length
+// is known before.
+TEST_F(SmtpTest, MessageIsTakenInPiecesOfAnySize) {
+  const size_t block = 57 * 1024;
+  for (const size_t fileSize :
+       {size_t{0}, size_t{1}, size_t{56}, size_t{57}, size_t{58}, block - 1, block, block + 1, 3 * block + 17}) {
+    std::string bytes(fileSize, '\0');
+    for (size_t i = 0; i < fileSize; ++i) bytes[i] = static_cast<char>((i * 131 + i / 7) & 0xFF);
+    ASSERT_TRUE(testutil::WriteFile(attachment, bytes));
+    for (const size_t piece : {size_t{1}, size_t{77}, size_t{65536}}) {
+      if (piece == 1 && fileSize > block) continue;  // one byte at a time over a small file is enough
+      SCOPED_TRACE(testing::Message() << "file " << fileSize << " piece " << piece);
+      MimeStream stream(message);
+      std::string text;
+      std::string chunk(piece, '\0');
+      for (size_t n; (n = stream.Read(chunk.data(), piece)) > 0;) text.append(chunk, 0, n);
+      EXPECT_EQ(text.size(), stream.Size());
+      const ParsedMail m = ParseMime(text);
+      ASSERT_EQ(m.parts.size(), 2u);
+      EXPECT_EQ(m.parts[1].content, bytes);
+      EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    }
+  }
+}
+
+// A file that grows or shrinks while it is sent ends the sending with a
+// message instead of a mail that holds only part of it.
+TEST_F(SmtpTest, FileChangedWhileSendingRaises) {
+  const std::string big(200000, 'k');
+  for (const bool grow : {true, false}) {
+    SCOPED_TRACE(grow ? "grows" : "shrinks");
+    ASSERT_TRUE(testutil::WriteFile(attachment, big));
+    MimeStream stream(message);
+    ASSERT_TRUE(testutil::WriteFile(attachment, grow ? big + "more" : big.substr(0, 1000)));
+    std::string chunk(4096, '\0');
+    try {
+      while (stream.Read(chunk.data(), chunk.size()) > 0) {
+      }
+      ADD_FAILURE() << "no exception";
+    } catch (const ESmtpError& e) {
+      EXPECT_EQ(e.message(),
+                QStringLiteral("Die Datei \"%1\" wurde während des Versands verändert; bitte erneut senden.")
+                    .arg(attachment));
+    }
+  }
+}
+
 // The one address form of the mail hand-off, and the German reason for
 // every other; the Qt check and the one of the provider agree.
 TEST(MailAddressTest, OnlyPlainAddressesPass) {
@@ -254,7 +305,7 @@ TEST_P(CurlSmtpTest, SendsThroughLoopbackServer) {
   }
   // The server records a session when the client has gone.
   std::vector<smtptest::Session> sessions;
-  for (int i = 0; i < 200 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
   ASSERT_EQ(sessions.size(), 1u);
   const smtptest::Session& got = sessions[0];
   EXPECT_EQ(got.authenticated, c.authLogin && std::string(c.password) == "Pässwort");
@@ -340,10 +391,122 @@ TEST_F(SmtpTest, SilentServerEndsAtTheReplyLimit) {
         << e.what();
   }
   std::vector<smtptest::Session> sessions;
-  for (int i = 0; i < 500 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_TRUE(sessions[0].data.empty());
   EXPECT_EQ(server.commands().back(), "DATA");
+}
+
+// A server that falls silent is waited for once. The goodbye (QUIT) after
+// the silence, or after a sending that worked, is said, but its answer is
+// not awaited. The reply limit here lies far beyond the test's wait and
+// the whole exchange has a short one, which libcurl does not apply to the
+// goodbye: a client that waits for the answer to QUIT does not end.
+TEST_F(SmtpTest, StalledServerIsWaitedForOnce) {
+  struct Case {
+    const char* name;
+    bool atData, afterDot, atQuit;
+    const char* lastCommand;  // the last one the server saw
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"stall at DATA", true, false, false, "DATA", false},
+      {"stall after the final dot", false, true, false, "QUIT", false},
+      {"stall at QUIT", false, false, true, "QUIT", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    smtptest::SmtpTestServer::Options o;
+    o.stallAfterData = c.atData;
+    o.stallAfterDot = c.afterDot;
+    o.stallAtQuit = c.atQuit;
+    o.stallLimitS = 600;
+    smtptest::SmtpTestServer server(o);
+    SmtpServer s;
+    s.Host = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    // About 2 s for each of the two failing cases.
+    CurlSmtpClient client(SmtpLimits{5000, 3600, 2000});
+    std::atomic<bool> done{false};
+    QString error;
+    std::thread sender([&] {
+      try {
+        client.Send(s, message);
+      } catch (const ESmtpError& e) {
+        error = e.message();
+      }
+      done = true;
+    });
+    const bool ended = testutil::PumpUntil([&] { return done.load(); }, 60000);
+    if (!ended) server.releaseStall();
+    sender.join();
+    EXPECT_TRUE(ended) << "the client waited for the answer to QUIT";
+    if (c.delivered) {
+      EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    } else {
+      EXPECT_TRUE(
+          error.startsWith(QStringLiteral("Der SMTP-Server \"127.0.0.1\" hat nicht rechtzeitig geantwortet.\rGrund: ")))
+          << error.toStdString();
+    }
+    std::vector<smtptest::Session> sessions;
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_TRUE(sessions[0].hungUpInStall);
+    EXPECT_EQ(sessions[0].data.empty(), c.atData);
+    EXPECT_EQ(server.commands().back(), c.lastCommand);
+  }
+}
+
+// A refused MAIL command is about the message as a whole: the message
+// that is too large for the server says so; any other refusal says that
+// the server refused the message's start. The server's reply follows.
+TEST_F(SmtpTest, RefusedMailCommandIsNamed) {
+  struct Case {
+    const char* reply;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"552 5.3.4 Message size exceeds fixed maximum message size",
+       "Die Nachricht ist für den SMTP-Server \"127.0.0.1\" zu groß; er hat sie nicht angenommen.\r"
+       "Antwort des Servers: 552 5.3.4 Message size exceeds fixed maximum message size"},
+      {"552 Too much mail data",
+       "Die Nachricht ist für den SMTP-Server \"127.0.0.1\" zu groß; er hat sie nicht angenommen.\r"
+       "Antwort des Servers: 552 Too much mail data"},
+      {"550 5.3.4 Message too big for system",
+       "Die Nachricht ist für den SMTP-Server \"127.0.0.1\" zu groß; er hat sie nicht angenommen.\r"
+       "Antwort des Servers: 550 5.3.4 Message too big for system"},
+      {"550 5.7.1 Sender address rejected",
+       "Der SMTP-Server \"127.0.0.1\" hat den Beginn der Nachricht (Absender \"meier@example.org\") abgelehnt.\r"
+       "Antwort des Servers: 550 5.7.1 Sender address rejected"},
+      {"451 4.3.0 Try again later",
+       "Der SMTP-Server \"127.0.0.1\" hat den Beginn der Nachricht (Absender \"meier@example.org\") abgelehnt.\r"
+       "Antwort des Servers: 451 4.3.0 Try again later"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    smtptest::SmtpTestServer::Options o;
+    o.offerSize = true;
+    o.mailReply = c.reply;
+    smtptest::SmtpTestServer server(o);
+    SmtpServer s;
+    s.Host = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    CurlSmtpClient client(kTestLimits);
+    try {
+      client.Send(s, message);
+      ADD_FAILURE() << "no exception";
+    } catch (const ESmtpError& e) {
+      EXPECT_EQ(e.message().toStdString(), c.message);
+    }
+    std::vector<smtptest::Session> sessions;
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
+    EXPECT_TRUE(sessions[0].data.empty());
+    const std::vector<std::string> commands = server.commands();
+    const auto mail = std::find_if(commands.begin(), commands.end(),
+                                   [](const std::string& l) { return l.rfind("MAIL FROM:", 0) == 0; });
+    ASSERT_NE(mail, commands.end());
+    EXPECT_NE(mail->find(" SIZE="), std::string::npos) << *mail << ": the server learns the size first";
+  }
 }
 
 // Certificates stay verified: a STARTTLS server with a certificate nobody
@@ -370,7 +533,7 @@ TEST_F(SmtpTest, UntrustedCertificateIsRefusedWithItsReason) {
               error.mid(lead.size()).contains(QStringLiteral("self signed"), Qt::CaseInsensitive))
       << error.toStdString();
   std::vector<smtptest::Session> sessions;
-  for (int i = 0; i < 500 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_FALSE(sessions[0].tlsHandshakeDone);
   EXPECT_EQ(server.commands().back(), "STARTTLS") << "nothing after the refused handshake";
@@ -473,7 +636,7 @@ TEST_F(SmtpTest, UnusableSettingsAreNamedBeforeConnecting) {
   s.Port = server.port();
   EXPECT_NO_THROW(CurlSmtpClient(kTestLimits).Send(s, message));
   std::vector<smtptest::Session> sessions;
-  for (int i = 0; i < 500 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
   EXPECT_EQ(sessions.size(), 1u);
   EXPECT_FALSE(sessions.empty() || sessions[0].data.empty());
 }

@@ -5,8 +5,13 @@
 #include "workbench/ui/logmailer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include "mail/core/mailtext.h"
@@ -14,6 +19,7 @@
 #include "platform/core/dialogs.h"
 #include "tests/common/logdocument_peer.h"
 #include "tests/common/testprogram.h"
+#include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 #include "workbench/core/programstate.h"
 #include "workbench/core/settings.h"
@@ -106,6 +112,41 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   EXPECT_TRUE(notice.isHidden());
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(smtp->messages.size(), 1u);
+}
+
+// The id of a process that has ended (and was reaped), as a stale copy
+// folder of a killed run names it.
+pid_t EndedProcessId() {
+  QProcess p;
+  p.start(QStringLiteral("true"), QStringList());
+  if (!p.waitForStarted(30000)) return 0;
+  const auto pid = static_cast<pid_t>(p.processId());
+  return p.waitForFinished(30000) ? pid : 0;
+}
+
+// The mailer is made at the program's start; the copies for the mail
+// program that a killed run left behind go then.
+TEST(LogMailerTest, RemovesTheCopiesThatAnEndedRunLeftBehind) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  const QByteArray previous = qgetenv("TMPDIR");
+  const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
+  qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+  const pid_t dead = EndedProcessId();
+  ASSERT_GT(dead, 0);
+  const QString stale = QStringLiteral("ablaufchronistik-%1-Ab12Cd").arg(dead);
+  ASSERT_TRUE(QDir(tmp.path()).mkpath(stale));
+  ASSERT_TRUE(testutil::WriteFile(QDir(tmp.path()).filePath(stale + QStringLiteral("/Kreuzung_Sued.kvm")), "997"));
+
+  ScriptedDialogs dialogs;
+  ProgramState st;
+  LogDocument log;
+  LogMailer mailer(UiServices{dialogs, FileDialogService::instance()}, st, log, nullptr);
+  EXPECT_FALSE(QDir(tmp.path()).exists(stale));
+  if (wasSet)
+    qputenv("TMPDIR", previous);
+  else
+    qunsetenv("TMPDIR");
 }
 
 }  // namespace

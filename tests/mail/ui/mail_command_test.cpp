@@ -16,7 +16,12 @@
 #include <QToolButton>
 #include <QWidget>
 #include <QWindow>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <new>
 
 #include "mail/core/kitmapi.h"
 #include "mail/core/mailtext.h"
@@ -45,11 +50,13 @@ class RecordingSmtp : public SmtpClient {
     calls.push_back({server, message});
     buttonEnabled = MainWin()->SpeedButton(8)->isEnabled();
     menuEnabled = MainWin()->mailLogAction()->isEnabled();
+    if (outOfMemory) throw std::bad_alloc();
     if (!failure.isEmpty()) throw ESmtpError(failure);
   }
   std::vector<std::pair<SmtpServer, SmtpMessage>> calls;
   bool buttonEnabled = true, menuEnabled = true;
   QString failure;
+  bool outOfMemory = false;
 };
 
 struct SimpleCall {
@@ -220,6 +227,64 @@ TEST_F(MailCommandTest, SmtpFailureShowsItsText) {
   ExpectEnabledAgain();
 }
 
+// Memory that runs out while the mail is made or sent gives the German
+// message, not the library's name for the failure.
+TEST_F(MailCommandTest, OutOfMemoryShowsTheMemoryMessage) {
+  smtp->outOfMemory = true;
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton(8)->click();
+  ASSERT_EQ(dialogs.shown.size(), 2u);
+  EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
+  EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("Für den E-Mail-Versand fehlt Arbeitsspeicher."));
+  ExpectEnabledAgain();
+}
+
+// The mail program may take its time (xdg-email waits for one that it
+// starts in the foreground): meanwhile the program's events run, the
+// window is off and the notice shows.
+TEST_F(MailCommandTest, HandOffToTheMailProgramLeavesTheEventsRunning) {
+  State().Settings.MailSendType = 1;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool released = false;
+  std::atomic<bool> handing{false};
+  f->Mailer().SetMailProgramSender(
+      [&](const QString&, const QString&, const QString&, const QString&, const QString&, bool, uintptr_t) {
+        handing = true;
+        std::unique_lock<std::mutex> lock(mutex);
+        // Released by the UI thread's timer; the limit only ends a hand-off
+        // that blocks the UI thread.
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+        handing = false;
+        return true;
+      });
+  int ticksWhileHanding = 0;
+  bool enabledWhileHanding = true, noticeWhileHanding = false;
+  QTimer timer;
+  timer.setInterval(5);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (!handing) return;
+    if (ticksWhileHanding++ == 0) {
+      enabledWhileHanding = f->isEnabled();
+      noticeWhileHanding = !f->mailNoticePanel()->isHidden();
+      return;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    released = true;
+    changed.notify_all();
+  });
+  timer.start();
+  dialogs.answer(MsgResult::Yes);
+  f->SpeedButton(8)->click();
+  timer.stop();
+  EXPECT_GT(ticksWhileHanding, 1) << "timers ran while the mail program took the mail";
+  EXPECT_FALSE(enabledWhileHanding);
+  EXPECT_TRUE(noticeWhileHanding);
+  EXPECT_TRUE(f->isEnabled());
+  EXPECT_EQ(dialogs.shown.size(), 1u) << "only the confirmation";
+  ExpectEnabledAgain();
+}
+
 TEST_F(MailCommandTest, SimpleMailVariants) {
   struct Case {
     uint8_t bodyType, clientType;
@@ -280,7 +345,7 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[1].text, kDone);
   std::vector<smtptest::Session> sessions;
-  for (int i = 0; i < 200 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_TRUE(sessions[0].authenticated);
   EXPECT_EQ(sessions[0].mailFrom, "meier@example.org");
@@ -399,7 +464,7 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   f->show();
   QLineEdit other;  // another window of the program
   other.show();
-  for (int i = 0; i < 500 && !(f->windowHandle() && f->windowHandle()->isExposed()); ++i) testutil::Pump(10);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return f->windowHandle() && f->windowHandle()->isExposed(); }, 30000));
 
   struct Counter : QObject {
     QWidget* window = nullptr;
@@ -461,7 +526,7 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   EXPECT_TRUE(f->isEnabled());
   ExpectEnabledAgain();
   std::vector<smtptest::Session> sessions;
-  for (int i = 0; i < 200 && (sessions = server.sessions()).empty(); ++i) testutil::Pump(10);
+  ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_FALSE(sessions[0].data.empty());
   // Input after the sending goes where it belongs again.
