@@ -7,7 +7,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/logfile.h"
@@ -294,6 +301,111 @@ TEST_F(LogFilesTest, HugeFilesAreDecidedBeforeTheyAreRead) {
       << dialogs.shown[0].text.toStdString();
   EXPECT_EQ(Doc().RawLines(), raw);
   EXPECT_FALSE(Doc().Unsaved());
+}
+
+// Ends the writing side of a pipe when a step that must not wait on it has
+// not come back within a generous limit: the step then fails its test
+// instead of holding the program for good.
+class PipeRelease {
+ public:
+  // `writer` (or -1) is the test's own writing end of the pipe, which the
+  // release closes.
+  PipeRelease(std::string pipe, int writer)
+      : pipe_(std::move(pipe)), writer_(writer), watcher_([this] { Watch(); }) {}
+  ~PipeRelease() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    watcher_.join();
+    if (writer_ >= 0) ::close(writer_);
+  }
+  PipeRelease(const PipeRelease&) = delete;
+  PipeRelease& operator=(const PipeRelease&) = delete;
+  // True when the step had to be released.
+  bool Fired() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fired_;
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) return;
+    fired_ = true;
+    if (writer_ >= 0) ::close(writer_);
+    writer_ = -1;
+    // Until the step comes back: a writer that comes and goes ends a
+    // waiting open, and a read then sees the end.
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; })) {
+      const int w = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (w >= 0) ::close(w);
+    }
+  }
+  const std::string pipe_;
+  int writer_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread watcher_;
+};
+
+// "Öffnen" and "Terminaldaten Import" of a named pipe (with or without a
+// writer) or of an endless device: the file error box names the reason at
+// once, and the log on screen stays as it was.
+TEST_F(LogFilesTest, PathsThatAreNoFileAreRefusedAndTheLogStays) {
+  const std::string pipe = QFile::encodeName(PathOf(QStringLiteral("Tagebuch.kvm"))).toStdString();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const QString kPipe = QStringLiteral("Der Pfad bezeichnet eine Pipe (FIFO), keine Datei");
+  const QString kDevice = QStringLiteral("Der Pfad bezeichnet ein Gerät, keine Datei");
+  const struct {
+    const char* name;
+    QString path;
+    bool writer;  // a writer holds the pipe open and wrote a header
+    bool import;
+    QString reason;
+  } cases[] = {
+      {"open of a pipe without writer", QFile::decodeName(pipe.c_str()), false, false, kPipe},
+      {"open of a pipe with a writer", QFile::decodeName(pipe.c_str()), true, false, kPipe},
+      {"import of a pipe with a writer", QFile::decodeName(pipe.c_str()), true, true, kPipe},
+      {"open of /dev/zero", QStringLiteral("/dev/zero"), false, false, kDevice},
+      {"import of /dev/zero", QStringLiteral("/dev/zero"), false, true, kDevice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSample();
+    const LineList raw = Doc().RawLines();
+    const LineList listed = Doc().EntryLines();
+    int writer = -1;
+    if (c.writer) {
+      writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+      ASSERT_EQ(::write(writer, "997\r\n", 5), 5);
+    }
+    {
+      PipeRelease release(pipe, writer);
+      if (c.import)
+        Import(c.path);
+      else
+        Open(c.path);
+      EXPECT_FALSE(release.Fired()) << "the command waited for the pipe";
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden:\r%2")
+                                         .arg(QDir::toNativeSeparators(c.path), c.reason));
+    EXPECT_EQ(Doc().RawLines(), raw);
+    EXPECT_EQ(Doc().EntryLines(), listed);
+    EXPECT_EQ(Doc().EntryCount(), 6);
+    EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
+    EXPECT_FALSE(Doc().Unsaved());
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
+    dialogs.shown.clear();
+  }
 }
 
 TEST_F(LogFilesTest, AnyLineZeroStartingWith997IsALog) {
