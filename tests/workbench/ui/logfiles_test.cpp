@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include <fcntl.h>
@@ -404,6 +405,58 @@ TEST_F(LogFilesTest, PathsThatAreNoFileAreRefusedAndTheLogStays) {
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
     EXPECT_FALSE(Doc().Unsaved());
     EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
+    dialogs.shown.clear();
+  }
+}
+
+// A step of showing a new log that finds no memory (here the box of an
+// empty list choice, from which the test's box service throws) brings the
+// log before back whole, as it was shown, and the box says that the file
+// was not opened; nothing is left half switched. The same for the import.
+TEST_F(LogFilesTest, ShowingANewLogThatFailsLeavesTheLogBefore) {
+  const logtest::TextLines newEntries = {testutil::EntryLine("251").str(), testutil::EntryLine("999").str()};
+  for (const bool import : {false, true}) {
+    SCOPED_TRACE(import ? "import" : "open");
+    OpenSample();
+    const LineList raw = Doc().RawLines();
+    const LineList listed = Doc().EntryLines();
+    const QString count = f->statusPanel(2)->text();
+    // "Störungen während des Betriebs" lists nothing of the new log.
+    State().Settings.DefaultFilterIndex = 1;
+    QString path;
+    if (import) {
+      LineList capture;
+      for (const auto& e : newEntries) capture.push_back("\x02" + e + "\x03");
+      path = Write(QStringLiteral("capture.txt"), CrLf(capture));
+    } else {
+      path = Write(QStringLiteral("new.kvm"), CrLf({Header(), newEntries[0], newEntries[1]}));
+    }
+    bool thrown = false;
+    dialogs.onShown = [&thrown](const ScriptedDialogs::Shown& box) {
+      if (!thrown && box.text.startsWith(QStringLiteral("Kein Eintrag gefunden für:"))) {
+        thrown = true;
+        throw std::bad_alloc();
+      }
+    };
+    EXPECT_NO_THROW(import ? Import(path) : Open(path));
+    dialogs.onShown = nullptr;
+    EXPECT_TRUE(thrown);
+    ASSERT_EQ(dialogs.shown.size(), 2u) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[1].text, logfile::NoMemoryText(path, QFileInfo(path).size()));
+    EXPECT_EQ(Doc().RawLines(), raw);
+    EXPECT_EQ(Doc().EntryLines(), listed);
+    EXPECT_EQ(Doc().EntryCount(), 6);
+    EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
+    EXPECT_EQ(Doc().FilePath(), QFileInfo(PathOf(QStringLiteral("sample.kvm"))).absoluteFilePath());
+    EXPECT_EQ(Doc().LogType(), "1");
+    EXPECT_FALSE(Doc().Unsaved());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
+    EXPECT_EQ(f->statusPanel(2)->text(), count);
+    EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
+    EXPECT_EQ(f->entryGrid()->model()->rowCount(), 5);
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
+    State().Settings.DefaultFilterIndex = 0;
     dialogs.shown.clear();
   }
 }
