@@ -1,5 +1,9 @@
 // Opening, saving, marked rows, the terminal-data import and the
 // unsaved-data question of the main window.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -12,10 +16,6 @@
 #include <mutex>
 #include <new>
 #include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/logfile.h"
@@ -311,8 +311,7 @@ class PipeRelease {
  public:
   // `writer` (or -1) is the test's own writing end of the pipe, which the
   // release closes.
-  PipeRelease(std::string pipe, int writer)
-      : pipe_(std::move(pipe)), writer_(writer), watcher_([this] { Watch(); }) {}
+  PipeRelease(std::string pipe, int writer) : pipe_(std::move(pipe)), writer_(writer), watcher_([this] { Watch(); }) {}
   ~PipeRelease() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
