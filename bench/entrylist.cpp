@@ -9,13 +9,15 @@
 //    count its line ends, as `wc -l` does): counter x_line_count;
 //  - the peak memory of "Öffnen" in the empty main window (the peak is reset
 //    before, so any order of the benchmarks gives the same figure);
-//  - a ten-million-character line opened and shown;
+//  - a ten-million-character line opened and shown, and the peak memory of
+//    "Öffnen" of a log that is nearly all one line;
 //  - reverse the list; decode every row once (rows per second).
 // Logs of 100,000 and 1,000,000 entries: lines of 29 fixed characters plus
 // information fields of mixed length, some with a CPU-version trailer.
 // Targets on one core: open, list and first screen of 1,000,000 entries
 // within ten line counts; peak memory under 1.5 times the file's size above
-// the empty window; the huge line well under a second; at least 1,000,000
+// the empty window; the huge line well under a second, and held once (peak
+// under 1.2 times the file's size above the empty window); at least 1,000,000
 // rows decoded per second.
 #include "workbench/core/entrylist.h"
 
@@ -358,6 +360,48 @@ void BM_HugeLine(benchmark::State& state) {
   }
 }
 
+// The peak memory of "Öffnen" of a log whose one entry line of
+// `state.range(0)` characters holds nearly the whole file, in the empty
+// main window, and the window drawn once (which decodes the line's row):
+// the line is held once, in the file's buffer, and decoding copies none of
+// it. Target: the peak above the empty window under 1.2 times the file's
+// size.
+void BM_HugeLinePeakMemory(benchmark::State& state) {
+  const QString path = QDir(g_dir->path()).filePath(QStringLiteral("huge-peak%1.kvm").arg(state.range(0)));
+  if (!QFile::exists(path)) {
+    std::string data = std::string("997KVM-File - Do not Edit!   0") + std::string(82, '0') + "1\r\n";
+    data += "10201.03.202408:00:0001000000" + std::string(static_cast<size_t>(state.range(0)), '7') + "^V4.2^\r\n";
+    data += "25102.03.202409:10:1102045012\r\n";
+    if (!WriteAll(path, data)) std::abort();
+  }
+  ScriptedDialogs dialogs;
+  ScriptedFileDialogs fileDialogs;
+  double over = 0;
+  int64_t size = 0;
+  for (auto _ : state) {
+    StartProgram();
+    dialogs.shown.clear();  // the first start's settings warning
+    MainWin()->resize(1021, 768);
+    State().Settings.DefaultFilterIndex = 0;
+    QImage screen(MainWin()->size(), QImage::Format_ARGB32_Premultiplied);
+    MainWin()->render(&screen);
+    ResetPeak();
+    const double before = StatusMb("VmRSS:");
+    fileDialogs.answer(path);
+    MainWin()->onOpenLog();
+    MainWin()->render(&screen);
+    benchmark::DoNotOptimize(screen.constBits());
+    over = StatusMb("VmHWM:") - before;
+    size = Doc().FileSize();
+    if (Doc().EntryLines().size() != 2 || !dialogs.shown.empty()) state.SkipWithError("not loaded");
+    StopProgram();
+  }
+  const double fileMb = static_cast<double>(size) / (1024.0 * 1024.0);
+  state.counters["file_MB"] = fileMb;
+  state.counters["peak_over_window_MB"] = over;
+  state.counters["peak_per_file_size"] = over / fileMb;
+}
+
 // Every event code decoded once for a line of `state.range(0)` characters
 // (the information fields all "7", a CPU-version trailer at the end): the
 // decoders' work grows with the line, not with its square.
@@ -422,6 +466,7 @@ BENCHMARK(BM_OpenListShow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_PeakMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MainWindowOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeLine)->Arg(10000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeLinePeakMemory)->Arg(256 << 20)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeHugeLineEveryCode)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reverse)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEveryRow)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,7 @@ bool HasTrailer(std::string_view line) {
 int EventCodeOf(std::string_view line) { return bytes::ToIntDef(bytes::FieldView(line, 1, 3), kCodeNotANumber); }
 
 void EntryDecoder::DecodeRow(std::string_view line, int32_t eventCode) {
-  CurrentEntryLine.assign(line);
+  CurrentEntryLine = line;
   CurrentEventCode = eventCode;
   DecodeEventName();
   DecodeInformation1();

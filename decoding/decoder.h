@@ -26,7 +26,10 @@ int EventCodeOf(std::string_view line);
 class EntryDecoder {
  public:
   // --- decoder state -------------------------------------------------------
-  std::string CurrentEntryLine;
+  // The line being decoded: a view of the caller's line, which stays where
+  // it is (a line of megabytes is not copied for every row it shows in).
+  // The caller keeps the line alive while it decodes.
+  std::string_view CurrentEntryLine;
   int32_t CurrentEventCode = 0;
   std::string EventText;  // grid column "Ereignis"
   std::string InfoText1;  // grid column "Information (1)"

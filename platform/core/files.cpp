@@ -49,26 +49,66 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The most links followed in a row before a save counts them as a loop
+// (the system's own limit).
+constexpr int kMaxLinkHops = 40;
+
 std::string NameOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// A symbolic link is followed: the file it names is the one replaced.
-std::string ResolveLink(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+// A symbolic link is followed to the name it points to, link by link, so
+// that the file it names is the one replaced, also when that file does not
+// exist yet (a dangling link). The link itself stays. A chain of links that
+// does not end (a loop) gives ELOOP.
+int ResolveLink(const std::string& path, std::string& target) {
+  target = path;
+  for (int hops = 0;; ++hops) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+    if (hops == kMaxLinkHops) return ELOOP;
+    std::string to(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) >= to.size()) return ENAMETOOLONG;
+    to.resize(static_cast<size_t>(n));
+    if (to.empty()) return ENOENT;
+    // A relative link counts from the folder that holds it.
+    target = to.front() == '/' ? to : FolderOf(target) + "/" + to;
+  }
 }
 
 constexpr size_t kBufferSize = 64 * 1024;
+
+// The reason number of a path that is no file, by its kind.
+int NotAFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return kIsAPipe;
+  if (S_ISSOCK(mode)) return kIsASocket;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return kIsADevice;
+  return kNotAFile;
+}
+
+// open(2) refuses a socket, and a pipe without a reader for writing, with
+// ENXIO: the kind of the path tells which.
+int OpenRefusal(const std::string& name) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return NotAFile(st.st_mode);
+  return ENXIO;
+}
 
 }  // namespace
 
 QString ErrorText(int errorNumber) {
   switch (errorNumber) {
+    case kIsAPipe:
+      return QStringLiteral("Der Pfad bezeichnet eine Pipe (FIFO), keine Datei");
+    case kIsASocket:
+      return QStringLiteral("Der Pfad bezeichnet einen Socket, keine Datei");
+    case kIsADevice:
+      return QStringLiteral("Der Pfad bezeichnet ein Gerät, keine Datei");
+    case kNotAFile:
+      return QStringLiteral("Der Pfad bezeichnet keine Datei");
     case ENOSPC:
       return QStringLiteral("Kein Speicherplatz auf dem Datenträger");
     case EACCES:
@@ -104,7 +144,7 @@ QString ErrorText(int errorNumber) {
     case ENOMEM:
       return QStringLiteral("Nicht genügend Arbeitsspeicher");
     case ELOOP:
-      return QStringLiteral("Zu viele Verknüpfungen im Pfad");
+      return QStringLiteral("Die Verknüpfungen im Pfad verweisen im Kreis aufeinander");
     case EXDEV:
       return QStringLiteral("Die Ordner liegen auf verschiedenen Datenträgern");
     case ENXIO:
@@ -133,14 +173,22 @@ InputFile::~InputFile() {
 
 int InputFile::Open(const QString& path) {
   const std::string name = Encode(path);
+  // Non-blocking, so that a pipe without a writer cannot hold the open; a
+  // terminal does not become the controlling one.
   do {
-    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   } while (fd_ < 0 && errno == EINTR);
-  if (fd_ < 0) return errno;
+  if (fd_ < 0) return errno == ENXIO ? OpenRefusal(name) : errno;
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
-  knownSize_ = S_ISREG(st.st_mode) ? static_cast<int64_t>(st.st_size) : 0;
+  // Only a file has an end to read up to: a pipe may never end, a device
+  // like /dev/zero never does.
+  if (!S_ISREG(st.st_mode)) return NotAFile(st.st_mode);
+  // Reads of a file wait for the disk as always.
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+  knownSize_ = static_cast<int64_t>(st.st_size);
   return 0;
 }
 
@@ -187,7 +235,7 @@ bool ReadAll(const QString& path, std::string& out, QString* error) {
   return true;
 }
 
-SaveFile::SaveFile(const QString& path) : target_(ResolveLink(Encode(path))) {}
+SaveFile::SaveFile(const QString& path) : error_(ResolveLink(Encode(path), target_)) {}
 
 SaveFile::~SaveFile() { Discard(); }
 

@@ -12,6 +12,13 @@
 
 namespace files {
 
+// Reasons of a path that is no file, beside the system's error numbers
+// (which are all positive).
+inline constexpr int kIsAPipe = -1001;
+inline constexpr int kIsASocket = -1002;
+inline constexpr int kIsADevice = -1003;
+inline constexpr int kNotAFile = -1004;
+
 // The German reason of a system error number ("Kein Speicherplatz auf dem
 // Datenträger", "Zugriff verweigert", ...; "Systemfehler <n>" for a number
 // without a text of its own).
@@ -26,10 +33,13 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // Opens the file: 0, or the system's error number (EISDIR for a folder).
+  // Opens the file: 0, or the system's error number (EISDIR for a folder),
+  // or one of the reasons above for a pipe, a socket or a device, which are
+  // refused before a byte is read: they may never end. A pipe without a
+  // writer does not hold the open.
   int Open(const QString& path);
-  // The size of a regular file; 0 for devices, pipes and /proc files, whose
-  // size is not known before they end.
+  // The size of the file; 0 for /proc files, whose size is not known
+  // before they end.
   int64_t KnownSize() const { return knownSize_; }
   // Reads into `to` until `count` bytes are there or the file ends; false
   // on a read error, with the system's error number in errno.

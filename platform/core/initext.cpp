@@ -49,9 +49,24 @@ void AppendQuoted(const QString& text, QByteArray& out) {
   const QString t = text.startsWith(QLatin1Char('@')) ? QLatin1Char('@') + text : text;
   out += '"';
   bool escapeHexDigit = false;
-  for (const QChar qc : t) {
-    const char16_t c = qc.unicode();
-    if (escapeHexDigit && IsHexDigit(c)) {
+  // Characters that need no escape are taken as runs, so that a character
+  // outside the Basic Multilingual Plane (two UTF-16 units) becomes its own
+  // four UTF-8 bytes; a lone surrogate becomes U+FFFD, as QSettings writes it.
+  qsizetype plainFrom = 0;
+  const auto flushPlain = [&t, &out, &plainFrom](qsizetype upTo) {
+    if (upTo > plainFrom) out += QStringView(t).mid(plainFrom, upTo - plainFrom).toUtf8();
+  };
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const char16_t c = t[i].unicode();
+    const bool hexDigitAfterEscape = escapeHexDigit && IsHexDigit(c);
+    const bool plain = !hexDigitAfterEscape && c >= 0x20 && c != 0x7F && c != u'"' && c != u'\\';
+    if (plain) {
+      escapeHexDigit = false;
+      continue;
+    }
+    flushPlain(i);
+    plainFrom = i + 1;
+    if (hexDigitAfterEscape) {
       out += "\\x";
       out += QByteArray::number(static_cast<int>(c), 16);
       continue;
@@ -74,15 +89,12 @@ void AppendQuoted(const QString& text, QByteArray& out) {
         out += "\\t";
         break;
       default:
-        if (c < 0x20 || c == 0x7F) {
-          out += "\\x";
-          out += QByteArray::number(static_cast<int>(c), 16);
-          escapeHexDigit = true;
-        } else {
-          out += QString(qc).toUtf8();
-        }
+        out += "\\x";
+        out += QByteArray::number(static_cast<int>(c), 16);
+        escapeHexDigit = true;
     }
   }
+  flushPlain(t.size());
   out += '"';
 }
 
@@ -146,7 +158,9 @@ QVariant ValueOf(const QString& raw) {
     if (c == QLatin1Char('"')) {
       quoted = !quoted;
       keepUpTo = current.size();
-    } else if (c == QLatin1Char('\\') && i < raw.size()) {
+    } else if (c == QLatin1Char('\\')) {
+      // A backslash at the end escapes a line end that is gone.
+      if (i >= raw.size()) break;
       const QChar e = raw[i++];
       switch (e.unicode()) {
         case u'a':
@@ -182,9 +196,14 @@ QVariant ValueOf(const QString& raw) {
             while (i < raw.size() && raw[i] >= QLatin1Char('0') && raw[i] <= QLatin1Char('7'))
               code = code * 8 + static_cast<uint>(raw[i++].unicode() - u'0');
             current += QChar(static_cast<char16_t>(code));
-          } else {
-            current += e;  // \" \' \? \\ and anything else: the character
+          } else if (e == QLatin1Char('\n') || e == QLatin1Char('\r')) {
+            // A line continued on the next: the line end is dropped.
+            if (i < raw.size() && raw[i] != e && (raw[i] == QLatin1Char('\n') || raw[i] == QLatin1Char('\r'))) ++i;
+          } else if (e == QLatin1Char('"') || e == QLatin1Char('\'') || e == QLatin1Char('?') ||
+                     e == QLatin1Char('\\')) {
+            current += e;
           }
+          // Any other escaped character is dropped, as QSettings does.
       }
       keepUpTo = current.size();
     } else if (c == QLatin1Char(',') && !quoted) {
@@ -209,14 +228,55 @@ QVariant ValueOf(const QString& raw) {
 
 }  // namespace
 
+namespace {
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The lines of an INI text as QSettings reads them: a line ends at a line
+// end outside double quotes, a backslash keeps the next character (a line
+// end too, which continues the line) in it, and a ";" outside double quotes
+// starts a comment that runs to the end of the line; a line that starts
+// with ";" is all comment.
+std::vector<QByteArray> LinesOf(const QByteArray& data) {
+  std::vector<QByteArray> lines;
+  const qsizetype n = data.size();
+  qsizetype i = 0;
+  while (i < n) {
+    while (i < n && (IsLineEnd(data[i]) || data[i] == ' ' || data[i] == '\t')) ++i;
+    if (i >= n) break;
+    if (data[i] == ';') {
+      while (i < n && !IsLineEnd(data[i])) ++i;
+      continue;
+    }
+    const qsizetype start = i;
+    bool quoted = false;
+    while (i < n) {
+      const char c = data[i];
+      if (IsLineEnd(c) && !quoted) break;
+      if (c == ';' && !quoted) break;
+      ++i;
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (c == '\\' && i < n) {
+        const char e = data[i++];
+        if (i < n && IsLineEnd(e) && IsLineEnd(data[i]) && data[i] != e) ++i;
+      }
+    }
+    lines.push_back(data.mid(start, i - start));
+  }
+  return lines;
+}
+
+}  // namespace
+
 QMap<QString, QVariant> Parse(const QByteArray& text) {
   QMap<QString, QVariant> values;
   QString section;
   QByteArray data = text;
   if (data.startsWith("\xEF\xBB\xBF")) data.remove(0, 3);
-  for (const QByteArray& rawLine : data.split('\n')) {
+  for (const QByteArray& rawLine : LinesOf(data)) {
     const QString line = QString::fromUtf8(rawLine).trimmed();
-    if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#'))) continue;
+    if (line.isEmpty()) continue;
     if (line.startsWith(QLatin1Char('['))) {
       const qsizetype end = line.indexOf(QLatin1Char(']'));
       const QString name = line.mid(1, end < 0 ? -1 : end - 1).trimmed();

@@ -18,7 +18,9 @@ namespace initext {
 QByteArray Format(const QMap<QString, QVariant>& values);
 
 // Every value of an INI text: a text, or a list of texts where the value
-// holds unquoted commas. Lines that are neither a section nor a key are
+// holds unquoted commas. As in QSettings, a ";" outside double quotes starts
+// a comment to the end of the line, and a backslash at a line end continues
+// the line. Lines that are neither a section nor a key are
 // skipped.
 QMap<QString, QVariant> Parse(const QByteArray& text);
 

@@ -462,3 +462,23 @@ TEST(NamePartTest, BracketedTrimmedName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The decoders read the caller's line where it lies: a row of a line of
+// megabytes costs no copy of it, and the texts are those of a short line.
+TEST(DecodeRowTest, DecodesTheCallersLineWithoutACopy) {
+  const std::string shortLine = testutil::EntryLine("102").str();
+  const std::string longLine = shortLine + std::string(std::size_t{1} << 24, '7') + "^V4.2^";
+  EntryDecoder d;
+  for (const std::string* line : {&shortLine, &longLine}) {
+    d.DecodeRow(*line, decoding::EventCodeOf(*line));
+    EXPECT_EQ(static_cast<const void*>(d.CurrentEntryLine.data()), static_cast<const void*>(line->data()));
+    EXPECT_EQ(d.CurrentEntryLine.size(), line->size());
+    EXPECT_EQ(d.EventText, "Netzausfall");
+  }
+  d.GetEntryCpuVersion(longLine);
+  EXPECT_EQ(d.EntryCpuVersion, "V4.2");
+}
+
+}  // namespace

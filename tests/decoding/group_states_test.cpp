@@ -171,14 +171,17 @@ TEST(GroupFormsTest, CutsToTheNumberOfGroups) {
 
 TEST(GroupFormsTest, ShortLinesGiveUnknownOrBlankCells) {
   EntryDecoder d;
-  d.CurrentEntryLine = EntryLine("030").At(30, "06").At(32, "12");  // line ends after two groups
+  const std::string twoGroups = EntryLine("030").At(30, "06").At(32, "12");  // line ends after two groups
+  const std::string shortCount = EntryLine("030").At(30, "1");               // the count itself cut short
+  const std::string noCount = EntryLine("030");
+  d.CurrentEntryLine = twoGroups;
   EXPECT_EQ(d.GroupStatusForm(32, 1), "RT GN ?? ?? ?? ?? ");
   EXPECT_EQ(d.GroupFlagForm(32, 1), "1   2   " + Repeat("    ", 4));
   EXPECT_EQ(d.GroupStatusForm(44, 13), "");           // N = 6: nothing of groups 13 to 24
-  d.CurrentEntryLine = EntryLine("030").At(30, "1");  // the count itself cut short: "1" reads 1
+  d.CurrentEntryLine = shortCount;                    // "1" reads 1
   EXPECT_EQ(d.GroupStatusForm(32, 1), "?? ");
   EXPECT_EQ(d.GroupCount, 1);
-  d.CurrentEntryLine = EntryLine("030");  // no count at all: defaults
+  d.CurrentEntryLine = noCount;  // no count at all: defaults
   EXPECT_EQ(d.GroupStatusForm(32, 1), "?? ");
   EXPECT_EQ(d.GroupCount, 1);
   EXPECT_EQ(d.GroupFlagForm(32, 1), "");

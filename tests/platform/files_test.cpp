@@ -2,8 +2,11 @@
 // German reasons of failures.
 #include "platform/core/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -11,8 +14,12 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <string>
+#include <tuple>
 
 #include "tests/common/testutil.h"
 #include "tests/common/tinydisk.h"
@@ -57,6 +64,11 @@ TEST(FileErrorText, GermanReasons) {
       {EMFILE, "Zu viele geöffnete Dateien"},
       {ENFILE, "Zu viele geöffnete Dateien"},
       {0, "Systemfehler 0"},
+      {ELOOP, "Die Verknüpfungen im Pfad verweisen im Kreis aufeinander"},
+      {files::kIsAPipe, "Der Pfad bezeichnet eine Pipe (FIFO), keine Datei"},
+      {files::kIsASocket, "Der Pfad bezeichnet einen Socket, keine Datei"},
+      {files::kIsADevice, "Der Pfad bezeichnet ein Gerät, keine Datei"},
+      {files::kNotAFile, "Der Pfad bezeichnet keine Datei"},
       {-3, "Systemfehler -3"},
       {100000, "Systemfehler 100000"},
   };
@@ -189,6 +201,45 @@ TEST_F(FilesTest, SaveThroughALinkReplacesTheLinkedFile) {
   EXPECT_EQ(ReadFile(real), "new");
 }
 
+// A link whose file does not exist yet (also through a relative chain of
+// links) gets that file; the links stay links. A loop of links is refused
+// with a German reason and changes nothing.
+TEST_F(FilesTest, SaveThroughADanglingLinkCreatesTheNamedFileAndALoopIsRefused) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+  const std::string base = QFile::encodeName(dir.path()).toStdString();
+  ASSERT_EQ(::symlink((base + "/new.kvm").c_str(), (base + "/absolute.kvm").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/second.kvm", (base + "/first.kvm").c_str()), 0);
+  ASSERT_EQ(::symlink("target.kvm", (base + "/sub/second.kvm").c_str()), 0);
+  const struct {
+    const char* link;
+    const char* file;
+  } cases[] = {
+      {"absolute.kvm", "new.kvm"},
+      {"first.kvm", "sub/target.kvm"},
+  };
+  for (const auto& c : cases) {
+    QString reason;
+    EXPECT_TRUE(files::WriteAtomic(PathOf(QString::fromUtf8(c.link)), c.link, &reason))
+        << c.link << ": " << reason.toStdString();
+    EXPECT_TRUE(QFileInfo(PathOf(QString::fromUtf8(c.link))).isSymLink()) << c.link;
+    EXPECT_EQ(ReadFile(PathOf(QString::fromUtf8(c.file))), c.link);
+  }
+  EXPECT_TRUE(QFileInfo(PathOf(QStringLiteral("sub/second.kvm"))).isSymLink());
+
+  ASSERT_EQ(::symlink("loop-b.kvm", (base + "/loop-a.kvm").c_str()), 0);
+  ASSERT_EQ(::symlink("loop-a.kvm", (base + "/loop-b.kvm").c_str()), 0);
+  ASSERT_EQ(::symlink("self.kvm", (base + "/self.kvm").c_str()), 0);
+  for (const char* name : {"loop-a.kvm", "self.kvm"}) {
+    QString reason;
+    EXPECT_FALSE(files::WriteAtomic(PathOf(QString::fromUtf8(name)), "data", &reason)) << name;
+    EXPECT_EQ(reason, QStringLiteral("Die Verknüpfungen im Pfad verweisen im Kreis aufeinander")) << name;
+  }
+  for (const char* name : {"loop-a.kvm", "loop-b.kvm", "self.kvm"})
+    EXPECT_TRUE(QFileInfo(PathOf(QString::fromUtf8(name))).isSymLink()) << name;
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".tmp")),
+            QStringList());
+}
+
 TEST_F(FilesTest, SaveOntoAFolderOrIntoAMissingFolderFails) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.kvm")));
   const struct {
@@ -233,6 +284,89 @@ TEST_F(FilesTest, ReadGivesTheWholeFileOrAGermanReason) {
     EXPECT_FALSE(files::ReadAll(c.path, out, &reason)) << c.path.toStdString();
     EXPECT_EQ(reason, QString::fromUtf8(c.reason)) << c.path.toStdString();
   }
+}
+
+// A path that is no file: a pipe that nobody writes, a pipe whose writer
+// never closes, a socket, an endless device and an empty one. Each is
+// refused at once with a German reason, before a byte is read; none may
+// hold the reader. A read that does not come back in time fails the test,
+// and the test then ends the pipe's writing side so that the reader comes
+// back.
+TEST_F(FilesTest, PathsThatAreNoFileAreRefusedBeforeTheyAreRead) {
+  const std::string base = QFile::encodeName(dir.path()).toStdString();
+  const std::string silent = base + "/silent.fifo";
+  const std::string busy = base + "/busy.fifo";
+  const std::string socketPath = base + "/control.sock";
+  ASSERT_EQ(::mkfifo(silent.c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(busy.c_str(), 0600), 0);
+  // The writer of "busy" wrote a little and stays.
+  const int busyWriter = ::open(busy.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(busyWriter, 0);
+  ASSERT_EQ(::write(busyWriter, "997", 3), 3);
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+  // Lets a reader held in a pipe come back: a writer that comes and goes
+  // ends the open, the end of the writing side ends the read.
+  const std::function<void()> releaseSilent = [&silent] {
+    const int w = ::open(silent.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (w >= 0) ::close(w);
+  };
+  int busyWriterLeft = busyWriter;
+  const std::function<void()> releaseBusy = [&busyWriterLeft] {
+    ::close(busyWriterLeft);
+    busyWriterLeft = -1;
+  };
+  const std::function<void()> nothing = [] {};
+  const struct {
+    std::string path;
+    const char* reason;
+    const std::function<void()>& release;
+  } cases[] = {
+      {silent, "Der Pfad bezeichnet eine Pipe (FIFO), keine Datei", releaseSilent},
+      {busy, "Der Pfad bezeichnet eine Pipe (FIFO), keine Datei", releaseBusy},
+      {socketPath, "Der Pfad bezeichnet einen Socket, keine Datei", nothing},
+      {"/dev/zero", "Der Pfad bezeichnet ein Gerät, keine Datei", nothing},
+      {"/dev/null", "Der Pfad bezeichnet ein Gerät, keine Datei", nothing},
+  };
+  for (const auto& c : cases) {
+    const QString path = QFile::decodeName(c.path.c_str());
+    auto read = std::async(std::launch::async, [path] {
+      std::string out;
+      QString reason;
+      const bool ok = files::ReadAll(path, out, &reason);
+      return std::make_tuple(ok, reason, out.size());
+    });
+    if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      ADD_FAILURE() << c.path << ": the read did not come back";
+      c.release();
+    }
+    const auto [ok, reason, bytes] = read.get();
+    EXPECT_FALSE(ok) << c.path;
+    EXPECT_EQ(reason, QString::fromUtf8(c.reason)) << c.path;
+    EXPECT_EQ(bytes, 0u) << c.path;
+
+    if (c.path == silent || c.path == busy) {
+      // The open itself answers at once and says what it is.
+      auto opened = std::async(std::launch::async, [path] {
+        files::InputFile f;
+        return f.Open(path);
+      });
+      if (opened.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        ADD_FAILURE() << c.path << ": the open did not come back";
+        const int w = ::open(c.path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (w >= 0) ::close(w);
+      }
+      EXPECT_EQ(opened.get(), files::kIsAPipe) << c.path;
+    }
+  }
+  if (busyWriterLeft >= 0) ::close(busyWriterLeft);
+  ::close(listener);
 }
 
 // A real full disk: the failure shows at the write of a large file and at

@@ -28,6 +28,10 @@ QMap<QString, QVariant> Values() {
       {"At", QStringLiteral("@Variant(kein Wert)")},
       {"AtAt", QStringLiteral("@@")},
       {"Umlaute", QStringLiteral("Zähler über € und ß")},
+      // Characters outside the Basic Multilingual Plane, also right after a
+      // hex escape and at both ends.
+      {"Astral", QStringLiteral("Ordner 😀")},
+      {"AstralMehr", QStringLiteral("😀𝄞 a") + QChar(2) + QStringLiteral("🙂b 🚦")},
       {"Zähler 1", QStringLiteral("1500")},
       {"Schlüssel/mit/Ebenen", QStringLiteral("tief")},
       {"%Prozent[Klammer]=", QStringLiteral("x")},
@@ -108,6 +112,45 @@ TEST(IniText, HandEditedFile) {
   ASSERT_TRUE(testutil::WriteFile(file, std::string_view(text.constData(), static_cast<size_t>(text.size()))));
   const QMap<QString, QVariant> expected = ReadWithQSettings(file);
   ASSERT_EQ(expected.value(QStringLiteral("Software/Kaltoren/A/Z\u00e4hler")).toString(), QStringLiteral("  7 "));
+  ExpectSame(expected, initext::Parse(text), text);
+}
+
+// Lines as a hand editor leaves them: ";" comments after values and keys,
+// quoted ";", escaped characters, lines continued by a backslash, "#" (no
+// comment in this dialect). The reader gives what QSettings gives.
+TEST(IniText, CommentsEscapesAndContinuedLinesReadAsQSettingsReadsThem) {
+  const QByteArray text =
+      "[A]\n"
+      "Ini=99 ; Kommentar\n"
+      "Tab=3\t;Kommentar\n"
+      "Quoted=\"x;y\" ; c\n"
+      "QuotedThenMore=\"q\";r\n"
+      "Escaped=a\\;b\n"
+      "EscapedQuote=\\\"a;b\n"
+      "Backslash=a\\\\;b\n"
+      "Unknown=a\\qb\\=c\\,d\n"
+      "Known=a\\'b\\?c\\101\n"
+      "Continued=a \\\n  weiter\n"
+      "ContinuedCrLf=a\\\r\nb\r\n"
+      "QuotedContinued=\"a\\\nb\"\n"
+      "QuotedLineEnd=\"x\ny\"\n"
+      "ContinuedComment=a\\\n;x\n"
+      "CommentThenBackslash=a;\\\n"
+      "After=1\n"
+      "#Hash=1\n"
+      "EqualsInComment = x;y=z\n"
+      ";Whole=1\n"
+      "  ;Indented=2\n"
+      "\tTabbed=2;\n"
+      "Astral=Ordner \xF0\x9F\x98\x80 ; Kommentar\n"
+      "[B] ; Gruppe B\n"
+      "InB=1\n";
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath(QStringLiteral("c.ini"));
+  ASSERT_TRUE(testutil::WriteFile(file, std::string_view(text.constData(), static_cast<size_t>(text.size()))));
+  const QMap<QString, QVariant> expected = ReadWithQSettings(file);
+  ASSERT_EQ(expected.value(QStringLiteral("A/Ini")).toString(), QStringLiteral("99"));
+  ASSERT_EQ(expected.value(QStringLiteral("A/Astral")).toString(), QStringLiteral("Ordner 😀"));
   ExpectSame(expected, initext::Parse(text), text);
 }
 

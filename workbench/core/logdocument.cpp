@@ -79,6 +79,21 @@ void LogDocument::ForgetListing() {
   fileTitle_.clear();
 }
 
+LogDocument LogDocument::WithoutLines() const {
+  LogDocument d;
+  d.receiveLines_ = receiveLines_;
+  d.fileTitle_ = fileTitle_;
+  d.filePath_ = filePath_;
+  d.fileSize_ = fileSize_;
+  d.loadedHeaderCode_ = loadedHeaderCode_;
+  d.logType_ = logType_;
+  d.device_ = device_;
+  d.entryCount_ = entryCount_;
+  d.hiddenEntryCount_ = hiddenEntryCount_;
+  d.unsaved_ = unsaved_;
+  return d;
+}
+
 LogDocument::OpenResult LogDocument::Open(const QString& path, const ProgramSettings& settings) {
   // Read, split and list the new file aside: a file that cannot be read, is
   // too large or finds no memory changes nothing, and the current log

@@ -62,6 +62,12 @@ class LogDocument {
   // Empties the log's and the list's lines; file and header fields stay.
   void ClearLines();
 
+  // A document with this one's file, header fields, flags, counts and
+  // read-out records, but without the log's and the list's lines: a new log
+  // is opened into it aside, so that this document stays whole until the
+  // new one is on screen, and comes back whole when showing it fails.
+  LogDocument WithoutLines() const;
+
   // What opening a log file did.
   struct OpenResult {
     // Loaded: the file is the log now. NotALog: line 0 lacks the header

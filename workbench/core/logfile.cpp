@@ -75,7 +75,8 @@ LoadResult LoadFile(const QString& path, LineList& lines, const LoadOptions& opt
     result.reason = files::ErrorText(e);
     return result;
   }
-  // Devices and pipes report no size: they are read to their end.
+  // /proc files report no size: they are read to their end (devices and
+  // pipes, which may never end, are refused by the open).
   const int64_t size = f.KnownSize();
   result.fileSize = size;
   if (size > kMaxFileBytes) {
@@ -97,7 +98,7 @@ LoadResult LoadFile(const QString& path, LineList& lines, const LoadOptions& opt
     return result;
   }
 
-  // A file of unknown size (a device, a pipe) is read in growing steps.
+  // A file of unknown size (a /proc file) is read in growing steps.
   const bool sizeKnown = size > 0;
   int64_t capacity = sizeKnown ? std::max(size, headBytes) : int64_t{1} << 16;
   std::unique_ptr<char[]> buffer;

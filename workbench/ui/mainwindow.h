@@ -236,6 +236,12 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   void QuerySaveChanges();
   // Shows why a file was not taken; true when it was read.
   bool ReportLoad(const QString& path, logfile::LoadStatus status, int64_t fileSize, const QString& reason);
+  // Puts `next` (a log read aside) in place of the current log and shows it
+  // with `show`. When a step of showing finds no memory, the log before and
+  // its view come back whole and the box says that the file was not
+  // opened; any other failure brings them back too before it goes on.
+  // `next` then holds what was replaced.
+  void SwitchLog(LogDocument& next, const QString& path, int64_t fileSize, const std::function<void()>& show);
   // Shows why a file could not be written; true when it was.
   bool ReportSave(const QString& path, const LogDocument::SaveResult& result);
   // The grid alone: empty rows, "0 Einträge", the caption without a file.

@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <new>
 #include <set>
+#include <stdexcept>
+#include <utility>
 
 #include "platform/core/bytes.h"
 #include "platform/core/dialogs.h"
@@ -124,31 +127,62 @@ void MainWindow::onOpenLog() {
     ShowMessage(MsgKind::Error, QStringLiteral("Gewählte Datei nicht vorhanden!"), MsgButtons::Ok, this);
     return;
   }
-  const LogDocument::OpenResult opened = document_.Open(path, state_.Settings);
+  LogDocument next = document_.WithoutLines();
+  const LogDocument::OpenResult opened = next.Open(path, state_.Settings);
   if (!ReportLoad(path, opened.status, opened.fileSize, opened.reason)) return;
-
-  LetMessagesRun();
-  ResetEntryGridView();
-  if (opened.status == logfile::LoadStatus::NotALog) {
-    ShowMessage(MsgKind::Error, QStringLiteral("Die geladene Datei ist keine\rgültige Ablaufchronistik Datei!"),
-                MsgButtons::Ok, this);
-    return;
-  }
-  SelectListChoice(state_.Settings.DefaultFilterIndex);
-  setWindowTitle(logfile::CaptionFor(document_.FileTitle()));
-  ShowEntryCount();
-  if (document_.EntryCount() < 2) {
-    // Nothing listed: the grid stays reset.
-    ShowMessage(MsgKind::Information, QStringLiteral("Keine Tagebuchdaten gefunden!"), MsgButtons::Ok, this);
-    return;
-  }
-  if (state_.Settings.DefaultFilterIndex != 0) {
+  SwitchLog(next, path, opened.fileSize, [this, status = opened.status] {
+    LetMessagesRun();
+    ResetEntryGridView();
+    if (status == logfile::LoadStatus::NotALog) {
+      ShowMessage(MsgKind::Error, QStringLiteral("Die geladene Datei ist keine\rgültige Ablaufchronistik Datei!"),
+                  MsgButtons::Ok, this);
+      return;
+    }
     SelectListChoice(state_.Settings.DefaultFilterIndex);
-    FillEntryGrid();
-    ApplyFilter();
-  } else {
-    FillEntryGrid();
+    setWindowTitle(logfile::CaptionFor(document_.FileTitle()));
+    ShowEntryCount();
+    if (document_.EntryCount() < 2) {
+      // Nothing listed: the grid stays reset.
+      ShowMessage(MsgKind::Information, QStringLiteral("Keine Tagebuchdaten gefunden!"), MsgButtons::Ok, this);
+      return;
+    }
+    if (state_.Settings.DefaultFilterIndex != 0) {
+      SelectListChoice(state_.Settings.DefaultFilterIndex);
+      FillEntryGrid();
+      ApplyFilter();
+    } else {
+      FillEntryGrid();
+    }
+  });
+}
+
+void MainWindow::SwitchLog(LogDocument& next, const QString& path, int64_t fileSize,
+                           const std::function<void()>& show) {
+  const int choice = listChoiceBox_->currentIndex();
+  const QString caption = windowTitle();
+  std::swap(document_, next);
+  // Back to the log before, as it was shown.
+  const auto restore = [&] {
+    std::swap(document_, next);
+    ResetEntryGridView();
+    SelectListChoice(choice);
+    if (!document_.EntryLines().empty()) {
+      FillEntryGrid();
+      ShowEntryCount();
+    }
+    setWindowTitle(caption);
+  };
+  try {
+    show();
+    return;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  } catch (...) {
+    restore();
+    throw;
   }
+  restore();
+  ShowMessage(MsgKind::Error, logfile::NoMemoryText(path, fileSize), MsgButtons::Ok, this);
 }
 
 void MainWindow::onSaveLog() {
@@ -188,21 +222,24 @@ void MainWindow::onTerminalDataImport() {
   if (!state_.ProceedAllowed) return;
   const QString path = ChooseFile(ImportFile(state_.Settings.DataDirectory), this);
   if (path.isEmpty()) return;
-  const LogDocument::ImportResult imported = document_.Import(path, state_.Settings);
+  LogDocument next = document_.WithoutLines();
+  const LogDocument::ImportResult imported = next.Import(path, state_.Settings);
   if (!ReportLoad(path, imported.status, imported.fileSize, imported.reason)) return;
   if (imported.noValidData) {
     ShowMessage(MsgKind::Information, QStringLiteral("Keine güligen Daten vorhanden!"), MsgButtons::Ok, this);
     return;
   }
-  SelectListChoice(state_.Settings.DefaultFilterIndex);
-  if (document_.EntryLines().empty()) {
-    FillEntryGrid();
-  } else if (state_.Settings.DefaultFilterIndex != 0) {
+  SwitchLog(next, path, imported.fileSize, [this] {
     SelectListChoice(state_.Settings.DefaultFilterIndex);
-    FillEntryGrid();
-    ApplyFilter();
-  } else {
-    FillEntryGrid();
-  }
-  ShowEntryCount();
+    if (document_.EntryLines().empty()) {
+      FillEntryGrid();
+    } else if (state_.Settings.DefaultFilterIndex != 0) {
+      SelectListChoice(state_.Settings.DefaultFilterIndex);
+      FillEntryGrid();
+      ApplyFilter();
+    } else {
+      FillEntryGrid();
+    }
+    ShowEntryCount();
+  });
 }

@@ -9,11 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <new>
-#include <thread>
 #include <vector>
 
 #include "platform/core/bytes.h"
@@ -258,13 +258,15 @@ TEST_F(LoadFileTest, ReadsSplitsAndChecksTheHeader) {
   EXPECT_EQ(folder.reason, QStringLiteral("Der Pfad bezeichnet einen Ordner"));
   EXPECT_EQ(lines, LineList{"old"});
 
-  // A source without end is no log after its first bytes either.
-  if (QFile::exists(QStringLiteral("/dev/zero"))) {
+  // A source without end is refused before a byte is read, with or without
+  // the header check (the import reads without it).
+  for (const bool checkHeader : {true, false}) {
     logfile::LoadOptions options;
-    options.checkHeader = true;
+    options.checkHeader = checkHeader;
     const logfile::LoadResult endless = logfile::LoadFile(QStringLiteral("/dev/zero"), lines, options);
-    EXPECT_EQ(endless.status, logfile::LoadStatus::NotALog);
-    EXPECT_LE(endless.bytesRead, 3);
+    EXPECT_EQ(endless.status, logfile::LoadStatus::ReadFailed) << checkHeader;
+    EXPECT_EQ(endless.reason.toStdString(), "Der Pfad bezeichnet ein Gerät, keine Datei") << checkHeader;
+    EXPECT_EQ(endless.bytesRead, 0) << checkHeader;
     EXPECT_EQ(lines, LineList{"old"});
   }
 }
@@ -302,32 +304,25 @@ TEST_F(LoadFileTest, LargeFilesAreDecidedBeforeTheyAreRead) {
   }
 }
 
-// A source that tells no size (a pipe) is read until it ends.
-TEST_F(LoadFileTest, SourceOfUnknownSizeIsReadToItsEnd) {
-  const QString path = QDir(dir.path()).filePath(QStringLiteral("pipe"));
-  ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-  std::string data = SampleHeader() + "\r\n";
-  while (data.size() < 300000) data += "10212.03.202410:20:3001000000 more text\r\n";
-  std::thread writer([&] {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY);
-    if (fd < 0) return;
-    for (size_t at = 0; at < data.size();) {
-      const ssize_t n = ::write(fd, data.data() + at, std::min<size_t>(data.size() - at, 4096));
-      if (n <= 0) break;
-      at += static_cast<size_t>(n);
-    }
-    ::close(fd);
-  });
-  LineList lines;
-  logfile::LoadOptions options;
-  options.checkHeader = true;
-  const logfile::LoadResult r = logfile::LoadFile(path, lines, options);
-  writer.join();
-  EXPECT_EQ(r.status, logfile::LoadStatus::Loaded);
-  EXPECT_EQ(r.fileSize, static_cast<int64_t>(data.size()));
-  LineList expected;
-  logfile::SplitLinesInto(data, expected);
-  EXPECT_EQ(lines, expected);
+// A file that tells no size (a /proc file) is read until it ends, past the
+// first buffer.
+TEST_F(LoadFileTest, FileOfUnknownSizeIsReadToItsEnd) {
+  // The memory map of this process: larger than the first buffer of 64 KiB
+  // in a test program with its libraries, though /proc reports size 0.
+  const QString path = QStringLiteral("/proc/self/smaps");
+  if (!QFile::exists(path)) GTEST_SKIP() << "no /proc/self/smaps on this system";
+  QFileInfo info(path);
+  ASSERT_EQ(info.size(), 0);
+  LineList lines = {"old"};
+  const logfile::LoadResult r = logfile::LoadFile(path, lines, {});
+  ASSERT_EQ(r.status, logfile::LoadStatus::Loaded);
+  EXPECT_GT(r.fileSize, int64_t{1} << 16);
+  EXPECT_EQ(r.bytesRead, r.fileSize);
+  size_t bytes = 0;
+  for (const std::string_view line : lines) bytes += line.size() + 1;
+  EXPECT_EQ(bytes, static_cast<size_t>(r.fileSize)) << "every line ends in LF";
+  // The last line is the end of the last mapping's entry.
+  EXPECT_EQ(lines.back().substr(0, 7), "VmFlags");
 }
 
 std::unique_ptr<char[]> NoMemory(size_t) { throw std::bad_alloc(); }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <map>
 #include <optional>
@@ -608,6 +609,114 @@ TEST_F(SettingsTest, StoreWritesWhatTheDialogStoresAndLoadReadsItBack) {
   ASSERT_TRUE(StoreSettings(s));
   EXPECT_EQ(Stored().at("Service"), "0");
   EXPECT_EQ(Stored().at("System"), "0");
+}
+
+// Texts with characters outside the Basic Multilingual Plane (two UTF-16
+// units each), a ";" and a "#" in every text value: what the program
+// stores, QSettings reads unchanged and the program loads back unchanged;
+// what QSettings writes, the program loads unchanged. The working folder
+// "Ordner 😀" stays the working folder.
+TEST_F(SettingsTest, EveryTextKeepsItsCharactersThroughTheProgramAndThroughQSettings) {
+  const QString folder = QDir(data_.path()).filePath(QStringLiteral("Ordner 😀"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ScriptedDialogs dialogs;
+  SettingsLoadContext ctx;
+  ctx.currentDirectory = cwd_.path();
+  ProgramSettings s;
+  LoadSettings(s, ctx);  // first start
+  dialogs.shown.clear();
+
+  s.DataDirectory = folder;
+  s.PortName = QStringLiteral("/dev/ttyUSB😀");
+  s.SenderName = QStringLiteral("Jörg 😀 Weiß");
+  s.SenderCompany = QStringLiteral("Bau 𝄞 GmbH ; Niederlassung #2");
+  s.SenderPhone = QStringLiteral("+49 🙂 0815");
+  s.SenderFax = QStringLiteral("+49 📠 4711;");
+  s.SenderEmail = QStringLiteral("jörg.😀@example.de");
+  s.MailServer = QStringLiteral("smtp.𝔘𝔫𝔦.example");
+  s.MailUserId = QStringLiteral("kennung 🔑 ; 1");
+  s.ServiceMailAddress = QStringLiteral("service+🚦@example.de");
+  s.MailProvider = 3;
+  s.MailPort = 587;
+  s.MailPassword = QStringLiteral("Geh€im;#");
+  ASSERT_TRUE(StoreSettings(s));
+  EXPECT_TRUE(dialogs.shown.empty());
+  Map want = Fields(s);
+  want["Version"] = "4.00";
+
+  const QString prefix = QStringLiteral("Software/Kaltoren/Ablaufchronistik/V1.0/");
+  const Map stored = Stored();
+  ASSERT_EQ(stored.size(), std::size(kNames));
+  {
+    SCOPED_TRACE("QSettings reads the program's file");
+    QSettings ini(SettingsStore::filePath(), QSettings::IniFormat);
+    ASSERT_EQ(ini.status(), QSettings::NoError);
+    for (const auto& [name, text] : stored) EXPECT_EQ(S(ini.value(prefix + Q(name)).toString()), text) << name;
+    EXPECT_EQ(ini.value(prefix + QStringLiteral("Pfad")).toString(), folder);
+    EXPECT_EQ(ini.value(prefix + QStringLiteral("Name")).toString(), QStringLiteral("Jörg 😀 Weiß"));
+  }
+  {
+    SCOPED_TRACE("the program loads its own file");
+    ProgramSettings back;
+    LoadSettings(back, ctx);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(Fields(back), want);
+  }
+  {
+    SCOPED_TRACE("the program loads the file of QSettings");
+    ClearStore();
+    {
+      QSettings ini(SettingsStore::filePath(), QSettings::IniFormat);
+      for (const auto& [name, text] : stored) ini.setValue(prefix + Q(name), Q(text));
+      ini.sync();
+      ASSERT_EQ(ini.status(), QSettings::NoError);
+    }
+    ProgramSettings back;
+    LoadSettings(back, ctx);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
+    EXPECT_EQ(Fields(back), want);
+    EXPECT_EQ(Stored(), stored);
+  }
+}
+
+// A hand-edited file with ";" comments after the values: QSettings reads
+// them as comments, and so does the program; the marker stays valid and no
+// value is reset.
+TEST_F(SettingsTest, CommentsAfterValuesAreNoPartOfThem) {
+  const QByteArray text =
+      "; von Hand bearbeitet\n"
+      "[Software]\n"
+      "Kaltoren\\Ablaufchronistik\\V1.0\\Ini=99 ; Kommentar\n"
+      "Kaltoren\\Ablaufchronistik\\V1.0\\Pfad=" +
+      data_.path().toUtf8() +
+      ";Arbeitsordner\n"
+      "Kaltoren\\Ablaufchronistik\\V1.0\\Screen=3\t; gross\n"
+      "Kaltoren\\Ablaufchronistik\\V1.0\\Name=\"M\xC3\xBCller; Hans\" ; in Anf\xC3\xBChrungszeichen\n"
+      "  ; Kaltoren\\Ablaufchronistik\\V1.0\\Pages=7\n";
+  QDir().mkpath(QFileInfo(SettingsStore::filePath()).absolutePath());
+  {
+    QFile file(SettingsStore::filePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(text), text.size());
+  }
+  const QString prefix = QStringLiteral("Software/Kaltoren/Ablaufchronistik/V1.0/");
+  {
+    QSettings ini(SettingsStore::filePath(), QSettings::IniFormat);
+    ASSERT_EQ(ini.value(prefix + QStringLiteral("Ini")).toString(), QStringLiteral("99"));
+    ASSERT_EQ(ini.value(prefix + QStringLiteral("Name")).toString(), QStringLiteral("Müller; Hans"));
+    ASSERT_FALSE(ini.contains(prefix + QStringLiteral("Pages")));
+  }
+  ScriptedDialogs dialogs;
+  SettingsLoadContext ctx;
+  ctx.currentDirectory = cwd_.path();
+  ProgramSettings s;
+  LoadSettings(s, ctx);
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
+  EXPECT_EQ(s.DataDirectory, data_.path());
+  EXPECT_EQ(s.ScreenSize, 3);
+  EXPECT_EQ(s.SenderName, QStringLiteral("Müller; Hans"));
+  EXPECT_EQ(s.MaxPrintPages, 5);
+  EXPECT_EQ(s.HideMonitorSwitching, 0) << "no reset: a missing value reads as its default";
 }
 
 TEST(SettingsColourNames, NamesAndNumbersBothWays) {

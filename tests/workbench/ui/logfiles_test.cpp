@@ -1,5 +1,9 @@
 // Opening, saving, marked rows, the terminal-data import and the
 // unsaved-data question of the main window.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -7,7 +11,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTableView>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <new>
+#include <thread>
 
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/logfile.h"
@@ -294,6 +302,162 @@ TEST_F(LogFilesTest, HugeFilesAreDecidedBeforeTheyAreRead) {
       << dialogs.shown[0].text.toStdString();
   EXPECT_EQ(Doc().RawLines(), raw);
   EXPECT_FALSE(Doc().Unsaved());
+}
+
+// Ends the writing side of a pipe when a step that must not wait on it has
+// not come back within a generous limit: the step then fails its test
+// instead of holding the program for good.
+class PipeRelease {
+ public:
+  // `writer` (or -1) is the test's own writing end of the pipe, which the
+  // release closes.
+  PipeRelease(std::string pipe, int writer) : pipe_(std::move(pipe)), writer_(writer), watcher_([this] { Watch(); }) {}
+  ~PipeRelease() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_all();
+    watcher_.join();
+    if (writer_ >= 0) ::close(writer_);
+  }
+  PipeRelease(const PipeRelease&) = delete;
+  PipeRelease& operator=(const PipeRelease&) = delete;
+  // True when the step had to be released.
+  bool Fired() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return fired_;
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) return;
+    fired_ = true;
+    if (writer_ >= 0) ::close(writer_);
+    writer_ = -1;
+    // Until the step comes back: a writer that comes and goes ends a
+    // waiting open, and a read then sees the end.
+    while (!wake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return done_; })) {
+      const int w = ::open(pipe_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (w >= 0) ::close(w);
+    }
+  }
+  const std::string pipe_;
+  int writer_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  bool fired_ = false;
+  std::thread watcher_;
+};
+
+// "Öffnen" and "Terminaldaten Import" of a named pipe (with or without a
+// writer) or of an endless device: the file error box names the reason at
+// once, and the log on screen stays as it was.
+TEST_F(LogFilesTest, PathsThatAreNoFileAreRefusedAndTheLogStays) {
+  const std::string pipe = QFile::encodeName(PathOf(QStringLiteral("Tagebuch.kvm"))).toStdString();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const QString kPipe = QStringLiteral("Der Pfad bezeichnet eine Pipe (FIFO), keine Datei");
+  const QString kDevice = QStringLiteral("Der Pfad bezeichnet ein Gerät, keine Datei");
+  const struct {
+    const char* name;
+    QString path;
+    bool writer;  // a writer holds the pipe open and wrote a header
+    bool import;
+    QString reason;
+  } cases[] = {
+      {"open of a pipe without writer", QFile::decodeName(pipe.c_str()), false, false, kPipe},
+      {"open of a pipe with a writer", QFile::decodeName(pipe.c_str()), true, false, kPipe},
+      {"import of a pipe with a writer", QFile::decodeName(pipe.c_str()), true, true, kPipe},
+      {"open of /dev/zero", QStringLiteral("/dev/zero"), false, false, kDevice},
+      {"import of /dev/zero", QStringLiteral("/dev/zero"), false, true, kDevice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSample();
+    const LineList raw = Doc().RawLines();
+    const LineList listed = Doc().EntryLines();
+    int writer = -1;
+    if (c.writer) {
+      writer = ::open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+      ASSERT_GE(writer, 0);
+      ASSERT_EQ(::write(writer, "997\r\n", 5), 5);
+    }
+    {
+      PipeRelease release(pipe, writer);
+      if (c.import)
+        Import(c.path);
+      else
+        Open(c.path);
+      EXPECT_FALSE(release.Fired()) << "the command waited for the pipe";
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden:\r%2")
+                                         .arg(QDir::toNativeSeparators(c.path), c.reason));
+    EXPECT_EQ(Doc().RawLines(), raw);
+    EXPECT_EQ(Doc().EntryLines(), listed);
+    EXPECT_EQ(Doc().EntryCount(), 6);
+    EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
+    EXPECT_FALSE(Doc().Unsaved());
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
+    dialogs.shown.clear();
+  }
+}
+
+// A step of showing a new log that finds no memory (here the box of an
+// empty list choice, from which the test's box service throws) brings the
+// log before back whole, as it was shown, and the box says that the file
+// was not opened; nothing is left half switched. The same for the import.
+TEST_F(LogFilesTest, ShowingANewLogThatFailsLeavesTheLogBefore) {
+  const logtest::TextLines newEntries = {testutil::EntryLine("251").str(), testutil::EntryLine("999").str()};
+  for (const bool import : {false, true}) {
+    SCOPED_TRACE(import ? "import" : "open");
+    OpenSample();
+    const LineList raw = Doc().RawLines();
+    const LineList listed = Doc().EntryLines();
+    const QString count = f->statusPanel(2)->text();
+    // "Störungen während des Betriebs" lists nothing of the new log.
+    State().Settings.DefaultFilterIndex = 1;
+    QString path;
+    if (import) {
+      LineList capture;
+      for (const auto& e : newEntries) capture.push_back("\x02" + e + "\x03");
+      path = Write(QStringLiteral("capture.txt"), CrLf(capture));
+    } else {
+      path = Write(QStringLiteral("new.kvm"), CrLf({Header(), newEntries[0], newEntries[1]}));
+    }
+    bool thrown = false;
+    dialogs.onShown = [&thrown](const ScriptedDialogs::Shown& box) {
+      if (!thrown && box.text.startsWith(QStringLiteral("Kein Eintrag gefunden für:"))) {
+        thrown = true;
+        throw std::bad_alloc();
+      }
+    };
+    EXPECT_NO_THROW(import ? Import(path) : Open(path));
+    dialogs.onShown = nullptr;
+    EXPECT_TRUE(thrown);
+    ASSERT_EQ(dialogs.shown.size(), 2u) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[1].text, logfile::NoMemoryText(path, QFileInfo(path).size()));
+    EXPECT_EQ(Doc().RawLines(), raw);
+    EXPECT_EQ(Doc().EntryLines(), listed);
+    EXPECT_EQ(Doc().EntryCount(), 6);
+    EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
+    EXPECT_EQ(Doc().FilePath(), QFileInfo(PathOf(QStringLiteral("sample.kvm"))).absoluteFilePath());
+    EXPECT_EQ(Doc().LogType(), "1");
+    EXPECT_FALSE(Doc().Unsaved());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
+    EXPECT_EQ(f->statusPanel(2)->text(), count);
+    EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
+    EXPECT_EQ(f->entryGrid()->model()->rowCount(), 5);
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
+    State().Settings.DefaultFilterIndex = 0;
+    dialogs.shown.clear();
+  }
 }
 
 TEST_F(LogFilesTest, AnyLineZeroStartingWith997IsALog) {
