@@ -331,11 +331,11 @@ TEST(SerialDevicePosix, PurgeDropsReceivedBytesAndAbortsReads) {
 
   // A read without time limits ends when aborted from another thread.
   ASSERT_EQ(device->setTimeouts({0, 0, 0, 0, 0}), 0);
+  const auto start = Clock::now();
   std::thread aborter([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(50));
     device->purge(kPurgeRxAbort);
   });
-  const auto start = Clock::now();
   EXPECT_EQ(device->read(&c, 1, got), ECANCELED);
   aborter.join();
   EXPECT_LT(MsSince(start), 50 + kSlackMs);
@@ -375,14 +375,14 @@ TEST(SerialDevicePosix, ArrivalsRaiseOneEventEach) {
 
   // Nothing more arrived: the next wait blocks until cancelled, and stays
   // cancelled until the mask is set again.
+  const auto start = Clock::now();
   std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(50));
     device->cancelWait();
   });
-  const auto start = Clock::now();
   EXPECT_EQ(device->waitEvent(events), ECANCELED);
   canceller.join();
-  EXPECT_GE(MsSince(start), 40);
+  EXPECT_GE(MsSince(start), 50);
   EXPECT_EQ(device->waitEvent(events), ECANCELED);
   ASSERT_EQ(device->setEventMask(kEvRxChar), 0);
   ASSERT_TRUE(pty.send("d"));
@@ -397,13 +397,13 @@ TEST(SerialDevicePosix, OtherSideClosingEndsAReadWithAnError) {
   ASSERT_TRUE(device);
   ASSERT_EQ(device->setTimeouts({0, 0, 5000, 0, 0}), 0);
   ASSERT_EQ(device->setEventMask(kEvRxChar), 0);
+  const auto start = Clock::now();
   std::thread unplug([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(50));
     pty.closeMaster();
   });
   char buffer[100];
   size_t got = 0;
-  const auto start = Clock::now();
   EXPECT_EQ(device->read(buffer, sizeof buffer, got), EIO);
   unplug.join();
   EXPECT_LT(MsSince(start), 50 + kSlackMs) << "no waiting for the time-out";
