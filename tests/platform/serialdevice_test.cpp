@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -283,18 +284,33 @@ TEST(SerialDevicePosix, BytesThatCameInTimeCountWhenTheReaderThreadIsLate) {
     GTEST_SKIP() << "real-time scheduling is not allowed here";
   }
   std::atomic<bool> stop{false};
+  std::atomic<bool> spinning{false};
   std::thread busy([&] {
     sched_param low{};
     low.sched_priority = 1;
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &low);
+    spinning = true;
     while (!stop) {
     }
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the busy thread holds the CPU
+  // This thread sleeps while it waits, so that the busy thread takes the CPU.
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (!done() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+  };
+  const bool busyRuns = waitFor([&] { return spinning.load(); });
   const bool sent = pty.send("0123456789");
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The bytes are on the terminal's side of the line (or, should the
+  // reader thread run after all, in the device's queue).
+  int waiting = -1;
   CommStatus status;
-  const int statusError = device->clearError(status);
+  int statusError = 0;
+  const bool arrived = waitFor([&] {
+    waiting = pty.waitingAtTerminal();
+    statusError = device->clearError(status);
+    return waiting < 0 || waiting >= 10 || statusError != 0 || status.inQueue != 0;
+  });
   std::string buffer(10, '\0');
   size_t got = 0;
   const int error = device->read(buffer.data(), buffer.size(), got);
@@ -304,7 +320,10 @@ TEST(SerialDevicePosix, BytesThatCameInTimeCountWhenTheReaderThreadIsLate) {
   pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
   sched_setaffinity(0, sizeof all, &all);
 
+  ASSERT_TRUE(busyRuns);
   ASSERT_TRUE(sent);
+  ASSERT_TRUE(arrived);
+  if (waiting < 0) GTEST_SKIP() << "the terminal side cannot be looked at here";
   ASSERT_EQ(statusError, 0);
   if (status.inQueue != 0) GTEST_SKIP() << "the reader thread ran anyway; nothing to show";
   EXPECT_EQ(error, 0);
