@@ -4,7 +4,8 @@
 # UndefinedBehaviorSanitizer in build-asan, and the tests run there.
 # With --tsan: the tests of the parts that run threads (platform, serial
 # port, controller link) built with ThreadSanitizer in build-tsan.
-# AC_WERROR=ON in the environment turns warnings into errors (as in CI).
+# AC_WERROR=ON in the environment turns warnings into errors (as in CI);
+# AC_JOBS sets how many jobs build and test at once (default: every core).
 # The sanitizer builds leave out the link check: it links the same objects
 # the same way in every build, and the plain build does it.
 set -euo pipefail
@@ -17,7 +18,7 @@ if [[ "${1:-}" == "--tsan" ]]; then
   tests=(test_platform_core test_serialport_core test_serialport_gui test_controller_core test_controller_gui)
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAC_TSAN=ON -DAC_BUILD_BENCHMARKS=OFF \
     -DAC_LINK_CHECK=OFF "${werror[@]}" >/dev/null
-  cmake --build build-tsan -j"$(nproc)" --target "${tests[@]}"
+  cmake --build build-tsan -j"${AC_JOBS:-$(nproc)}" --target "${tests[@]}"
   for t in "${tests[@]}"; do build-tsan/tests/"$t" --gtest_brief=1; done
   exit 0
 fi
@@ -32,4 +33,4 @@ if [[ "${1:-}" == "--sanitize" ]]; then
 fi
 scripts/build.sh "$dir" "${werror[@]}" "${opts[@]}"
 cd "$dir"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"${AC_JOBS:-$(nproc)}"
