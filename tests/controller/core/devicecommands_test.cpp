@@ -139,9 +139,15 @@ TEST_F(DeviceCommandsCoreTest, TheProbeTellsWhetherTheControllerAnswersAsItShoul
     std::vector<std::string> commands;
   } cases[] = {
       {"answered", [](ControllerSim&) {}, true, {}, {"at", "at+company"}},
-      {"no answer", [](ControllerSim& c) { c.SetManner("at", Manner::Silent()); }, false, {Error(kNoAnswer)},
+      {"no answer",
+       [](ControllerSim& c) { c.SetManner("at", Manner::Silent()); },
+       false,
+       {Error(kNoAnswer)},
        {"at", "at"}},
-      {"a wrong greeting", [](ControllerSim& c) { c.SetGreeting("R.KALTOREN"); }, false, {Error(kWrongFirmware)},
+      {"a wrong greeting",
+       [](ControllerSim& c) { c.SetGreeting("R.KALTOREN"); },
+       false,
+       {Error(kWrongFirmware)},
        {"at", "at+company"}},
   };
   for (const auto& c : cases) {
@@ -184,8 +190,8 @@ TEST_F(DeviceCommandsCoreTest, TheSystemInformationIsCutIntoItsFieldsWithTheirFa
        2},
       {"an error for a size",
        [](ControllerSim& c, controller::DeviceCommandSettings&) {
-         c.SetSysInfo(ControllerSim::SysInfo("0815", "0016777216", "V 4.12", "FS00012345", "ERROR     ",
-                                             "0000004096", "FR00000042"));
+         c.SetSysInfo(ControllerSim::SysInfo("0815", "0016777216", "V 4.12", "FS00012345", "ERROR     ", "0000004096",
+                                             "FR00000042"));
        },
        {"0815", "0016777216", "V 4.12", "FS00012345", "0000000000", "0000004096", "FR00000042", 0, 4096},
        false,
