@@ -219,8 +219,12 @@ TEST_F(DeviceCommandsCoreTest, TheSystemInformationIsCutIntoItsFieldsWithTheirFa
     EXPECT_EQ(Show(device.SystemInfo()), Show(c.expected));
     EXPECT_EQ(device.SystemInfoIncomplete(), c.incomplete);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(" | ").toStdString();
-    if (c.queries == 1) EXPECT_EQ(sim.Commands(), List({"at+sysinfo"}));
-    if (c.queries > 0) EXPECT_EQ(sim.Count("at+sysinfo"), c.queries);
+    if (c.queries == 1) {
+      EXPECT_EQ(sim.Commands(), List({"at+sysinfo"}));
+    }
+    if (c.queries > 0) {
+      EXPECT_EQ(sim.Count("at+sysinfo"), c.queries);
+    }
   }
 }
 
@@ -284,7 +288,9 @@ TEST_F(DeviceCommandsCoreTest, DeleteAsksTwiceThenDeletesAndReportsTheReply) {
     sim.ClearReceived();
     device.DeleteLog();
     ExpectBoxes(dialogs, c.boxes);
-    if (!c.commands.empty()) EXPECT_EQ(sim.Commands(), c.commands);
+    if (!c.commands.empty()) {
+      EXPECT_EQ(sim.Commands(), c.commands);
+    }
     EXPECT_EQ(sim.Count("at+logdelete"), c.sent ? 1 : 0);
     EXPECT_EQ(sim.UserLogPresent(), c.logAfter);
   }
