@@ -77,6 +77,7 @@ class DeviceCommandsCoreTest : public ::testing::Test {
     sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
   }
 
+  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   TSerPort port;

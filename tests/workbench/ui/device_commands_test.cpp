@@ -78,6 +78,7 @@ class DeviceCommandsTest : public ::testing::Test {
   }
   ProgressGauge* Gauge() const { return hardwareWindow->freeMemoryGauge; }
 
+  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
