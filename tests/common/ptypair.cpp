@@ -42,6 +42,16 @@ void PtyPair::closeMaster() {
   master_ = -1;
 }
 
+int PtyPair::waitingAtTerminal() const {
+  if (master_ < 0) return -1;
+  const int fd = ioctl(master_, TIOCGPTPEER, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int count = -1;
+  if (ioctl(fd, FIONREAD, &count) != 0) count = -1;
+  ::close(fd);
+  return count;
+}
+
 bool PtyPair::send(std::string_view bytes) {
   size_t done = 0;
   while (master_ >= 0 && done < bytes.size()) {

@@ -28,6 +28,10 @@ class PtyPair {
   std::string receive(size_t count, int timeoutMs);
   // Everything the port wrote that arrives within `timeoutMs`.
   std::string receiveAll(int timeoutMs) { return receive(static_cast<size_t>(-1), timeoutMs); }
+  // The bytes that reached the terminal side and wait there to be read; -1
+  // where that cannot be looked at (the port holds the terminal side
+  // exclusively and the test may not override that).
+  int waitingAtTerminal() const;
 
   // Closes the other end, as when the cable or the adapter goes away. The
   // port's device node goes with it; its number stays taken until the pair

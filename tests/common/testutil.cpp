@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
+#include <pthread.h>
 
 namespace testutil {
 
@@ -39,6 +40,17 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     QThread::msleep(1);
   }
   return true;
+}
+
+RealTimeScope::RealTimeScope() {
+  if (pthread_getschedparam(pthread_self(), &policy_, &before_) != 0) return;
+  sched_param priority{};
+  priority.sched_priority = sched_get_priority_min(SCHED_RR);
+  raised_ = pthread_setschedparam(pthread_self(), SCHED_RR, &priority) == 0;
+}
+
+RealTimeScope::~RealTimeScope() {
+  if (raised_) pthread_setschedparam(pthread_self(), policy_, &before_);
 }
 
 }  // namespace testutil

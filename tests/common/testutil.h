@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <sched.h>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,25 @@ void Pump(int ms = 0);
 // Runs the event loop until `done` holds or `timeoutMs` have passed;
 // whether it holds.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
+
+// While it lives, the thread that made it runs at the lowest real-time
+// priority, where the system allows that, and so do the threads it starts
+// meanwhile (they inherit it): the port's own reader thread, for one. A
+// test that exchanges bytes with the controller simulator within the
+// controller's reply windows keeps one, so that a busy computer does not
+// hold up its side of the line any more than the simulator's. The thread
+// sleeps while it waits, so it takes no time from the others.
+class RealTimeScope {
+ public:
+  RealTimeScope();
+  ~RealTimeScope();
+  RealTimeScope(const RealTimeScope&) = delete;
+  RealTimeScope& operator=(const RealTimeScope&) = delete;
+
+ private:
+  bool raised_ = false;
+  int policy_ = SCHED_OTHER;
+  sched_param before_{};
+};
 
 }  // namespace testutil

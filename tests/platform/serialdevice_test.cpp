@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -283,18 +284,33 @@ TEST(SerialDevicePosix, BytesThatCameInTimeCountWhenTheReaderThreadIsLate) {
     GTEST_SKIP() << "real-time scheduling is not allowed here";
   }
   std::atomic<bool> stop{false};
+  std::atomic<bool> spinning{false};
   std::thread busy([&] {
     sched_param low{};
     low.sched_priority = 1;
     pthread_setschedparam(pthread_self(), SCHED_FIFO, &low);
+    spinning = true;
     while (!stop) {
     }
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));  // the busy thread holds the CPU
+  // This thread sleeps while it waits, so that the busy thread takes the CPU.
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto end = Clock::now() + std::chrono::seconds(5);
+    while (!done() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+  };
+  const bool busyRuns = waitFor([&] { return spinning.load(); });
   const bool sent = pty.send("0123456789");
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The bytes are on the terminal's side of the line (or, should the
+  // reader thread run after all, in the device's queue).
+  int waiting = -1;
   CommStatus status;
-  const int statusError = device->clearError(status);
+  int statusError = 0;
+  const bool arrived = waitFor([&] {
+    waiting = pty.waitingAtTerminal();
+    statusError = device->clearError(status);
+    return waiting < 0 || waiting >= 10 || statusError != 0 || status.inQueue != 0;
+  });
   std::string buffer(10, '\0');
   size_t got = 0;
   const int error = device->read(buffer.data(), buffer.size(), got);
@@ -304,7 +320,10 @@ TEST(SerialDevicePosix, BytesThatCameInTimeCountWhenTheReaderThreadIsLate) {
   pthread_setschedparam(pthread_self(), SCHED_OTHER, &normal);
   sched_setaffinity(0, sizeof all, &all);
 
+  ASSERT_TRUE(busyRuns);
   ASSERT_TRUE(sent);
+  ASSERT_TRUE(arrived);
+  if (waiting < 0) GTEST_SKIP() << "the terminal side cannot be looked at here";
   ASSERT_EQ(statusError, 0);
   if (status.inQueue != 0) GTEST_SKIP() << "the reader thread ran anyway; nothing to show";
   EXPECT_EQ(error, 0);
@@ -331,11 +350,11 @@ TEST(SerialDevicePosix, PurgeDropsReceivedBytesAndAbortsReads) {
 
   // A read without time limits ends when aborted from another thread.
   ASSERT_EQ(device->setTimeouts({0, 0, 0, 0, 0}), 0);
+  const auto start = Clock::now();
   std::thread aborter([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(50));
     device->purge(kPurgeRxAbort);
   });
-  const auto start = Clock::now();
   EXPECT_EQ(device->read(&c, 1, got), ECANCELED);
   aborter.join();
   EXPECT_LT(MsSince(start), 50 + kSlackMs);
@@ -375,14 +394,14 @@ TEST(SerialDevicePosix, ArrivalsRaiseOneEventEach) {
 
   // Nothing more arrived: the next wait blocks until cancelled, and stays
   // cancelled until the mask is set again.
+  const auto start = Clock::now();
   std::thread canceller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(50));
     device->cancelWait();
   });
-  const auto start = Clock::now();
   EXPECT_EQ(device->waitEvent(events), ECANCELED);
   canceller.join();
-  EXPECT_GE(MsSince(start), 40);
+  EXPECT_GE(MsSince(start), 50);
   EXPECT_EQ(device->waitEvent(events), ECANCELED);
   ASSERT_EQ(device->setEventMask(kEvRxChar), 0);
   ASSERT_TRUE(pty.send("d"));
@@ -397,13 +416,13 @@ TEST(SerialDevicePosix, OtherSideClosingEndsAReadWithAnError) {
   ASSERT_TRUE(device);
   ASSERT_EQ(device->setTimeouts({0, 0, 5000, 0, 0}), 0);
   ASSERT_EQ(device->setEventMask(kEvRxChar), 0);
+  const auto start = Clock::now();
   std::thread unplug([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(50));
     pty.closeMaster();
   });
   char buffer[100];
   size_t got = 0;
-  const auto start = Clock::now();
   EXPECT_EQ(device->read(buffer, sizeof buffer, got), EIO);
   unplug.join();
   EXPECT_LT(MsSince(start), 50 + kSlackMs) << "no waiting for the time-out";

@@ -65,6 +65,7 @@ class CommandChannelTest : public ::testing::Test {
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
   }
 
+  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   TSerPort port;

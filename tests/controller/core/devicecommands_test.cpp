@@ -23,6 +23,48 @@ using testutil::ControllerSim;
 using Manner = ControllerSim::Manner;
 
 const QString kNoAnswer = QStringLiteral("Keine Antwort vom Ablaufchronistik, \rbitte Verbindung überprüfen!");
+const QString kWrongFirmware =
+    QStringLiteral("Falsche Firmware Version,\rKeine Kommunikation mit Ablaufchronistik möglich!");
+const QString kAskDelete1 = QStringLiteral("Tagebuch löschen?");
+const QString kAskDelete2 = QStringLiteral("Sind Sie sicher?\ralle Daten werden unwiderruflich gelöscht!");
+const QString kDeleted = QStringLiteral("Ablaufchronistik wurde gelöscht!");
+const QString kNothingToDelete = QStringLiteral("Tagebuch kann nicht gelöscht werden, \rKeine Einträge vorhanden!");
+const QString kAskRestart1 = QStringLiteral("Tagebuch neu starten ?");
+const QString kAskRestart2 = QStringLiteral("Sind Sie sicher?\rDas Tagebuch wird neu gestartet!");
+const QString kAskFlashChange =
+    QStringLiteral("Funktion nur bei Verbindung mit Ablaufchronistik möglich\rbesteht Verbindung zum Tagebuch?");
+// The controller takes this long to delete its log; the delete tests use a
+// long command delay, so the reply comes well after the purge and well
+// before the read, however busy the machine is.
+constexpr int kDeleteReplyMs = 250;
+constexpr int32_t kDeleteCommandDelay = 500;
+
+// A box as the tests expect it: its text, kind and buttons.
+struct Box {
+  QString text;
+  MsgKind kind;
+  MsgButtons buttons = MsgButtons::Ok;
+};
+Box Question(const QString& text) { return {text, MsgKind::Confirmation, MsgButtons::YesNo}; }
+Box Info(const QString& text) { return {text, MsgKind::Information}; }
+Box Error(const QString& text) { return {text, MsgKind::Error}; }
+
+void ExpectBoxes(const ScriptedDialogs& dialogs, const std::vector<Box>& expected) {
+  QStringList texts;
+  for (const Box& b : expected) texts << b.text;
+  ASSERT_EQ(dialogs.texts(), texts);
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(dialogs.shown[i].kind, expected[i].kind) << i;
+    EXPECT_EQ(dialogs.shown[i].buttons, expected[i].buttons) << i;
+  }
+}
+
+// The fields of a system information on one line, for readable failures.
+std::string Show(const controller::SystemInfoFields& f) {
+  return f.DeviceSerial + "|" + f.MemorySizeText + "|" + f.FirmwareVersion + "|" + f.FlashSerial + "|" +
+         f.UserLogSizeText + "|" + f.MasterLogSizeText + "|" + f.FlashReference + "|" + std::to_string(f.UserLogSize) +
+         "|" + std::to_string(f.MasterLogSize);
+}
 
 class DeviceCommandsCoreTest : public ::testing::Test {
  protected:
@@ -35,6 +77,7 @@ class DeviceCommandsCoreTest : public ::testing::Test {
     sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
   }
 
+  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   TSerPort port;
@@ -74,9 +117,295 @@ TEST_F(DeviceCommandsCoreTest, TheSystemInformationShowsItsStartValuesWhileTheQu
   device.QuerySystemInfo();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(during.DeviceSerial, "----");
-  EXPECT_EQ(during.FlashReference, "----------");
+  EXPECT_EQ(during.MemorySizeText, "----------");
+  EXPECT_EQ(during.FirmwareVersion, "------");
+  EXPECT_EQ(during.FlashSerial, "----------");
   EXPECT_EQ(during.UserLogSizeText, "");
+  EXPECT_EQ(during.MasterLogSizeText, "");
+  EXPECT_EQ(during.FlashReference, "----------");
+  EXPECT_EQ(dialogs.texts(),
+            QStringList{QStringLiteral("Sysinfo: ") + QString::fromLatin1(ControllerSim::kDefaultSysInfo) +
+                        QStringLiteral("\r\n\n\r63 empfangene Zeichen")});
   EXPECT_EQ(device.SystemInfo().DeviceSerial, "4711");
+}
+
+// --- connection probe ----------------------------------------------------------------
+
+TEST_F(DeviceCommandsCoreTest, TheProbeTellsWhetherTheControllerAnswersAsItShould) {
+  const struct {
+    const char* name;
+    std::function<void(ControllerSim&)> controller;
+    bool ok;
+    std::vector<Box> boxes;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"answered", [](ControllerSim&) {}, true, {}, {"at", "at+company"}},
+      {"no answer",
+       [](ControllerSim& c) { c.SetManner("at", Manner::Silent()); },
+       false,
+       {Error(kNoAnswer)},
+       {"at", "at"}},
+      {"a wrong greeting",
+       [](ControllerSim& c) { c.SetGreeting("R.KALTOREN"); },
+       false,
+       {Error(kWrongFirmware)},
+       {"at", "at+company"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.SetManner("at", Manner::Normal());
+    sim.SetGreeting(ControllerSim::kGreeting);
+    ASSERT_TRUE(device.Probe());  // a failure below clears what a good probe set
+    dialogs.shown.clear();
+    sim.ClearReceived();
+    c.controller(sim);
+    EXPECT_EQ(device.Probe(), c.ok);
+    EXPECT_EQ(device.ProbeOk(), c.ok);
+    ExpectBoxes(dialogs, c.boxes);
+    // Unanswered, the second "at" may still be on its way.
+    ASSERT_TRUE(sim.WaitForCommands(c.commands.size(), 2000));
+    EXPECT_EQ(sim.Commands(), c.commands);
+  }
+}
+
+// --- system information ------------------------------------------------------------------
+
+TEST_F(DeviceCommandsCoreTest, TheSystemInformationIsCutIntoItsFieldsWithTheirFallbacks) {
+  const struct {
+    const char* name;
+    std::function<void(ControllerSim&, controller::DeviceCommandSettings&)> setUp;
+    controller::SystemInfoFields expected;
+    bool incomplete;
+    int queries;  // 0: not looked at
+  } cases[] = {
+      {"a complete reply",
+       [](ControllerSim&, controller::DeviceCommandSettings&) {},
+       {"4711", "0016777216", "V 4.12", "FS00012345", "0000131072", "0000065536", "FR00000042", 131072, 65536},
+       false,
+       1},
+      // Sent with its terminator, as every reply.
+      {"a short reply",
+       [](ControllerSim& c, controller::DeviceCommandSettings&) { c.SetSysInfo("12340000524288V 3.01"); },
+       {"1234", "0000524288", "V 3.01", "??????????", "0000000000", "0000000000", "0000000000", 0, 0},
+       true,
+       2},
+      {"an error for a size",
+       [](ControllerSim& c, controller::DeviceCommandSettings&) {
+         c.SetSysInfo(ControllerSim::SysInfo("0815", "0016777216", "V 4.12", "FS00012345", "ERROR     ", "0000004096",
+                                             "FR00000042"));
+       },
+       {"0815", "0016777216", "V 4.12", "FS00012345", "0000000000", "0000004096", "FR00000042", 0, 4096},
+       false,
+       0},
+      {"no reply",
+       [](ControllerSim& c, controller::DeviceCommandSettings&) { c.SetManner("at+sysinfo", Manner::Silent()); },
+       {"????", "??????????", "V ?.??", "??????????", "0000000000", "0000000000", "0000000000", 0, 0},
+       true,
+       0},
+      // Positions 51-60 come, the terminator does not.
+      {"a reply length setting too small for every reply",
+       [](ControllerSim&, controller::DeviceCommandSettings& s) { s.systemInfo.readCount = 62; },
+       {"4711", "0016777216", "V 4.12", "FS00012345", "0000131072", "0000065536", "FR00000042", 131072, 65536},
+       true,
+       2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.SetSysInfo(ControllerSim::kDefaultSysInfo);
+    sim.SetManner("at+sysinfo", Manner::Normal());
+    settings.systemInfo.readCount = 100;
+    sim.ClearReceived();
+    c.setUp(sim, settings);
+    device.QuerySystemInfo();
+    EXPECT_EQ(Show(device.SystemInfo()), Show(c.expected));
+    EXPECT_EQ(device.SystemInfoIncomplete(), c.incomplete);
+    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(" | ").toStdString();
+    if (c.queries == 1) {
+      EXPECT_EQ(sim.Commands(), List({"at+sysinfo"}));
+    }
+    if (c.queries > 0) {
+      EXPECT_EQ(sim.Count("at+sysinfo"), c.queries);
+    }
+  }
+}
+
+// --- delete, restart and flash change ------------------------------------------------------
+
+TEST_F(DeviceCommandsCoreTest, DeleteAsksTwiceThenDeletesAndReportsTheReply) {
+  const struct {
+    const char* name;
+    std::vector<MsgResult> answers;
+    std::function<void(ControllerSim&)> controller;
+    bool sent;  // the delete goes out
+    std::vector<Box> boxes;
+    std::vector<std::string> commands;  // none: not looked at
+    bool logAfter;
+  } cases[] = {
+      {"deleted",
+       {},
+       [](ControllerSim&) {},
+       true,
+       {Question(kAskDelete1), Question(kAskDelete2), Info(kDeleted)},
+       {"at", "at+company", "at+logdelete"},
+       false},
+      {"nothing to delete",
+       {},
+       [](ControllerSim& c) { c.SetUserLogPresent(false); },
+       true,
+       {Question(kAskDelete1), Question(kAskDelete2), Error(kNothingToDelete)},
+       {"at", "at+company", "at+logdelete"},
+       false},
+      {"no to the first question",
+       {MsgResult::No},
+       [](ControllerSim&) {},
+       false,
+       {Question(kAskDelete1)},
+       {"at", "at+company"},
+       true},
+      {"no to the second question",
+       {MsgResult::Yes, MsgResult::No},
+       [](ControllerSim&) {},
+       false,
+       {Question(kAskDelete1), Question(kAskDelete2)},
+       {"at", "at+company"},
+       true},
+      {"no answer to the probe",
+       {},
+       [](ControllerSim& c) { c.SetManner("at", Manner::Silent()); },
+       false,
+       {Error(kNoAnswer)},
+       {},
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.SetUserLogPresent(true);
+    sim.SetManner("at", Manner::Normal());
+    sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
+    settings.commandDelay = c.sent ? kDeleteCommandDelay : 0;
+    dialogs.shown.clear();
+    for (MsgResult r : c.answers) dialogs.answer(r);
+    c.controller(sim);
+    sim.ClearReceived();
+    device.DeleteLog();
+    ExpectBoxes(dialogs, c.boxes);
+    if (!c.commands.empty()) {
+      EXPECT_EQ(sim.Commands(), c.commands);
+    }
+    EXPECT_EQ(sim.Count("at+logdelete"), c.sent ? 1 : 0);
+    EXPECT_EQ(sim.UserLogPresent(), c.logAfter);
+  }
+}
+
+TEST_F(DeviceCommandsCoreTest, RestartAsksTwiceAndSendsTheCommandWithoutReadingAReply) {
+  const struct {
+    const char* name;
+    std::vector<MsgResult> answers;
+    Manner reply;
+    std::vector<Box> boxes;
+    bool sent;
+  } cases[] = {
+      {"restarted", {}, Manner::Normal(), {Question(kAskRestart1), Question(kAskRestart2)}, true},
+      {"whatever the controller says",
+       {},
+       Manner::Error(ControllerSim::kUnknownCommand),
+       {Question(kAskRestart1), Question(kAskRestart2)},
+       true},
+      {"no to the first question", {MsgResult::No}, Manner::Normal(), {Question(kAskRestart1)}, false},
+      {"no to the second question",
+       {MsgResult::Yes, MsgResult::No},
+       Manner::Normal(),
+       {Question(kAskRestart1), Question(kAskRestart2)},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.SetManner("at+reset", c.reply);
+    dialogs.shown.clear();
+    for (MsgResult r : c.answers) dialogs.answer(r);
+    sim.ClearReceived();
+    device.RestartLog();
+    ExpectBoxes(dialogs, c.boxes);
+    if (c.sent) {
+      ASSERT_TRUE(sim.WaitForCommands(3, 2000));
+      EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+reset"}));
+    } else {
+      EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
+    }
+  }
+}
+
+TEST_F(DeviceCommandsCoreTest, FlashChangeAsksThenReportsTheControllersReply) {
+  const struct {
+    const char* name;
+    std::vector<MsgResult> answers;
+    std::function<void(ControllerSim&)> controller;
+    std::vector<Box> boxes;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"accepted",
+       {},
+       [](ControllerSim&) {},
+       {Question(kAskFlashChange), Info(QStringLiteral("Neuer Flashspeicher akzeptiert!"))},
+       {"at", "at+company", "at+diskchange 4Hn7QWd2"}},
+      {"no flash memory",
+       {},
+       [](ControllerSim& c) { c.SetFlashPresent(false); },
+       {Question(kAskFlashChange), Error(QStringLiteral("Kein Flashspeicher vorhanden!"))},
+       {"at", "at+company", "at+diskchange 4Hn7QWd2"}},
+      {"a wrong password",
+       {},
+       [](ControllerSim& c) { c.SetManner("at+diskchange", Manner::Error(ControllerSim::kWrongPassword)); },
+       {Question(kAskFlashChange), Error(QStringLiteral("Falsches Passwort, Flashwechsel nicht akzeptiert!"))},
+       {"at", "at+company", "at+diskchange 4Hn7QWd2"}},
+      {"no reply",
+       {},
+       [](ControllerSim& c) { c.SetManner("at+diskchange", Manner::Silent()); },
+       {Question(kAskFlashChange), Error(QStringLiteral("Keine Rückmeldung auf Befehl!"))},
+       {"at", "at+company", "at+diskchange 4Hn7QWd2"}},
+      {"answered no", {MsgResult::No}, [](ControllerSim&) {}, {Question(kAskFlashChange)}, {}},
+      {"a failed probe",
+       {},
+       [](ControllerSim& c) { c.SetGreeting("Kaltoren"); },
+       {Question(kAskFlashChange), Error(kWrongFirmware)},
+       {"at", "at+company"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim.SetFlashPresent(true);
+    sim.SetGreeting(ControllerSim::kGreeting);
+    sim.SetManner("at+diskchange", Manner::Normal());
+    dialogs.shown.clear();
+    for (MsgResult r : c.answers) dialogs.answer(r);
+    c.controller(sim);
+    sim.ClearReceived();
+    device.ChangeFlashMemory();
+    ExpectBoxes(dialogs, c.boxes);
+    EXPECT_EQ(sim.Commands(), c.commands);
+  }
+}
+
+// A port failure is no box of the commands: it reaches the caller.
+TEST_F(DeviceCommandsCoreTest, APortFailureReachesTheCaller) {
+  port.Close();
+  const struct {
+    const char* name;
+    std::function<void(DeviceCommands&)> run;
+  } commands[] = {
+      {"delete", [](DeviceCommands& d) { d.DeleteLog(); }},
+      {"restart", [](DeviceCommands& d) { d.RestartLog(); }},
+      {"system information", [](DeviceCommands& d) { d.QuerySystemInfo(); }},
+  };
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.run(device);
+      ADD_FAILURE() << "no failure";
+    } catch (const ESerPort& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("PurgeComm function failed", 0), 0u) << e.what();
+    }
+  }
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(" | ").toStdString();
 }
 
 TEST_F(DeviceCommandsCoreTest, TheMemoryFiguresFollowTheLastSystemInformation) {

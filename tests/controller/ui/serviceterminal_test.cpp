@@ -73,7 +73,7 @@ class ServiceTerminalTest : public ::testing::Test {
   void Open() {
     MainWin()->setEnabled(false);
     form->ShowTerminal();
-    testutil::Pump(10);
+    testutil::Pump();
   }
 
   serialdev::ScriptedSerialPorts devices;
@@ -189,9 +189,8 @@ TEST_F(ServiceTerminalTest, ClosingEnablesTheMainWindow) {
       form->exitButton->click();
     else
       form->close();
-    testutil::Pump(20);
+    EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->isEnabled(); }, 5000));
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(MainWin()->isEnabled());
     EXPECT_TRUE(MainWin()->commandPort()->Connected()) << "the terminal never closes the port";
   }
 }

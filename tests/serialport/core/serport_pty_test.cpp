@@ -183,14 +183,16 @@ TEST_F(SerPortPty, CommandPortReadEndsAtTheCountOrAfterItsTime) {
   // soon as the count is complete (a long limit keeps loaded machines out).
   port.Timeouts().SetReadTotalConstant(2000);
   port.ClearBuffer(true, true);
+  // The clock starts before the sender, so its pauses lie inside the
+  // measurement however late the sender runs.
+  const auto start = Clock::now();
   std::thread controller([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(20));
     pty.send("R.Kal");
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(40));
     pty.send("toren\r\n\n");
   });
   std::string s;
-  const auto start = Clock::now();
   EXPECT_EQ(port.ReadStr(s, 13), 13);
   const int64_t ms = MsSince(start);
   controller.join();
@@ -331,17 +333,17 @@ TEST_F(SerPortPty, OtherSideClosingMidRead) {
   port.Open();
   ASSERT_TRUE(pty.send("par"));
   ASSERT_TRUE(WaitInput(port, 3));
+  const auto start = Clock::now();
   std::thread unplug([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_until(start + std::chrono::milliseconds(50));
     pty.closeMaster();
   });
   std::string s = "x";
-  const auto start = Clock::now();
   EXPECT_EQ(port.ReadStr(s, 100), 3);
   const int64_t ms = MsSince(start);
   unplug.join();
   EXPECT_EQ(s, "par") << "what came before the hang-up";
-  EXPECT_GE(ms, 40);
+  EXPECT_GE(ms, 50);
   EXPECT_LT(ms, 50 + kSlackMs) << "no waiting for the 5 s time-out";
   s = "x";
   try {

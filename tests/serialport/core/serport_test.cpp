@@ -840,8 +840,7 @@ TEST_F(SerPortTest, FailuresFromQtCallsGoToTheErrorBox) {
     GuardSerPort([&] { port.Open(); });
     ran = true;
   });
-  testutil::Pump(20);
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(testutil::PumpUntil([&] { return ran; }, 5000));
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, QString("Unable to open com port (win error code: %1)").arg(ENOENT));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
@@ -38,6 +39,12 @@ bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
   return true;
 }
 
+// The threads the process runs now.
+size_t ThreadCount() {
+  const QDir tasks(QStringLiteral("/proc/self/task"));
+  return static_cast<size_t>(tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
 bool OnMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
 // Waits (without the event loop) until `done` holds or `ms` passed.
@@ -56,6 +63,10 @@ class WatchedPort : public TSerPort {
   size_t PendingHandOvers() const {
     auto* thread = dynamic_cast<TSerThread*>(eventThread_.get());
     return thread ? thread->PendingHandOvers() : 0;
+  }
+  bool ThreadFinished() const {
+    auto* thread = dynamic_cast<TSerThread*>(eventThread_.get());
+    return thread && thread->Finished();
   }
 };
 
@@ -166,7 +177,7 @@ TEST_F(SerThreadTest, PortWithoutEventsHasNoThreadButReportsOpening) {
   const std::vector<DeviceCall> calls = line.calls();
   EXPECT_EQ(std::count(calls.begin(), calls.end(), DeviceCall::SetEventMask), 0);
   line.raiseEvents(kEvRing);
-  testutil::Pump(50);
+  testutil::Pump();  // without a thread, nothing can bring the event later
   EXPECT_FALSE(Seen("ring"));
 }
 
@@ -187,8 +198,11 @@ TEST_F(SerThreadTest, ReceiveLinkGetsEveryByteOncePerArrivalOnTheMainThread) {
 
   line.receive("abc");
   ASSERT_TRUE(PumpUntil([&] { return received.size() >= 3; }));
-  testutil::Pump(50);  // nothing more may come
-  const std::vector<std::string> expected = {"link rx on", "link rx off", "rxbuf abc 3", "link rxbuf abc 3"};
+  // A break behind the bytes: once it is seen, everything the arrival
+  // brought has come.
+  line.raiseEvents(kEvBreak);
+  ASSERT_TRUE(PumpUntil([&] { return Seen("break"); }));
+  const std::vector<std::string> expected = {"link rx on", "link rx off", "rxbuf abc 3", "link rxbuf abc 3", "break"};
   EXPECT_EQ(seen, expected);
   EXPECT_FALSE(offThread);
   EXPECT_EQ(port.InputCount(), 0);
@@ -197,7 +211,8 @@ TEST_F(SerThreadTest, ReceiveLinkGetsEveryByteOncePerArrivalOnTheMainThread) {
   seen.clear();
   line.receive("\r\n\xff");
   ASSERT_TRUE(PumpUntil([&] { return received.size() >= 6; }));
-  testutil::Pump(30);
+  line.raiseEvents(kEvBreak);
+  ASSERT_TRUE(PumpUntil([&] { return Seen("break"); }));
   EXPECT_EQ(received, "abc\r\n\xff");
   EXPECT_EQ(std::count(seen.begin(), seen.end(), "link rxbuf \r\n\xff 3"), 1);
   EXPECT_FALSE(Seen("rxchar 3"));
@@ -274,8 +289,9 @@ TEST_F(SerThreadTest, WindowSyncSendsOneCallPerEventInOrder) {
   seen.clear();
   line.raiseEvents(kEvRing);
   ASSERT_TRUE(PumpUntil([&] { return Seen("ring"); }));
-  testutil::Pump(30);
-  EXPECT_EQ(seen, (std::vector<std::string>{"link ring", "ring"}));
+  line.raiseEvents(kEvBreak);  // behind the ring: a second ring would come first
+  ASSERT_TRUE(PumpUntil([&] { return Seen("break"); }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"link ring", "ring", "break"}));
 
   // A failing handler goes to the error box; later events still come.
   port.OnRing = [](TCustomSerPort&) { throw ESerPort(serport_error::kReadFailed, EIO); };
@@ -313,7 +329,8 @@ TEST_F(SerThreadTest, FailingHandlerIsShownOnceAndEventsGoOn) {
     ASSERT_TRUE(PumpUntil([&] { return rings == 2; }));
     line.raiseEvents(kEvBreak);
     ASSERT_TRUE(PumpUntil([&] { return breaks == 2; })) << "delivery goes on";
-    testutil::Pump(30);
+    // A second box would have been posted before the break was handled.
+    testutil::Pump();
     ASSERT_EQ(dialogs.shown.size(), 1u) << "shown once, not at every event";
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
     EXPECT_EQ(dialogs.shown[0].text, QString("WriteFile function failed (win error code: %1)").arg(EIO));
@@ -369,7 +386,7 @@ TEST_F(SerThreadTest, CloseStopsTheThreadWithoutHanging) {
     if (sync != smNone) {
       EXPECT_EQ(rings, 1) << "a hand-over queued before closing still runs";
     }
-    testutil::Pump(30);
+    testutil::Pump();  // the call queued for the hand-over runs now
     if (sync != smNone) {
       EXPECT_EQ(rings, 1) << "and only once";
     }
@@ -390,7 +407,7 @@ TEST_F(SerThreadTest, CloseStopsTheThreadWithoutHanging) {
   line.receive("ab!");
   ASSERT_TRUE(PumpUntil([&] { return closed; }));
   EXPECT_FALSE(port.Connected());
-  testutil::Pump(20);
+  testutil::Pump();
 }
 
 TEST_F(SerThreadTest, HandOversQueuedAtClosingRunBeforeThePortCloses) {
@@ -411,7 +428,7 @@ TEST_F(SerThreadTest, HandOversQueuedAtClosingRunBeforeThePortCloses) {
         ASSERT_TRUE(WaitUntil([&] { return local.PendingHandOvers() > 0; }));
         if (!byDestructor) local.Close();
       }
-      testutil::Pump(30);  // the queued call finds nothing left to run
+      testutil::Pump();  // the queued call finds nothing left to run
       // Closing dispatches what was handed over after OnBeforeClose; the
       // destructor stops the events before it closes.
       const std::vector<std::string> expected = byDestructor
@@ -428,6 +445,7 @@ TEST_F(SerThreadTest, HandOversQueuedAtClosingRunBeforeThePortCloses) {
 TEST_F(SerThreadTest, NoSyncStopsDispatchingOnceAHandlerClosesThePort) {
   port.SetSyncMethod(smNone);
   port.SetEventChar('!');
+  const size_t threadsBefore = ThreadCount();
   for (int run = 0; run < 3; ++run) {
     std::atomic<bool> closed{false};
     std::atomic<bool> flagAfterClose{false};
@@ -442,7 +460,7 @@ TEST_F(SerThreadTest, NoSyncStopsDispatchingOnceAHandlerClosesThePort) {
     EXPECT_FALSE(flagAfterClose) << "dispatch went on after the port closed";
     EXPECT_FALSE(port.Connected());
     EXPECT_FALSE(line.isOpen());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the thread ends on its own
+    EXPECT_TRUE(WaitUntil([&] { return ThreadCount() <= threadsBefore; })) << "the thread ends on its own";
   }
 }
 
@@ -523,7 +541,7 @@ TEST(SerThreadPty, BytesFromTheLineReachTheReceiveLink) {
   t.start();
   port.Close();
   EXPECT_LT(t.elapsed(), 2000);
-  testutil::Pump(20);
+  testutil::Pump();
   port.UnRegisterLink(&link);
 }
 
@@ -531,12 +549,12 @@ TEST(SerThreadPty, BytesFromTheLineReachTheReceiveLink) {
 TEST(SerThreadPty, HangUpDoesNotHangTheClose) {
   testutil::PtyPair pty;
   ASSERT_TRUE(pty.ok());
-  TSerPort port;
+  WatchedPort port;
   port.SetPort(pty.portName());
   port.Open();
   ASSERT_TRUE(port.ThreadCreated());
   pty.closeMaster();
-  testutil::Pump(50);
+  ASSERT_TRUE(WaitUntil([&] { return port.ThreadFinished(); })) << "the failed wait ends the thread";
   QElapsedTimer t;
   t.start();
   try {

@@ -528,7 +528,7 @@ TEST_F(SerTerminalTest, ScrollBarsMoveTheView) {
   // A window smaller than the screen: the bars cover the cells not shown.
   term.resize(40 * term.FontWidth() + 60, 10 * term.FontHeight() + 60);
   term.show();
-  testutil::Pump(10);
+  testutil::Pump();
   QScrollBar* h = term.horizontalScrollBar();
   QScrollBar* v = term.verticalScrollBar();
   const int columnsShown = term.viewport()->width() / term.FontWidth();
@@ -547,8 +547,8 @@ TEST_F(SerTerminalTest, ScrollBarsMoveTheView) {
 
   // Without bars the view stays at the top-left cell.
   term.SetScrollBars(ssNone);
-  testutil::Pump(10);
-  EXPECT_EQ(term.TopLeft(), QPoint(1, 1));
+  EXPECT_TRUE(testutil::PumpUntil([&] { return term.TopLeft() == QPoint(1, 1); }, 5000))
+      << term.TopLeft().x() << "," << term.TopLeft().y();
   term.hide();
 }
 

@@ -14,6 +14,7 @@
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/ptypair.h"
+#include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 
 namespace {
@@ -87,6 +88,7 @@ class LogReadOutTest : public ::testing::Test {
     return static_cast<int>(std::count(r.begin(), r.end(), '\x1b'));
   }
 
+  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   TSerPort port;

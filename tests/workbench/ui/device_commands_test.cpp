@@ -1,6 +1,10 @@
-// The main window's controller commands against the controller simulator:
-// the main window's own port over a pseudo-terminal, opened by the
-// activation as at start, the simulator at the cable's other end.
+// What the main window adds to the controller commands, against the
+// controller simulator: the tool buttons, menu items and key chords that
+// start them, the log header fields, the hardware window and the error box.
+// The main window's own port runs over a pseudo-terminal, opened by the
+// activation as at start, the simulator at the cable's other end. The
+// commands' own questions, replies and fallbacks are tested without windows
+// with the device commands.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -74,43 +78,13 @@ class DeviceCommandsTest : public ::testing::Test {
   }
   ProgressGauge* Gauge() const { return hardwareWindow->freeMemoryGauge; }
 
+  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
   ScriptedDialogs dialogs;
   HardwareInfoWindow* hardwareWindow = nullptr;
 };
-
-// --- connection probe -----------------------------------------------------------------
-
-TEST_F(DeviceCommandsTest, AProbeSetsProbeOk) {
-  EXPECT_TRUE(MainWin()->deviceCommands().Probe());
-  EXPECT_TRUE(MainWin()->deviceCommands().ProbeOk());
-  EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
-}
-
-TEST_F(DeviceCommandsTest, AProbeWithoutAnswerReportsIt) {
-  ASSERT_TRUE(MainWin()->deviceCommands().Probe());
-  sim.ClearReceived();
-  sim.SetManner("at", Manner::Silent());
-  EXPECT_FALSE(MainWin()->deviceCommands().Probe());
-  EXPECT_FALSE(MainWin()->deviceCommands().ProbeOk());
-  EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
-  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
-  // Unanswered, the second "at" may still be on its way.
-  ASSERT_TRUE(sim.WaitForCommands(2, 2000));
-  EXPECT_EQ(sim.Commands(), List({"at", "at"}));
-}
-
-TEST_F(DeviceCommandsTest, AProbeWithAWrongGreetingReportsTheFirmware) {
-  ASSERT_TRUE(MainWin()->deviceCommands().Probe());
-  sim.SetGreeting("R.KALTOREN");
-  EXPECT_FALSE(MainWin()->deviceCommands().Probe());
-  EXPECT_FALSE(MainWin()->deviceCommands().ProbeOk());
-  EXPECT_EQ(dialogs.texts(), QStringList{kWrongFirmware});
-  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
-}
 
 // --- system information ------------------------------------------------------------------
 
@@ -153,54 +127,6 @@ TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
   EXPECT_EQ(Doc().Device().DeviceSerial, "4711");
 }
 
-TEST_F(DeviceCommandsTest, AShortSystemInformationTakesTheFallbacksAndIsIncomplete) {
-  sim.SetSysInfo("12340000524288V 3.01");  // sent with its terminator, as every reply
-  MainWin()->QuerySystemInfo();
-  const DeviceFields& d = Doc().Device();
-  EXPECT_EQ(d.DeviceSerial, "1234");
-  EXPECT_EQ(d.MemorySizeText, "0000524288");
-  EXPECT_EQ(d.FirmwareVersion, "V 3.01");
-  EXPECT_EQ(d.FlashSerial, "??????????");
-  EXPECT_EQ(d.UserLogSizeText, "0000000000");
-  EXPECT_EQ(d.MasterLogSizeText, "0000000000");
-  EXPECT_EQ(d.FlashReference, "0000000000");
-  EXPECT_EQ(d.UserLogSize, 0);
-  EXPECT_EQ(d.MasterLogSize, 0);
-  EXPECT_TRUE(MainWin()->deviceCommands().SystemInfoIncomplete());
-  EXPECT_EQ(sim.Count("at+sysinfo"), 2);
-}
-
-TEST_F(DeviceCommandsTest, ErrorSizesAndEmptyPartsTakeTheirFallbacks) {
-  sim.SetSysInfo(
-      ControllerSim::SysInfo("0815", "0016777216", "V 4.12", "FS00012345", "ERROR     ", "0000004096", "FR00000042"));
-  MainWin()->QuerySystemInfo();
-  EXPECT_EQ(Doc().Device().UserLogSizeText, "0000000000");
-  EXPECT_EQ(Doc().Device().UserLogSize, 0);
-  EXPECT_EQ(Doc().Device().MasterLogSize, 4096);
-  EXPECT_FALSE(MainWin()->deviceCommands().SystemInfoIncomplete());
-
-  sim.SetManner("at+sysinfo", Manner::Silent());
-  MainWin()->QuerySystemInfo();
-  const DeviceFields& d = Doc().Device();
-  EXPECT_EQ(d.DeviceSerial, "????");
-  EXPECT_EQ(d.MemorySizeText, "??????????");
-  EXPECT_EQ(d.FirmwareVersion, "V ?.??");
-  EXPECT_EQ(d.FlashSerial, "??????????");
-  EXPECT_EQ(d.UserLogSizeText, "0000000000");
-  EXPECT_EQ(d.MasterLogSizeText, "0000000000");
-  EXPECT_EQ(d.FlashReference, "0000000000");
-  EXPECT_EQ(d.MasterLogSize, 0);
-  EXPECT_TRUE(MainWin()->deviceCommands().SystemInfoIncomplete());
-}
-
-TEST_F(DeviceCommandsTest, ASmallReplyLengthSettingMakesEveryReplyShort) {
-  State().Settings.SystemInfoReadCount = 62;
-  MainWin()->QuerySystemInfo();
-  EXPECT_TRUE(MainWin()->deviceCommands().SystemInfoIncomplete());
-  EXPECT_EQ(sim.Count("at+sysinfo"), 2);
-  EXPECT_EQ(Doc().Device().FlashReference, "FR00000042");  // positions 51-60 came
-}
-
 // --- delete ----------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
@@ -228,29 +154,6 @@ TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
   EXPECT_EQ(dialogs.shown[2].kind, MsgKind::Error);
 }
 
-TEST_F(DeviceCommandsTest, NoToTheFirstDeleteQuestionStops) {
-  dialogs.answer(MsgResult::No);
-  MainWin()->SpeedButton(5)->click();
-  EXPECT_EQ(dialogs.texts(), QStringList{kAskDelete1});
-  EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
-}
-
-TEST_F(DeviceCommandsTest, NoToTheSecondDeleteQuestionStops) {
-  dialogs.answer(MsgResult::Yes);
-  dialogs.answer(MsgResult::No);
-  MainWin()->SpeedButton(5)->click();
-  EXPECT_EQ(dialogs.texts(), (QStringList{kAskDelete1, kAskDelete2}));
-  EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
-  EXPECT_TRUE(sim.UserLogPresent());
-}
-
-TEST_F(DeviceCommandsTest, DeleteAsksNothingWhenTheProbeFails) {
-  sim.SetManner("at", Manner::Silent());
-  MainWin()->SpeedButton(5)->click();
-  EXPECT_EQ(dialogs.texts(), QStringList{kNoAnswer});
-  EXPECT_EQ(sim.Count("at+logdelete"), 0);
-}
-
 // --- restart ---------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
@@ -259,24 +162,6 @@ TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
   EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::YesNo);
   ASSERT_TRUE(sim.WaitForCommands(3, 2000));
   EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+reset"}));
-}
-
-TEST_F(DeviceCommandsTest, RestartReportsNothingWhateverTheControllerSays) {
-  sim.SetManner("at+reset", Manner::Error(ControllerSim::kUnknownCommand));
-  MainWin()->restartDeviceLogAction()->trigger();
-  EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
-}
-
-TEST_F(DeviceCommandsTest, NoToARestartQuestionStops) {
-  dialogs.answer(MsgResult::No);
-  MainWin()->restartDeviceLogAction()->trigger();
-  EXPECT_EQ(dialogs.texts(), QStringList{kAskRestart1});
-  dialogs.shown.clear();
-  dialogs.answer(MsgResult::Yes);
-  dialogs.answer(MsgResult::No);
-  MainWin()->restartDeviceLogAction()->trigger();
-  EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
-  EXPECT_EQ(sim.Count("at+reset"), 0);
 }
 
 // --- flash change (Ctrl+C) -------------------------------------------------------------------------
@@ -288,36 +173,6 @@ TEST_F(DeviceCommandsTest, CtrlCAsksThenChangesTheFlashMemory) {
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Information);
   EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+diskchange 4Hn7QWd2"}));
-}
-
-TEST_F(DeviceCommandsTest, CtrlCReportsTheFlashChangeReplies) {
-  sim.SetFlashPresent(false);
-  KeyDown(Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(dialogs.texts(), (QStringList{kAskFlashChange, QStringLiteral("Kein Flashspeicher vorhanden!")}));
-  dialogs.shown.clear();
-  sim.SetManner("at+diskchange", Manner::Error(ControllerSim::kWrongPassword));
-  KeyDown(Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(dialogs.texts(),
-            (QStringList{kAskFlashChange, QStringLiteral("Falsches Passwort, Flashwechsel nicht akzeptiert!")}));
-  dialogs.shown.clear();
-  sim.SetManner("at+diskchange", Manner::Silent());
-  KeyDown(Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(dialogs.texts(), (QStringList{kAskFlashChange, QStringLiteral("Keine Rückmeldung auf Befehl!")}));
-  EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
-}
-
-TEST_F(DeviceCommandsTest, CtrlCAnsweredNoSendsNothing) {
-  dialogs.answer(MsgResult::No);
-  EXPECT_TRUE(KeyDown(Qt::Key_C, Qt::ControlModifier));
-  EXPECT_EQ(dialogs.texts(), QStringList{kAskFlashChange});
-  EXPECT_TRUE(sim.Commands().empty());
-}
-
-TEST_F(DeviceCommandsTest, CtrlCWithAFailedProbeShowsOnlyTheProbeMessage) {
-  sim.SetGreeting("Kaltoren");
-  KeyDown(Qt::Key_C, Qt::ControlModifier);
-  EXPECT_EQ(dialogs.texts(), (QStringList{kAskFlashChange, kWrongFirmware}));
-  EXPECT_EQ(sim.Count("at+diskchange"), 0);
 }
 
 TEST_F(DeviceCommandsTest, CtrlCAndCtrlTNeedAnOpenPort) {
@@ -339,7 +194,7 @@ TEST_F(DeviceCommandsTest, CtrlCAndCtrlTNeedAnOpenPort) {
 
 TEST_F(DeviceCommandsTest, CtrlTProbesAndShowsTheServiceTerminal) {
   MainWin()->show();
-  testutil::Pump(20);
+  testutil::Pump();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
   QCoreApplication::sendEvent(MainWin()->entryGrid(), &press);  // the main window sees the key first
   EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
@@ -347,8 +202,7 @@ TEST_F(DeviceCommandsTest, CtrlTProbesAndShowsTheServiceTerminal) {
   EXPECT_FALSE(MainWin()->isEnabled());
   EXPECT_TRUE(dialogs.shown.empty());
   Windows().serviceTerminal->close();
-  testutil::Pump(20);
-  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->isEnabled(); }, 5000));
 }
 
 TEST_F(DeviceCommandsTest, CtrlTWithAFailedProbeShowsNoTerminal) {
@@ -382,8 +236,7 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
   EXPECT_EQ(Gauge()->BackColor(), gaugecolor::White);
   // Closing the window gives the main window back.
   hardwareWindow->close();
-  testutil::Pump(20);
-  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->isEnabled(); }, 5000));
 }
 
 TEST_F(DeviceCommandsTest, TheHardwareMenuItemClicksTheToolButton) {

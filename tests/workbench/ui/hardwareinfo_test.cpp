@@ -48,7 +48,7 @@ class HardwareInfoWindowTest : public ::testing::Test {
     hardwareWindow->freeMemoryGauge->SetProgress(700);
     hardwareWindow->freeMemoryGauge->SetBackColor(gaugecolor::Red);
     hardwareWindow->show();
-    testutil::Pump(10);
+    testutil::Pump();
   }
   // A key pressed while the button has the focus: the window sees it first.
   void Press(int key, Qt::KeyboardModifiers shift) {
@@ -86,9 +86,8 @@ TEST_F(HardwareInfoWindowTest, CloseResetsTheWindowAndGivesTheMainWindowBack) {
   Open();
   ASSERT_FALSE(MainWin()->isEnabled());
   hardwareWindow->closeButton->click();
-  testutil::Pump(10);
+  EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->isEnabled(); }, 5000));
   EXPECT_FALSE(hardwareWindow->isVisible());
-  EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_EQ(hardwareWindow->serialNumberLabel->text(), QString());
   EXPECT_EQ(hardwareWindow->firmwareVersionLabel->text(), QString());
   EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QString());
@@ -102,8 +101,7 @@ TEST_F(HardwareInfoWindowTest, CloseResetsTheWindowAndGivesTheMainWindowBack) {
 TEST_F(HardwareInfoWindowTest, TheCloseBoxDoesTheSame) {
   Open();
   hardwareWindow->close();  // as the window's close box
-  testutil::Pump(10);
-  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->isEnabled(); }, 5000));
   EXPECT_EQ(hardwareWindow->serialNumberLabel->text(), QString());
   EXPECT_EQ(hardwareWindow->freeMemoryGauge->BackColor(), gaugecolor::White);
 }

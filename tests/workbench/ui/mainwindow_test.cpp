@@ -184,13 +184,12 @@ TEST_F(MainWindowTest, ClockTickWritesDateAndTime) {
 
 TEST_F(MainWindowTest, SettingsCommandDisablesMainUntilTheDialogCloses) {
   MainWin()->show();
-  testutil::Pump(20);
+  testutil::Pump();
   MainWin()->onSettings();
   EXPECT_FALSE(MainWin()->isEnabled());
   EXPECT_TRUE(Windows().settingsDialog->isVisible());
   Windows().settingsDialog->close();
-  testutil::Pump(20);
-  EXPECT_TRUE(MainWin()->isEnabled());
+  EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->isEnabled(); }, 5000));
 }
 
 TEST_F(MainWindowTest, KeyChordsNeedTheirConditions) {

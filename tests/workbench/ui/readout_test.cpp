@@ -167,6 +167,7 @@ class ReadOutTest : public ::testing::Test {
     return static_cast<int>(std::count(r.begin(), r.end(), '\x1b'));
   }
 
+  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};

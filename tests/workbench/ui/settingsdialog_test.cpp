@@ -691,7 +691,7 @@ TEST_F(SettingsDialogTest, TheMainWindowIsEnabledAgainHoweverTheDialogCloses) {
 
 TEST_F(SettingsDialogTest, TheMainWindowAppliesTheNewSettingsWhenActiveAgain) {
   MainWin()->show();
-  testutil::Pump(50);
+  testutil::Pump();
   Open();
   dlg->maxPrintPagesSpin->setValue(9);
   dlg->oldestFirstCheck->setChecked(true);
