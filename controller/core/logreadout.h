@@ -3,9 +3,8 @@
 // the byte-wise reading with its STX/ETX framing, the watchdog, the abort
 // and the range. No window: the kept records go to a RecordSink, the
 // read-out window shows what this reports (Observer) and ends the read-out
-// after Run returns; the boxes shown while
-// reading goes on (an incomplete system information, the byte count) go
-// through the DialogService here.
+// after Run returns; the boxes shown while reading goes on (an incomplete
+// system information, the byte count) go through the DialogService here.
 //
 // The read-out port has the controller's line settings and read time-outs
 // of its own: a one-byte read ends as soon as a byte came, or after 200 ms.

@@ -47,7 +47,7 @@ EKitError::EKitError(const QString& message) : message_(message), utf8_(message.
 EKitError::EKitError(const QString& format, const QVariantList& args) : EKitError(FormatKitMessage(format, args)) {}
 
 // ---------------------------------------------------------------------------
-// Directory, strings, files
+// Strings, files
 
 QString EnsureTrailingText(const QString& text, const QString& suffix) {
   return text.endsWith(suffix) ? text : text + suffix;

@@ -62,7 +62,7 @@ class EKitRegistryError : public EKitError {
 QString FormatKitMessage(const QString& format, const QVariantList& args);
 
 // ---------------------------------------------------------------------------
-// Directory, strings, files
+// Strings, files
 
 // The text with the suffix appended unless it already ends with it.
 QString EnsureTrailingText(const QString& text, const QString& suffix);
