@@ -1,7 +1,6 @@
 #include "mail/core/sysutils.h"
 
 #include <sys/stat.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -48,111 +47,7 @@ EKitError::EKitError(const QString& message) : message_(message), utf8_(message.
 EKitError::EKitError(const QString& format, const QVariantList& args) : EKitError(FormatKitMessage(format, args)) {}
 
 // ---------------------------------------------------------------------------
-// Operating-system name
-
-namespace {
-const QString kUnknownVersion = QStringLiteral("Unbekannte Version");
-uint8_t g_osGeneration = 1;
-}  // namespace
-
-WindowsVersionInfo WindowsVersionName(PlatformFamily family, uint32_t major, uint32_t minor, const QString& servicePack,
-                                      bool isWindows10) {
-  struct Row {
-    PlatformFamily family;
-    uint32_t major, minor;
-    const char* name;
-  };
-  static const Row kTable[] = {
-      {PlatformFamily::Windows9x, 4, 0, "Windows 95"},    {PlatformFamily::Windows9x, 4, 10, "Windows 98"},
-      {PlatformFamily::Windows9x, 4, 90, "Windows Me"},   {PlatformFamily::WindowsNt, 3, 51, "Windows NT 3.51"},
-      {PlatformFamily::WindowsNt, 4, 0, "Windows NT 4"},  {PlatformFamily::WindowsNt, 5, 0, "Windows 2000"},
-      {PlatformFamily::WindowsNt, 5, 1, "Windows XP"},    {PlatformFamily::WindowsNt, 5, 2, "Windows .NET Server"},
-      {PlatformFamily::WindowsNt, 6, 0, "Windows Vista"}, {PlatformFamily::WindowsNt, 6, 1, "Windows 7"},
-  };
-  WindowsVersionInfo info;
-  info.name = kUnknownVersion;
-  info.generation = 1;
-  if (family == PlatformFamily::WindowsNt && major == 6) info.generation = 2;
-  for (const Row& r : kTable) {
-    if (r.family == family && r.major == major && r.minor == minor) info.name = QString::fromLatin1(r.name);
-  }
-  if (family == PlatformFamily::WindowsNt && major == 6 && minor == 2)
-    info.name = isWindows10 ? QStringLiteral("Windows 10") : QStringLiteral("Windows 8");
-  if (!servicePack.isEmpty()) info.name += QLatin1Char(' ') + servicePack;
-  return info;
-}
-
-bool IsWindows10OrLater(const std::optional<QString>& currentVersion,
-                        const std::optional<QString>& currentBuildNumber) {
-  // Windows 10 and later still report "6.3" as their version; only the
-  // build number tells them apart.
-  if (!currentVersion || *currentVersion != QLatin1String("6.3") || !currentBuildNumber) return false;
-  return bytes::ToIntDef(cp1252::FromQString(*currentBuildNumber), 0) >= 10240;
-}
-
-namespace {
-// The value of one assignment of an os-release file: quotes removed, the
-// escapes of a double-quoted value resolved.
-QString OsReleaseValue(const QString& raw) {
-  const QString v = raw.trimmed();
-  if (v.size() >= 2 && v.front() == QLatin1Char('\'') && v.back() == QLatin1Char('\'')) return v.mid(1, v.size() - 2);
-  if (v.size() >= 2 && v.front() == QLatin1Char('"') && v.back() == QLatin1Char('"')) {
-    QString out;
-    const QString inner = v.mid(1, v.size() - 2);
-    for (qsizetype i = 0; i < inner.size(); ++i) {
-      if (inner.at(i) == QLatin1Char('\\') && i + 1 < inner.size()) ++i;
-      out += inner.at(i);
-    }
-    return out;
-  }
-  return v;
-}
-}  // namespace
-
-QString SystemNameFrom(const QString& osReleaseText, const QString& kernelName, const QString& kernelRelease) {
-  QString pretty;
-  const QStringList lines = osReleaseText.split(QLatin1Char('\n'));
-  for (const QString& line : lines) {
-    const QString l = line.trimmed();
-    if (l.startsWith(QLatin1String("PRETTY_NAME="))) pretty = OsReleaseValue(l.mid(12)).trimmed();
-  }
-  if (!pretty.isEmpty()) return pretty;
-  const QString kernel = (kernelName.trimmed() + QLatin1Char(' ') + kernelRelease.trimmed()).trimmed();
-  return kernel.isEmpty() ? kUnknownVersion : kernel;
-}
-
-QString GetWindowsVersionName() {
-  g_osGeneration = 1;
-  QString osRelease;
-  for (const char* path : {"/etc/os-release", "/usr/lib/os-release"}) {
-    QFile f(QString::fromLatin1(path));
-    if (f.open(QIODevice::ReadOnly)) {
-      osRelease = QString::fromUtf8(f.readAll());
-      break;
-    }
-  }
-  QString sysname, release;
-  struct utsname u;
-  if (::uname(&u) == 0) {
-    sysname = QString::fromLocal8Bit(u.sysname);
-    release = QString::fromLocal8Bit(u.release);
-  }
-  return SystemNameFrom(osRelease, sysname, release);
-}
-
-uint8_t OsGeneration() { return g_osGeneration; }
-
-// ---------------------------------------------------------------------------
-// Directory, strings, files
-
-QString GetCurrentDirectoryPath() {
-  std::vector<char> buf(4096);
-  while (::getcwd(buf.data(), buf.size()) == nullptr) {
-    if (errno != ERANGE || buf.size() > (1u << 20)) return QString();
-    buf.resize(buf.size() * 2);
-  }
-  return QFile::decodeName(buf.data());
-}
+// Strings, files
 
 QString EnsureTrailingText(const QString& text, const QString& suffix) {
   return text.endsWith(suffix) ? text : text + suffix;
@@ -330,52 +225,6 @@ std::optional<QStringList> IniRegistry::subKeys(RegRoot root, const QString& key
   const QString group = GroupPath(keyPath);
   if (!group.isEmpty()) ini.beginGroup(group);
   return ini.childGroups();
-}
-
-const MemoryRegistry::Key* MemoryRegistry::find(RegRoot root, const QString& keyPath) const {
-  const auto it = keys_.find({static_cast<int>(root), GroupPath(keyPath).toLower()});
-  return it == keys_.end() ? nullptr : &it->second;
-}
-
-void MemoryRegistry::addKey(RegRoot root, const QString& keyPath) {
-  const QStringList parts = GroupPath(keyPath).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-  QString path;
-  keys_[{static_cast<int>(root), QString()}];  // the root itself
-  for (const QString& part : parts) {
-    Key& parent = keys_[{static_cast<int>(root), path.toLower()}];
-    path = path.isEmpty() ? part : path + QLatin1Char('/') + part;
-    const auto key = std::make_pair(static_cast<int>(root), path.toLower());
-    if (keys_.find(key) == keys_.end()) {
-      parent.children << part;
-      keys_[key];
-    }
-  }
-}
-
-void MemoryRegistry::setText(RegRoot root, const QString& keyPath, const QString& name, const QString& value) {
-  addKey(root, keyPath);
-  keys_[{static_cast<int>(root), GroupPath(keyPath).toLower()}].values[name.toLower()] = value;
-}
-
-void MemoryRegistry::setBinary(RegRoot root, const QString& keyPath, const QString& name) {
-  addKey(root, keyPath);
-  keys_[{static_cast<int>(root), GroupPath(keyPath).toLower()}].values[name.toLower()] = std::nullopt;
-}
-
-bool MemoryRegistry::keyExists(RegRoot root, const QString& keyPath) const { return find(root, keyPath) != nullptr; }
-
-std::optional<QString> MemoryRegistry::readText(RegRoot root, const QString& keyPath, const QString& name) const {
-  const Key* k = find(root, keyPath);
-  if (!k) return std::nullopt;
-  const auto it = k->values.find(name.toLower());
-  if (it == k->values.end()) return std::nullopt;
-  return it->second;
-}
-
-std::optional<QStringList> MemoryRegistry::subKeys(RegRoot root, const QString& keyPath) const {
-  const Key* k = find(root, keyPath);
-  if (!k) return std::nullopt;
-  return k->children;
 }
 
 bool IsRegKeyPresent(RegRoot root, const QString& keyPath) { return RegistryView::instance().keyExists(root, keyPath); }

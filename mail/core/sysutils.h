@@ -1,20 +1,17 @@
 #pragma once
-// System information and small utility routines of the mail path and the
-// start-up: the operating-system name that the mail text reports, the
-// current directory, and the string, file and registry helpers that the
-// Simple MAPI classes call.
+// Small utility routines of the mail path: the exceptions, and the string,
+// file and registry helpers that the Simple MAPI classes call.
 //
 // On Linux there is no registry: the registry reads go through a
 // RegistryView. The default view maps the current user's keys to the
 // program's settings file (SettingsStore) and has no local-machine keys;
-// tests install a MemoryRegistry.
+// tests install one of their own.
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <cstdint>
 #include <exception>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,46 +62,7 @@ class EKitRegistryError : public EKitError {
 QString FormatKitMessage(const QString& format, const QVariantList& args);
 
 // ---------------------------------------------------------------------------
-// Operating-system name
-
-enum class PlatformFamily { Win32s, Windows9x, WindowsNt };
-
-struct WindowsVersionInfo {
-  QString name;            // "Unbekannte Version" when the table has no entry
-  uint8_t generation = 1;  // 2 for major version 6
-};
-
-// The Windows version table: name and generation from the platform's
-// version information. A non-empty service-pack text is appended after a
-// blank (also to "Unbekannte Version").
-WindowsVersionInfo WindowsVersionName(PlatformFamily family, uint32_t major, uint32_t minor, const QString& servicePack,
-                                      bool isWindows10);
-
-// The Windows 10 test over the values "CurrentVersion" and
-// "CurrentBuildNumber" of the local-machine key
-// "SOFTWARE\Microsoft\Windows NT\CurrentVersion" (nullopt = value missing):
-// true when "CurrentVersion" is "6.3" and the build number is 10240 or more.
-bool IsWindows10OrLater(const std::optional<QString>& currentVersion, const std::optional<QString>& currentBuildNumber);
-
-// The name of the running system: PRETTY_NAME of the os-release file, else
-// the kernel's name and release ("Linux 6.1.0"), else "Unbekannte Version".
-// Sets OsGeneration (always 1 here).
-QString GetWindowsVersionName();
-
-// The system name from the parts GetWindowsVersionName collects: the text
-// of an os-release file (may be empty) and the kernel's name and release.
-QString SystemNameFrom(const QString& osReleaseText, const QString& kernelName, const QString& kernelRelease);
-
-// Generation of the running system, set by GetWindowsVersionName; read for
-// the main window's heights. 1 unless a Windows of major version 6 runs.
-uint8_t OsGeneration();
-
-// ---------------------------------------------------------------------------
-// Directory, strings, files
-
-// The process's current directory as the system returns it; empty when it
-// cannot be determined.
-QString GetCurrentDirectoryPath();
+// Strings, files
 
 // The text with the suffix appended unless it already ends with it.
 QString EnsureTrailingText(const QString& text, const QString& suffix);
@@ -174,28 +132,6 @@ class IniRegistry : public RegistryView {
  private:
   QString file() const;
   QString fixedFile_;
-};
-
-// An in-memory tree, for tests and for callers that build one.
-class MemoryRegistry : public RegistryView {
- public:
-  // Creates the key and its parents.
-  void addKey(RegRoot root, const QString& keyPath);
-  void setText(RegRoot root, const QString& keyPath, const QString& name, const QString& value);
-  // A value of another type than text.
-  void setBinary(RegRoot root, const QString& keyPath, const QString& name);
-
-  bool keyExists(RegRoot root, const QString& keyPath) const override;
-  std::optional<QString> readText(RegRoot root, const QString& keyPath, const QString& name) const override;
-  std::optional<QStringList> subKeys(RegRoot root, const QString& keyPath) const override;
-
- private:
-  struct Key {
-    std::map<QString, std::optional<QString>> values;  // nullopt: not text
-    QStringList children;                              // in creation order
-  };
-  const Key* find(RegRoot root, const QString& keyPath) const;
-  std::map<std::pair<int, QString>, Key> keys_;  // (root, lower-case path)
 };
 
 // The key opens for reading.

@@ -1,5 +1,7 @@
 #include "serialport/ui/sercombobox.h"
 
+#include "serialport/ui/guardserport.h"
+
 // The combo box's own item list, as TSerSelect fills and searches it.
 class TSerComboBox::Items : public TSerItems {
  public:

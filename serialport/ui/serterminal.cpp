@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/core/cp1252.h"
+#include "serialport/ui/guardserport.h"
 
 // ---------------------------------------------------------------------------
 // Cells and tab stops

@@ -27,10 +27,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "mail/core/sysutils.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/systeminfo.h"
 #include "platform/ui/companionwindow.h"
 #include "serialport/core/serport.h"
+#include "serialport/ui/guardserport.h"
 #include "serialport/ui/sercombobox.h"
 #include "workbench/core/categories.h"
 #include "workbench/ui/aboutbox.h"
@@ -307,12 +308,11 @@ int MainWindow::GridHeightForScreen() const {
 }
 
 int MainWindow::WindowHeightForScreen() const {
-  const bool gen2 = OsGeneration() == 2;
   switch (state_.Settings.ScreenSize) {
     case 2:
-      return gen2 ? 758 : 768;
+      return 768;
     case 3:
-      return gen2 ? 918 : 922;
+      return 922;
     default:
       return 528;
   }

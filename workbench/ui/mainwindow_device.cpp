@@ -14,6 +14,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/ui/companionwindow.h"
 #include "serialport/core/serport.h"
+#include "serialport/ui/guardserport.h"
 #include "workbench/ui/hardwareinfo.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/progressgauge.h"

@@ -9,6 +9,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/ui/companionwindow.h"
 #include "serialport/core/serport.h"
+#include "serialport/ui/guardserport.h"
 #include "serialport/ui/sercombobox.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/settingsdialog.h"

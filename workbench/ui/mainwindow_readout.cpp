@@ -8,6 +8,7 @@
 #include "controller/core/commandchannel.h"
 #include "controller/core/devicecommands.h"
 #include "serialport/core/serport.h"
+#include "serialport/ui/guardserport.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/readoutwindow.h"
 

@@ -20,6 +20,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/core/eventguard.h"
 #include "serialport/core/serport.h"
+#include "serialport/ui/guardserport.h"
 #include "workbench/core/logfile.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/passworddialog.h"
@@ -32,6 +33,16 @@ const QString kInvalidRange = QStringLiteral("Ungültige Eingabe!");
 const QString kConnectionLost = QString::fromUtf8(readout::kMsgConnectionLost);
 const QString kAskAdopt = QStringLiteral("Die Datenübertragung wurde abgebrochen,\rausgelesene Daten übernehmen?");
 const QString kNoRecord = QStringLiteral("Kein vollständiger Datensatz ausgelesen!");
+
+// The read-out's records go to the document's receive list.
+class ReceivedLines : public readout::RecordSink {
+ public:
+  explicit ReceivedLines(LineList& lines) : lines_(lines) {}
+  void Add(std::string_view record) override { lines_.push_back(record); }
+
+ private:
+  LineList& lines_;
+};
 
 constexpr int kHeightClosed = 120;
 constexpr int kHeightOpen = 225;
@@ -254,7 +265,7 @@ void ReadOutWindow::onStart() {
 
   const ProgramSettings& s = st.Settings;
   reader_->SetSettings({s.CommandDelay, s.ReadOutSizeDelay, s.ReadOutLimitBytes, s.ShowLogByteCount == 1});
-  LineList& lines = log_.ReceiveLines();
+  ReceivedLines lines(log_.ReceiveLines());
   readout::Outcome outcome;
   try {
     outcome = reader_->Run(request, lines);

@@ -13,10 +13,10 @@
 #include <cstdint>
 #include <string>
 
+#include "controller/core/logreadout.h"
 #include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/logdocument.h"
-#include "workbench/core/logreadout.h"
 #include "workbench/core/programstate.h"
 
 class MainWindow;

@@ -24,10 +24,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "mail/core/sysutils.h"
 #include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
+#include "platform/core/systeminfo.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/sercombobox.h"
 #include "workbench/core/settings.h"

@@ -21,6 +21,7 @@
 #include "mail/core/handoffcopies.h"
 #include "tests/common/testutil.h"
 #include "tests/mail/provider/test_provider.h"
+#include "tests/support/mail/memoryregistry.h"
 
 namespace {
 

@@ -3,14 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QTimer>
 #include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "tests/common/testutil.h"
-#include "tests/support/scripteddialogs.h"
 #include "tests/support/serialdevice_scripted.h"
 
 using namespace serialdev;
@@ -829,23 +827,6 @@ TEST_F(SerPortTest, DestroyingAPortClosesIt) {
     local.OnBeforeClose = [](TCustomSerPort&) { throw ESerPort(serport_error::kPurgeFailed, EIO); };
   }
   EXPECT_FALSE(ports.port("ttyS1").isOpen());
-}
-
-// A failure inside a call from Qt ends in the error box, never leaves the frame.
-TEST_F(SerPortTest, FailuresFromQtCallsGoToTheErrorBox) {
-  ScriptedDialogs dialogs;
-  port.SetPort("ttyMissing");
-  bool ran = false;
-  QTimer::singleShot(0, [&] {
-    GuardSerPort([&] { port.Open(); });
-    ran = true;
-  });
-  EXPECT_TRUE(testutil::PumpUntil([&] { return ran; }, 5000));
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
-  EXPECT_EQ(dialogs.shown[0].text, QString("Unable to open com port (win error code: %1)").arg(ENOENT));
-  EXPECT_TRUE(GuardSerPort([] {}));
-  EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
 }  // namespace

@@ -26,9 +26,9 @@
 #include <functional>
 #include <optional>
 
-#include "mail/core/sysutils.h"
 #include "platform/core/bytes.h"
 #include "platform/core/settingsstore.h"
+#include "platform/core/systeminfo.h"
 #include "serialport/core/portlist.h"
 #include "serialport/ui/sercombobox.h"
 #include "tests/common/ptypair.h"

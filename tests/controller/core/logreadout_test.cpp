@@ -1,6 +1,6 @@
 // The read-out without a window: the real port object on the terminal side
 // of a pseudo-terminal pair, the controller simulator on the other side.
-#include "workbench/core/logreadout.h"
+#include "controller/core/logreadout.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controller/core/controllerline.h"
@@ -45,7 +46,16 @@ std::string Framed(const std::vector<std::string>& texts) {
   return out;
 }
 
-std::vector<std::string> Lines(const LineList& list) { return {list.begin(), list.end()}; }
+// Keeps the records the reading hands over.
+class Records : public readout::RecordSink {
+ public:
+  void Add(std::string_view record) override { lines.emplace_back(record); }
+  bool empty() const { return lines.empty(); }
+  size_t size() const { return lines.size(); }
+  std::vector<std::string> lines;
+};
+
+std::vector<std::string> Lines(const Records& records) { return records.lines; }
 
 // Calls back on every report to the display.
 class Watcher : public readout::Observer {
@@ -96,7 +106,7 @@ class LogReadOutTest : public ::testing::Test {
   Watcher watcher;
   readout::Settings settings;
   readout::LogReadOut reader{port};
-  LineList records;
+  Records records;
 };
 
 TEST_F(LogReadOutTest, TheLogIsReadRecordByRecord) {

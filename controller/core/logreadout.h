@@ -1,10 +1,10 @@
 #pragma once
 // The log read-out over the read-out port: the size query, the log command,
 // the byte-wise reading with its STX/ETX framing, the watchdog, the abort
-// and the range. No window: the read-out window shows what this reports
-// (Observer) and ends the read-out after Run returns; the boxes shown while
-// reading goes on (an incomplete system information, the byte count) go
-// through the DialogService here.
+// and the range. No window: the kept records go to a RecordSink, the
+// read-out window shows what this reports (Observer) and ends the read-out
+// after Run returns; the boxes shown while reading goes on (an incomplete
+// system information, the byte count) go through the DialogService here.
 //
 // The read-out port has the controller's line settings and read time-outs
 // of its own: a one-byte read ends as soon as a byte came, or after 200 ms.
@@ -22,8 +22,7 @@
 #include <QTimer>
 #include <cstdint>
 #include <string>
-
-#include "workbench/core/linelist.h"
+#include <string_view>
 
 class QWidget;
 class TCustomSerPort;
@@ -98,6 +97,14 @@ class Observer {
   virtual void ShowProgress(const Progress& /*progress*/) {}
 };
 
+// Takes the kept records (without STX, ETX, CR and LF) in the order they
+// came.
+class RecordSink {
+ public:
+  virtual ~RecordSink() = default;
+  virtual void Add(std::string_view record) = 0;
+};
+
 class LogReadOut {
  public:
   // `parent` owns the boxes.
@@ -108,9 +115,8 @@ class LogReadOut {
   void SetSettings(const Settings& settings) { settings_ = settings; }
   void SetObserver(Observer* observer) { observer_ = observer; }
 
-  // The size query, then the reading: the kept records (without STX, ETX,
-  // CR and LF) are appended to `records`.
-  Outcome Run(const Request& request, LineList& records);
+  // The size query, then the reading: the kept records go to `records`.
+  Outcome Run(const Request& request, RecordSink& records);
 
   // "Abbrechen", or the window closed. While the log comes in: one ESC,
   // then what the line still sends is read and dropped until it is quiet,
@@ -139,8 +145,8 @@ class LogReadOut {
   int32_t DisplayUpdates() const { return displayUpdates_; }
 
  private:
-  Outcome QueryLogSize(const Request& request, LineList& records);
-  Outcome ReadLogData(const Request& request, LineList& records);
+  Outcome QueryLogSize(const Request& request, RecordSink& records);
+  Outcome ReadLogData(const Request& request, RecordSink& records);
   void Tick();
   void Report(bool force);
 

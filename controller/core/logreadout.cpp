@@ -1,4 +1,4 @@
-#include "workbench/core/logreadout.h"
+#include "controller/core/logreadout.h"
 
 #include <algorithm>
 
@@ -26,13 +26,13 @@ void LogReadOut::Reset() {
   lastByte_ = 0;
 }
 
-Outcome LogReadOut::Run(const Request& request, LineList& records) {
+Outcome LogReadOut::Run(const Request& request, RecordSink& records) {
   Reset();
   if (!RangeFits(request)) return Outcome::InvalidRange;
   return QueryLogSize(request, records);
 }
 
-Outcome LogReadOut::QueryLogSize(const Request& request, LineList& records) {
+Outcome LogReadOut::QueryLogSize(const Request& request, RecordSink& records) {
   port_.ClearBuffer(true, true);
   controller::Pause(settings_.commandDelay);
   expected_ = 0;
@@ -64,7 +64,7 @@ Outcome LogReadOut::QueryLogSize(const Request& request, LineList& records) {
   return ReadLogData(request, records);
 }
 
-Outcome LogReadOut::ReadLogData(const Request& request, LineList& records) {
+Outcome LogReadOut::ReadLogData(const Request& request, RecordSink& records) {
   if (observer_) observer_->ReadingStarts();
   received_ = 0;
   records_ = 0;
@@ -116,8 +116,7 @@ Outcome LogReadOut::ReadLogData(const Request& request, LineList& records) {
         if (byte == '\n') {
           ++records_;
           const size_t n = line.size();
-          if (n >= 4 && line[0] == kStx && line[n - 3] == kEtx)
-            records.push_back(std::string_view(line).substr(1, n - 4));
+          if (n >= 4 && line[0] == kStx && line[n - 3] == kEtx) records.Add(std::string_view(line).substr(1, n - 4));
           line.clear();
         }
         idleTicks_ = 0;
