@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
+#include <chrono>
+#include <thread>
 #include <pthread.h>
 
 namespace testutil {
@@ -40,6 +43,23 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs) {
     QThread::msleep(1);
   }
   return true;
+}
+
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+pid_t EndedProcessId() {
+  QProcess p;
+  p.start(QStringLiteral("true"), QStringList());
+  if (!p.waitForStarted(30000)) return 0;
+  const auto pid = static_cast<pid_t>(p.processId());
+  return p.waitForFinished(30000) ? pid : 0;
 }
 
 RealTimeScope::RealTimeScope() {

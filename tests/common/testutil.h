@@ -2,6 +2,8 @@
 // Small helpers shared by the tests.
 
 #include <QString>
+#include <sys/types.h>
+
 #include <functional>
 #include <sched.h>
 #include <string>
@@ -25,6 +27,14 @@ void Pump(int ms = 0);
 // Runs the event loop until `done` holds or `timeoutMs` have passed;
 // whether it holds.
 bool PumpUntil(const std::function<bool()>& done, int timeoutMs);
+// Waits without running the event loop (for tests where a hand-over to the
+// main thread is running) until `done` holds or `timeoutMs` have passed;
+// whether it holds.
+bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+
+// The id of a process that has ended and was reaped (as a left-over folder
+// of a killed run names it); 0 when none could be started.
+pid_t EndedProcessId();
 
 // While it lives, the thread that made it runs at the lowest real-time
 // priority, where the system allows that, and so do the threads it starts

@@ -19,16 +19,7 @@
 
 namespace {
 
-// Waits, without running the event loop (a hand-over is running), until
-// `done` holds or a generous limit passes.
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using testutil::WaitUntil;
 
 std::string Row(TSerTerminal& term, int y) {
   std::string s;

@@ -503,16 +503,6 @@ TEST_F(ProviderTest, CopiesAreRemovedWhenTheProgramEnds) {
   EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
-// The id of a process that has ended (and was reaped), as a stale copy
-// folder of a killed run names it.
-pid_t EndedProcessId() {
-  QProcess p;
-  p.start(QStringLiteral("true"), QStringList());
-  if (!p.waitForStarted(30000)) return 0;
-  const auto pid = static_cast<pid_t>(p.processId());
-  return p.waitForFinished(30000) ? pid : 0;
-}
-
 // Copies of a run that ended by a signal (a logout sends SIGTERM) are
 // removed as at a normal end; the program still ends by the signal.
 TEST_F(ProviderTest, CopiesAreRemovedWhenTheProgramIsEndedBySignal) {
@@ -545,7 +535,7 @@ TEST_F(ProviderTest, CopiesAreRemovedWhenTheProgramIsEndedBySignal) {
 // At start the copy folders of this user's runs that no longer run are
 // removed; everything else in the folder stays.
 TEST_F(ProviderTest, StaleCopyFoldersOfEndedRunsAreSwept) {
-  const pid_t dead = EndedProcessId();
+  const pid_t dead = testutil::EndedProcessId();
   ASSERT_GT(dead, 0);
   const std::string d = std::to_string(dead);
   const QDir base(tmp);

@@ -114,16 +114,6 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   EXPECT_EQ(smtp->messages.size(), 1u);
 }
 
-// The id of a process that has ended (and was reaped), as a stale copy
-// folder of a killed run names it.
-pid_t EndedProcessId() {
-  QProcess p;
-  p.start(QStringLiteral("true"), QStringList());
-  if (!p.waitForStarted(30000)) return 0;
-  const auto pid = static_cast<pid_t>(p.processId());
-  return p.waitForFinished(30000) ? pid : 0;
-}
-
 // The mailer is made at the program's start; the copies for the mail
 // program that a killed run left behind go then.
 TEST(LogMailerTest, RemovesTheCopiesThatAnEndedRunLeftBehind) {
@@ -132,7 +122,7 @@ TEST(LogMailerTest, RemovesTheCopiesThatAnEndedRunLeftBehind) {
   const QByteArray previous = qgetenv("TMPDIR");
   const bool wasSet = qEnvironmentVariableIsSet("TMPDIR");
   qputenv("TMPDIR", QFile::encodeName(tmp.path()));
-  const pid_t dead = EndedProcessId();
+  const pid_t dead = testutil::EndedProcessId();
   ASSERT_GT(dead, 0);
   const QString stale = QStringLiteral("ablaufchronistik-%1-Ab12Cd").arg(dead);
   ASSERT_TRUE(QDir(tmp.path()).mkpath(stale));

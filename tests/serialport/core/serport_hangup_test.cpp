@@ -16,16 +16,7 @@ using testutil::PtyPair;
 
 namespace {
 
-// Waits, without running the event loop (it may be running a hand-over
-// itself), until `done` holds or a generous limit passes.
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using testutil::WaitUntil;
 
 // True once the port's device has failed: its settings no longer apply.
 bool PortHasFailed(TCustomSerPort& port) {

@@ -47,15 +47,7 @@ size_t ThreadCount() {
 
 bool OnMainThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
-// Waits (without the event loop) until `done` holds or `ms` passed.
-bool WaitUntil(const std::function<bool()>& done, int ms = 3000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
-}
+using testutil::WaitUntil;
 
 // A port that shows how many hand-overs wait for the main thread.
 class WatchedPort : public TSerPort {

@@ -20,6 +20,7 @@
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
+#include "tests/common/devicetexts.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
@@ -33,16 +34,7 @@ namespace {
 using testutil::ControllerSim;
 using Manner = ControllerSim::Manner;
 
-const QString kNoAnswer = QStringLiteral("Keine Antwort vom Ablaufchronistik, \rbitte Verbindung überprüfen!");
-const QString kWrongFirmware =
-    QStringLiteral("Falsche Firmware Version,\rKeine Kommunikation mit Ablaufchronistik möglich!");
-const QString kAskDelete1 = QStringLiteral("Tagebuch löschen?");
-const QString kAskDelete2 = QStringLiteral("Sind Sie sicher?\ralle Daten werden unwiderruflich gelöscht!");
-const QString kDeleted = QStringLiteral("Ablaufchronistik wurde gelöscht!");
-const QString kAskRestart1 = QStringLiteral("Tagebuch neu starten ?");
-const QString kAskRestart2 = QStringLiteral("Sind Sie sicher?\rDas Tagebuch wird neu gestartet!");
-const QString kAskFlashChange =
-    QStringLiteral("Funktion nur bei Verbindung mit Ablaufchronistik möglich\rbesteht Verbindung zum Tagebuch?");
+using namespace devicetexts;
 const QString kIncomplete = QStringLiteral("Hardwareinformation nicht vollständig,\rVorgang wurde abbgebrochen!");
 // The controller takes this long to delete its log; the delete tests use a
 // long command delay, so the reply comes well after the purge and well
