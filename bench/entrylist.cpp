@@ -267,6 +267,18 @@ void BM_LineCount(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CountLines(path));
 }
 
+// Starts the program with its main window at the first screen's size and
+// the whole list as the default choice, and draws the empty window into a
+// picture of its own as into its back buffer, which the window has already.
+QImage StartEmptyWindow() {
+  StartProgram();
+  MainWin()->resize(1021, 768);
+  State().Settings.DefaultFilterIndex = 0;
+  QImage screen(MainWin()->size(), QImage::Format_ARGB32_Premultiplied);
+  MainWin()->render(&screen);
+  return screen;
+}
+
 // The peak memory of "Öffnen" in the empty main window and the first
 // screen, above what the window took before. The peak is reset before, so
 // the figure holds in any order of the benchmarks.
@@ -279,13 +291,7 @@ void BM_PeakMemory(benchmark::State& state) {
   double lists = 0;
   int64_t size = 0;
   for (auto _ : state) {
-    StartProgram();
-    MainWin()->resize(1021, 768);
-    State().Settings.DefaultFilterIndex = 0;
-    // The window drawn into a picture of its own as into its back buffer,
-    // which the empty window has already.
-    QImage screen(MainWin()->size(), QImage::Format_ARGB32_Premultiplied);
-    MainWin()->render(&screen);
+    QImage screen = StartEmptyWindow();
     ResetPeak();
     const double before = StatusMb("VmRSS:");
     fileDialogs.answer(path);
@@ -379,12 +385,8 @@ void BM_HugeLinePeakMemory(benchmark::State& state) {
   double over = 0;
   int64_t size = 0;
   for (auto _ : state) {
-    StartProgram();
+    QImage screen = StartEmptyWindow();
     dialogs.shown.clear();  // the first start's settings warning
-    MainWin()->resize(1021, 768);
-    State().Settings.DefaultFilterIndex = 0;
-    QImage screen(MainWin()->size(), QImage::Format_ARGB32_Premultiplied);
-    MainWin()->render(&screen);
     ResetPeak();
     const double before = StatusMb("VmRSS:");
     fileDialogs.answer(path);
