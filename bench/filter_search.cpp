@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <string>
 
 #include "bench/bench_main.h"
@@ -136,7 +137,7 @@ void BM_SearchNothingInWindow(benchmark::State& state) {
   MainWindow* f = Window();
   LoadIntoWindow(f, Log(100000));
   auto* box = Windows().searchWindow;
-  f->onSearch();
+  f->findChild<QToolButton*>(QStringLiteral("SpeedButton12"))->click();  // "Nach Eintrag suchen"
   auto* edit = box->findChild<QLineEdit*>(QStringLiteral("Edit1"));
   box->findChild<QRadioButton*>(state.range(0) == 1 ? QStringLiteral("RadioButton1") : QStringLiteral("RadioButton2"))
       ->setChecked(true);
