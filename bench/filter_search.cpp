@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <string>
 
 #include "bench/bench_main.h"
@@ -135,12 +137,15 @@ void BM_SearchNothingInWindow(benchmark::State& state) {
   MainWindow* f = Window();
   LoadIntoWindow(f, Log(100000));
   auto* box = Windows().searchWindow;
-  f->onSearch();
-  (state.range(0) == 1 ? box->eventOnlyRadio : box->wholeListRadio)->setChecked(true);
+  f->findChild<QToolButton*>(QStringLiteral("SpeedButton12"))->click();  // "Nach Eintrag suchen"
+  auto* edit = box->findChild<QLineEdit*>(QStringLiteral("Edit1"));
+  box->findChild<QRadioButton*>(state.range(0) == 1 ? QStringLiteral("RadioButton1") : QStringLiteral("RadioButton2"))
+      ->setChecked(true);
   for (auto _ : state) {
-    box->searchTextEdit->setText(QStringLiteral("nirgendwo"));
-    box->onSearchTextLeft();  // a new text: from the top
-    box->onSearch();
+    edit->setText(QStringLiteral("nirgendwo"));
+    // Enter in the text field: a new text, searched from the top.
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
   }
   box->onCancel();
   state.SetLabel(state.range(0) == 1 ? "Nur in Ereignis" : "In ganzer Liste");

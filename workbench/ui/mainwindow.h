@@ -23,6 +23,7 @@
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
+#include "workbench/ui/gridcursor.h"
 #include "workbench/ui/programwindows.h"
 
 class QAction;
@@ -43,7 +44,7 @@ class TSerPort;
 class LogMailer;
 class LogPrinter;
 
-class MainWindow : public QMainWindow, private UsesDialogs {
+class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   Q_OBJECT
 
  public:
@@ -72,6 +73,8 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   TSerPort* commandPort() const { return commandPort_; }
   // True when the configured port was not busy at the last scan.
   bool configuredPortFree() const { return configuredPortFree_; }
+  // The entry grid as the search box steers it.
+  GridCursor& gridCursor() { return *this; }
 
   // --- controls (their object names are the designer's: SpeedButton1, ...) -----------
   // The tool button with the object name "SpeedButton<n>" (1 to 13).
@@ -248,6 +251,12 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   void ResetEntryGridView();
   // Model, header, selection rule and pop-up menu of the grid; done once.
   void SetUpGrid();
+  // Moves the current cell to (column, grid row 1) without asking the
+  // selection rule.
+  void MoveToTopRow(int column);
+  // Row marking off, and the selection becomes the single cell of column 1,
+  // row 1.
+  void SingleCellAtTop();
   void InitGridColumns();
   void ReverseEntryList();
   void FilterByChoice();
@@ -257,6 +266,14 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   // Lists the installed ports ("Vorhandene") and the busy ones ("Belegte")
   // and sets configuredPortFree_.
   void ScanBusySerPorts();
+  // The grid as the search box steers it (mainwindow_search.cpp).
+  const EntryGridModel* SearchedRows() const override;
+  int CurrentRow() const override;
+  int CurrentColumn() const override;
+  void MoveCurrentCell(int row, int column) override;
+  void SelectWholeRows(bool on) override;
+  void FocusGrid() override;
+  void LockListCommands(bool locked) override;
 
   ProgramState& state_;
   LogDocument& document_;
@@ -323,6 +340,9 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   QAction* legendSeparator_ = nullptr;
   QAction* groupStateLegendAction_ = nullptr;
 
+  // True while the program itself moves the grid's current cell; the
+  // selection rule answers only the user's moves.
+  bool movingCell_ = false;
   bool activating_ = false;
   bool activationQueued_ = false;
   bool firstShow_ = true;

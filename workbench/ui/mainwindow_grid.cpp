@@ -48,21 +48,6 @@ class GridStyle : public QProxyStyle {
   }
 };
 
-// True while the program itself moves the grid's current cell; the
-// selection rule answers only the user's moves.
-bool g_movingCell = false;
-
-// Moves the current cell to (column, grid row 1) without asking the
-// selection rule.
-void MoveToTopRow(MainWindow* f, int column) {
-  QTableView* grid = f->entryGrid();
-  QAbstractItemModel* model = grid->model();
-  if (!model || model->rowCount() == 0) return;
-  g_movingCell = true;
-  f->SetGridCell(0, column);
-  g_movingCell = false;
-}
-
 // Row marking on (whole rows, also ranges) or off (one cell).
 void SetRowMarking(MainWindow* f, bool on) {
   QTableView* grid = f->entryGrid();
@@ -70,14 +55,21 @@ void SetRowMarking(MainWindow* f, bool on) {
   grid->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
-// Off, and the selection becomes the single cell of column 1, row 1.
-void SingleCellAtTop(MainWindow* f) {
-  SetRowMarking(f, false);
-  f->entryGrid()->clearSelection();
-  MoveToTopRow(f, 1);
+}  // namespace
+
+void MainWindow::MoveToTopRow(int column) {
+  QAbstractItemModel* model = entryGrid_->model();
+  if (!model || model->rowCount() == 0) return;
+  movingCell_ = true;
+  SetGridCell(0, column);
+  movingCell_ = false;
 }
 
-}  // namespace
+void MainWindow::SingleCellAtTop() {
+  SetRowMarking(this, false);
+  entryGrid_->clearSelection();
+  MoveToTopRow(1);
+}
 
 void MainWindow::SetUpGrid() {
   if (gridModel_) return;
@@ -122,7 +114,7 @@ void MainWindow::SetUpGrid() {
 
   connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
-            if (g_movingCell || !current.isValid()) return;
+            if (movingCell_ || !current.isValid()) return;
             bool canSelect = true;
             onGridSelectCell(current.column(), current.row() + 1, canSelect);
           });
@@ -139,7 +131,7 @@ void MainWindow::onGridSelectCell(int /*col*/, int /*row*/, bool& canSelect) {
     return;
   }
   canSelect = false;
-  SingleCellAtTop(this);
+  SingleCellAtTop();
 }
 
 void MainWindow::SetGridCell(int row, int column) {
@@ -165,7 +157,7 @@ void MainWindow::ResetEntryGridView() {
   InitGridColumns();
   statusPanels_[2]->setText(QStringLiteral("0 Einträge"));
   setWindowTitle(logfile::CaptionWithoutFile());
-  SingleCellAtTop(this);
+  SingleCellAtTop();
 }
 
 void MainWindow::InitGridColumns() {
@@ -176,7 +168,7 @@ void MainWindow::InitGridColumns() {
   const auto& widths = EntryGridModel::ColumnWidths();
   for (int c = 0; c < EntryGridModel::kColumns; ++c) entryGrid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
   SetRowMarking(this, false);
-  MoveToTopRow(this, column);
+  MoveToTopRow(column);
 }
 
 void MainWindow::BuildEntryList() {
@@ -199,8 +191,8 @@ void MainWindow::FillEntryGrid() {
   // whole, as a click does.
   if (document_.EntryCount() > 0) SetRowMarking(this, true);
   // Back to the top.
-  MoveToTopRow(this, 2);
-  MoveToTopRow(this, 1);
+  MoveToTopRow(2);
+  MoveToTopRow(1);
   entryGrid_->scrollToTop();
 }
 

@@ -1,7 +1,8 @@
-// The search box.
+// The search box and the grid as the box steers it.
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QTableView>
 #include <QToolButton>
 
 #include "platform/core/dialogs.h"
@@ -25,7 +26,31 @@ void MainWindow::onSearch() {
   }
   auto* box = windows_.searchWindow;
   if (!box) return;
-  SetSearchLockedCommandsEnabled(false);
+  LockListCommands(true);
   state_.SearchActive = true;
   box->ShowForSearch();
 }
+
+const EntryGridModel* MainWindow::SearchedRows() const { return gridModel_; }
+
+int MainWindow::CurrentRow() const { return entryGrid_->currentIndex().row(); }
+
+int MainWindow::CurrentColumn() const { return entryGrid_->currentIndex().column(); }
+
+void MainWindow::MoveCurrentCell(int row, int column) {
+  QAbstractItemModel* model = entryGrid_->model();
+  if (!model || row < 0 || row >= model->rowCount()) return;
+  SetGridCell(row, column);
+}
+
+void MainWindow::SelectWholeRows(bool on) {
+  entryGrid_->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+void MainWindow::FocusGrid() {
+  // The main window becomes the active window; the box stays on top.
+  activateWindow();
+  entryGrid_->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::LockListCommands(bool locked) { SetSearchLockedCommandsEnabled(!locked); }

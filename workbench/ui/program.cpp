@@ -68,7 +68,7 @@ Program::Program(const UiServices& services) : services_(services) {
   w.passwordDialog = new PasswordDialog(services_);
   w.readOutWindow = new ReadOutWindow(services_, state_, document_, main.deviceCommands(), main, *w.passwordDialog);
   w.serviceTerminal = new ServiceTerminalWindow(commandPort_.get(), main);
-  w.searchWindow = new SearchWindow(services_, state_, main);
+  w.searchWindow = new SearchWindow(services_, state_, main.gridCursor(), main);
   w.fileInfoWindow = new FileInfoWindow(services_, document_, *w.fileInfoSheet, *printer_);
   w.memoryView = new MemoryViewWindow(document_, main);
   w.ttlInfoWindow = new TtlInfoWindow(details_);

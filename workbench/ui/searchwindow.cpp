@@ -9,92 +9,75 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+#include <string>
 
 #include "platform/core/dialogs.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/gridsearch.h"
 #include "workbench/core/programstate.h"
-#include "workbench/ui/mainwindow.h"
+#include "workbench/ui/gridcursor.h"
 
 namespace {
 
 bool IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-// Gives the main window's grid the keyboard focus (the main window becomes
-// the active window, the box stays on top).
-void FocusGrid(MainWindow* f) {
-  f->activateWindow();
-  f->entryGrid()->setFocus(Qt::OtherFocusReason);
-}
-
-// Makes (row, column) the grid's current cell; rows are model rows.
-void MoveGridCell(MainWindow* f, int row, int column) {
-  QAbstractItemModel* model = f->entryGrid()->model();
-  if (!model || row < 0 || row >= model->rowCount()) return;
-  f->SetGridCell(row, column);
-}
-
-// Brings the main window to the front (not while it is closing).
-void ShowMainWindow(MainWindow* f) {
-  if (!f->isVisible()) return;
-  f->raise();
-  f->activateWindow();
-}
-
 }  // namespace
 
-SearchWindow::SearchWindow(const UiServices& services, ProgramState& state, MainWindow& mainWindow, QWidget* parent)
+SearchWindow::SearchWindow(const UiServices& services, ProgramState& state, GridCursor& grid, QWidget& mainWindow,
+                           QWidget* parent)
     : CompanionWindow(QStringLiteral("Form8"), QStringLiteral("Suchen nach Ereignis"), false, parent),
       UsesDialogs(services),
       state_(state),
+      grid_(grid),
       mainWindow_(mainWindow) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
 
-  searchTextLabel = new QLabel(QStringLiteral("Suchen nach:"), this);
-  searchTextEdit = new QLineEdit(this);
-  searchTextEdit->setObjectName(QStringLiteral("Edit1"));
-  searchTextLabel->setBuddy(searchTextEdit);
-  searchButton = new QPushButton(QStringLiteral("Suchen"), this);
-  searchButton->setObjectName(QStringLiteral("Button1"));
-  searchButton->setEnabled(false);
-  cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-  cancelButton->setObjectName(QStringLiteral("Button2"));
+  searchTextLabel_ = new QLabel(QStringLiteral("Suchen nach:"), this);
+  searchTextEdit_ = new QLineEdit(this);
+  searchTextEdit_->setObjectName(QStringLiteral("Edit1"));
+  searchTextLabel_->setBuddy(searchTextEdit_);
+  searchButton_ = new QPushButton(QStringLiteral("Suchen"), this);
+  searchButton_->setObjectName(QStringLiteral("Button1"));
+  searchButton_->setEnabled(false);
+  cancelButton_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancelButton_->setObjectName(QStringLiteral("Button2"));
   // Enter on a focused button presses it.
-  searchButton->setAutoDefault(true);
-  cancelButton->setAutoDefault(true);
-  optionsGroup = new QGroupBox(QStringLiteral("Optionen"), this);
-  eventOnlyRadio = new QRadioButton(QStringLiteral("Nur in Ereignis"), optionsGroup);
-  eventOnlyRadio->setObjectName(QStringLiteral("RadioButton1"));
-  wholeListRadio = new QRadioButton(QStringLiteral("In ganzer Liste"), optionsGroup);
-  wholeListRadio->setObjectName(QStringLiteral("RadioButton2"));
-  eventOnlyRadio->setChecked(true);
+  searchButton_->setAutoDefault(true);
+  cancelButton_->setAutoDefault(true);
+  optionsGroup_ = new QGroupBox(QStringLiteral("Optionen"), this);
+  eventOnlyRadio_ = new QRadioButton(QStringLiteral("Nur in Ereignis"), optionsGroup_);
+  eventOnlyRadio_->setObjectName(QStringLiteral("RadioButton1"));
+  wholeListRadio_ = new QRadioButton(QStringLiteral("In ganzer Liste"), optionsGroup_);
+  wholeListRadio_->setObjectName(QStringLiteral("RadioButton2"));
+  eventOnlyRadio_->setChecked(true);
 
-  auto* options = new QVBoxLayout(optionsGroup);
-  options->addWidget(eventOnlyRadio);
-  options->addWidget(wholeListRadio);
+  auto* options = new QVBoxLayout(optionsGroup_);
+  options->addWidget(eventOnlyRadio_);
+  options->addWidget(wholeListRadio_);
   auto* textRow = new QHBoxLayout;
-  textRow->addWidget(searchTextLabel);
-  textRow->addWidget(searchTextEdit, 1);
+  textRow->addWidget(searchTextLabel_);
+  textRow->addWidget(searchTextEdit_, 1);
   auto* left = new QVBoxLayout;
   left->addLayout(textRow);
-  left->addWidget(optionsGroup);
+  left->addWidget(optionsGroup_);
   auto* buttons = new QVBoxLayout;
-  buttons->addWidget(searchButton);
-  buttons->addWidget(cancelButton);
+  buttons->addWidget(searchButton_);
+  buttons->addWidget(cancelButton_);
   buttons->addStretch(1);
   auto* layout = new QHBoxLayout(this);
   layout->addLayout(left, 1);
   layout->addLayout(buttons);
   resize(400, 130);
 
-  connect(searchTextEdit, &QLineEdit::textChanged, this, [this] { onSearchTextChanged(); });
-  connect(searchButton, &QPushButton::clicked, this, [this] { onSearch(); });
-  connect(cancelButton, &QPushButton::clicked, this, [this] { onCancel(); });
+  connect(searchTextEdit_, &QLineEdit::textChanged, this, [this] { onSearchTextChanged(); });
+  connect(searchButton_, &QPushButton::clicked, this, [this] { onSearch(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancel(); });
   // The box sees key presses before its controls.
-  for (QWidget* w : std::initializer_list<QWidget*>{searchTextEdit, searchButton, cancelButton, optionsGroup,
-                                                    eventOnlyRadio, wholeListRadio})
+  for (QWidget* w : std::initializer_list<QWidget*>{searchTextEdit_, searchButton_, cancelButton_, optionsGroup_,
+                                                    eventOnlyRadio_, wholeListRadio_})
     w->installEventFilter(this);
 }
 
@@ -102,58 +85,56 @@ void SearchWindow::ShowForSearch() {
   show();
   raise();
   activateWindow();
-  searchButton->setText(QStringLiteral("Suchen"));
-  eventOnlyRadio->setChecked(true);
-  searchButton->setEnabled(false);
-  searchTextEdit->clear();
-  searchTextEdit->setFocus(Qt::OtherFocusReason);
+  searchButton_->setText(QStringLiteral("Suchen"));
+  eventOnlyRadio_->setChecked(true);
+  searchButton_->setEnabled(false);
+  searchTextEdit_->clear();
+  searchTextEdit_->setFocus(Qt::OtherFocusReason);
 }
 
 void SearchWindow::onSearch() {
-  MainWindow* f = &mainWindow_;
-  if (!f->gridModel()) return;
-  QTableView* grid = f->entryGrid();
-  const EntryGridModel& model = *f->gridModel();
+  const EntryGridModel* rows = grid_.SearchedRows();
+  if (!rows) return;
 
   int firstRow;
-  if (restartPending) {
-    FocusGrid(f);
-    MoveGridCell(f, 0, 1);
-    restartPending = false;
+  if (restartPending_) {
+    grid_.FocusGrid();
+    grid_.MoveCurrentCell(0, 1);
+    restartPending_ = false;
     firstRow = 0;
   } else {
-    firstRow = grid->currentIndex().row() + 1;
+    firstRow = grid_.CurrentRow() + 1;
   }
 
-  const std::optional<std::string> text = gridsearch::PrepareSearchText(searchTextEdit->text());
-  const bool eventOnly = eventOnlyRadio->isChecked();
+  const std::optional<std::string> text = gridsearch::PrepareSearchText(searchTextEdit_->text());
+  const bool eventOnly = eventOnlyRadio_->isChecked();
   const gridsearch::Hit hit =
-      text ? gridsearch::ScanRows(model, firstRow, grid->currentIndex().column(), eventOnly, *text) : gridsearch::Hit{};
+      text ? gridsearch::ScanRows(*rows, firstRow, grid_.CurrentColumn(), eventOnly, *text) : gridsearch::Hit{};
   if (hit.found()) {
     // Rows before the hit had none.
-    if (hit.row > firstRow) searchButton->setText(QStringLiteral("Weitersuchen"));
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FocusGrid(f);
-    MoveGridCell(f, hit.row, hit.column);
+    if (hit.row > firstRow) searchButton_->setText(QStringLiteral("Weitersuchen"));
+    grid_.SelectWholeRows(true);
+    grid_.FocusGrid();
+    grid_.MoveCurrentCell(hit.row, hit.column);
     return;
   }
   ShowMessage(MsgKind::Plain, QStringLiteral("Suchbegriff nicht gefunden!"), MsgButtons::Ok, this);
   activateWindow();
-  searchTextEdit->setFocus(Qt::OtherFocusReason);
-  searchTextEdit->clear();
-  searchButton->setText(QStringLiteral("Suchen"));
+  searchTextEdit_->setFocus(Qt::OtherFocusReason);
+  searchTextEdit_->clear();
+  searchButton_->setText(QStringLiteral("Suchen"));
 }
 
 void SearchWindow::PressSearch() {
-  if (searchButton->isEnabled()) onSearch();
+  if (searchButton_->isEnabled()) onSearch();
 }
 
-void SearchWindow::onSearchTextChanged() { searchButton->setEnabled(searchTextEdit->text().length() >= 2); }
+void SearchWindow::onSearchTextChanged() { searchButton_->setEnabled(searchTextEdit_->text().length() >= 2); }
 
 bool SearchWindow::onSearchTextKeyDown(int key) {
   if (!IsEnterKey(key)) return false;
-  if (searchTextEdit->text().length() >= 2) {
-    searchButton->setFocus(Qt::OtherFocusReason);
+  if (searchTextEdit_->text().length() >= 2) {
+    searchButton_->setFocus(Qt::OtherFocusReason);
     // The focus has left the text field, also where the window system
     // delivers no focus change to an inactive window.
     onSearchTextLeft();
@@ -162,9 +143,9 @@ bool SearchWindow::onSearchTextKeyDown(int key) {
   return true;
 }
 
-void SearchWindow::onSearchTextLeft() { restartPending = true; }
+void SearchWindow::onSearchTextLeft() { restartPending_ = true; }
 
-void SearchWindow::onActivate() { restartPending = false; }
+void SearchWindow::onActivate() { restartPending_ = false; }
 
 bool SearchWindow::onKeyDown(int key) {
   if (key != Qt::Key_Escape) return false;
@@ -174,23 +155,27 @@ bool SearchWindow::onKeyDown(int key) {
 
 void SearchWindow::onCancel() {
   state_.SearchActive = false;
-  ShowMainWindow(&mainWindow_);
+  ShowMainWindow();
   close();
 }
 
 void SearchWindow::onClose() {
-  MainWindow* f = &mainWindow_;
-  QTableView* grid = f->entryGrid();
-  grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  grid_.SelectWholeRows(false);
   state_.SearchActive = false;
   // Back to the first row: column 2, then row 1, then column 1.
-  FocusGrid(f);
-  const int row = std::max(grid->currentIndex().row(), 0);
-  MoveGridCell(f, row, 2);
-  MoveGridCell(f, 0, 2);
-  MoveGridCell(f, 0, 1);
-  f->SetSearchLockedCommandsEnabled(true);
-  ShowMainWindow(f);
+  grid_.FocusGrid();
+  const int row = std::max(grid_.CurrentRow(), 0);
+  grid_.MoveCurrentCell(row, 2);
+  grid_.MoveCurrentCell(0, 2);
+  grid_.MoveCurrentCell(0, 1);
+  grid_.LockListCommands(false);
+  ShowMainWindow();
+}
+
+void SearchWindow::ShowMainWindow() {
+  if (!mainWindow_.isVisible()) return;
+  mainWindow_.raise();
+  mainWindow_.activateWindow();
 }
 
 bool SearchWindow::event(QEvent* e) {
@@ -203,8 +188,8 @@ bool SearchWindow::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (onKeyDown(key)) return true;
-    if (watched == searchTextEdit && onSearchTextKeyDown(key)) return true;
-  } else if (e->type() == QEvent::FocusOut && watched == searchTextEdit) {
+    if (watched == searchTextEdit_ && onSearchTextKeyDown(key)) return true;
+  } else if (e->type() == QEvent::FocusOut && watched == searchTextEdit_) {
     // Leaving the field for another control of the box; a change of the
     // active window does not count.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();

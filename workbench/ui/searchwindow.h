@@ -9,7 +9,7 @@
 #include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
 
-class MainWindow;
+class GridCursor;
 struct ProgramState;
 
 class QGroupBox;
@@ -22,35 +22,18 @@ class SearchWindow : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  SearchWindow(const UiServices& services, ProgramState& state, MainWindow& mainWindow, QWidget* parent = nullptr);
+  // `grid`: the main window's entry grid, which the box searches and
+  // steers; `mainWindow`: the window the box returns to when it closes.
+  SearchWindow(const UiServices& services, ProgramState& state, GridCursor& grid, QWidget& mainWindow,
+               QWidget* parent = nullptr);
 
-  QLabel* searchTextLabel = nullptr;  // "Suchen nach:"
-  QLineEdit* searchTextEdit = nullptr;
-  QPushButton* searchButton = nullptr;     // "Suchen" / "Weitersuchen"
-  QPushButton* cancelButton = nullptr;     // "Abbrechen"
-  QGroupBox* optionsGroup = nullptr;       // "Optionen"
-  QRadioButton* eventOnlyRadio = nullptr;  // "Nur in Ereignis"
-  QRadioButton* wholeListRadio = nullptr;  // "In ganzer Liste"
-
-  // True: the next step starts again at the top of the list.
-  bool restartPending = false;
-
-  // Shows the box for a new search (the main window has disabled its
+  // Shows the box for a new search (the main window has locked its
   // commands and set the search mode).
   void ShowForSearch();
-
-  void onSearch();  // one search step
   // Presses "Suchen" when it can be pressed (Enter in the main window).
   void PressSearch();
-  void onSearchTextChanged();
-  // Enter in the text field; true when the key was used.
-  bool onSearchTextKeyDown(int key);
-  void onSearchTextLeft();
-  void onActivate();
-  // Esc anywhere in the box; true when the key was used.
-  bool onKeyDown(int key);
-  void onCancel();  // "Abbrechen"
-  void onClose();
+  // "Abbrechen" (also Esc in the main window).
+  void onCancel();
 
  protected:
   bool event(QEvent* e) override;
@@ -58,6 +41,32 @@ class SearchWindow : public CompanionWindow, private UsesDialogs {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  void onSearch();  // one search step
+  void onSearchTextChanged();
+  // Enter in the text field; true when the key was used.
+  bool onSearchTextKeyDown(int key);
+  void onSearchTextLeft();
+  void onActivate();
+  // Esc anywhere in the box; true when the key was used.
+  bool onKeyDown(int key);
+  void onClose();
+  // Brings the main window to the front (not while it is closing).
+  void ShowMainWindow();
+
   ProgramState& state_;
-  MainWindow& mainWindow_;
+  GridCursor& grid_;
+  QWidget& mainWindow_;
+
+  QLabel* searchTextLabel_ = nullptr;  // "Suchen nach:"
+  QLineEdit* searchTextEdit_ = nullptr;
+  QPushButton* searchButton_ = nullptr;     // "Suchen" / "Weitersuchen"
+  QPushButton* cancelButton_ = nullptr;     // "Abbrechen"
+  QGroupBox* optionsGroup_ = nullptr;       // "Optionen"
+  QRadioButton* eventOnlyRadio_ = nullptr;  // "Nur in Ereignis"
+  QRadioButton* wholeListRadio_ = nullptr;  // "In ganzer Liste"
+
+  // True: the next step starts again at the top of the list.
+  bool restartPending_ = false;
+
+  friend struct SearchWindowTestPeer;
 };

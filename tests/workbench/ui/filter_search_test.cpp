@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include <functional>
 
 #include "platform/core/settingsstore.h"
+#include "tests/common/controls.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
@@ -29,8 +31,15 @@
 #include "workbench/ui/searchwindow.h"
 #include "workbench/ui/settingsdialog.h"
 
+// The search box's restart flag, which no control shows.
+struct SearchWindowTestPeer {
+  explicit SearchWindowTestPeer(SearchWindow& w) : RestartPending(w.restartPending_) {}
+  bool& RestartPending;
+};
+
 namespace {
 
+using testutil::Control;
 using testutil::EntryLineBuilder;
 using testutil::Pump;
 using testutil::U;
@@ -77,23 +86,79 @@ class FilterSearchTest : public ::testing::Test {
         if (Doc().RawLines()[i] == l) out.push_back(static_cast<int>(i));
     return out;
   }
+  // The main window's controls.
+  QComboBox* ListChoiceBox() const { return Control<QComboBox>(*f, QStringLiteral("ComboBox1")); }
+  QTableView* Grid() const { return Control<QTableView>(*f, QStringLiteral("StringGrid1")); }
+  EntryGridModel* GridModel() const { return qobject_cast<EntryGridModel*>(Grid()->model()); }
+  QLabel* StatusPanel(int i) const { return Control<QLabel>(*f, QStringLiteral("StatusPanel%1").arg(i)); }
+  QToolButton* SpeedButton(int n) const { return Control<QToolButton>(*f, QStringLiteral("SpeedButton%1").arg(n)); }
+  // The menu-bar item with the caption `title` (the menus have no object
+  // names).
+  QAction* MenuBarItem(const QString& title) const {
+    QAction* found = nullptr;
+    for (QAction* a : f->menuBar()->actions())
+      if (a->text() == title) found = a;
+    EXPECT_NE(found, nullptr) << title.toStdString();
+    return found;
+  }
+  // "?" / "Info": the about box, shown modal.
+  void ShowAbout() const {
+    for (QAction* a : MenuBarItem(QStringLiteral("?"))->menu()->actions())
+      if (a->text() == QStringLiteral("Info")) a->trigger();
+  }
+  // The main window's activation, which follows its first showing and the
+  // closing of a companion window.
+  void ShowMainWindow() {
+    f->show();
+    Pump();
+  }
+  void Activate() {
+    ASSERT_TRUE(f->isVisible());
+    Windows().groupStateLegend->show();
+    Windows().groupStateLegend->close();
+    Pump();
+  }
+  // The search box's controls.
+  QLineEdit* SearchText() const { return Control<QLineEdit>(*box, QStringLiteral("Edit1")); }
+  QPushButton* SearchButton() const { return Control<QPushButton>(*box, QStringLiteral("Button1")); }
+  QPushButton* CancelButton() const { return Control<QPushButton>(*box, QStringLiteral("Button2")); }
+  QRadioButton* EventOnlyRadio() const { return Control<QRadioButton>(*box, QStringLiteral("RadioButton1")); }
+  QRadioButton* WholeListRadio() const { return Control<QRadioButton>(*box, QStringLiteral("RadioButton2")); }
+  bool& RestartPending() const { return SearchWindowTestPeer(*box).RestartPending; }
+
   // The user picks a choice in the drop-down list.
   void Pick(int index) {
-    f->listChoiceBox()->setCurrentIndex(index);
-    emit f->listChoiceBox()->activated(index);
+    ListChoiceBox()->setCurrentIndex(index);
+    emit ListChoiceBox()->activated(index);
   }
   static void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w, &press);
   }
-  QModelIndex Current() const { return f->entryGrid()->currentIndex(); }
+  // Whether the main window takes a key pressed in its grid (the key then
+  // never reaches the grid).
+  bool MainWindowTakes(int key) {
+    struct Arrival : QObject {
+      bool seen = false;
+      bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) seen = true;
+        return false;
+      }
+    } arrival;
+    QTableView* grid = Grid();
+    grid->installEventFilter(&arrival);
+    Key(grid, key);
+    grid->removeEventFilter(&arrival);
+    return !arrival.seen;
+  }
+  QModelIndex Current() const { return Grid()->currentIndex(); }
   // Types a new text and presses Enter in the text field.
   void SearchNew(const QString& text) {
-    box->searchTextEdit->setText(text);
-    Key(box->searchTextEdit, Qt::Key_Return);
+    SearchText()->setText(text);
+    Key(SearchText(), Qt::Key_Return);
   }
   // Enter in the main window's grid: the next step.
-  void SearchOn() { Key(f->entryGrid(), Qt::Key_Return); }
+  void SearchOn() { Key(Grid(), Qt::Key_Return); }
 
   MainWindow* f = nullptr;
   SearchWindow* box = nullptr;
@@ -128,12 +193,12 @@ TEST_F(FilterSearchTest, AUsersChoiceListsItsEntriesNewestFirst) {
     Pick(c.choice);
     EXPECT_EQ(Listed(), c.listed) << "choice " << c.choice;
     EXPECT_EQ(Doc().EntryCount(), static_cast<int>(c.listed.size()));
-    EXPECT_EQ(f->gridModel()->rowCount(), static_cast<int>(c.listed.size()));
-    EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("%1 Einträge").arg(c.listed.size()));
-    EXPECT_EQ(f->listChoiceBox()->currentIndex(), c.choice);
+    EXPECT_EQ(GridModel()->rowCount(), static_cast<int>(c.listed.size()));
+    EXPECT_EQ(StatusPanel(2)->text(), QStringLiteral("%1 Einträge").arg(c.listed.size()));
+    EXPECT_EQ(ListChoiceBox()->currentIndex(), c.choice);
     EXPECT_TRUE(dialogs.shown.empty()) << "choice " << c.choice;
     // Row 1 shows the newest listed entry.
-    EXPECT_EQ(f->gridModel()->CellBytes(0, 2), Doc().RawLines()[static_cast<size_t>(c.listed[0])].substr(13, 8));
+    EXPECT_EQ(GridModel()->CellBytes(0, 2), Doc().RawLines()[static_cast<size_t>(c.listed[0])].substr(13, 8));
   }
 }
 
@@ -141,13 +206,13 @@ TEST_F(FilterSearchTest, AChoiceTheProgramMakesDoesNotFilter) {
   Load(FilterLog());
   const LineList before = Doc().EntryLines();
   f->SelectListChoice(4);
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 4);
-  f->listChoiceBox()->setCurrentIndex(5);
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), 4);
+  ListChoiceBox()->setCurrentIndex(5);
   EXPECT_EQ(Doc().EntryLines(), before);
   EXPECT_EQ(Doc().EntryCount(), 9);
   for (int outside : {-1, 18, 200}) {
     f->SelectListChoice(outside);
-    EXPECT_EQ(f->listChoiceBox()->currentIndex(), -1) << outside;
+    EXPECT_EQ(ListChoiceBox()->currentIndex(), -1) << outside;
   }
 }
 
@@ -162,26 +227,26 @@ TEST_F(FilterSearchTest, AnEmptyChoiceFallsBackToTheWholeList) {
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Kein Eintrag gefunden für:\r\r\"Überwachungen schalten\"\r\r"
                                                   "Alle Ereignisse werden angezeigt !"));
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
-  EXPECT_EQ(f->listChoiceBox()->currentText(), QStringLiteral("Gesamtliste (alle Einträge)"));
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), 0);
+  EXPECT_EQ(ListChoiceBox()->currentText(), QStringLiteral("Gesamtliste (alle Einträge)"));
   // The whole list without 163, 159 and the code above 650, newest first.
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 2, 1}));
   EXPECT_EQ(Doc().EntryCount(), 5);
   // The hidden count of the last list build still shows.
-  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
+  EXPECT_EQ(StatusPanel(2)->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
 }
 
 TEST_F(FilterSearchTest, WhenTheWholeListIsEmptyTooTheGridShowsNoRow) {
   Load({kHeader, Line("700", "08:00:00"), Line("999", "08:00:01")});
-  ASSERT_EQ(f->gridModel()->rowCount(), 2);
+  ASSERT_EQ(GridModel()->rowCount(), 2);
   Pick(4);
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Kein Eintrag gefunden für:\r\r\"Defekte Lampen\"\r\r"
                                                         "Alle Ereignisse werden angezeigt !")});
   EXPECT_TRUE(Doc().EntryLines().empty());
   EXPECT_EQ(Doc().EntryCount(), 0);
-  EXPECT_EQ(f->gridModel()->rowCount(), 0);
-  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("0 Einträge"));
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
+  EXPECT_EQ(GridModel()->rowCount(), 0);
+  EXPECT_EQ(StatusPanel(2)->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), 0);
 }
 
 TEST_F(FilterSearchTest, AChoiceOnAnEmptyListIsRefused) {
@@ -190,49 +255,51 @@ TEST_F(FilterSearchTest, AChoiceOnAnEmptyListIsRefused) {
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Leere Liste kann nicht sortiert werden!"));
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 3);
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), 3);
   EXPECT_EQ(Doc().EntryCount(), 0);
   EXPECT_TRUE(Doc().EntryLines().empty());
 }
 
 TEST_F(FilterSearchTest, ADefaultChoiceOutsideTheListSelectsNothingAndFiltersTheWholeList) {
+  ShowMainWindow();
   State().Settings.DefaultFilterIndex = 20;
-  f->onActivate();
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), -1);
+  Activate();
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), -1);
   // Opening a log with such a default: nothing selected, then the filter
   // takes the whole list without a message.
   Load(FilterLog());
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), -1);
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), -1);
   f->ApplyFilter();
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), 0);
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(FilterSearchTest, ActivationAppliesTheCurrentChoiceAgainWhileRequested) {
+  ShowMainWindow();
   Load(FilterLog());
   State().RefilterPending = false;
-  f->onActivate();
-  EXPECT_EQ(Doc().EntryLines().size(), 8u);          // not filtered
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);  // the choice the grid shows
+  Activate();
+  EXPECT_EQ(Doc().EntryLines().size(), 8u);       // not filtered
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), 0);  // the choice the grid shows
 
   Pick(1);
   State().Settings.HidePreFaultStatus = 1;
   State().Settings.HideMonitorSwitching = 1;
   State().RefilterPending = true;
-  f->onActivate();
+  Activate();
   EXPECT_EQ(Listed(), (std::vector<int>{7, 5, 2, 1}));
   EXPECT_EQ(Doc().EntryCount(), 4);
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 1);
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), 1);
   // Still requested: the next activation applies the choice again, now the
   // whole list that the user picked meanwhile, with the new settings.
-  f->listChoiceBox()->setCurrentIndex(0);
-  emit f->listChoiceBox()->activated(0);
+  ListChoiceBox()->setCurrentIndex(0);
+  emit ListChoiceBox()->activated(0);
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 3, 2, 1}));  // without 159 ("UeSwitch")
   State().Settings.HideGreenWaveInputs = 1;
-  f->onActivate();
+  Activate();
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 2, 1}));  // and without 163 ("Syn")
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), 0);
   EXPECT_TRUE(State().RefilterPending);
   EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -255,28 +322,28 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
       {"about box",
        [&] {
          closeAfterShown(Windows().aboutBox);
-         f->onAbout();
+         ShowAbout();
        }},
       {"settings, Abbrechen",
        [&] {
-         f->SpeedButton(7)->click();
+         SpeedButton(7)->click();
          Pump();
-         Windows().settingsDialog->cancelButton->click();
+         Control<QPushButton>(*Windows().settingsDialog, QStringLiteral("Button1"))->click();
        }},
       {"legend",
        [&] {
          closeAfterShown(Windows().groupStateLegend);
-         f->onGroupStateLegend();
+         Windows().groupStateLegend->ShowModal();
        }},
   };
   for (const auto& c : companions) {
     c.open();
     Pump();
     EXPECT_TRUE(f->isEnabled()) << c.what;
-    EXPECT_EQ(f->listChoiceBox()->currentIndex(), 1) << c.what;
-    EXPECT_EQ(f->listChoiceBox()->currentText().toStdString(), caption.toStdString()) << c.what;
+    EXPECT_EQ(ListChoiceBox()->currentIndex(), 1) << c.what;
+    EXPECT_EQ(ListChoiceBox()->currentText().toStdString(), caption.toStdString()) << c.what;
     EXPECT_EQ(Listed(), faults) << c.what;
-    EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("4 Einträge")) << c.what;
+    EXPECT_EQ(StatusPanel(2)->text(), QStringLiteral("4 Einträge")) << c.what;
   }
   // A view setting changed while entries are listed: every activation
   // applies the choice that the box names, and the box keeps naming it.
@@ -284,9 +351,9 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
   State().RefilterPending = true;
   for (int i = 0; i < 2; ++i) {
     closeAfterShown(Windows().aboutBox);
-    f->onAbout();
+    ShowAbout();
     Pump();
-    EXPECT_EQ(f->listChoiceBox()->currentText().toStdString(), caption.toStdString()) << i;
+    EXPECT_EQ(ListChoiceBox()->currentText().toStdString(), caption.toStdString()) << i;
     EXPECT_EQ(Listed(), faults) << i;  // newest first after a choice
   }
   EXPECT_TRUE(dialogs.shown.empty());
@@ -295,20 +362,20 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
   State().Settings.DefaultFilterIndex = 20;
   State().RefilterPending = false;
   Load(FilterLog());
-  ASSERT_EQ(f->listChoiceBox()->currentIndex(), -1);
+  ASSERT_EQ(ListChoiceBox()->currentIndex(), -1);
   const std::vector<int> whole = Listed();
   closeAfterShown(Windows().aboutBox);
-  f->onAbout();
+  ShowAbout();
   Pump();
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), 0);
   EXPECT_EQ(Listed(), whole);
   // With no entries listed the activation selects the choice of "StörAnz".
   State().Settings.DefaultFilterIndex = 3;
-  f->SpeedButton(1)->click();  // "Neu"
+  SpeedButton(1)->click();  // "Neu"
   closeAfterShown(Windows().aboutBox);
-  f->onAbout();
+  ShowAbout();
   Pump();
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 3);
+  EXPECT_EQ(ListChoiceBox()->currentIndex(), 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -330,85 +397,86 @@ class SearchTest : public FilterSearchTest {
   void SetUp() override {
     FilterSearchTest::SetUp();
     Load(SearchLog());
-    ASSERT_EQ(U(f->gridModel()->CellBytes(0, 3)), "Rot A defekt");
-    ASSERT_EQ(U(f->gridModel()->CellBytes(1, 3)), "Störung Intern");
+    ASSERT_EQ(U(GridModel()->CellBytes(0, 3)), "Rot A defekt");
+    ASSERT_EQ(U(GridModel()->CellBytes(1, 3)), "Störung Intern");
   }
   std::vector<QWidget*> Locked() const {
     std::vector<QWidget*> out;
-    for (int n : {1, 2, 3, 4, 5, 7, 8, 11, 12}) out.push_back(f->SpeedButton(n));
-    out.push_back(f->listChoiceBox());
+    for (int n : {1, 2, 3, 4, 5, 7, 8, 11, 12}) out.push_back(SpeedButton(n));
+    out.push_back(ListChoiceBox());
     return out;
   }
   std::vector<QAction*> LockedMenus() const {
-    return {f->fileMenu()->menuAction(), f->logMenu()->menuAction(), f->settingsAction()};
+    return {MenuBarItem(QStringLiteral("Datei")), MenuBarItem(QStringLiteral("Tagebuch")),
+            MenuBarItem(QStringLiteral("Einstellungen"))};
   }
   void ExpectNotFound(const char* what) {
     ASSERT_EQ(dialogs.shown.size(), 1u) << what;
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Plain) << what;
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Suchbegriff nicht gefunden!")) << what;
-    EXPECT_TRUE(box->searchTextEdit->text().isEmpty()) << what;
-    EXPECT_EQ(box->searchButton->text(), QStringLiteral("Suchen")) << what;
-    EXPECT_FALSE(box->searchButton->isEnabled()) << what;
+    EXPECT_TRUE(SearchText()->text().isEmpty()) << what;
+    EXPECT_EQ(SearchButton()->text(), QStringLiteral("Suchen")) << what;
+    EXPECT_FALSE(SearchButton()->isEnabled()) << what;
     dialogs.shown.clear();
   }
 };
 
 TEST_F(FilterSearchTest, SearchingAnEmptyListIsRefused) {
-  f->onSearch();
+  SpeedButton(12)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Suchen in leerer Liste nicht möglich!")});
   EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Error);
   EXPECT_FALSE(box->isVisible());
   EXPECT_FALSE(State().SearchActive);
-  EXPECT_TRUE(f->SpeedButton(12)->isEnabled());
-  EXPECT_TRUE(f->listChoiceBox()->isEnabled());
+  EXPECT_TRUE(SpeedButton(12)->isEnabled());
+  EXPECT_TRUE(ListChoiceBox()->isEnabled());
 }
 
 TEST_F(SearchTest, OpeningLocksTheListCommandsAndStartsAFreshSearch) {
-  box->wholeListRadio->setChecked(true);
-  box->searchTextEdit->setText(QStringLiteral("alt"));
-  box->searchButton->setText(QStringLiteral("Weitersuchen"));
-  f->onKeyDown(Qt::Key_F, Qt::ControlModifier);  // Ctrl+F runs the search button
+  WholeListRadio()->setChecked(true);
+  SearchText()->setText(QStringLiteral("alt"));
+  SearchButton()->setText(QStringLiteral("Weitersuchen"));
+  Key(Grid(), Qt::Key_F, Qt::ControlModifier);  // Ctrl+F runs the search button
   EXPECT_TRUE(State().SearchActive);
   EXPECT_TRUE(box->isVisible());
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Suchen nach Ereignis"));
   EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(box->isModal());
-  EXPECT_TRUE(box->searchTextEdit->text().isEmpty());
-  EXPECT_EQ(box->searchButton->text(), QStringLiteral("Suchen"));
-  EXPECT_FALSE(box->searchButton->isEnabled());
-  EXPECT_TRUE(box->eventOnlyRadio->isChecked());
+  EXPECT_TRUE(SearchText()->text().isEmpty());
+  EXPECT_EQ(SearchButton()->text(), QStringLiteral("Suchen"));
+  EXPECT_FALSE(SearchButton()->isEnabled());
+  EXPECT_TRUE(EventOnlyRadio()->isChecked());
   for (QWidget* w : Locked()) EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
   for (QAction* a : LockedMenus()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
   // Printing, reversing, the other menus and the grid stay usable.
-  for (int n : {6, 9}) EXPECT_TRUE(f->SpeedButton(n)->isEnabled()) << n;
-  EXPECT_TRUE(f->printMenu()->menuAction()->isEnabled());
-  EXPECT_TRUE(f->helpMenu()->menuAction()->isEnabled());
-  EXPECT_TRUE(f->entryGrid()->isEnabled());
+  for (int n : {6, 9}) EXPECT_TRUE(SpeedButton(n)->isEnabled()) << n;
+  EXPECT_TRUE(MenuBarItem(QStringLiteral("Drucken"))->isEnabled());
+  EXPECT_TRUE(MenuBarItem(QStringLiteral("?"))->isEnabled());
+  EXPECT_TRUE(Grid()->isEnabled());
   EXPECT_TRUE(f->isEnabled());
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(SearchTest, OneCharacterCannotBeSearched) {
-  f->onSearch();
-  box->searchTextEdit->setText(QStringLiteral("s"));
-  EXPECT_FALSE(box->searchButton->isEnabled());
-  Key(box->searchTextEdit, Qt::Key_Return);
-  Key(f->entryGrid(), Qt::Key_Return);
+  SpeedButton(12)->click();
+  SearchText()->setText(QStringLiteral("s"));
+  EXPECT_FALSE(SearchButton()->isEnabled());
+  Key(SearchText(), Qt::Key_Return);
+  Key(Grid(), Qt::Key_Return);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(Current().row(), 0);
-  EXPECT_EQ(box->searchTextEdit->text(), QStringLiteral("s"));
-  box->searchTextEdit->setText(QStringLiteral("st"));
-  EXPECT_TRUE(box->searchButton->isEnabled());
+  EXPECT_EQ(SearchText()->text(), QStringLiteral("s"));
+  SearchText()->setText(QStringLiteral("st"));
+  EXPECT_TRUE(SearchButton()->isEnabled());
 }
 
 TEST_F(SearchTest, StepsThroughTheHitsDownwardsWithoutWrapping) {
-  f->onSearch();
+  SpeedButton(12)->click();
   SearchNew(QStringLiteral("stör"));  // capital S folded
   EXPECT_EQ(Current().row(), 1);
   EXPECT_EQ(Current().column(), 3);
-  EXPECT_EQ(box->searchButton->text(), QStringLiteral("Weitersuchen"));  // row 1 had none
-  EXPECT_EQ(f->entryGrid()->selectionBehavior(), QAbstractItemView::SelectRows);
-  EXPECT_TRUE(f->entryGrid()->selectionModel()->isRowSelected(1, QModelIndex()));
+  EXPECT_EQ(SearchButton()->text(), QStringLiteral("Weitersuchen"));  // row 1 had none
+  EXPECT_EQ(Grid()->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_TRUE(Grid()->selectionModel()->isRowSelected(1, QModelIndex()));
   for (int row : {2, 3, 4}) {
     SearchOn();
     EXPECT_EQ(Current().row(), row);
@@ -422,21 +490,21 @@ TEST_F(SearchTest, StepsThroughTheHitsDownwardsWithoutWrapping) {
   // A new text starts at the top again, and finds row 1.
   SearchNew(QStringLiteral("ROT a"));
   EXPECT_EQ(Current().row(), 0);
-  EXPECT_EQ(box->searchButton->text(), QStringLiteral("Suchen"));
+  EXPECT_EQ(SearchButton()->text(), QStringLiteral("Suchen"));
   SearchOn();
   ExpectNotFound("no second hit");
 
   // Continuing from a lower row never looks above it.
   SearchNew(QStringLiteral("intern"));
   EXPECT_EQ(Current().row(), 1);
-  f->entryGrid()->setCurrentIndex(f->gridModel()->index(2, 1));
-  box->searchTextEdit->setText(QStringLiteral("rot a"));  // typed while the box is inactive
+  Grid()->setCurrentIndex(GridModel()->index(2, 1));
+  SearchText()->setText(QStringLiteral("rot a"));  // typed while the box is inactive
   SearchOn();
   ExpectNotFound("no wrap");
 }
 
 TEST_F(SearchTest, UmlautsAreNotFolded) {
-  f->onSearch();
+  SpeedButton(12)->click();
   SearchNew(QStringLiteral("sTÖr"));
   ExpectNotFound("capital umlaut");
   EXPECT_EQ(Current().row(), 0);
@@ -445,19 +513,19 @@ TEST_F(SearchTest, UmlautsAreNotFolded) {
 TEST_F(SearchTest, EventOnlyOrTheWholeList) {
   // A text that stands in "Information (1)" and in no event name.
   std::string info;
-  for (int r = 0; r < 5 && info.empty(); ++r) info = f->gridModel()->CellBytes(r, 7);
+  for (int r = 0; r < 5 && info.empty(); ++r) info = GridModel()->CellBytes(r, 7);
   ASSERT_GE(info.size(), 2u);
   const QString text = QString::fromStdString(U(info));
-  for (int r = 0; r < 5; ++r) ASSERT_EQ(f->gridModel()->CellBytes(r, 3).find(info), std::string::npos);
+  for (int r = 0; r < 5; ++r) ASSERT_EQ(GridModel()->CellBytes(r, 3).find(info), std::string::npos);
 
-  f->onSearch();
+  SpeedButton(12)->click();
   SearchNew(text);
   ExpectNotFound("event only");
-  box->wholeListRadio->setChecked(true);
+  WholeListRadio()->setChecked(true);
   SearchNew(text);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(Current().column(), 7);
-  EXPECT_EQ(f->gridModel()->CellBytes(Current().row(), 7), info);
+  EXPECT_EQ(GridModel()->CellBytes(Current().row(), 7), info);
 
   // The whole list also finds dates and times.
   SearchNew(QStringLiteral("08:00:03"));
@@ -476,15 +544,15 @@ TEST_F(SearchTest, LeavingTheTextFieldRestartsActivatingTheBoxDoesNot) {
       {Qt::ActiveWindowFocusReason, false},  // another window became active
   };
   for (const auto& c : cases) {
-    box->restartPending = false;
+    RestartPending() = false;
     QFocusEvent out(QEvent::FocusOut, c.reason);
-    QApplication::sendEvent(box->searchTextEdit, &out);
-    EXPECT_EQ(box->restartPending, c.restart) << c.reason;
+    QApplication::sendEvent(SearchText(), &out);
+    EXPECT_EQ(RestartPending(), c.restart) << c.reason;
   }
-  box->restartPending = true;
+  RestartPending() = true;
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(box, &activate);
-  EXPECT_FALSE(box->restartPending);
+  EXPECT_FALSE(RestartPending());
 }
 
 TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {
@@ -492,15 +560,20 @@ TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {
     const char* how;
     std::function<void(FilterSearchTest*)> close;
   } cases[] = {
-      {"Esc in the main window", [](FilterSearchTest*) { Key(MainWin()->entryGrid(), Qt::Key_Escape); }},
-      {"Esc in the box", [](FilterSearchTest*) { Key(Windows().searchWindow->searchTextEdit, Qt::Key_Escape); }},
-      {"Abbrechen", [](FilterSearchTest*) { Windows().searchWindow->cancelButton->click(); }},
+      {"Esc in the main window",
+       [](FilterSearchTest*) { Key(Control<QTableView>(*MainWin(), QStringLiteral("StringGrid1")), Qt::Key_Escape); }},
+      {"Esc in the box",
+       [](FilterSearchTest*) {
+         Key(Control<QLineEdit>(*Windows().searchWindow, QStringLiteral("Edit1")), Qt::Key_Escape);
+       }},
+      {"Abbrechen",
+       [](FilterSearchTest*) { Control<QPushButton>(*Windows().searchWindow, QStringLiteral("Button2"))->click(); }},
       {"close box", [](FilterSearchTest*) { Windows().searchWindow->close(); }},
   };
   for (const auto& c : cases) {
-    f->SpeedButton(9)->setEnabled(false);
-    f->onSearch();
-    box->wholeListRadio->setChecked(true);
+    SpeedButton(9)->setEnabled(false);
+    SpeedButton(12)->click();
+    WholeListRadio()->setChecked(true);
     SearchNew(QStringLiteral("quittiert"));
     ASSERT_EQ(Current().row(), 2) << c.how;
     c.close(this);
@@ -510,14 +583,14 @@ TEST_F(SearchTest, ClosingReturnsToRowOneAndUnlocks) {
     EXPECT_EQ(Current().column(), 1) << c.how;
     for (QWidget* w : Locked()) EXPECT_TRUE(w->isEnabled()) << c.how << " " << w->objectName().toStdString();
     for (QAction* a : LockedMenus()) EXPECT_TRUE(a->isEnabled()) << c.how << " " << a->text().toStdString();
-    EXPECT_TRUE(f->SpeedButton(9)->isEnabled()) << c.how;
+    EXPECT_TRUE(SpeedButton(9)->isEnabled()) << c.how;
     // Whole rows can be marked again.
-    EXPECT_EQ(f->entryGrid()->selectionBehavior(), QAbstractItemView::SelectRows) << c.how;
+    EXPECT_EQ(Grid()->selectionBehavior(), QAbstractItemView::SelectRows) << c.how;
     Pump();
   }
   // With the box closed, Enter and Esc in the main window do nothing.
-  EXPECT_FALSE(f->onKeyDown(Qt::Key_Return, Qt::NoModifier));
-  EXPECT_FALSE(f->onKeyDown(Qt::Key_Escape, Qt::NoModifier));
+  EXPECT_FALSE(MainWindowTakes(Qt::Key_Return));
+  EXPECT_FALSE(MainWindowTakes(Qt::Key_Escape));
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
