@@ -182,7 +182,8 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   void FlashChangeChord();      // Ctrl+C: question, then the flash-memory change
 
   // --- what the read-out window, the search box and tests call ------------------------
-  // The read-out window took a log over: lists it by the settings and shows it.
+  // The read-out window took a log over (its logAdopted, connected by the
+  // program): lists it by the settings and shows it.
   void ShowReadOutLog();
   // Moves the grid's current cell (grid row = model row) and selects as a
   // plain click would, whatever modifier keys the keyboard reports.
