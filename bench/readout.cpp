@@ -91,6 +91,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
   MainWin()->show();
   MainWin()->onActivate();
   auto* readOut = Windows().readOutWindow;
+  auto* start = readOut->findChild<QPushButton*>(QStringLiteral("Button1"));  // "Start"
   PaintCounter counter(readOut);
   qApp->installEventFilter(&counter);
 
@@ -111,7 +112,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
     counter.paints = 0;
     QElapsedTimer clock;
     clock.start();
-    readOut->startButton->click();
+    start->click();
     const double elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     state.SetIterationTime(elapsed);
     seconds += elapsed;

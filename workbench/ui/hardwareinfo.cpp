@@ -22,11 +22,10 @@ QString SizeText(int64_t bytes) { return QString::number(bytes) + QStringLiteral
 
 }  // namespace
 
-HardwareInfoWindow::HardwareInfoWindow(const UiServices& services, ProgramState& state, const LogDocument& log,
-                                       QWidget& mainWindow, QWidget* parent)
+HardwareInfoWindow::HardwareInfoWindow(const UiServices& services, const LogDocument& log, QWidget& mainWindow,
+                                       QWidget* parent)
     : CompanionWindow(QStringLiteral("Form6"), QStringLiteral("Hardware Informationen Ablaufchronistik"), true, parent),
       UsesDialogs(services),
-      state_(state),
       log_(log),
       mainWindow_(mainWindow) {
   auto* fields = new QGridLayout;
@@ -82,7 +81,7 @@ HardwareInfoWindow::HardwareInfoWindow(const UiServices& services, ProgramState&
 void HardwareInfoWindow::onCloseButton() { close(); }
 
 void HardwareInfoWindow::onClose() {
-  state_.HardwareWindowFlag = false;
+  memoryMessageShown_ = false;
   serialNumberLabel->clear();
   firmwareVersionLabel->clear();
   memorySizeLabel->clear();
@@ -97,8 +96,8 @@ void HardwareInfoWindow::onClose() {
 bool HardwareInfoWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
   shift &= (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (key != Qt::Key_F10 || shift != Qt::ControlModifier) return false;
-  if (state_.HardwareWindowFlag) return true;
-  state_.HardwareWindowFlag = true;
+  if (memoryMessageShown_) return true;
+  memoryMessageShown_ = true;
   const DeviceFields& d = log_.Device();
   ShowMessage(MsgKind::Information,
               QStringLiteral("Speicher Information:\rMem 1: ") + SizeText(d.UserLogSize) + QStringLiteral("\rMem 2: ") +

@@ -10,7 +10,6 @@
 #include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/logdocument.h"
-#include "workbench/core/programstate.h"
 
 class QLabel;
 class QPushButton;
@@ -20,8 +19,7 @@ class HardwareInfoWindow : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  HardwareInfoWindow(const UiServices& services, ProgramState& state, const LogDocument& log, QWidget& mainWindow,
-                     QWidget* parent = nullptr);
+  HardwareInfoWindow(const UiServices& services, const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
 
   QLabel* serialNumberLabel = nullptr;
   QLabel* firmwareVersionLabel = nullptr;
@@ -32,13 +30,10 @@ class HardwareInfoWindow : public CompanionWindow, private UsesDialogs {
   QLabel* driveImage = nullptr;        // picture at the top right
   QPushButton* closeButton = nullptr;  // "Schließen"
 
-  void onCloseButton();
-  // Resets the window and gives the main window back.
-  void onClose();
-  // Ctrl+F10: the memory message; true when the key was used.
-  bool onKeyDown(int key, Qt::KeyboardModifiers shift);
   // Copies the flash serial to the clipboard.
   void onFlashSerialDoubleClicked();
+  // True once Ctrl+F10 showed the memory message in this opening.
+  bool MemoryMessageShown() const { return memoryMessageShown_; }
 
  protected:
   bool event(QEvent* e) override;
@@ -46,7 +41,14 @@ class HardwareInfoWindow : public CompanionWindow, private UsesDialogs {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  ProgramState& state_;
+  void onCloseButton();
+  // Resets the window and gives the main window back.
+  void onClose();
+  // Ctrl+F10: the memory message; true when the key was used.
+  bool onKeyDown(int key, Qt::KeyboardModifiers shift);
+
+  // The memory message shows once per opening.
+  bool memoryMessageShown_ = false;
   const LogDocument& log_;
   QWidget& mainWindow_;
 };

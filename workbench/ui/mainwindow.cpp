@@ -265,12 +265,10 @@ void MainWindow::InitProgramState() {
   state_.BccAddress = QStringLiteral("archiv@kaltoren.de");
   state_.SettingsKeyPath = kSettingsKeyPath;
   state_.PrintTitle = QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2");
-  state_.HardwareWindowFlag = false;
   state_.SettingsDialogFlag1 = false;
   state_.SettingsDialogFlag2 = 0;
   document_.SetUnsaved(false);
   state_.SearchActive = false;
-  state_.ReadOutMode = 1;
   state_.RefilterPending = false;
   state_.Decoder.NameFieldWidth = 10;
 }
@@ -401,8 +399,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  QuerySaveChanges();
-  if (state_.ProceedAllowed) {
+  if (QuerySaveChanges()) {
     exiting_ = true;
     event->accept();
     QApplication::closeAllWindows();
@@ -413,8 +410,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::onExit() {
-  QuerySaveChanges();
-  if (state_.ProceedAllowed) {
+  if (QuerySaveChanges()) {
     exiting_ = true;
     QApplication::closeAllWindows();
     QApplication::quit();

@@ -185,6 +185,9 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   void FlashChangeChord();      // Ctrl+C: question, then the flash-memory change
 
   // --- what the read-out window, the search box and tests call ------------------------
+  // The read-out window took a log over (its logAdopted, connected by the
+  // program): lists it by the settings and shows it.
+  void ShowReadOutLog();
   // Moves the grid's current cell (grid row = model row) and selects as a
   // plain click would, whatever modifier keys the keyboard reports.
   void SetGridCell(int row, int column);
@@ -236,7 +239,16 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   QString HandbookPath() const;
   // The status-bar panels 3 to 7 from the settings.
   void WriteStatusPanels();
-  void QuerySaveChanges();
+  // Asks whether unsaved data may go (saving them on "Ja"); true when the
+  // caller may go on.
+  bool QuerySaveChanges();
+  // Where a newly loaded log came from; each source shows it a little
+  // differently (see ShowLoadedLog).
+  enum class LoadedLog { File, Import, ReadOut };
+  // Shows a log that just became the current one: lists it (a read-out
+  // brings raw lines only), selects the default list choice, fills the grid,
+  // applies the choice and shows the entry count.
+  void ShowLoadedLog(LoadedLog from);
   // Shows why a file was not taken; true when it was read.
   bool ReportLoad(const QString& path, logfile::LoadStatus status, int64_t fileSize, const QString& reason);
   // Puts `next` (a log read aside) in place of the current log and shows it

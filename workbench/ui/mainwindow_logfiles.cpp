@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QToolButton>
 #include <new>
 #include <set>
 #include <stdexcept>
@@ -81,8 +82,9 @@ bool MainWindow::ReportSave(const QString& path, const LogDocument::SaveResult& 
   return r.ok;
 }
 
-void MainWindow::QuerySaveChanges() {
+bool MainWindow::QuerySaveChanges() {
   if (gridModel_ && gridModel_->rowCount() > 0) SetGridCell(0, std::max(entryGrid_->currentIndex().column(), 1));
+  bool proceed = true;
   if (document_.Unsaved()) {
     const MsgResult answer = ShowMessage(
         MsgKind::Confirmation, QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"),
@@ -92,26 +94,22 @@ void MainWindow::QuerySaveChanges() {
       // Only a save that really wrote the file lets the caller go on: the
       // data exist nowhere else.
       onSaveLog();
-      state_.ProceedAllowed = !document_.Unsaved();
+      proceed = !document_.Unsaved();
     } else if (answer == MsgResult::No) {
       document_.SetUnsaved(false);
-      state_.ProceedAllowed = true;
     } else {
-      state_.ProceedAllowed = false;
+      proceed = false;
     }
-  } else {
-    state_.ProceedAllowed = true;
   }
   if (document_.EntryCount() <= 0) {
     bool canSelect = false;
     onGridSelectCell(1, 1, canSelect);
   }
+  return proceed;
 }
 
 void MainWindow::onNewLog() {
-  state_.ProceedAllowed = false;
-  QuerySaveChanges();
-  if (!state_.ProceedAllowed) return;
+  if (!QuerySaveChanges()) return;
   document_.Clear();
   ResetEntryGrid();
   // Nothing is listed now: the default choice.
@@ -119,8 +117,7 @@ void MainWindow::onNewLog() {
 }
 
 void MainWindow::onOpenLog() {
-  QuerySaveChanges();
-  if (!state_.ProceedAllowed) return;
+  if (!QuerySaveChanges()) return;
   const QString path = ChooseFile(LogToOpen(state_.Settings.DataDirectory), this);
   if (path.isEmpty()) return;
   if (!QFileInfo::exists(path)) {
@@ -138,22 +135,40 @@ void MainWindow::onOpenLog() {
                   MsgButtons::Ok, this);
       return;
     }
-    SelectListChoice(state_.Settings.DefaultFilterIndex);
+    ShowLoadedLog(LoadedLog::File);
+  });
+}
+
+void MainWindow::ShowLoadedLog(LoadedLog from) {
+  const uint8_t choice = state_.Settings.DefaultFilterIndex;
+  if (from == LoadedLog::ReadOut) {
+    // A read-out brings the raw lines only; they are listed here.
+    if (choice == 0) {
+      LetMessagesRun();
+      LetMessagesRun();
+    }
+    document_.BuildEntryList(state_.Settings);
+  }
+  SelectListChoice(choice);
+  if (from == LoadedLog::File) {
+    // A file names the window and shows its count at once; with no entry
+    // the grid stays reset.
     setWindowTitle(logfile::CaptionFor(document_.FileTitle()));
     ShowEntryCount();
     if (document_.EntryCount() < 2) {
-      // Nothing listed: the grid stays reset.
       ShowMessage(MsgKind::Information, QStringLiteral("Keine Tagebuchdaten gefunden!"), MsgButtons::Ok, this);
       return;
     }
-    if (state_.Settings.DefaultFilterIndex != 0) {
-      SelectListChoice(state_.Settings.DefaultFilterIndex);
-      FillEntryGrid();
-      ApplyFilter();
-    } else {
-      FillEntryGrid();
-    }
-  });
+  }
+  FillEntryGrid();
+  // An import that lists nothing is not filtered.
+  const bool listsNothing = from == LoadedLog::Import && document_.EntryLines().empty();
+  if (choice != 0 && !listsNothing) ApplyFilter();
+  // Read data exist nowhere else until they are saved.
+  if (from == LoadedLog::ReadOut) document_.SetUnsaved(true);
+  if (from != LoadedLog::File) ShowEntryCount();
+  // "DSort": a read log is shown oldest first by the reverse button.
+  if (from == LoadedLog::ReadOut && state_.Settings.OldestFirst == 1) SpeedButton(9)->click();
 }
 
 void MainWindow::SwitchLog(LogDocument& next, const QString& path, int64_t fileSize,
@@ -218,8 +233,7 @@ void MainWindow::onSaveMarkedRows() {
 }
 
 void MainWindow::onTerminalDataImport() {
-  QuerySaveChanges();
-  if (!state_.ProceedAllowed) return;
+  if (!QuerySaveChanges()) return;
   const QString path = ChooseFile(ImportFile(state_.Settings.DataDirectory), this);
   if (path.isEmpty()) return;
   LogDocument next = document_.WithoutLines();
@@ -229,17 +243,5 @@ void MainWindow::onTerminalDataImport() {
     ShowMessage(MsgKind::Information, QStringLiteral("Keine güligen Daten vorhanden!"), MsgButtons::Ok, this);
     return;
   }
-  SwitchLog(next, path, imported.fileSize, [this] {
-    SelectListChoice(state_.Settings.DefaultFilterIndex);
-    if (document_.EntryLines().empty()) {
-      FillEntryGrid();
-    } else if (state_.Settings.DefaultFilterIndex != 0) {
-      SelectListChoice(state_.Settings.DefaultFilterIndex);
-      FillEntryGrid();
-      ApplyFilter();
-    } else {
-      FillEntryGrid();
-    }
-    ShowEntryCount();
-  });
+  SwitchLog(next, path, imported.fileSize, [this] { ShowLoadedLog(LoadedLog::Import); });
 }

@@ -1,6 +1,7 @@
 // The read-out command: the main window checks that its data may go,
 // probes the controller, reads its system information and hands its port
-// over to the read-out window readOutWindow.
+// over to the read-out window readOutWindow, which announces the log it
+// took over; ShowReadOutLog lists and shows it.
 #include <QCoreApplication>
 #include <QThread>
 #include <QToolButton>
@@ -17,9 +18,10 @@ void MainWindow::CreateReadOutCommand() {
   connect(SpeedButton(4), &QToolButton::clicked, this, [this] { GuardSerPort([this] { onReadOut(); }, this); });
 }
 
+void MainWindow::ShowReadOutLog() { ShowLoadedLog(LoadedLog::ReadOut); }
+
 void MainWindow::onReadOut() {
-  QuerySaveChanges();
-  if (!state_.ProceedAllowed) return;
+  if (!QuerySaveChanges()) return;
   if (!deviceCommands_->Probe()) return;
   // An incomplete system information is dealt with when the reading starts.
   QuerySystemInfo();
@@ -34,7 +36,7 @@ void MainWindow::onReadOut() {
   auto* readOut = windows_.readOutWindow;
   if (!readOut) return;
   setEnabled(false);
-  readOut->readPort->SetPort(commandPort_->Port());
+  readOut->TakeOverPort(commandPort_->Port());
   try {
     commandPort_->Close();
   } catch (...) {

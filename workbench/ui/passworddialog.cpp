@@ -28,41 +28,41 @@ QString MasterLogPassword() {
 PasswordDialog::PasswordDialog(const UiServices& services, QWidget* parent)
     : CompanionWindow(QStringLiteral("Form16"), QStringLiteral("Paßwort-Dialog"), false, parent),
       UsesDialogs(services) {
-  promptLabel = new QLabel(QStringLiteral("Paßwort eingeben:"), this);
-  passwordEdit = new QLineEdit(this);
-  passwordEdit->setObjectName(QStringLiteral("Edit1"));
-  passwordEdit->setEchoMode(QLineEdit::Password);
-  okButton = new QPushButton(QStringLiteral("OK"), this);
-  okButton->setObjectName(QStringLiteral("OKBtn"));
-  okButton->setDefault(true);
-  okButton->setAutoDefault(true);
-  cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-  cancelButton->setObjectName(QStringLiteral("CancelBtn"));
-  cancelButton->setAutoDefault(false);
+  promptLabel_ = new QLabel(QStringLiteral("Paßwort eingeben:"), this);
+  passwordEdit_ = new QLineEdit(this);
+  passwordEdit_->setObjectName(QStringLiteral("Edit1"));
+  passwordEdit_->setEchoMode(QLineEdit::Password);
+  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_->setObjectName(QStringLiteral("OKBtn"));
+  okButton_->setDefault(true);
+  okButton_->setAutoDefault(true);
+  cancelButton_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancelButton_->setObjectName(QStringLiteral("CancelBtn"));
+  cancelButton_->setAutoDefault(false);
 
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
-  buttons->addWidget(okButton);
-  buttons->addWidget(cancelButton);
+  buttons->addWidget(okButton_);
+  buttons->addWidget(cancelButton_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(promptLabel);
-  layout->addWidget(passwordEdit);
+  layout->addWidget(promptLabel_);
+  layout->addWidget(passwordEdit_);
   layout->addLayout(buttons);
   setFixedSize(300, 120);
 
-  connect(okButton, &QPushButton::clicked, this, [this] { onOk(); });
-  connect(cancelButton, &QPushButton::clicked, this, [this] { onCancel(); });
+  connect(okButton_, &QPushButton::clicked, this, [this] { onOk(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancel(); });
   // Enter in the edit is the default button, Escape the cancel button.
-  connect(passwordEdit, &QLineEdit::returnPressed, this, [this] { onOk(); });
+  connect(passwordEdit_, &QLineEdit::returnPressed, this, [this] { onOk(); });
 }
 
 void PasswordDialog::onActivate() {
-  passwordEdit->clear();
-  passwordEdit->setFocus();
+  passwordEdit_->clear();
+  passwordEdit_->setFocus();
 }
 
 void PasswordDialog::onOk() {
-  if (passwordEdit->text() == MasterLogPassword()) {
+  if (passwordEdit_->text() == MasterLogPassword()) {
     emit masterLogChosen(true);
     close();
   } else {

@@ -15,15 +15,6 @@ class PasswordDialog : public CompanionWindow, private UsesDialogs {
  public:
   explicit PasswordDialog(const UiServices& services, QWidget* parent = nullptr);
 
-  QLabel* promptLabel = nullptr;  // "Paßwort eingeben:"
-  QLineEdit* passwordEdit = nullptr;
-  QPushButton* okButton = nullptr;
-  QPushButton* cancelButton = nullptr;
-
-  void onActivate();
-  void onOk();
-  void onCancel();
-
  signals:
   // The password was right (true) or wrong (false).
   void masterLogChosen(bool granted);
@@ -36,4 +27,14 @@ class PasswordDialog : public CompanionWindow, private UsesDialogs {
   void keyPressEvent(QKeyEvent* event) override;
   // The gate closes back to the read-out window, not to the main window.
   void hideEvent(QHideEvent* event) override;
+
+ private:
+  void onActivate();
+  void onOk();
+  void onCancel();
+
+  QLabel* promptLabel_ = nullptr;  // "Paßwort eingeben:"
+  QLineEdit* passwordEdit_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
 };

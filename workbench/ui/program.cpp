@@ -64,9 +64,10 @@ Program::Program(const UiServices& services) : services_(services) {
   w.aboutBox = new AboutBox(state_);
   w.confirmationDialog = new ConfirmationDialog();
   w.settingsDialog = new SettingsDialog(services_, state_, document_, main, *w.confirmationDialog);
-  w.hardwareInfoWindow = new HardwareInfoWindow(services_, state_, document_, main);
+  w.hardwareInfoWindow = new HardwareInfoWindow(services_, document_, main);
   w.passwordDialog = new PasswordDialog(services_);
   w.readOutWindow = new ReadOutWindow(services_, state_, document_, main.deviceCommands(), main, *w.passwordDialog);
+  QObject::connect(w.readOutWindow, &ReadOutWindow::logAdopted, &main, [&main] { main.ShowReadOutLog(); });
   w.serviceTerminal = new ServiceTerminalWindow(commandPort_.get(), main);
   w.searchWindow = new SearchWindow(services_, state_, main.gridCursor(), main);
   w.fileInfoWindow = new FileInfoWindow(services_, document_, *w.fileInfoSheet, *printer_);

@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QToolButton>
 #include <algorithm>
 
 #include "controller/core/controllerline.h"
@@ -22,7 +21,6 @@
 #include "serialport/core/serport.h"
 #include "serialport/ui/guardserport.h"
 #include "workbench/core/logfile.h"
-#include "workbench/ui/mainwindow.h"
 #include "workbench/ui/passworddialog.h"
 
 namespace {
@@ -54,8 +52,8 @@ QString SizeLabel(int64_t size) { return QStringLiteral("bis (") + QString::numb
 
 }  // namespace
 
-ReadOutWindow::ReadOutWindow(const UiServices& services, ProgramState& state, LogDocument& log,
-                             controller::DeviceCommands& device, MainWindow& mainWindow, PasswordDialog& passwordDialog,
+ReadOutWindow::ReadOutWindow(const UiServices& services, const ProgramState& state, LogDocument& log,
+                             controller::DeviceCommands& device, QWidget& mainWindow, PasswordDialog& passwordDialog,
                              QWidget* parent)
     : CompanionWindow(QStringLiteral("Form7"), kCaption, true, parent),
       UsesDialogs(services),
@@ -73,54 +71,56 @@ ReadOutWindow::ReadOutWindow(const UiServices& services, ProgramState& state, Lo
     activateWindow();
   });
 
-  receivedCaptionLabel = new QLabel(QStringLiteral("Empfangene Bytes:"), this);
+  receivedCaptionLabel_ = new QLabel(QStringLiteral("Empfangene Bytes:"), this);
   // The count follows its caption, however wide the font makes it.
-  const int captionWidth = receivedCaptionLabel->sizeHint().width();
-  receivedCaptionLabel->setGeometry(8, 8, captionWidth, 16);
-  receivedByteCountLabel = new QLabel(QStringLiteral("0"), this);
-  receivedByteCountLabel->setObjectName(QStringLiteral("Label1"));
-  receivedByteCountLabel->setGeometry(14 + captionWidth, 8, 80, 16);
-  recordNumberLabel = new QLabel(this);
-  recordNumberLabel->setObjectName(QStringLiteral("Label5"));
-  recordNumberLabel->setGeometry(100 + captionWidth, 8, kWidth - 108 - captionWidth, 16);
-  progressBar = new QProgressBar(this);
-  progressBar->setGeometry(8, 30, kWidth - 16, 20);
-  progressBar->setMaximum(100);
-  progressBar->setTextVisible(false);
-  startButton = new QPushButton(QStringLiteral("Start"), this);
-  startButton->setObjectName(QStringLiteral("Button1"));
-  cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
-  cancelButton->setObjectName(QStringLiteral("Button3"));
-  rangeCheck = new QCheckBox(QStringLiteral("Speicherbereich variabel auslesen"), this);
-  rangeCheck->setObjectName(QStringLiteral("CheckBox1"));
-  rangeGroup = new QGroupBox(QStringLiteral("Speicher Benutzerdefiniert auslesen"), this);
-  rangeGroup->setGeometry(8, 90, kWidth - 16, 68);
-  rangeGroup->hide();
-  rangeFromLabel = new QLabel(QStringLiteral("von 0 (Byte)"), rangeGroup);
-  rangeFromLabel->setGeometry(8, 18, 170, 16);
-  rangeToLabel = new QLabel(QStringLiteral("bis"), rangeGroup);
-  rangeToLabel->setObjectName(QStringLiteral("Label4"));
-  rangeToLabel->setGeometry(190, 18, 180, 16);
-  rangeFromEdit = new QSpinBox(rangeGroup);
-  rangeFromEdit->setObjectName(QStringLiteral("SpinEdit1"));
-  rangeFromEdit->setGeometry(8, 38, 170, 22);
-  rangeToEdit = new QSpinBox(rangeGroup);
-  rangeToEdit->setObjectName(QStringLiteral("SpinEdit2"));
-  rangeToEdit->setGeometry(190, 38, 170, 22);
+  const int captionWidth = receivedCaptionLabel_->sizeHint().width();
+  receivedCaptionLabel_->setGeometry(8, 8, captionWidth, 16);
+  receivedByteCountLabel_ = new QLabel(QStringLiteral("0"), this);
+  receivedByteCountLabel_->setObjectName(QStringLiteral("Label1"));
+  receivedByteCountLabel_->setGeometry(14 + captionWidth, 8, 80, 16);
+  recordNumberLabel_ = new QLabel(this);
+  recordNumberLabel_->setObjectName(QStringLiteral("Label5"));
+  recordNumberLabel_->setGeometry(100 + captionWidth, 8, kWidth - 108 - captionWidth, 16);
+  progressBar_ = new QProgressBar(this);
+  progressBar_->setObjectName(QStringLiteral("pg1"));
+  progressBar_->setGeometry(8, 30, kWidth - 16, 20);
+  progressBar_->setMaximum(100);
+  progressBar_->setTextVisible(false);
+  startButton_ = new QPushButton(QStringLiteral("Start"), this);
+  startButton_->setObjectName(QStringLiteral("Button1"));
+  cancelButton_ = new QPushButton(QStringLiteral("Abbrechen"), this);
+  cancelButton_->setObjectName(QStringLiteral("Button3"));
+  rangeCheck_ = new QCheckBox(QStringLiteral("Speicherbereich variabel auslesen"), this);
+  rangeCheck_->setObjectName(QStringLiteral("CheckBox1"));
+  rangeGroup_ = new QGroupBox(QStringLiteral("Speicher Benutzerdefiniert auslesen"), this);
+  rangeGroup_->setObjectName(QStringLiteral("GroupBox1"));
+  rangeGroup_->setGeometry(8, 90, kWidth - 16, 68);
+  rangeGroup_->hide();
+  rangeFromLabel_ = new QLabel(QStringLiteral("von 0 (Byte)"), rangeGroup_);
+  rangeFromLabel_->setGeometry(8, 18, 170, 16);
+  rangeToLabel_ = new QLabel(QStringLiteral("bis"), rangeGroup_);
+  rangeToLabel_->setObjectName(QStringLiteral("Label4"));
+  rangeToLabel_->setGeometry(190, 18, 180, 16);
+  rangeFromEdit_ = new QSpinBox(rangeGroup_);
+  rangeFromEdit_->setObjectName(QStringLiteral("SpinEdit1"));
+  rangeFromEdit_->setGeometry(8, 38, 170, 22);
+  rangeToEdit_ = new QSpinBox(rangeGroup_);
+  rangeToEdit_->setObjectName(QStringLiteral("SpinEdit2"));
+  rangeToEdit_->setGeometry(190, 38, 170, 22);
   SetRangeLayout(false);
 
-  readPort = new TSerPort();
-  ApplyControllerLineSettings(*readPort);
-  readPort->Timeouts().SetReadInterval(1);
-  readPort->Timeouts().SetReadTotalMultiplier(0);
-  readPort->Timeouts().SetReadTotalConstant(200);
+  readPort_ = new TSerPort();
+  ApplyControllerLineSettings(*readPort_);
+  readPort_->Timeouts().SetReadInterval(1);
+  readPort_->Timeouts().SetReadTotalMultiplier(0);
+  readPort_->Timeouts().SetReadTotalConstant(200);
 
-  reader_ = new readout::LogReadOut(*readPort, this);
+  reader_ = new readout::LogReadOut(*readPort_, this);
   reader_->SetObserver(this);
 
-  connect(startButton, &QPushButton::clicked, this, [this] { onStart(); });
-  connect(cancelButton, &QPushButton::clicked, this, [this] { GuardSerPort([this] { onCancel(); }, this); });
-  connect(rangeCheck, &QCheckBox::clicked, this, [this] { onRangeCheckClicked(); });
+  connect(startButton_, &QPushButton::clicked, this, [this] { onStart(); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { GuardSerPort([this] { onCancel(); }, this); });
+  connect(rangeCheck_, &QCheckBox::clicked, this, [this] { onRangeCheckClicked(); });
   // Keys are seen by the window first, whichever control has the focus.
   installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
@@ -128,16 +128,18 @@ ReadOutWindow::ReadOutWindow(const UiServices& services, ProgramState& state, Lo
 
 ReadOutWindow::~ReadOutWindow() {
   delete reader_;
-  delete readPort;
+  delete readPort_;
 }
+
+void ReadOutWindow::TakeOverPort(const std::string& portName) { readPort_->SetPort(portName); }
 
 void ReadOutWindow::SetRangeLayout(bool open) {
   setFixedSize(kWidth, open ? kHeightOpen : kHeightClosed);
   const int top = open ? kButtonTopOpen : kButtonTopClosed;
-  startButton->setGeometry(8, top, 90, 25);
-  cancelButton->setGeometry(106, top, 90, 25);
-  rangeCheck->setGeometry(204, top + 2, kWidth - 212, 22);
-  rangeGroup->setVisible(open);
+  startButton_->setGeometry(8, top, 90, 25);
+  cancelButton_->setGeometry(106, top, 90, 25);
+  rangeCheck_->setGeometry(204, top + 2, kWidth - 212, 22);
+  rangeGroup_->setVisible(open);
 }
 
 // --- showing and closing -----------------------------------------------------------
@@ -149,24 +151,24 @@ void ReadOutWindow::showEvent(QShowEvent* event) {
 }
 
 void ReadOutWindow::onActivate() {
-  readPort->Buffer().SetInputSize(bytes::ClampToInt32(int64_t{expectedByteCount_} + 1024));
+  readPort_->Buffer().SetInputSize(bytes::ClampToInt32(int64_t{expectedByteCount_} + 1024));
   SelectUserLog();
-  rangeCheck->setChecked(false);
+  rangeCheck_->setChecked(false);
   SetRangeLayout(false);
-  for (QSpinBox* s : {rangeFromEdit, rangeToEdit}) s->setValue(0);
+  for (QSpinBox* s : {rangeFromEdit_, rangeToEdit_}) s->setValue(0);
   LetMessagesRun();
-  readPort->Open();
-  startButton->setEnabled(true);
-  rangeCheck->setEnabled(true);
-  rangeFromEdit->setEnabled(true);
-  rangeToEdit->setEnabled(true);
+  readPort_->Open();
+  startButton_->setEnabled(true);
+  rangeCheck_->setEnabled(true);
+  rangeFromEdit_->setEnabled(true);
+  rangeToEdit_->setEnabled(true);
   readOutNotStarted_ = true;
   reader_->Reset();
   log_.ReceiveLines().clear();
-  progressBar->setValue(0);
-  receivedByteCountLabel->setText(QStringLiteral("0"));
-  recordNumberLabel->clear();
-  startButton->setFocus();
+  progressBar_->setValue(0);
+  receivedByteCountLabel_->setText(QStringLiteral("0"));
+  recordNumberLabel_->clear();
+  startButton_->setFocus();
 }
 
 void ReadOutWindow::hideEvent(QHideEvent* event) {
@@ -174,7 +176,7 @@ void ReadOutWindow::hideEvent(QHideEvent* event) {
     // Closed while reading: that is "Abbrechen", the controller is told to
     // stop before the port closes.
     if (reader_->Reading()) reader_->Abort();
-    readPort->Close();
+    readPort_->Close();
   }
   CompanionWindow::hideEvent(event);  // enables the main window, which reopens its port
 }
@@ -191,21 +193,21 @@ void ReadOutWindow::ShowMainWindow() {
 // --- user-log / master-log choice -------------------------------------------------------
 
 void ReadOutWindow::ShowLogLimits(int64_t size) {
-  rangeToLabel->setText(SizeLabel(size));
-  for (QSpinBox* s : {rangeFromEdit, rangeToEdit}) s->setMaximum(std::max(bytes::ClampToInt32(size), 0));
+  rangeToLabel_->setText(SizeLabel(size));
+  for (QSpinBox* s : {rangeFromEdit_, rangeToEdit_}) s->setMaximum(std::max(bytes::ClampToInt32(size), 0));
 }
 
 void ReadOutWindow::SelectUserLog() {
   setWindowTitle(kCaption);
   // The user log's limits, also after an earlier choice of the master log.
   ShowLogLimits(log_.Device().UserLogSize);
-  state_.ReadOutMode = 1;
+  mode_ = ReadOutMode::UserLog;
   log_.SetLogType("1");
 }
 
 void ReadOutWindow::SelectMasterLog() {
   setWindowTitle(kCaptionMaster);
-  state_.ReadOutMode = 2;
+  mode_ = ReadOutMode::MasterLog;
   log_.SetLogType("2");
   ShowLogLimits(log_.Device().MasterLogSize);
 }
@@ -223,9 +225,9 @@ bool ReadOutWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (onKeyDown(key->key(), key->modifiers())) return true;
-    const bool inToField = watched == rangeToEdit || (watched && watched->parent() == rangeToEdit);
+    const bool inToField = watched == rangeToEdit_ || (watched && watched->parent() == rangeToEdit_);
     if (inToField && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      startButton->click();
+      startButton_->click();
       return true;
     }
   }
@@ -233,9 +235,9 @@ bool ReadOutWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ReadOutWindow::onRangeCheckClicked() {
-  const bool open = rangeCheck->isChecked();
+  const bool open = rangeCheck_->isChecked();
   SetRangeLayout(open);
-  if (open) rangeFromEdit->setFocus();
+  if (open) rangeFromEdit_->setFocus();
 }
 
 // --- the read-out ------------------------------------------------------------------------
@@ -243,25 +245,25 @@ void ReadOutWindow::onRangeCheckClicked() {
 void ReadOutWindow::onStart() {
   const ProgramState& st = state_;
   readout::Request request;
-  request.master = st.ReadOutMode == 2;
+  request.master = mode_ == ReadOutMode::MasterLog;
   request.logSizeText = request.master ? log_.Device().MasterLogSizeText : log_.Device().UserLogSizeText;
   request.logSize = request.master ? log_.Device().MasterLogSize : log_.Device().UserLogSize;
   request.systemInfoIncomplete = device_.SystemInfoIncomplete();
-  request.range = rangeCheck->isChecked();
-  request.from = rangeFromEdit->value();
-  request.to = rangeToEdit->value();
+  request.range = rangeCheck_->isChecked();
+  request.from = rangeFromEdit_->value();
+  request.to = rangeToEdit_->value();
   // A range must lie within the log; nothing is sent for one that does not.
   if (!readout::RangeFits(request)) {
     ShowMessage(MsgKind::Error, kInvalidRange, MsgButtons::Ok, this);
-    rangeFromEdit->setValue(0);
-    rangeToEdit->setValue(0);
-    rangeFromEdit->setFocus();
+    rangeFromEdit_->setValue(0);
+    rangeToEdit_->setValue(0);
+    rangeFromEdit_->setFocus();
     return;
   }
-  startButton->setEnabled(false);
-  rangeCheck->setEnabled(false);
-  rangeFromEdit->setEnabled(false);
-  rangeToEdit->setEnabled(false);
+  startButton_->setEnabled(false);
+  rangeCheck_->setEnabled(false);
+  rangeFromEdit_->setEnabled(false);
+  rangeToEdit_->setEnabled(false);
 
   const ProgramSettings& s = st.Settings;
   reader_->SetSettings({s.CommandDelay, s.ReadOutSizeDelay, s.ReadOutLimitBytes, s.ShowLogByteCount == 1});
@@ -311,7 +313,7 @@ void ReadOutWindow::Finish(readout::Outcome outcome) {
       AdoptReadData();
       break;
   }
-  readPort->Close();
+  readPort_->Close();
   if (isVisible()) CloseWindow();
   ShowMainWindow();
 }
@@ -331,15 +333,15 @@ void ReadOutWindow::ReadingStarts() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-void ReadOutWindow::SizeKnown(int32_t size) { rangeToLabel->setText(SizeLabel(size)); }
+void ReadOutWindow::SizeKnown(int32_t size) { rangeToLabel_->setText(SizeLabel(size)); }
 
 void ReadOutWindow::ShowProgress(const readout::Progress& p) {
-  if (progressBar->maximum() != std::max(p.maximum, 0)) progressBar->setMaximum(std::max(p.maximum, 0));
+  if (progressBar_->maximum() != std::max(p.maximum, 0)) progressBar_->setMaximum(std::max(p.maximum, 0));
   // The first six bytes are not shown.
   const bool shown = p.received >= 7;
-  progressBar->setValue(shown ? std::min(p.received, progressBar->maximum()) : 0);
-  receivedByteCountLabel->setText(shown ? QString::number(p.received) : QStringLiteral("0"));
-  recordNumberLabel->setText(QStringLiteral("(Datensatz Nr.: ") + QString::number(p.records) + QStringLiteral(")"));
+  progressBar_->setValue(shown ? std::min(p.received, progressBar_->maximum()) : 0);
+  receivedByteCountLabel_->setText(shown ? QString::number(p.received) : QStringLiteral("0"));
+  recordNumberLabel_->setText(QStringLiteral("(Datensatz Nr.: ") + QString::number(p.records) + QStringLiteral(")"));
 }
 
 void ReadOutWindow::onCancel() {
@@ -357,10 +359,9 @@ void ReadOutWindow::onCancel() {
 }
 
 void ReadOutWindow::AdoptReadData() {
-  MainWindow& mainWindow = mainWindow_;
   const ProgramState& st = state_;
   if (log_.ReceiveLines().empty()) {
-    ShowMessage(MsgKind::Error, kNoRecord, MsgButtons::Ok, &mainWindow);
+    ShowMessage(MsgKind::Error, kNoRecord, MsgButtons::Ok, &mainWindow_);
     return;
   }
   DeviceFields& d = log_.Device();
@@ -369,21 +370,6 @@ void ReadOutWindow::AdoptReadData() {
   d.ReadOutDate = now.date().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
   d.ReadOutTime = now.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
 
-  if (!log_.AdoptReadOut(logfile::BuildHeader(st.LogHeaderCode, d, st.ReadOutMode))) return;
-
-  const uint8_t filter = st.Settings.DefaultFilterIndex;
-  if (filter >= 1) {
-    mainWindow.BuildEntryList();
-    mainWindow.FillEntryGrid();
-    mainWindow.SelectListChoice(filter);
-    mainWindow.ApplyFilter();
-  } else {
-    LetMessagesRun();
-    LetMessagesRun();
-    mainWindow.BuildEntryList();
-    mainWindow.FillEntryGrid();
-  }
-  log_.SetUnsaved(true);
-  mainWindow.ShowEntryCount();
-  if (st.Settings.OldestFirst == 1) mainWindow.SpeedButton(9)->click();
+  if (!log_.AdoptReadOut(logfile::BuildHeader(st.LogHeaderCode, d, static_cast<int>(mode_)))) return;
+  emit logAdopted();
 }

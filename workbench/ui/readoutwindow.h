@@ -5,9 +5,10 @@
 // window. The reading itself is readout::LogReadOut; the window chooses
 // what to read, shows the progress and ends the read-out.
 //
-// The main window hands its port over (onReadOut) and closes its
+// The main window hands its port over (TakeOverPort) and closes its
 // own; closing this window closes the read-out port and gives the main
-// window back, which reopens its port at its next activation.
+// window back, which reopens its port at its next activation. A log read
+// and taken over is announced by logAdopted; the main window shows it.
 
 #include <QString>
 #include <cstdint>
@@ -19,7 +20,6 @@
 #include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
 
-class MainWindow;
 namespace controller {
 class DeviceCommands;
 }
@@ -38,35 +38,41 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
   Q_OBJECT
 
  public:
-  ReadOutWindow(const UiServices& services, ProgramState& state, LogDocument& log, controller::DeviceCommands& device,
-                MainWindow& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
+  // What a read-out reads; the password gate chooses.
+  enum class ReadOutMode : uint8_t { UserLog = 1, MasterLog = 2 };
+
+  // `mainWindow` is enabled and brought back when the read-out ends.
+  ReadOutWindow(const UiServices& services, const ProgramState& state, LogDocument& log, controller::DeviceCommands& device,
+                QWidget& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
   ~ReadOutWindow() override;
 
-  // --- components
-  QLabel* receivedCaptionLabel = nullptr;    // "Empfangene Bytes:"
-  QLabel* receivedByteCountLabel = nullptr;  // received byte count
-  QLabel* recordNumberLabel = nullptr;       // "(Datensatz Nr.: …)"
-  QProgressBar* progressBar = nullptr;
-  QPushButton* startButton = nullptr;   // "Start"
-  QPushButton* cancelButton = nullptr;  // "Abbrechen"
-  QCheckBox* rangeCheck = nullptr;      // "Speicherbereich variabel auslesen"
-  QGroupBox* rangeGroup = nullptr;      // "Speicher Benutzerdefiniert auslesen"
-  QLabel* rangeFromLabel = nullptr;     // "von 0 (Byte)"
-  QLabel* rangeToLabel = nullptr;       // "bis (... Bytes)"
-  QSpinBox* rangeFromEdit = nullptr;
-  QSpinBox* rangeToEdit = nullptr;
+  // The read-out port reads from the port `portName` from the next
+  // activation on.
+  void TakeOverPort(const std::string& portName);
   // The read-out port: the command port's line settings, but a one-byte
   // read ends as soon as a byte came or after 200 ms.
-  TSerPort* readPort = nullptr;
-  // The size query and the reading, on readPort.
+  const TSerPort& ReadPort() const { return *readPort_; }
+  // The size query and the reading, on the read-out port.
   readout::LogReadOut& Reader() { return *reader_; }
+  // The log the next "Start" reads.
+  ReadOutMode Mode() const { return mode_; }
+  // Key chords; true when the key was used (Ctrl+Shift+P: password gate).
+  bool onKeyDown(int key, Qt::KeyboardModifiers shift);
 
-  // --- handlers
+ signals:
+  // The records read became the current log (its raw lines, a header in
+  // front); it is still to be listed and shown.
+  void logAdopted();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
   // Prepares a read-out; runs when the window is shown (not when the
   // password gate closes over it).
   void onActivate();
-  // Key chords; true when the key was used (Ctrl+Shift+P: password gate).
-  bool onKeyDown(int key, Qt::KeyboardModifiers shift);
   void onRangeCheckClicked();
   void onStart();   // "Start"
   void onCancel();  // "Abbrechen"
@@ -76,13 +82,6 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
   // The password gate's results.
   void SelectUserLog();
   void SelectMasterLog();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   // Closes the window (which closes the port and gives the main window back).
   void CloseWindow();
   void SetRangeLayout(bool open);
@@ -97,14 +96,30 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
   void SizeKnown(int32_t size) override;
   void ShowProgress(const readout::Progress& progress) override;
 
+  // --- components
+  QLabel* receivedCaptionLabel_ = nullptr;    // "Empfangene Bytes:"
+  QLabel* receivedByteCountLabel_ = nullptr;  // received byte count
+  QLabel* recordNumberLabel_ = nullptr;       // "(Datensatz Nr.: …)"
+  QProgressBar* progressBar_ = nullptr;
+  QPushButton* startButton_ = nullptr;   // "Start"
+  QPushButton* cancelButton_ = nullptr;  // "Abbrechen"
+  QCheckBox* rangeCheck_ = nullptr;      // "Speicherbereich variabel auslesen"
+  QGroupBox* rangeGroup_ = nullptr;      // "Speicher Benutzerdefiniert auslesen"
+  QLabel* rangeFromLabel_ = nullptr;     // "von 0 (Byte)"
+  QLabel* rangeToLabel_ = nullptr;       // "bis (... Bytes)"
+  QSpinBox* rangeFromEdit_ = nullptr;
+  QSpinBox* rangeToEdit_ = nullptr;
+
+  TSerPort* readPort_ = nullptr;
   readout::LogReadOut* reader_ = nullptr;
+  ReadOutMode mode_ = ReadOutMode::UserLog;
   // Bytes asked for by the last read-out; sizes the port's input buffer
   // at the next activation.
   int32_t expectedByteCount_ = 0;
   bool readOutNotStarted_ = true;
-  ProgramState& state_;
+  const ProgramState& state_;
   LogDocument& log_;
   controller::DeviceCommands& device_;
-  MainWindow& mainWindow_;
+  QWidget& mainWindow_;
   PasswordDialog& passwordDialog_;
 };

@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "platform/core/settingsstore.h"
+#include "tests/common/controls.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
@@ -39,21 +40,28 @@ class HardwareInfoWindowTest : public ::testing::Test {
   // Shown as the hardware command shows it: main window disabled first.
   void Open() {
     MainWin()->setEnabled(false);
-    hardwareWindow->serialNumberLabel->setText(QStringLiteral("4711"));
-    hardwareWindow->firmwareVersionLabel->setText(QStringLiteral("V 4.12"));
-    hardwareWindow->flashSerialLabel->setText(QStringLiteral("FS00012345"));
-    hardwareWindow->flashReferenceLabel->setText(QStringLiteral("FR00000042"));
-    hardwareWindow->memorySizeLabel->setText(QStringLiteral("0016777216 Bytes (16 MB)"));
-    hardwareWindow->freeMemoryGauge->SetMaxValue(1000);
-    hardwareWindow->freeMemoryGauge->SetProgress(700);
-    hardwareWindow->freeMemoryGauge->SetBackColor(gaugecolor::Red);
+    Label("Label4")->setText(QStringLiteral("4711"));
+    Label("Label5")->setText(QStringLiteral("V 4.12"));
+    Label("Label7")->setText(QStringLiteral("FS00012345"));
+    Label("Label9")->setText(QStringLiteral("FR00000042"));
+    Label("Label11")->setText(QStringLiteral("0016777216 Bytes (16 MB)"));
+    Gauge()->SetMaxValue(1000);
+    Gauge()->SetProgress(700);
+    Gauge()->SetBackColor(gaugecolor::Red);
     hardwareWindow->show();
     testutil::Pump();
   }
   // A key pressed while the button has the focus: the window sees it first.
   void Press(int key, Qt::KeyboardModifiers shift) {
     QKeyEvent press(QEvent::KeyPress, key, shift);
-    QCoreApplication::sendEvent(hardwareWindow->closeButton, &press);
+    QCoreApplication::sendEvent(CloseButton(), &press);
+  }
+
+  // The window's controls, by their object names.
+  QLabel* Label(const char* name) const { return testutil::Control<QLabel>(*hardwareWindow, QString::fromLatin1(name)); }
+  ProgressGauge* Gauge() const { return testutil::Control<ProgressGauge>(*hardwareWindow, QStringLiteral("Gauge1")); }
+  QPushButton* CloseButton() const {
+    return testutil::Control<QPushButton>(*hardwareWindow, QStringLiteral("Button1"));
   }
 
   ScriptedDialogs dialogs;
@@ -65,45 +73,45 @@ TEST_F(HardwareInfoWindowTest, TheWindowAndItsControls) {
   EXPECT_EQ(hardwareWindow->windowTitle(), QStringLiteral("Hardware Informationen Ablaufchronistik"));
   EXPECT_TRUE(hardwareWindow->reenablesMain());
   EXPECT_FALSE(hardwareWindow->isVisible());
-  EXPECT_EQ(hardwareWindow->closeButton->text(), QStringLiteral("Schließen"));
+  EXPECT_EQ(CloseButton()->text(), QStringLiteral("Schließen"));
   QStringList captions;
   for (QLabel* l : hardwareWindow->findChildren<QLabel*>())
     if (l->objectName().isEmpty()) captions << l->text();
   EXPECT_EQ(captions, (QStringList{"Serien Nr.:", "Firmwareversion:", "Flashserial.:", "Flash Referenz:",
                                    "Speichergröße:", "Freier Speicherplatz:"}));
   for (QLabel* value :
-       {hardwareWindow->serialNumberLabel, hardwareWindow->firmwareVersionLabel, hardwareWindow->flashSerialLabel,
-        hardwareWindow->flashReferenceLabel, hardwareWindow->memorySizeLabel})
+       {Label("Label4"), Label("Label5"), Label("Label7"),
+        Label("Label9"), Label("Label11")})
     EXPECT_TRUE(value->font().bold()) << value->objectName().toStdString();
-  EXPECT_FALSE(hardwareWindow->driveImage->pixmap().isNull());
+  EXPECT_FALSE(Label("Image1")->pixmap().isNull());
   // Green bar on white at start.
-  EXPECT_EQ(hardwareWindow->freeMemoryGauge->ForeColor(), gaugecolor::Green);
-  EXPECT_EQ(hardwareWindow->freeMemoryGauge->BackColor(), gaugecolor::White);
-  EXPECT_EQ(hardwareWindow->freeMemoryGauge->Progress(), 0);
+  EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Green);
+  EXPECT_EQ(Gauge()->BackColor(), gaugecolor::White);
+  EXPECT_EQ(Gauge()->Progress(), 0);
 }
 
 TEST_F(HardwareInfoWindowTest, CloseResetsTheWindowAndGivesTheMainWindowBack) {
   Open();
   ASSERT_FALSE(MainWin()->isEnabled());
-  hardwareWindow->closeButton->click();
+  CloseButton()->click();
   EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->isEnabled(); }, 5000));
   EXPECT_FALSE(hardwareWindow->isVisible());
-  EXPECT_EQ(hardwareWindow->serialNumberLabel->text(), QString());
-  EXPECT_EQ(hardwareWindow->firmwareVersionLabel->text(), QString());
-  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QString());
-  EXPECT_EQ(hardwareWindow->flashSerialLabel->text(), QStringLiteral("FS00012345"));  // kept until the next fill
-  EXPECT_EQ(hardwareWindow->flashReferenceLabel->text(), QStringLiteral("FR00000042"));
-  EXPECT_EQ(hardwareWindow->freeMemoryGauge->Progress(), 0);
-  EXPECT_EQ(hardwareWindow->freeMemoryGauge->MaxValue(), 1000);
-  EXPECT_EQ(hardwareWindow->freeMemoryGauge->BackColor(), gaugecolor::White);
+  EXPECT_EQ(Label("Label4")->text(), QString());
+  EXPECT_EQ(Label("Label5")->text(), QString());
+  EXPECT_EQ(Label("Label11")->text(), QString());
+  EXPECT_EQ(Label("Label7")->text(), QStringLiteral("FS00012345"));  // kept until the next fill
+  EXPECT_EQ(Label("Label9")->text(), QStringLiteral("FR00000042"));
+  EXPECT_EQ(Gauge()->Progress(), 0);
+  EXPECT_EQ(Gauge()->MaxValue(), 1000);
+  EXPECT_EQ(Gauge()->BackColor(), gaugecolor::White);
 }
 
 TEST_F(HardwareInfoWindowTest, TheCloseBoxDoesTheSame) {
   Open();
   hardwareWindow->close();  // as the window's close box
   EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->isEnabled(); }, 5000));
-  EXPECT_EQ(hardwareWindow->serialNumberLabel->text(), QString());
-  EXPECT_EQ(hardwareWindow->freeMemoryGauge->BackColor(), gaugecolor::White);
+  EXPECT_EQ(Label("Label4")->text(), QString());
+  EXPECT_EQ(Gauge()->BackColor(), gaugecolor::White);
 }
 
 TEST_F(HardwareInfoWindowTest, CtrlF10ShowsTheLogSizesOncePerOpening) {
@@ -113,12 +121,12 @@ TEST_F(HardwareInfoWindowTest, CtrlF10ShowsTheLogSizesOncePerOpening) {
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Speicher Information:\rMem 1: 131072 Bytes\rMem 2: 65536 Bytes"));
-  EXPECT_TRUE(State().HardwareWindowFlag);
+  EXPECT_TRUE(hardwareWindow->MemoryMessageShown());
   Press(Qt::Key_F10, Qt::ControlModifier);
   EXPECT_EQ(dialogs.shown.size(), 1u);
   // Again after closing and opening.
   hardwareWindow->close();
-  EXPECT_FALSE(State().HardwareWindowFlag);
+  EXPECT_FALSE(hardwareWindow->MemoryMessageShown());
   Open();
   Doc().Device().UserLogSize = 0;
   Doc().Device().MasterLogSize = 0;
@@ -134,7 +142,7 @@ TEST_F(HardwareInfoWindowTest, OnlyCtrlF10ShowsTheMessage) {
   Press(Qt::Key_F10, Qt::ControlModifier | Qt::AltModifier);
   Press(Qt::Key_F9, Qt::ControlModifier);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_FALSE(State().HardwareWindowFlag);
+  EXPECT_FALSE(hardwareWindow->MemoryMessageShown());
   // Also when the window itself has the key.
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ControlModifier);
   QCoreApplication::sendEvent(hardwareWindow, &press);
@@ -145,9 +153,9 @@ TEST_F(HardwareInfoWindowTest, ADoubleClickOnTheFlashSerialCopiesIt) {
   Open();
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
   const QPointF at(2, 2);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, hardwareWindow->flashSerialLabel->mapToGlobal(at), Qt::LeftButton,
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, Label("Label7")->mapToGlobal(at), Qt::LeftButton,
                   Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(hardwareWindow->flashSerialLabel, &dbl);
+  QCoreApplication::sendEvent(Label("Label7"), &dbl);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FS00012345"));
   // Exactly the device field, not the label's caption or text.
   Doc().Device().FlashSerial = " 12345 ";

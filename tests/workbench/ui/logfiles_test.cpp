@@ -590,7 +590,7 @@ TEST_F(LogFilesTest, UnsavedDataQuestion) {
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(dialogs.shown.size(), c.save == Fails ? 2u : 1u);
-    EXPECT_EQ(State().ProceedAllowed, c.proceeds ? 1 : 0);
+    EXPECT_EQ(Doc().EntryLines().empty(), c.proceeds) << "the answer lets \"Neu\" go on";
     EXPECT_EQ(Doc().Unsaved(), c.unsavedAfter);
     EXPECT_EQ(Doc().RawLines().empty(), c.proceeds) << "Neu clears the log only when it goes on";
     if (!c.proceeds) {
@@ -610,7 +610,7 @@ TEST_F(LogFilesTest, NoQuestionWhenNothingIsUnsaved) {
   OpenSample();
   f->onNewLog();
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_TRUE(State().ProceedAllowed);
+  EXPECT_TRUE(Doc().EntryLines().empty()) << "\"Neu\" goes on";
 }
 
 TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {

@@ -30,6 +30,7 @@
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
+#include "tests/common/controls.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
@@ -129,7 +130,7 @@ class ReadOutTest : public ::testing::Test {
   void When(std::function<bool()> ready, std::function<void()> action) {
     auto done = std::make_shared<bool>(false);
     poll = std::make_unique<QObject>();
-    QObject::connect(readOut->progressBar, &QProgressBar::valueChanged, poll.get(), [ready, action, done] {
+    QObject::connect(testutil::Control<QProgressBar>(*readOut, "pg1"), &QProgressBar::valueChanged, poll.get(), [ready, action, done] {
       if (*done || !ready()) return;
       *done = true;
       action();
@@ -138,16 +139,16 @@ class ReadOutTest : public ::testing::Test {
 
   // The read-out command and "Start".
   void ReadOut() {
-    MainWin()->SpeedButton(4)->click();
+    testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
     ASSERT_TRUE(readOut->isVisible()) << dialogs.texts().join("|").toStdString();
-    readOut->startButton->click();
+    testutil::Control<QPushButton>(*readOut, "Button1")->click();
   }
 
   // Ctrl+Shift+P in the read-out window, then `password` and "OK" in the gate.
   void EnterPassword(const QString& password) {
     QTimer::singleShot(0, passwordGate, [this, password] {
-      passwordGate->passwordEdit->setText(password);
-      passwordGate->okButton->click();
+      testutil::Control<QLineEdit>(*passwordGate, "Edit1")->setText(password);
+      testutil::Control<QPushButton>(*passwordGate, "OKBtn")->click();
     });
     QTimer::singleShot(10000, passwordGate, [this] { passwordGate->close(); });  // never hang
     EXPECT_TRUE(readOut->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
@@ -192,7 +193,7 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
                                                       "at+logtype " + std::to_string(bytes.size())}));
   EXPECT_EQ(readOut->Reader().ReceivedByteCount(), static_cast<int32_t>(bytes.size()) - 1);
   EXPECT_GE(readOut->Reader().EmptyReadCount(), 1);  // the NUL byte
-  EXPECT_EQ(readOut->recordNumberLabel->text(), QStringLiteral("(Datensatz Nr.: 6)"));
+  EXPECT_EQ(testutil::Control<QLabel>(*readOut, "Label5")->text(), QStringLiteral("(Datensatz Nr.: 6)"));
 
   const DeviceFields& d = Doc().Device();
   EXPECT_TRUE(QDate::fromString(QString::fromStdString(d.ReadOutDate), QStringLiteral("dd.MM.yyyy")).isValid());
@@ -207,7 +208,7 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_EQ(Doc().LogType(), "1");
 
   EXPECT_FALSE(readOut->isVisible());
-  EXPECT_FALSE(readOut->readPort->Connected());
+  EXPECT_FALSE(readOut->ReadPort().Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_TRUE(TakesItsPortBack());
 }
@@ -227,7 +228,7 @@ TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
   State().Settings.OldestFirst = 0;
   State().Settings.DefaultFilterIndex = 1;
   ReadOut();
-  EXPECT_EQ(MainWin()->listChoiceBox()->currentIndex(), 1);
+  EXPECT_EQ(testutil::Control<QComboBox>(*MainWin(), "ComboBox1")->currentIndex(), 1);
   EXPECT_EQ(Doc().RawLines().size(), entries.size() + 1);
   EXPECT_TRUE(Doc().Unsaved());
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
@@ -240,16 +241,16 @@ TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
   sim.SetMasterLog(master);
   sim.SetSysInfo(ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000000100",
                                         Digits10(master.size()), "FR00000042"));
-  MainWin()->SpeedButton(4)->click();
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
   ASSERT_TRUE(readOut->isVisible());
 
   EnterPassword(QString::fromLatin1(kMasterPassword));
   EXPECT_EQ(readOut->windowTitle(), QStringLiteral("Ablaufchronistik auslesen (Masterlog)"));
-  EXPECT_EQ(State().ReadOutMode, 2);
-  EXPECT_EQ(readOut->rangeToLabel->text(), QStringLiteral("bis (%1 Bytes)").arg(master.size()));
+  EXPECT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::MasterLog);
+  EXPECT_EQ(testutil::Control<QLabel>(*readOut, "Label4")->text(), QStringLiteral("bis (%1 Bytes)").arg(master.size()));
   EXPECT_TRUE(dialogs.shown.empty());
 
-  readOut->startButton->click();
+  testutil::Control<QPushButton>(*readOut, "Button1")->click();
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Count("at+masterlogsize"), 1);
   EXPECT_EQ(sim.Commands().back(), "at+masterlogtype " + std::to_string(master.size()));
@@ -260,43 +261,43 @@ TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
 
 TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
   UserLog(Framed({logtest::Entries()[0]}));
-  MainWin()->SpeedButton(4)->click();
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
   ASSERT_TRUE(readOut->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(State().ReadOutMode, 2);
+  ASSERT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::MasterLog);
   // The letter case counts.
   EnterPassword(QString::fromLatin1(kMasterPassword).toLower());
   EXPECT_EQ(dialogs.texts(), QStringList{kWrongPassword});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
-  EXPECT_EQ(State().ReadOutMode, 1);
+  EXPECT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::UserLog);
   EXPECT_EQ(Doc().LogType(), "1");
   EXPECT_EQ(readOut->windowTitle(), QStringLiteral("Ablaufchronistik auslesen"));
   EXPECT_TRUE(readOut->isVisible());
   dialogs.shown.clear();
-  readOut->startButton->click();
+  testutil::Control<QPushButton>(*readOut, "Button1")->click();
   EXPECT_EQ(sim.Count("at+logsize"), 1);
   EXPECT_EQ(sim.Count("at+masterlogsize"), 0);
   EXPECT_EQ(Doc().RawLines().size(), 2u);
 }
 
 TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
-  MainWin()->SpeedButton(4)->click();
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
   ASSERT_TRUE(readOut->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(State().ReadOutMode, 2);
+  ASSERT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::MasterLog);
   QTimer::singleShot(0, passwordGate, [this] {
-    passwordGate->passwordEdit->setText(QStringLiteral("falsch"));
+    testutil::Control<QLineEdit>(*passwordGate, "Edit1")->setText(QStringLiteral("falsch"));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(passwordGate, &escape);
   });
   QTimer::singleShot(10000, passwordGate, [this] { passwordGate->close(); });  // never hang
   readOut->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(State().ReadOutMode, 2);
+  EXPECT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::MasterLog);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(readOut->isVisible());
   // Ctrl+Alt+Shift+P is not the chord.
   EXPECT_FALSE(readOut->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
-  readOut->cancelButton->click();
+  testutil::Control<QPushButton>(*readOut, "Button3")->click();
 }
 
 TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
@@ -309,7 +310,7 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     // Two records, then the controller is still busy; the full log would be larger.
     UserLog(Framed(entries), 4000);
     sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-    When([this] { return readOut->Reader().RecordCount() >= 2; }, [this] { readOut->cancelButton->click(); });
+    When([this] { return readOut->Reader().RecordCount() >= 2; }, [this] { testutil::Control<QPushButton>(*readOut, "Button3")->click(); });
     dialogs.answer(keep ? MsgResult::Yes : MsgResult::No);
     ReadOut();
 
@@ -357,7 +358,7 @@ TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
   EXPECT_EQ(dialogs.shown[0].text, kConnectionLost);
   EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
   EXPECT_FALSE(readOut->isVisible());
-  EXPECT_FALSE(readOut->readPort->Connected());
+  EXPECT_FALSE(readOut->ReadPort().Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
 }
 
@@ -411,7 +412,7 @@ TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
   UserLog(Framed({logtest::Entries()[0]}), 200000);
   State().Settings.ReadOutLimitBytes = int64_t{150} * 1024;
   State().Settings.ShowLogByteCount = 1;
-  When([this] { return readOut->Reader().RecordCount() >= 1; }, [this] { readOut->cancelButton->click(); });
+  When([this] { return readOut->Reader().RecordCount() >= 1; }, [this] { testutil::Control<QPushButton>(*readOut, "Button3")->click(); });
   dialogs.answer(MsgResult::Ok);
   dialogs.answer(MsgResult::No);
   ReadOut();
@@ -426,14 +427,14 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
   for (int i = 0; bytes.size() < 1000; ++i) bytes += ControllerSim::Record(logtest::Entries()[i % 5]);
   bytes.resize(1000);
   UserLog(bytes);
-  MainWin()->SpeedButton(4)->click();
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
   ASSERT_TRUE(readOut->isVisible());
-  readOut->rangeCheck->click();
-  EXPECT_TRUE(readOut->rangeGroup->isVisibleTo(readOut));
+  testutil::Control<QCheckBox>(*readOut, "CheckBox1")->click();
+  EXPECT_TRUE(testutil::Control<QGroupBox>(*readOut, "GroupBox1")->isVisibleTo(readOut));
   EXPECT_EQ(readOut->height(), 225);
-  readOut->rangeFromEdit->setValue(100);
-  readOut->rangeToEdit->setValue(300);
-  readOut->startButton->click();
+  testutil::Control<QSpinBox>(*readOut, "SpinEdit1")->setValue(100);
+  testutil::Control<QSpinBox>(*readOut, "SpinEdit2")->setValue(300);
+  testutil::Control<QPushButton>(*readOut, "Button1")->click();
   EXPECT_EQ(sim.Commands().back(), "at+logtype 900");
   EXPECT_EQ(readOut->Reader().ReceivedByteCount(), 200);
   EXPECT_TRUE(sim.WaitForReceived("at+logtype 900\r\n\x1b\x1b", 5000)) << testing::PrintToString(sim.Received());
@@ -442,26 +443,26 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
 
 TEST_F(ReadOutTest, ARangeWithFromNotBelowToIsRefused) {
   UserLog(Framed({logtest::Entries()[0]}));
-  MainWin()->SpeedButton(4)->click();
-  readOut->rangeCheck->click();
-  readOut->rangeFromEdit->setValue(50);
-  readOut->rangeToEdit->setValue(50);
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
+  testutil::Control<QCheckBox>(*readOut, "CheckBox1")->click();
+  testutil::Control<QSpinBox>(*readOut, "SpinEdit1")->setValue(50);
+  testutil::Control<QSpinBox>(*readOut, "SpinEdit2")->setValue(50);
   // Enter in the to field is "Start".
-  QLineEdit* toField = readOut->rangeToEdit->findChild<QLineEdit*>();
+  QLineEdit* toField = testutil::Control<QSpinBox>(*readOut, "SpinEdit2")->findChild<QLineEdit*>();
   ASSERT_NE(toField, nullptr);
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QCoreApplication::sendEvent(toField, &enter);
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ungültige Eingabe!")});
-  EXPECT_EQ(readOut->rangeFromEdit->value(), 0);
+  EXPECT_EQ(testutil::Control<QSpinBox>(*readOut, "SpinEdit1")->value(), 0);
   EXPECT_EQ(sim.Count("at+logsize"), 0);
   EXPECT_TRUE(readOut->isVisible());
-  readOut->cancelButton->click();
+  testutil::Control<QPushButton>(*readOut, "Button3")->click();
 }
 
 TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
   Doc().SetUnsaved(true);
   dialogs.answer(MsgResult::Cancel);
-  MainWin()->SpeedButton(4)->click();
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kAskSave});
   EXPECT_TRUE(sim.Commands().empty());
   EXPECT_FALSE(readOut->isVisible());
@@ -470,15 +471,15 @@ TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
 }
 
 TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
-  MainWin()->SpeedButton(4)->click();
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
   ASSERT_TRUE(readOut->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
   EXPECT_FALSE(MainWin()->commandPort()->Connected());
-  EXPECT_TRUE(readOut->readPort->Connected());
-  EXPECT_EQ(readOut->readPort->Port(), pty.portName());
-  readOut->cancelButton->click();
+  EXPECT_TRUE(readOut->ReadPort().Connected());
+  EXPECT_EQ(readOut->ReadPort().Port(), pty.portName());
+  testutil::Control<QPushButton>(*readOut, "Button3")->click();
   EXPECT_FALSE(readOut->isVisible());
-  EXPECT_FALSE(readOut->readPort->Connected());
+  EXPECT_FALSE(readOut->ReadPort().Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_TRUE(Doc().Device().DeviceSerial.empty());
   EXPECT_TRUE(TakesItsPortBack());
@@ -511,10 +512,10 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
     sim.SetSysInfo(c.sysInfo);
     State().Settings.ReadOutLimitBytes = 1024;
     State().Settings.ShowLogByteCount = c.showByteCount ? 1 : 0;
-    MainWin()->SpeedButton(4)->click();
+    testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
     ASSERT_TRUE(readOut->isVisible());
     dialogs.holdMs = 4000;  // longer than 35 watchdog ticks of 100 ms
-    readOut->startButton->click();
+    testutil::Control<QPushButton>(*readOut, "Button1")->click();
     dialogs.holdMs = 0;
     EXPECT_EQ(dialogs.texts(), QStringList{c.box});
     EXPECT_EQ(sim.Count("at+logtype"), 1);
@@ -550,11 +551,11 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
 
     const QString path = QDir(dir.path()).filePath(QStringLiteral("read.kvm"));
     files.answer(path);
-    MainWin()->onSaveLog();
+    testutil::Control<QToolButton>(*MainWin(), "SpeedButton3")->click();
     DocState().RawLines.clear();
     Doc().SetLogType(std::string());
     files.answer(path);
-    MainWin()->onOpenLog();
+    testutil::Control<QToolButton>(*MainWin(), "SpeedButton2")->click();
     EXPECT_EQ(Doc().RawLines(), read);
     EXPECT_EQ(Doc().LogType(), "1");
     EXPECT_EQ(Doc().EntryCount(), static_cast<int32_t>(records.size()) + 1);
@@ -570,7 +571,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     const char* name;
     std::function<void(ReadOutWindow*)> end;
   } cases[] = {
-      {"Abbrechen", [](ReadOutWindow* w) { w->cancelButton->click(); }},
+      {"Abbrechen", [](ReadOutWindow* w) { testutil::Control<QPushButton>(*w, "Button3")->click(); }},
       {"window closed", [](ReadOutWindow* w) { w->close(); }},
   };
   for (const auto& c : cases) {
@@ -608,26 +609,26 @@ TEST_F(ReadOutTest, AWrongPasswordGivesBackTheUserLogsLimits) {
   sim.SetMasterLog(std::string(5000, 'm'));
   sim.SetSysInfo(
       ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0000001024", "0000005000", "FR00000042"));
-  MainWin()->SpeedButton(4)->click();
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
   ASSERT_TRUE(readOut->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(readOut->rangeToEdit->maximum(), 5000);
-  readOut->rangeCheck->click();
-  readOut->rangeFromEdit->setValue(2000);
-  readOut->rangeToEdit->setValue(3000);
+  ASSERT_EQ(testutil::Control<QSpinBox>(*readOut, "SpinEdit2")->maximum(), 5000);
+  testutil::Control<QCheckBox>(*readOut, "CheckBox1")->click();
+  testutil::Control<QSpinBox>(*readOut, "SpinEdit1")->setValue(2000);
+  testutil::Control<QSpinBox>(*readOut, "SpinEdit2")->setValue(3000);
   EnterPassword(QStringLiteral("falsch"));
-  EXPECT_EQ(State().ReadOutMode, 1);
-  EXPECT_EQ(readOut->rangeToLabel->text(), QStringLiteral("bis (1024 Bytes)"));
-  EXPECT_EQ(readOut->rangeFromEdit->maximum(), 1024);
-  EXPECT_EQ(readOut->rangeToEdit->maximum(), 1024);
+  EXPECT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::UserLog);
+  EXPECT_EQ(testutil::Control<QLabel>(*readOut, "Label4")->text(), QStringLiteral("bis (1024 Bytes)"));
+  EXPECT_EQ(testutil::Control<QSpinBox>(*readOut, "SpinEdit1")->maximum(), 1024);
+  EXPECT_EQ(testutil::Control<QSpinBox>(*readOut, "SpinEdit2")->maximum(), 1024);
 
   dialogs.shown.clear();
-  readOut->startButton->click();
+  testutil::Control<QPushButton>(*readOut, "Button1")->click();
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ungültige Eingabe!")});
   EXPECT_EQ(sim.Count("at+logsize"), 0);
   EXPECT_EQ(sim.Count("at+logtype"), 0);
   EXPECT_TRUE(readOut->isVisible());
-  readOut->cancelButton->click();
+  testutil::Control<QPushButton>(*readOut, "Button3")->click();
 }
 
 }  // namespace
