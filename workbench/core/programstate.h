@@ -23,10 +23,6 @@ struct ProgramState {
   uint8_t ReadOutMode = 1;  // 1 user log, 2 master log
   // True while the hardware window shows its memory sizes.
   bool HardwareWindowFlag = false;
-  // True while a reset of the settings dialog waits for the dialog.
-  bool SettingsDialogFlag1 = false;
-  // The tab (1 to 4) of that reset, or 99 for all four.
-  uint8_t SettingsDialogFlag2 = 0;
 
   // Flags.
   bool ProceedAllowed = false;

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "platform/core/settingsstore.h"
+#include "tests/common/controls.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
@@ -261,7 +262,7 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
        [&] {
          f->SpeedButton(7)->click();
          Pump();
-         Windows().settingsDialog->cancelButton->click();
+         testutil::Control<QPushButton>(*Windows().settingsDialog, "Button1")->click();  // "Abbrechen"
        }},
       {"legend",
        [&] {
