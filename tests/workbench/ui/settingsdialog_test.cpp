@@ -25,7 +25,10 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/core/bytes.h"
 #include "platform/core/settingsstore.h"
@@ -193,6 +196,66 @@ class SettingsDialogTest : public ::testing::Test {
   SettingsDialog* dlg = nullptr;
   ConfirmationDialog* resetQuestion = nullptr;
 };
+
+// The table of the dialog binds each setting to the control of its object
+// name; the tests below reach the controls through that table.
+TEST(SettingsDialogControlTable, EachSettingIsShownByTheControlOfItsName) {
+  using PS = ProgramSettings;
+  const std::pair<settingsdialog::SettingField, const char*> expected[] = {
+      {&PS::PortName, "SerComboBox1"},
+      {&PS::SystemInfoReadCount, "TrackBar4"},
+      {&PS::DataDirectory, "DirectoryListBox1"},
+      {&PS::MaxPrintPages, "SpinEdit1"},
+      {&PS::ReadOutSizeDelay, "TrackBar1"},
+      {&PS::SystemInfoDelay, "TrackBar2"},
+      {&PS::CommandDelay, "TrackBar3"},
+      {&PS::ListColor, "Panel1"},
+      {&PS::FlatButtons, "CheckBox1"},
+      {&PS::OldestFirst, "CheckBox2"},
+      {&PS::ShowWorkshopTab, "CheckBox3"},
+      {&PS::MailAuth, "CheckBox4"},
+      {&PS::MailSendType, "CheckBox5"},
+      {&PS::MailBodyType, "CheckBox6"},
+      {&PS::HidePreFaultStatus, "CheckBox7"},
+      {&PS::HideMonitorSwitching, "CheckBox8"},
+      {&PS::HideGreenWaveInputs, "CheckBox9"},
+      {&PS::ShowFaultyRecords, "CheckBox10"},
+      {&PS::DefaultFilterIndex, "ComboBox2"},
+      {&PS::HideCardNumber, "CheckBox11"},
+      {&PS::ShowLogByteCount, "CheckBox12"},
+      {&PS::ShowServiceTab, "CheckBox13"},
+      {&PS::ShowSystemInfoReply, "CheckBox14"},
+      {&PS::HideFailureStatus, "CheckBox15"},
+      {&PS::ShowEventNumber, "CheckBox16"},
+      {&PS::HideLampTestCardLogic, "CheckBox17"},
+      {&PS::HideLampTestGroupLogic, "CheckBox18"},
+      {&PS::HideLampTestSkippedChecks, "CheckBox19"},
+      {&PS::HideLampTestUncheckedMonitors, "CheckBox20"},
+      {&PS::HideTerminalEntries, "CheckBox21"},
+      {&PS::AskPrintLegend, "CheckBox22"},
+      {&PS::ExtendedTelegramView, "CheckBox23"},
+      {&PS::MailClientType, "RadioButton1"},
+      {&PS::ScreenSize, "RadioButton3"},
+      {&PS::SenderName, "LabeledEdit1"},
+      {&PS::SenderCompany, "LabeledEdit2"},
+      {&PS::SenderPhone, "LabeledEdit3"},
+      {&PS::SenderFax, "LabeledEdit4"},
+      {&PS::SenderEmail, "LabeledEdit5"},
+      {&PS::MailProvider, "ComboBox1"},
+      {&PS::MailServer, "Edit1"},
+      {&PS::MailPort, "LabeledEdit6"},
+      {&PS::MailUserId, "LabeledEdit7"},
+      {&PS::ServiceMailAddress, "LabeledEdit8"},
+      {&PS::MailPassword, "LabeledEdit9"},
+      {&PS::ReadOutLimitKb, "ComboBox3"},
+  };
+  for (const auto& [setting, name] : expected)
+    EXPECT_EQ(settingsdialog::ControlName(setting).toStdString(), std::string(name));
+  EXPECT_EQ(settingsdialog::SettingControls().size(), std::size(expected));
+  // Settings without a control of their own.
+  EXPECT_TRUE(settingsdialog::ControlName(&PS::StoredVersion).isEmpty());
+  EXPECT_TRUE(settingsdialog::ControlName(&PS::MaskMailPassword).isEmpty());
+}
 
 TEST_F(SettingsDialogTest, WindowsCarryTheirCaptionsTabsAndButtons) {
   EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Programmeinstellungen"));
@@ -688,6 +751,16 @@ TEST_F(SettingsDialogTest, KeyChordsShowTheHiddenTabsUntilTheNextOpening) {
     EXPECT_EQ(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabService), c.service);
     CancelButton(*dlg)->click();
   }
+}
+
+TEST_F(SettingsDialogTest, TheHelpKeyIsHandedOn) {
+  Open();
+  int asked = 0;
+  const auto connection = QObject::connect(dlg, &SettingsDialog::helpRequested, dlg, [&asked] { ++asked; });
+  EXPECT_TRUE(Key(Qt::Key_F1, Qt::NoModifier));
+  EXPECT_EQ(asked, 1);
+  QObject::disconnect(connection);
+  CancelButton(*dlg)->click();
 }
 
 TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
