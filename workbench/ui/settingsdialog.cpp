@@ -187,14 +187,14 @@ void SettingsDialog::BindControls() {
 
 const SettingsDialog::BoundControl& SettingsDialog::Bound(const settingsdialog::SettingField& setting) const {
   for (const BoundControl& b : bound_)
-    if (b.setting->setting == setting) return b;
+    if (b.row->setting == setting) return b;
   std::abort();  // every setting asked for here has its control in the table
 }
 
 // --- settings and controls -----------------------------------------------------
 
 void SettingsDialog::ShowValue(const BoundControl& b, const ProgramSettings& v) {
-  const SettingControl& c = *b.setting;
+  const SettingControl& c = *b.row;
   QWidget* w = b.widgets[0];
   switch (c.kind) {
     case ControlKind::kFolder:
@@ -249,7 +249,7 @@ void SettingsDialog::ShowValue(const BoundControl& b, const ProgramSettings& v) 
 }
 
 void SettingsDialog::TakeValue(const BoundControl& b, ProgramSettings& s) const {
-  const SettingControl& c = *b.setting;
+  const SettingControl& c = *b.row;
   QWidget* w = b.widgets[0];
   switch (c.kind) {
     case ControlKind::kFolder:
@@ -566,7 +566,7 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 void SettingsDialog::ResetTab(Tab tab) {
   const ProgramSettings fixed = settingsdialog::TabResetValues();
   for (const BoundControl& b : bound_) {
-    const SettingControl& c = *b.setting;
+    const SettingControl& c = *b.row;
     if (c.tab != tab) continue;
     switch (c.reset) {
       case TabReset::kKept:

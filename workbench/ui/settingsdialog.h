@@ -108,9 +108,9 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
 
  private:
   using SettingControl = settingsdialog::SettingControl;
-  // A control of the table and its widgets (radio buttons: one each).
+  // A row of the table and the widgets it names (radio buttons: one each).
   struct BoundControl {
-    const SettingControl* setting;
+    const SettingControl* row;
     std::array<QWidget*, 3> widgets;
   };
 
