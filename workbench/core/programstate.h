@@ -20,10 +20,6 @@ struct ProgramState {
   QString OsName;
   QString BccAddress;
   QString StartDirectory;
-  // True while a reset of the settings dialog waits for the dialog.
-  bool SettingsDialogFlag1 = false;
-  // The tab (1 to 4) of that reset, or 99 for all four.
-  uint8_t SettingsDialogFlag2 = 0;
 
   // Flags.
   bool SearchActive = false;

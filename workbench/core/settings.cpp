@@ -269,6 +269,12 @@ uint32_t ColorFromSettingName(const QString& name) {
   return 0xFFFFFF;
 }
 
+ProgramSettings FixedSettingValues(const SettingsLoadContext& ctx) {
+  ProgramSettings s;
+  ResetValues(s, ctx);
+  return s;
+}
+
 void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx) {
   s = ProgramSettings{};
   SettingsStore store(kSettingsKeyPath);

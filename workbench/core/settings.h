@@ -85,6 +85,11 @@ struct SettingsLoadContext {
 // The caller puts PortName into status-bar panel 3.
 void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx);
 
+// The fixed value of every setting, as a reset (marker "Ini" not valid)
+// writes it: the program version of `ctx`, its current directory as the
+// data folder, the service mailbox and the table's reset values.
+ProgramSettings FixedSettingValues(const SettingsLoadContext& ctx);
+
 // Writes every value but "Ini" and "Version" as the settings dialog's "OK"
 // stores them. False (after an error box naming the file) when the store
 // could not be written.

@@ -13,19 +13,19 @@
 ConfirmationDialog::ConfirmationDialog(QWidget* parent)
     : CompanionWindow(QStringLiteral("Form15"), QStringLiteral("Bitte bestätigen"), false, parent) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  choiceGroup = new QGroupBox(QStringLiteral("Auswählen"), this);
-  currentTabRadio = new QRadioButton(QStringLiteral("aktuelle Karteikarte"), choiceGroup);
-  currentTabRadio->setObjectName(QStringLiteral("RadioButton1"));
-  allTabsRadio = new QRadioButton(QStringLiteral("alle Karteikarten"), choiceGroup);
-  allTabsRadio->setObjectName(QStringLiteral("RadioButton2"));
-  currentTabRadio->setChecked(true);
+  auto* choiceGroup = new QGroupBox(QStringLiteral("Auswählen"), this);
+  currentTabRadio_ = new QRadioButton(QStringLiteral("aktuelle Karteikarte"), choiceGroup);
+  currentTabRadio_->setObjectName(QStringLiteral("RadioButton1"));
+  allTabsRadio_ = new QRadioButton(QStringLiteral("alle Karteikarten"), choiceGroup);
+  allTabsRadio_->setObjectName(QStringLiteral("RadioButton2"));
+  currentTabRadio_->setChecked(true);
   auto* choices = new QVBoxLayout(choiceGroup);
-  choices->addWidget(currentTabRadio);
-  choices->addWidget(allTabsRadio);
+  choices->addWidget(currentTabRadio_);
+  choices->addWidget(allTabsRadio_);
 
-  resetButton = new QPushButton(QStringLiteral("Löschen"), this);
+  auto* resetButton = new QPushButton(QStringLiteral("Löschen"), this);
   resetButton->setObjectName(QStringLiteral("Button1"));
-  cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+  auto* cancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
   cancelButton->setObjectName(QStringLiteral("Button2"));
   connect(resetButton, &QPushButton::clicked, this, [this] { onReset(); });
   connect(cancelButton, &QPushButton::clicked, this, [this] { onCancel(); });
@@ -46,12 +46,12 @@ void ConfirmationDialog::showEvent(QShowEvent* event) {
 }
 
 void ConfirmationDialog::onActivate() {
-  currentTabRadio->setFocus(Qt::OtherFocusReason);
+  currentTabRadio_->setFocus(Qt::OtherFocusReason);
   QCoreApplication::processEvents();
 }
 
 void ConfirmationDialog::onReset() {
-  emit resetChosen(allTabsRadio->isChecked());
+  emit resetChosen(allTabsRadio_->isChecked());
   close();  // hands back to the dialog, which does the reset
 }
 

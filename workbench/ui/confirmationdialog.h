@@ -6,8 +6,6 @@
 
 #include "platform/ui/companionwindow.h"
 
-class QGroupBox;
-class QPushButton;
 class QRadioButton;
 
 class ConfirmationDialog : public CompanionWindow {
@@ -15,20 +13,6 @@ class ConfirmationDialog : public CompanionWindow {
 
  public:
   explicit ConfirmationDialog(QWidget* parent = nullptr);
-
-  QGroupBox* choiceGroup = nullptr;         // "Auswählen"
-  QRadioButton* currentTabRadio = nullptr;  // "aktuelle Karteikarte"
-  QRadioButton* allTabsRadio = nullptr;     // "alle Karteikarten"
-  QPushButton* resetButton = nullptr;       // "Löschen"
-  QPushButton* cancelButton = nullptr;      // "Abbrechen"
-
-  // The choice byte of a pending reset for all four tabs.
-  static constexpr uint8_t kAllTabs = 99;
-
-  void onActivate();
-  void onReset();   // "Löschen"
-  void onCancel();  // "Abbrechen"
-  void onClose();
 
  signals:
   // "Löschen": reset the current tab (false) or all four (true).
@@ -41,4 +25,13 @@ class ConfirmationDialog : public CompanionWindow {
   // This window belongs to the settings dialog: closing it hands back to
   // the dialog, not to the main window.
   void hideEvent(QHideEvent* event) override;
+
+ private:
+  void onActivate();
+  void onReset();   // "Löschen"
+  void onCancel();  // "Abbrechen"
+  void onClose();
+
+  QRadioButton* currentTabRadio_ = nullptr;  // "aktuelle Karteikarte"
+  QRadioButton* allTabsRadio_ = nullptr;     // "alle Karteikarten"
 };

@@ -265,8 +265,6 @@ void MainWindow::InitProgramState() {
   state_.BccAddress = QStringLiteral("archiv@kaltoren.de");
   state_.SettingsKeyPath = kSettingsKeyPath;
   state_.PrintTitle = QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2");
-  state_.SettingsDialogFlag1 = false;
-  state_.SettingsDialogFlag2 = 0;
   document_.SetUnsaved(false);
   state_.SearchActive = false;
   state_.RefilterPending = false;
@@ -440,10 +438,19 @@ void MainWindow::onSettings() {
   // The dialog sees which ports are busy; the next activation reopens ours.
   GuardSerPort([this] { commandPort_->Close(); }, this);
   ScanBusySerPorts();
+  QStringList busyPorts;
+  for (int i = 0; i < busyPortsList_->count(); ++i) busyPorts << busyPortsList_->item(i)->text();
+  windows_.settingsDialog->SetBusyPorts(busyPorts);
   setEnabled(false);
   windows_.settingsDialog->show();
   windows_.settingsDialog->raise();
   windows_.settingsDialog->activateWindow();
+}
+
+void MainWindow::onSettingsViewChanged() { state_.RefilterPending = document_.EntryCount() > 0; }
+
+void MainWindow::onHelpKey() {
+  if (helpAction_->isVisible()) onHelp();
 }
 
 void MainWindow::onAbout() { windows_.aboutBox->ShowModal(); }

@@ -130,6 +130,11 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   void onClockTick();
   void onExit();
   void onSettings();
+  // The settings dialog changed a view setting: while entries are listed,
+  // the next activation chooses the list again.
+  void onSettingsViewChanged();
+  // The help key of a window that hands it on: the handbook, when "Hilfe" is shown.
+  void onHelpKey();
   void onAbout();
   void onHelp();
   void onMemoryView();

@@ -68,9 +68,7 @@ void MainWindow::OpenConfiguredPort() {
   if (installed < 0) {
     // The first installed port for this run; the stored setting stays.
     portBox_->SetItemIndex(0);
-    if (windows_.settingsDialog)
-      if (auto* dialogBox = windows_.settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1")))
-        dialogBox->SetItemIndex(0);
+    if (windows_.settingsDialog) windows_.settingsDialog->SelectFirstPort();
     portName = portBox_->Text();
     installed = 0;
     ShowMessage(MsgKind::Error, kPortMissing, MsgButtons::Ok, this);

@@ -63,7 +63,9 @@ Program::Program(const UiServices& services) : services_(services) {
   MainWindow& main = *mainWindow_;
   w.aboutBox = new AboutBox(state_);
   w.confirmationDialog = new ConfirmationDialog();
-  w.settingsDialog = new SettingsDialog(services_, state_, document_, main, *w.confirmationDialog);
+  w.settingsDialog = new SettingsDialog(services_, state_, *commandPort_, main, *w.confirmationDialog);
+  QObject::connect(w.settingsDialog, &SettingsDialog::viewSettingsChanged, &main, &MainWindow::onSettingsViewChanged);
+  QObject::connect(w.settingsDialog, &SettingsDialog::helpRequested, &main, &MainWindow::onHelpKey);
   w.hardwareInfoWindow = new HardwareInfoWindow(services_, document_, main);
   w.passwordDialog = new PasswordDialog(services_);
   w.readOutWindow = new ReadOutWindow(services_, state_, document_, main.deviceCommands(), main, *w.passwordDialog);

@@ -1,32 +1,34 @@
 #pragma once
 // The settings dialog "Programmeinstellungen": four tabs ("Allgemein",
-// "Erweitert", "Werkstatt", "Service") over the program settings of the
-// main window. "OK" takes the controls into the settings, stores them and
-// tells the main window whether a view setting changed; "Abbrechen" leaves
-// without storing; "Löschen" asks (ConfirmationDialog) whether the current
-// tab or all tabs go back to their fixed values. The tabs "Werkstatt" and "Service"
-// are shown only by their settings or by a key chord.
+// "Erweitert", "Werkstatt", "Service") over the program settings. "OK"
+// takes the controls into the settings, stores them and reports a changed
+// view setting; "Abbrechen" leaves without storing; "Löschen" asks
+// (ConfirmationDialog) whether the current tab or all tabs go back to their
+// fixed values. The tabs "Werkstatt" and "Service" are shown only by their
+// settings or by a key chord. Which control shows which setting is the
+// table of settingsdialog_controls.h; the tabs are built in
+// settingsdialog_tabs.cpp.
 //
 // Shown modeless by the main window's settings command with the main
 // window disabled; closing it in any way enables the main window again.
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/uiservices.h"
 #include "platform/ui/companionwindow.h"
-#include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
+#include "workbench/ui/settingsdialog_controls.h"
 
 class ConfirmationDialog;
-class MainWindow;
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -35,6 +37,7 @@ class QRadioButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class TCustomSerPort;
 class TSerComboBox;
 
 // The colour and folder choosers of the dialog, replaceable so that tests
@@ -56,12 +59,19 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  SettingsDialog(const UiServices& services, ProgramState& state, const LogDocument& log, MainWindow& mainWindow,
+  // `state`: the settings it edits; `commandPort`: the port the port box is
+  // bound to; `mainWindow`: raised again when the dialog leaves;
+  // `confirmation`: the reset question.
+  SettingsDialog(const UiServices& services, ProgramState& state, TCustomSerPort& commandPort, QWidget& mainWindow,
                  ConfirmationDialog& confirmation, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
-  // Tab indices of `tabs`.
-  enum Tab { kTabGeneral = 0, kTabMail = 1, kTabWorkshop = 2, kTabService = 3 };
+  // Tab indices of "PageControl1".
+  using Tab = settingsdialog::Tab;
+  static constexpr Tab kTabGeneral = settingsdialog::kTabGeneral;
+  static constexpr Tab kTabMail = settingsdialog::kTabMail;
+  static constexpr Tab kTabWorkshop = settingsdialog::kTabWorkshop;
+  static constexpr Tab kTabService = settingsdialog::kTabService;
   // The items of the provider box: "Bitte wählen", five public providers,
   // "Benutzerdefinierte Einstellung".
   static constexpr int kCustomProvider = 6;
@@ -71,95 +81,60 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
   };
   static const std::array<MailProviderPreset, 5>& MailProviderPresets();
 
-  QTabWidget* tabs = nullptr;
-  QPushButton* resetButton = nullptr;   // "Löschen"
-  QPushButton* cancelButton = nullptr;  // "Abbrechen"
-  QPushButton* okButton = nullptr;      // "OK"
+  // The ports that the main window's scan found busy ("Belegte"); handed
+  // in before the dialog is shown.
+  void SetBusyPorts(const QStringList& ports);
+  // The port box selects its first port (the configured one is missing).
+  void SelectFirstPort();
 
-  // "Allgemein"
-  QComboBox* driveBox = nullptr;
-  QLineEdit* folderEdit = nullptr;            // the chosen folder (read-only)
-  QPushButton* chooseFolderButton = nullptr;  // opens the folder chooser
-  TSerComboBox* portBox = nullptr;
-  QListWidget* busyPortList = nullptr;  // "Belegte", as the main window scanned them
-  QSlider* usbValueSlider = nullptr;
-  QLabel* usbValueLabel = nullptr;  // "USB-Wert (<position>)"
-  QSpinBox* maxPrintPagesSpin = nullptr;
-  QFrame* listColorPanel = nullptr;
-  QPushButton* changeColorButton = nullptr;       // "Ändern"
-  QColor listColor;                               // the colour chooser's colour
-  QComboBox* defaultFilterBox = nullptr;          // "Standardfilter"
-  QComboBox* readOutSizeBox = nullptr;            // "Auslesegröße"
-  QLabel* readOutSizeUnitLabel = nullptr;         // "kB"
-  QRadioButton* openMailProgramRadio = nullptr;   // "Standard Emailprogramm öffnen"
-  QRadioButton* sendInBackgroundRadio = nullptr;  // "Versand im Hintergrund"
-  QRadioButton* rows25Radio = nullptr;            // "25 (Netbook)"
-  QRadioButton* rows40Radio = nullptr;            // "40 (Standard)"
-  QRadioButton* rows50Radio = nullptr;            // "50"
-
-  // "Erweitert"
-  QComboBox* mailProviderBox = nullptr;
-  QLineEdit* smtpServerEdit = nullptr;  // "SMTP - Server"
-  QLineEdit* senderNameEdit = nullptr;
-  QLineEdit* senderCompanyEdit = nullptr;
-  QLineEdit* senderPhoneEdit = nullptr;
-  QLineEdit* senderFaxEdit = nullptr;
-  QLineEdit* senderEmailEdit = nullptr;
-  QLineEdit* mailPortEdit = nullptr;
-  QLineEdit* mailUserIdEdit = nullptr;          // "Benutzerkennung"
-  QLineEdit* serviceMailAddressEdit = nullptr;  // never visible
-  QLineEdit* mailPasswordEdit = nullptr;
-
-  // "Service"
-  QSlider* readOutSizeDelaySlider = nullptr;  // "Sendepause vor Logbytes"
-  QSlider* systemInfoDelaySlider = nullptr;   // "Pause nach SysInfo"
-  QSlider* commandDelaySlider = nullptr;      // "Pause nach Comport Puffer leeren"
-  QLabel* readOutSizeDelayLabel = nullptr;
-  QLabel* systemInfoDelayLabel = nullptr;
-  QLabel* commandDelayLabel = nullptr;
-
-  // The check boxes, named after the setting each one shows.
-  // "Allgemein"
-  QCheckBox* flatButtonsCheck = nullptr;                    // "Versenkte Schaltflächen"
-  QCheckBox* externalMailProgramCheck = nullptr;            // "E-Mailversand über externes ..."
-  QCheckBox* noServiceTextCheck = nullptr;                  // "Keinen  Servicetext in Email einfügen"
-  QCheckBox* oldestFirstCheck = nullptr;                    // "Ältester Eintrag nach oben"
-  QCheckBox* hidePreFaultStatusCheck = nullptr;             // "Letzte 90 Sekunden vor Störung ausblenden"
-  QCheckBox* hideGreenWaveInputsCheck = nullptr;            // "Schaltvorgänge Grüne-Welle-Eingänge ausblenden"
-  QCheckBox* hideFailureStatusCheck = nullptr;              // "Status bei Ausfall ausblenden"
-  QCheckBox* hideTerminalEntriesCheck = nullptr;            // "Einträge Bedienterminal ausblenden"
-  QCheckBox* hideCardNumberCheck = nullptr;                 // "Test Grün/Grünverroegelung - Karteninfo "
-  QCheckBox* hideLampTestCardLogicCheck = nullptr;          // "Lampentest - Kartenlogik"
-  QCheckBox* hideLampTestGroupLogicCheck = nullptr;         // "Lampentest - Gruppenlogik"
-  QCheckBox* hideLampTestSkippedChecksCheck = nullptr;      // "Lampentest - ausgelassene Prüfungen"
-  QCheckBox* hideLampTestUncheckedMonitorsCheck = nullptr;  // "Lampentest - nicht geprüfte Überwachungen"
-  // "Erweitert"
-  QCheckBox* mailAuthCheck = nullptr;  // "Postausgangsserver (SMTP) erfordert Authentifizierung"
-  // "Werkstatt"
-  QCheckBox* hideMonitorSwitchingCheck = nullptr;  // "Überwachungen Schalten ausblenden"
-  QCheckBox* showFaultyRecordsCheck = nullptr;     // "Fehlerhafte Datensätze als Ereignis anzeigen"
-  QCheckBox* showWorkshopTabCheck = nullptr;       // "Werkstattmenü immer einblenden"
-  QCheckBox* showEventNumberCheck = nullptr;       // "Ereignis Nr. anzeigen"
-  QCheckBox* askPrintLegendCheck = nullptr;        // "Abfrage Legende drucken "
-  QCheckBox* extendedTelegramViewCheck = nullptr;  // "Erweiterte Telgegrammanzeige"
-  // "Service"
-  QCheckBox* showSystemInfoReplyCheck = nullptr;  // "Infomeldung Sysinfo"
-  QCheckBox* showLogByteCountCheck = nullptr;     // "Infomeldung Logbytes"
-  QCheckBox* showServiceTabCheck = nullptr;       // "Servicemenü immer einblenden"
-  // The check box whose object name is "CheckBox<n>" (n from 1 to 23); the
-  // number is also the order in which "OK" takes the boxes.
-  QCheckBox* checkBoxByNumber(int n) const { return checkBoxesByNumber_[static_cast<size_t>(n)]; }
-
-  // The 13 view settings as the last activation found them.
-  std::array<uint8_t, 13> ViewSettingsSnapshot{};
+  // A reset chosen in the reset question waits for the dialog.
+  bool ResetPending() const { return !pendingReset_.empty(); }
+  // The colour that "OK" stores (the colour chooser's colour).
+  QColor ListColor() const { return listColor_; }
   // True from entering the password field until leaving it.
-  bool PasswordEditEntered = false;
+  bool PasswordEditEntered() const { return passwordEditEntered_; }
+  // The password field shows "*" for each character.
+  bool PasswordMasked() const;
+
+ signals:
+  // "OK" changed at least one of the 13 view settings.
+  void viewSettingsChanged();
+  // The help key (F1) was pressed in the dialog.
+  void helpRequested();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  using SettingControl = settingsdialog::SettingControl;
+  // A row of the table and the widgets it names (radio buttons: one each).
+  struct BoundControl {
+    const SettingControl* row;
+    std::array<QWidget*, 3> widgets;
+  };
+
+  // The tabs (settingsdialog_tabs.cpp).
+  QWidget* CreateGeneralTab();
+  QWidget* CreateMailTab();
+  QWidget* CreateWorkshopTab();
+  QWidget* CreateServiceTab();
+  QCheckBox* NewCheckBox(int n, const QString& caption, QWidget* parent);
+  void BindControls();
+
+  // The control shows the setting's value in `values`.
+  void ShowValue(const BoundControl& c, const ProgramSettings& values);
+  // The setting takes the control's value.
+  void TakeValue(const BoundControl& c, ProgramSettings& s) const;
+  const BoundControl& Bound(const settingsdialog::SettingField& setting) const;
 
   // Loads the controls (or runs a pending reset) as the dialog comes up.
   void onActivate();
   // The reset question closed: the pending reset, if any, is done; the
   // dialog is enabled and active again.
   void ReturnFromResetQuestion();
+  void LoadControls();
+  void ResetTab(Tab tab);
   void onOk();           // "OK"
   void onCancel();       // "Abbrechen"
   void onReset();        // "Löschen": asks which tabs
@@ -176,38 +151,53 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
   bool onKeyDown(int key, Qt::KeyboardModifiers shift);
   // The folder list shows `folder`; the drive box follows it.
   void onFolderChange(const QString& folder);
-
-  void ResetGeneralTab();
-  void ResetMailTab();
-  void ResetWorkshopTab();
-  void ResetServiceTab();
   void CheckViewSettingsChanged();
 
-  // The password field shows "*" for each character.
-  bool PasswordMasked() const;
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  QWidget* CreateGeneralTab();
-  QWidget* CreateMailTab();
-  QWidget* CreateWorkshopTab();
-  QWidget* CreateServiceTab();
-  QCheckBox* NewCheckBox(int n, const QString& caption, QWidget* parent);
-  void LoadControls();
   void SetPasswordMask(bool on);
   void SetColor(const QColor& color);
-  void SetScreenRadios(int size);
-  void SetClientRadios(int clientType);
+  void ShowUsbValue();
   void TakeViewSettingsSnapshot();
   void ShowMainWindow();
-  // CheckBox1 .. CheckBox23 by their number (0 unused).
-  std::array<QCheckBox*, 24> checkBoxesByNumber_{};
+
+  QTabWidget* tabs_ = nullptr;
+  QPushButton* resetButton_ = nullptr;   // "Löschen"
+  QPushButton* cancelButton_ = nullptr;  // "Abbrechen"
+  QPushButton* okButton_ = nullptr;      // "OK"
+  // "Allgemein"
+  QComboBox* driveBox_ = nullptr;
+  QLineEdit* folderEdit_ = nullptr;  // the chosen folder (read-only)
+  TSerComboBox* portBox_ = nullptr;
+  QListWidget* busyPortList_ = nullptr;  // "Belegte"
+  QSlider* usbValueSlider_ = nullptr;
+  QLabel* usbValueLabel_ = nullptr;  // "USB-Wert (<position>)"
+  QSpinBox* maxPrintPagesSpin_ = nullptr;
+  QFrame* listColorPanel_ = nullptr;
+  QColor listColor_;
+  QCheckBox* externalMailProgramCheck_ = nullptr;  // "E-Mailversand über externes ..."
+  QCheckBox* noServiceTextCheck_ = nullptr;
+  QRadioButton* openMailProgramRadio_ = nullptr;   // "Standard Emailprogramm öffnen"
+  QRadioButton* sendInBackgroundRadio_ = nullptr;  // "Versand im Hintergrund"
+  QComboBox* readOutSizeBox_ = nullptr;            // "Auslesegröße"
+  // "Erweitert"
+  QComboBox* mailProviderBox_ = nullptr;
+  QLineEdit* smtpServerEdit_ = nullptr;  // "SMTP - Server"
+  QLineEdit* senderEmailEdit_ = nullptr;
+  QLineEdit* mailUserIdEdit_ = nullptr;  // "Benutzerkennung"
+  QLineEdit* mailPasswordEdit_ = nullptr;
+  // "Werkstatt" and "Service": the boxes that follow the tabs' visibility.
+  QCheckBox* showWorkshopTabCheck_ = nullptr;
+  QCheckBox* showServiceTabCheck_ = nullptr;
+
+  // The controls of the table, in its order.
+  std::vector<BoundControl> bound_;
+  // The 13 view settings as the last activation found them.
+  std::array<uint8_t, 13> viewSettingsSnapshot_{};
+  bool passwordEditEntered_ = false;
+  // The tabs of a reset that the reset question asked for, in reset order.
+  std::vector<Tab> pendingReset_;
   bool firstShow_ = true;
   ProgramState& state_;
-  const LogDocument& log_;
-  MainWindow& mainWindow_;
+  TCustomSerPort& commandPort_;
+  QWidget& mainWindow_;
   ConfirmationDialog& confirmation_;
 };

@@ -15,6 +15,7 @@
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/sercombobox.h"
+#include "tests/common/controls.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
@@ -190,9 +191,7 @@ TEST_F(PortActivationTest, AMissingPortFallsBackToTheFirstInstalledOne) {
 }
 
 TEST_F(PortActivationTest, AMissingPortSelectsTheFirstPortInTheSettingsDialogToo) {
-  auto* dialogBox = new TSerComboBox(Windows().settingsDialog);
-  dialogBox->setObjectName(QStringLiteral("SerComboBox1"));
-  dialogBox->SetSerProperty(cpPort);
+  auto* dialogBox = testutil::Control<TSerComboBox>(*Windows().settingsDialog, "SerComboBox1");
   dialogBox->SetItemIndex(1);
   ActivateWith(QStringLiteral("ttyUSB7"));
   EXPECT_EQ(dialogBox->ItemIndex(), 0);

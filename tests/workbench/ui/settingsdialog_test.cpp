@@ -23,20 +23,26 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/core/bytes.h"
 #include "platform/core/settingsstore.h"
 #include "platform/core/systeminfo.h"
 #include "serialport/core/portlist.h"
 #include "serialport/ui/sercombobox.h"
+#include "tests/common/controls.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 #include "workbench/ui/confirmationdialog.h"
 #include "workbench/ui/mainwindow.h"
+#include "workbench/ui/settingsdialog_controls.h"
 
 namespace {
 
@@ -80,6 +86,36 @@ const BoxCase kBoxes[] = {
     {22, "Dr_1_Page", &ProgramSettings::AskPrintLegend},
     {23, "Telegramminfo", &ProgramSettings::ExtendedTelegramView},
 };
+
+// A control of a window by its object name.
+template <class T>
+T* Ctl(const QWidget& window, const QString& name) {
+  return testutil::Control<T>(window, name);
+}
+// The control of the settings dialog that shows `setting`, by the dialog's
+// table of settings and controls.
+template <class T, class F>
+T* Shows(const QWidget& dialog, F ProgramSettings::*setting) {
+  return testutil::Control<T>(dialog, settingsdialog::ControlName(setting));
+}
+QCheckBox* Box(const QWidget& dialog, uint8_t ProgramSettings::*setting) { return Shows<QCheckBox>(dialog, setting); }
+// The settings dialog's other controls.
+QTabWidget* Tabs(const QWidget& d) { return Ctl<QTabWidget>(d, "PageControl1"); }
+QPushButton* ResetButton(const QWidget& d) { return Ctl<QPushButton>(d, "Button4"); }   // "Löschen"
+QPushButton* CancelButton(const QWidget& d) { return Ctl<QPushButton>(d, "Button1"); }  // "Abbrechen"
+QPushButton* OkButton(const QWidget& d) { return Ctl<QPushButton>(d, "Button2"); }      // "OK"
+QRadioButton* OpenMailProgramRadio(const QWidget& d) { return Ctl<QRadioButton>(d, "RadioButton1"); }
+QRadioButton* SendInBackgroundRadio(const QWidget& d) { return Ctl<QRadioButton>(d, "RadioButton2"); }
+// "25 (Netbook)", "40 (Standard)", "50".
+QRadioButton* RowsRadio(const QWidget& d, int rows) {
+  return Ctl<QRadioButton>(d, rows == 25 ? "RadioButton3" : rows == 40 ? "RadioButton4" : "RadioButton5");
+}
+QLabel* UsbValueLabel(const QWidget& d) { return Ctl<QLabel>(d, "Label17"); }
+// The reset question's controls.
+QRadioButton* CurrentTabRadio(const QWidget& q) { return Ctl<QRadioButton>(q, "RadioButton1"); }
+QRadioButton* AllTabsRadio(const QWidget& q) { return Ctl<QRadioButton>(q, "RadioButton2"); }
+QPushButton* QuestionResetButton(const QWidget& q) { return Ctl<QPushButton>(q, "Button1"); }   // "Löschen"
+QPushButton* QuestionCancelButton(const QWidget& q) { return Ctl<QPushButton>(q, "Button2"); }  // "Abbrechen"
 
 QString Stored(const char* name) { return SettingsStore(kSettingsKeyPath).readString(QString::fromUtf8(name)); }
 
@@ -127,16 +163,16 @@ class SettingsDialogTest : public ::testing::Test {
   ProgramSettings& S() { return State().Settings; }
   // The settings command, as the main window runs it.
   void Open() {
-    MainWin()->onSettings();
+    testutil::Control<QToolButton>(*MainWin(), "SpeedButton7")->click();
     ASSERT_TRUE(dlg->isVisible());
   }
   // "Löschen" in the dialog, then the choice and "Löschen" in confirmationDialog.
   void Reset(bool allTabs) {
-    dlg->resetButton->click();
+    ResetButton(*dlg)->click();
     ASSERT_TRUE(resetQuestion->isVisible());
     EXPECT_FALSE(dlg->isEnabled());
-    (allTabs ? resetQuestion->allTabsRadio : resetQuestion->currentTabRadio)->setChecked(true);
-    resetQuestion->resetButton->click();
+    (allTabs ? AllTabsRadio(*resetQuestion) : CurrentTabRadio(*resetQuestion))->setChecked(true);
+    QuestionResetButton(*resetQuestion)->click();
     EXPECT_FALSE(resetQuestion->isVisible());
     EXPECT_TRUE(dlg->isEnabled());
   }
@@ -147,7 +183,7 @@ class SettingsDialogTest : public ::testing::Test {
   }
   bool Key(int key, Qt::KeyboardModifiers mods) {
     QKeyEvent ev(QEvent::KeyPress, key, mods);
-    return QApplication::sendEvent(dlg->senderNameEdit, &ev) && ev.isAccepted();
+    return QApplication::sendEvent(Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName), &ev) && ev.isAccepted();
   }
 
   // One free port (a pseudo-terminal) and one without a device, which the
@@ -161,28 +197,91 @@ class SettingsDialogTest : public ::testing::Test {
   ConfirmationDialog* resetQuestion = nullptr;
 };
 
+// The table of the dialog binds each setting to the control of its object
+// name; the tests below reach the controls through that table.
+TEST(SettingsDialogControlTable, EachSettingIsShownByTheControlOfItsName) {
+  using PS = ProgramSettings;
+  const std::pair<settingsdialog::SettingField, const char*> expected[] = {
+      {&PS::PortName, "SerComboBox1"},
+      {&PS::SystemInfoReadCount, "TrackBar4"},
+      {&PS::DataDirectory, "DirectoryListBox1"},
+      {&PS::MaxPrintPages, "SpinEdit1"},
+      {&PS::ReadOutSizeDelay, "TrackBar1"},
+      {&PS::SystemInfoDelay, "TrackBar2"},
+      {&PS::CommandDelay, "TrackBar3"},
+      {&PS::ListColor, "Panel1"},
+      {&PS::FlatButtons, "CheckBox1"},
+      {&PS::OldestFirst, "CheckBox2"},
+      {&PS::ShowWorkshopTab, "CheckBox3"},
+      {&PS::MailAuth, "CheckBox4"},
+      {&PS::MailSendType, "CheckBox5"},
+      {&PS::MailBodyType, "CheckBox6"},
+      {&PS::HidePreFaultStatus, "CheckBox7"},
+      {&PS::HideMonitorSwitching, "CheckBox8"},
+      {&PS::HideGreenWaveInputs, "CheckBox9"},
+      {&PS::ShowFaultyRecords, "CheckBox10"},
+      {&PS::DefaultFilterIndex, "ComboBox2"},
+      {&PS::HideCardNumber, "CheckBox11"},
+      {&PS::ShowLogByteCount, "CheckBox12"},
+      {&PS::ShowServiceTab, "CheckBox13"},
+      {&PS::ShowSystemInfoReply, "CheckBox14"},
+      {&PS::HideFailureStatus, "CheckBox15"},
+      {&PS::ShowEventNumber, "CheckBox16"},
+      {&PS::HideLampTestCardLogic, "CheckBox17"},
+      {&PS::HideLampTestGroupLogic, "CheckBox18"},
+      {&PS::HideLampTestSkippedChecks, "CheckBox19"},
+      {&PS::HideLampTestUncheckedMonitors, "CheckBox20"},
+      {&PS::HideTerminalEntries, "CheckBox21"},
+      {&PS::AskPrintLegend, "CheckBox22"},
+      {&PS::ExtendedTelegramView, "CheckBox23"},
+      {&PS::MailClientType, "RadioButton1"},
+      {&PS::ScreenSize, "RadioButton3"},
+      {&PS::SenderName, "LabeledEdit1"},
+      {&PS::SenderCompany, "LabeledEdit2"},
+      {&PS::SenderPhone, "LabeledEdit3"},
+      {&PS::SenderFax, "LabeledEdit4"},
+      {&PS::SenderEmail, "LabeledEdit5"},
+      {&PS::MailProvider, "ComboBox1"},
+      {&PS::MailServer, "Edit1"},
+      {&PS::MailPort, "LabeledEdit6"},
+      {&PS::MailUserId, "LabeledEdit7"},
+      {&PS::ServiceMailAddress, "LabeledEdit8"},
+      {&PS::MailPassword, "LabeledEdit9"},
+      {&PS::ReadOutLimitKb, "ComboBox3"},
+  };
+  for (const auto& [setting, name] : expected)
+    EXPECT_EQ(settingsdialog::ControlName(setting).toStdString(), std::string(name));
+  EXPECT_EQ(settingsdialog::SettingControls().size(), std::size(expected));
+  // Settings without a control of their own.
+  EXPECT_TRUE(settingsdialog::ControlName(&PS::StoredVersion).isEmpty());
+  EXPECT_TRUE(settingsdialog::ControlName(&PS::MaskMailPassword).isEmpty());
+}
+
 TEST_F(SettingsDialogTest, WindowsCarryTheirCaptionsTabsAndButtons) {
   EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Programmeinstellungen"));
   EXPECT_TRUE(dlg->reenablesMain());
-  ASSERT_EQ(dlg->tabs->count(), 4);
+  ASSERT_EQ(Tabs(*dlg)->count(), 4);
   QStringList tabs;
-  for (int i = 0; i < 4; ++i) tabs << dlg->tabs->tabText(i);
+  for (int i = 0; i < 4; ++i) tabs << Tabs(*dlg)->tabText(i);
   EXPECT_EQ(tabs, (QStringList{"Allgemein", "Erweitert", "Werkstatt", "Service"}));
-  EXPECT_EQ(dlg->resetButton->text(), QStringLiteral("Löschen"));
-  EXPECT_EQ(dlg->cancelButton->text(), QStringLiteral("Abbrechen"));
-  EXPECT_EQ(dlg->okButton->text(), QStringLiteral("OK"));
+  EXPECT_EQ(ResetButton(*dlg)->text(), QStringLiteral("Löschen"));
+  EXPECT_EQ(CancelButton(*dlg)->text(), QStringLiteral("Abbrechen"));
+  EXPECT_EQ(OkButton(*dlg)->text(), QStringLiteral("OK"));
   EXPECT_EQ(resetQuestion->windowTitle(), QStringLiteral("Bitte bestätigen"));
-  EXPECT_EQ(resetQuestion->currentTabRadio->text(), QStringLiteral("aktuelle Karteikarte"));
-  EXPECT_EQ(resetQuestion->allTabsRadio->text(), QStringLiteral("alle Karteikarten"));
-  EXPECT_TRUE(resetQuestion->currentTabRadio->isChecked());
+  EXPECT_EQ(CurrentTabRadio(*resetQuestion)->text(), QStringLiteral("aktuelle Karteikarte"));
+  EXPECT_EQ(AllTabsRadio(*resetQuestion)->text(), QStringLiteral("alle Karteikarten"));
+  EXPECT_TRUE(CurrentTabRadio(*resetQuestion)->isChecked());
   // Captions with their own spelling and blanks.
-  EXPECT_EQ(dlg->externalMailProgramCheck->text(), QStringLiteral("E-Mailversand über externes E-Mailprogranmm"));
-  EXPECT_EQ(dlg->noServiceTextCheck->text(), QStringLiteral("Keinen  Servicetext in Email einfügen"));
-  EXPECT_EQ(dlg->hideCardNumberCheck->text(), QStringLiteral("Test Grün/Grünverroegelung - Karteninfo "));
-  EXPECT_EQ(dlg->askPrintLegendCheck->text(), QStringLiteral("Abfrage Legende drucken "));
-  EXPECT_EQ(dlg->extendedTelegramViewCheck->text(), QStringLiteral("Erweiterte Telgegrammanzeige"));
-  // The main window's activation finds the port box by its name.
-  EXPECT_EQ(Windows().settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1")), dlg->portBox);
+  EXPECT_EQ(Box(*dlg, &ProgramSettings::MailSendType)->text(),
+            QStringLiteral("E-Mailversand über externes E-Mailprogranmm"));
+  EXPECT_EQ(Box(*dlg, &ProgramSettings::MailBodyType)->text(), QStringLiteral("Keinen  Servicetext in Email einfügen"));
+  EXPECT_EQ(Box(*dlg, &ProgramSettings::HideCardNumber)->text(),
+            QStringLiteral("Test Grün/Grünverroegelung - Karteninfo "));
+  EXPECT_EQ(Box(*dlg, &ProgramSettings::AskPrintLegend)->text(), QStringLiteral("Abfrage Legende drucken "));
+  EXPECT_EQ(Box(*dlg, &ProgramSettings::ExtendedTelegramView)->text(), QStringLiteral("Erweiterte Telgegrammanzeige"));
+  // The port box carries its object name.
+  EXPECT_EQ(Windows().settingsDialog->findChild<TSerComboBox*>(QStringLiteral("SerComboBox1")),
+            Shows<TSerComboBox>(*dlg, &ProgramSettings::PortName));
 }
 
 TEST_F(SettingsDialogTest, EachCheckBoxLoadsAndStoresItsOwnValue) {
@@ -191,8 +290,9 @@ TEST_F(SettingsDialogTest, EachCheckBoxLoadsAndStoresItsOwnValue) {
     for (const BoxCase& o : kBoxes) S().*o.field = 0;
     S().*c.field = 1;
     Open();
-    for (const BoxCase& o : kBoxes) EXPECT_EQ(dlg->checkBoxByNumber(o.n)->isChecked(), o.n == c.n) << o.n;
-    dlg->okButton->click();
+    for (const BoxCase& o : kBoxes)
+      EXPECT_EQ(Ctl<QCheckBox>(*dlg, QStringLiteral("CheckBox%1").arg(o.n))->isChecked(), o.n == c.n) << o.n;
+    OkButton(*dlg)->click();
     ASSERT_FALSE(dlg->isVisible());
     for (const BoxCase& o : kBoxes) {
       EXPECT_EQ(Stored(o.name), o.n == c.n ? QStringLiteral("1") : QStringLiteral("0")) << o.name;
@@ -225,35 +325,41 @@ TEST_F(SettingsDialogTest, OtherControlsLoadTheirSettings) {
   S().SystemInfoDelay = 20;
   S().CommandDelay = 1500;
   Open();
-  EXPECT_EQ(dlg->folderEdit->text(), QDir::tempPath());
-  EXPECT_EQ(dlg->usbValueSlider->value(), 80);
-  EXPECT_EQ(dlg->usbValueLabel->text(), QStringLiteral("USB-Wert (80)"));
-  EXPECT_EQ(dlg->maxPrintPagesSpin->value(), 12);
-  EXPECT_EQ(dlg->listColor, QColor(Qt::red));
-  EXPECT_EQ(dlg->listColorPanel->palette().color(QPalette::Window), QColor(Qt::red));
-  EXPECT_TRUE(dlg->sendInBackgroundRadio->isChecked());
-  ASSERT_EQ(dlg->defaultFilterBox->count(), MainWin()->listChoiceBox()->count());
-  EXPECT_EQ(dlg->defaultFilterBox->itemText(17), MainWin()->listChoiceBox()->itemText(17));
-  EXPECT_EQ(dlg->defaultFilterBox->currentIndex(), 5);
-  EXPECT_TRUE(dlg->rows50Radio->isChecked());
-  EXPECT_EQ(dlg->readOutSizeBox->currentText(), QStringLiteral("50"));
-  EXPECT_EQ(dlg->mailProviderBox->currentIndex(), 2);
-  EXPECT_EQ(dlg->smtpServerEdit->text(), QStringLiteral("mail.example.org"));
-  EXPECT_FALSE(dlg->smtpServerEdit->isEnabled());  // only for "Benutzerdefinierte Einstellung"
-  EXPECT_EQ(dlg->mailPortEdit->text(), QStringLiteral("587"));
-  EXPECT_EQ(dlg->mailUserIdEdit->text(), QStringLiteral("user"));
-  EXPECT_EQ(dlg->mailPasswordEdit->text(), QStringLiteral("geheim"));
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::DataDirectory)->text(), QDir::tempPath());
+  EXPECT_EQ(Shows<QSlider>(*dlg, &ProgramSettings::SystemInfoReadCount)->value(), 80);
+  EXPECT_EQ(UsbValueLabel(*dlg)->text(), QStringLiteral("USB-Wert (80)"));
+  EXPECT_EQ(Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->value(), 12);
+  EXPECT_EQ(dlg->ListColor(), QColor(Qt::red));
+  EXPECT_EQ(Shows<QFrame>(*dlg, &ProgramSettings::ListColor)->palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_TRUE(SendInBackgroundRadio(*dlg)->isChecked());
+  ASSERT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::DefaultFilterIndex)->count(),
+            testutil::Control<QComboBox>(*MainWin(), "ComboBox1")->count());
+  EXPECT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::DefaultFilterIndex)->itemText(17),
+            testutil::Control<QComboBox>(*MainWin(), "ComboBox1")->itemText(17));
+  EXPECT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::DefaultFilterIndex)->currentIndex(), 5);
+  EXPECT_TRUE(RowsRadio(*dlg, 50)->isChecked());
+  EXPECT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::ReadOutLimitKb)->currentText(), QStringLiteral("50"));
+  EXPECT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->currentIndex(), 2);
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->text(), QStringLiteral("mail.example.org"));
+  EXPECT_FALSE(
+      Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->isEnabled());  // only for "Benutzerdefinierte Einstellung"
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPort)->text(), QStringLiteral("587"));
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailUserId)->text(), QStringLiteral("user"));
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->text(), QStringLiteral("geheim"));
   EXPECT_FALSE(dlg->PasswordMasked());
-  EXPECT_EQ(dlg->serviceMailAddressEdit->text(), QStringLiteral("dienst@example.org"));
-  EXPECT_FALSE(dlg->serviceMailAddressEdit->isVisible());
-  const QStringList edits{dlg->senderNameEdit->text(), dlg->senderCompanyEdit->text(), dlg->senderPhoneEdit->text(),
-                          dlg->senderFaxEdit->text(), dlg->senderEmailEdit->text()};
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::ServiceMailAddress)->text(), QStringLiteral("dienst@example.org"));
+  EXPECT_FALSE(Shows<QLineEdit>(*dlg, &ProgramSettings::ServiceMailAddress)->isVisible());
+  const QStringList edits{Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName)->text(),
+                          Shows<QLineEdit>(*dlg, &ProgramSettings::SenderCompany)->text(),
+                          Shows<QLineEdit>(*dlg, &ProgramSettings::SenderPhone)->text(),
+                          Shows<QLineEdit>(*dlg, &ProgramSettings::SenderFax)->text(),
+                          Shows<QLineEdit>(*dlg, &ProgramSettings::SenderEmail)->text()};
   EXPECT_EQ(edits, (QStringList{"Name", "Firma", "Tel", "Fax", "a@b.de"}));
-  EXPECT_EQ(dlg->readOutSizeDelaySlider->value(), 300);
-  EXPECT_EQ(dlg->readOutSizeDelayLabel->text(), QStringLiteral("Sendepause vor Logbytes: (300) mS"));
-  EXPECT_EQ(dlg->systemInfoDelayLabel->text(), QStringLiteral("Pause nach SysInfo: (20) mS"));
-  EXPECT_EQ(dlg->commandDelayLabel->text(), QStringLiteral("Pause nach Comport Puffer leeren: (1500) mS"));
-  EXPECT_EQ(dlg->tabs->currentIndex(), SettingsDialog::kTabGeneral);
+  EXPECT_EQ(Shows<QSlider>(*dlg, &ProgramSettings::ReadOutSizeDelay)->value(), 300);
+  EXPECT_EQ(Ctl<QLabel>(*dlg, "Label6")->text(), QStringLiteral("Sendepause vor Logbytes: (300) mS"));
+  EXPECT_EQ(Ctl<QLabel>(*dlg, "Label10")->text(), QStringLiteral("Pause nach SysInfo: (20) mS"));
+  EXPECT_EQ(Ctl<QLabel>(*dlg, "Label14")->text(), QStringLiteral("Pause nach Comport Puffer leeren: (1500) mS"));
+  EXPECT_EQ(Tabs(*dlg)->currentIndex(), SettingsDialog::kTabGeneral);
 }
 
 TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
@@ -267,23 +373,23 @@ TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
   S().SystemInfoReadCount = 300;               // beyond the track bar: 100
   S().ReadOutSizeDelay = 1999;
   Open();
-  ASSERT_GE(dlg->portBox->findText(QStringLiteral("ttyZ9")), 0);
-  dlg->portBox->SetText(QStringLiteral("ttyZ9"));
-  dlg->maxPrintPagesSpin->setValue(17);
-  dlg->systemInfoDelaySlider->setValue(700);
-  dlg->commandDelaySlider->setValue(0);
-  dlg->defaultFilterBox->setCurrentIndex(9);
-  dlg->rows25Radio->setChecked(true);
-  dlg->externalMailProgramCheck->setChecked(true);
-  dlg->sendInBackgroundRadio->setChecked(true);
-  dlg->senderNameEdit->setText(QStringLiteral("Jörg Müller"));
-  dlg->mailProviderBox->setCurrentIndex(SettingsDialog::kCustomProvider);
-  dlg->onMailProviderChange();
-  dlg->smtpServerEdit->setText(QStringLiteral("smtp.example.org"));
-  dlg->mailPortEdit->setText(QStringLiteral("465"));
-  dlg->mailUserIdEdit->setText(QStringLiteral("joerg"));
-  dlg->mailPasswordEdit->setText(QStringLiteral("Az"));
-  dlg->okButton->click();
+  ASSERT_GE(Shows<TSerComboBox>(*dlg, &ProgramSettings::PortName)->findText(QStringLiteral("ttyZ9")), 0);
+  Shows<TSerComboBox>(*dlg, &ProgramSettings::PortName)->SetText(QStringLiteral("ttyZ9"));
+  Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->setValue(17);
+  Shows<QSlider>(*dlg, &ProgramSettings::SystemInfoDelay)->setValue(700);
+  Shows<QSlider>(*dlg, &ProgramSettings::CommandDelay)->setValue(0);
+  Shows<QComboBox>(*dlg, &ProgramSettings::DefaultFilterIndex)->setCurrentIndex(9);
+  RowsRadio(*dlg, 25)->setChecked(true);
+  Box(*dlg, &ProgramSettings::MailSendType)->setChecked(true);
+  SendInBackgroundRadio(*dlg)->setChecked(true);
+  Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName)->setText(QStringLiteral("Jörg Müller"));
+  Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->setCurrentIndex(SettingsDialog::kCustomProvider);
+  emit Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->activated(SettingsDialog::kCustomProvider);
+  Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->setText(QStringLiteral("smtp.example.org"));
+  Shows<QLineEdit>(*dlg, &ProgramSettings::MailPort)->setText(QStringLiteral("465"));
+  Shows<QLineEdit>(*dlg, &ProgramSettings::MailUserId)->setText(QStringLiteral("joerg"));
+  Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->setText(QStringLiteral("Az"));
+  OkButton(*dlg)->click();
 
   EXPECT_TRUE(dialogs.shown.empty());
   const auto stored = StoredAll();
@@ -330,9 +436,10 @@ TEST_F(SettingsDialogTest, ReadOutSizeAndDecoderFollowOk) {
   S().HideCardNumber = 0;
   State().Decoder.HideCardNumber = 0;
   Open();
-  dlg->readOutSizeBox->setCurrentIndex(dlg->readOutSizeBox->findText(QStringLiteral("500")));
-  dlg->hideCardNumberCheck->setChecked(true);
-  dlg->okButton->click();
+  Shows<QComboBox>(*dlg, &ProgramSettings::ReadOutLimitKb)
+      ->setCurrentIndex(Shows<QComboBox>(*dlg, &ProgramSettings::ReadOutLimitKb)->findText(QStringLiteral("500")));
+  Box(*dlg, &ProgramSettings::HideCardNumber)->setChecked(true);
+  OkButton(*dlg)->click();
   EXPECT_EQ(S().ReadOutLimitBytes, 500 * 1024);
   EXPECT_EQ(Stored("Data 2"), QStringLiteral("500"));
   EXPECT_EQ(State().Decoder.HideCardNumber, 1);
@@ -342,10 +449,10 @@ TEST_F(SettingsDialogTest, AbbrechenStoresNothingAndChangesNoSetting) {
   const auto before = StoredAll();
   const ProgramSettings old = S();
   Open();
-  dlg->oldestFirstCheck->setChecked(true);
-  dlg->senderNameEdit->setText(QStringLiteral("x"));
-  dlg->readOutSizeBox->setCurrentIndex(0);
-  dlg->cancelButton->click();
+  Box(*dlg, &ProgramSettings::OldestFirst)->setChecked(true);
+  Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName)->setText(QStringLiteral("x"));
+  Shows<QComboBox>(*dlg, &ProgramSettings::ReadOutLimitKb)->setCurrentIndex(0);
+  CancelButton(*dlg)->click();
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(StoredAll(), before);
   EXPECT_EQ(S().OldestFirst, old.OldestFirst);
@@ -353,24 +460,24 @@ TEST_F(SettingsDialogTest, AbbrechenStoresNothingAndChangesNoSetting) {
   EXPECT_EQ(S().ReadOutLimitKb, old.ReadOutLimitKb);
   // The next opening shows the settings again, not the abandoned edits.
   Open();
-  EXPECT_FALSE(dlg->oldestFirstCheck->isChecked());
-  EXPECT_TRUE(dlg->senderNameEdit->text().isEmpty());
+  EXPECT_FALSE(Box(*dlg, &ProgramSettings::OldestFirst)->isChecked());
+  EXPECT_TRUE(Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName)->text().isEmpty());
 }
 
 TEST_F(SettingsDialogTest, AMailPortThatIsNoNumberRefusesOk) {
   const auto before = StoredAll();
   Open();
-  dlg->oldestFirstCheck->setChecked(true);
-  dlg->mailPortEdit->setText(QStringLiteral("abc"));
-  dlg->okButton->click();
+  Box(*dlg, &ProgramSettings::OldestFirst)->setChecked(true);
+  Shows<QLineEdit>(*dlg, &ProgramSettings::MailPort)->setText(QStringLiteral("abc"));
+  OkButton(*dlg)->click();
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("'abc' ist kein gültiger Integerwert")});
   EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Error);
   EXPECT_TRUE(dlg->isVisible());
   EXPECT_EQ(StoredAll(), before);
   EXPECT_EQ(S().OldestFirst, 0);  // nothing taken either
   // Corrected, "OK" goes through.
-  dlg->mailPortEdit->setText(QStringLiteral(" 25"));
-  dlg->okButton->click();
+  Shows<QLineEdit>(*dlg, &ProgramSettings::MailPort)->setText(QStringLiteral(" 25"));
+  OkButton(*dlg)->click();
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_EQ(Stored("Mailport"), QStringLiteral("25"));
   EXPECT_EQ(Stored("DSort"), QStringLiteral("1"));
@@ -380,23 +487,26 @@ TEST_F(SettingsDialogTest, PortBoxListsPortsAndKeineAndShowsTheBusyPorts) {
   S().PortName = QStringLiteral("-----");
   Open();
   QStringList items;
-  for (int i = 0; i < dlg->portBox->count(); ++i) items << dlg->portBox->itemText(i);
+  for (int i = 0; i < Shows<TSerComboBox>(*dlg, &ProgramSettings::PortName)->count(); ++i)
+    items << Shows<TSerComboBox>(*dlg, &ProgramSettings::PortName)->itemText(i);
   const QString free = QString::fromStdString(pty.portName());
   EXPECT_EQ(items, (QStringList{free, "ttyZ9", "Keine"}));
-  EXPECT_EQ(dlg->portBox->Text(), QStringLiteral("Keine"));
+  EXPECT_EQ(Shows<TSerComboBox>(*dlg, &ProgramSettings::PortName)->Text(), QStringLiteral("Keine"));
   // The scan of the settings command: ports without a device count as busy.
   QStringList busy, mainBusy;
-  for (int i = 0; i < dlg->busyPortList->count(); ++i) busy << dlg->busyPortList->item(i)->text();
-  for (int i = 0; i < MainWin()->busyPortsList()->count(); ++i) mainBusy << MainWin()->busyPortsList()->item(i)->text();
+  const auto* busyList = Ctl<QListWidget>(*dlg, "BusyPortList");
+  for (int i = 0; i < busyList->count(); ++i) busy << busyList->item(i)->text();
+  const auto* mainBusyList = testutil::Control<QListWidget>(*MainWin(), "ListBox2");
+  for (int i = 0; i < mainBusyList->count(); ++i) mainBusy << mainBusyList->item(i)->text();
   EXPECT_EQ(busy, mainBusy);
   EXPECT_EQ(busy, QStringList{"ttyZ9"});
-  dlg->portBox->SetText(QStringLiteral("TTYZ9"));
-  dlg->okButton->click();
+  Shows<TSerComboBox>(*dlg, &ProgramSettings::PortName)->SetText(QStringLiteral("TTYZ9"));
+  OkButton(*dlg)->click();
   EXPECT_EQ(Stored("Port"), QStringLiteral("ttyZ9"));
   Open();
-  EXPECT_EQ(dlg->portBox->Text(), QStringLiteral("ttyZ9"));
-  dlg->portBox->SetText(QStringLiteral("Keine"));
-  dlg->okButton->click();
+  EXPECT_EQ(Shows<TSerComboBox>(*dlg, &ProgramSettings::PortName)->Text(), QStringLiteral("ttyZ9"));
+  Shows<TSerComboBox>(*dlg, &ProgramSettings::PortName)->SetText(QStringLiteral("Keine"));
+  OkButton(*dlg)->click();
   EXPECT_EQ(Stored("Port"), QStringLiteral("-----"));
   EXPECT_EQ(S().PortName, QStringLiteral("-----"));
 }
@@ -411,23 +521,26 @@ TEST_F(SettingsDialogTest, ResetOfTheMailTabOnlyTouchesThatTab) {
   S().HideMonitorSwitching = 0;
   Open();
   const QString storedName = Stored("Name");
-  dlg->tabs->setCurrentIndex(SettingsDialog::kTabMail);
+  Tabs(*dlg)->setCurrentIndex(SettingsDialog::kTabMail);
   Reset(false);
-  for (QLineEdit* e : {dlg->senderNameEdit, dlg->senderCompanyEdit, dlg->senderPhoneEdit, dlg->senderFaxEdit,
-                       dlg->senderEmailEdit, dlg->mailUserIdEdit, dlg->mailPasswordEdit, dlg->smtpServerEdit})
+  for (QLineEdit* e :
+       {Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName), Shows<QLineEdit>(*dlg, &ProgramSettings::SenderCompany),
+        Shows<QLineEdit>(*dlg, &ProgramSettings::SenderPhone), Shows<QLineEdit>(*dlg, &ProgramSettings::SenderFax),
+        Shows<QLineEdit>(*dlg, &ProgramSettings::SenderEmail), Shows<QLineEdit>(*dlg, &ProgramSettings::MailUserId),
+        Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword), Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)})
     EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
-  EXPECT_EQ(dlg->mailPortEdit->text(), QStringLiteral("25"));
-  EXPECT_EQ(dlg->serviceMailAddressEdit->text(), kServiceMailbox);
-  EXPECT_EQ(dlg->mailProviderBox->currentIndex(), 0);
-  EXPECT_FALSE(dlg->mailAuthCheck->isChecked());
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPort)->text(), QStringLiteral("25"));
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::ServiceMailAddress)->text(), kServiceMailbox);
+  EXPECT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->currentIndex(), 0);
+  EXPECT_FALSE(Box(*dlg, &ProgramSettings::MailAuth)->isChecked());
   // Other tabs keep what they showed; the tab stays where it was.
-  EXPECT_TRUE(dlg->oldestFirstCheck->isChecked());
-  EXPECT_FALSE(dlg->hideMonitorSwitchingCheck->isChecked());
-  EXPECT_EQ(dlg->tabs->currentIndex(), SettingsDialog::kTabMail);
-  EXPECT_FALSE(State().SettingsDialogFlag1);
+  EXPECT_TRUE(Box(*dlg, &ProgramSettings::OldestFirst)->isChecked());
+  EXPECT_FALSE(Box(*dlg, &ProgramSettings::HideMonitorSwitching)->isChecked());
+  EXPECT_EQ(Tabs(*dlg)->currentIndex(), SettingsDialog::kTabMail);
+  EXPECT_FALSE(dlg->ResetPending());
   // Nothing is stored until "OK"; "Abbrechen" stores nothing.
   EXPECT_EQ(Stored("Name"), storedName);
-  dlg->cancelButton->click();
+  CancelButton(*dlg)->click();
   EXPECT_EQ(Stored("Name"), storedName);
   EXPECT_EQ(S().SenderName, QStringLiteral("Name"));
 }
@@ -451,9 +564,9 @@ TEST_F(SettingsDialogTest, ResetOfAllTabsThenOkStoresTheResetValues) {
   for (const BoxCase& c : kBoxes) S().*c.field = 1;
   S().HideMonitorSwitching = 0;
   Open();
-  dlg->tabs->setCurrentIndex(SettingsDialog::kTabService);
+  Tabs(*dlg)->setCurrentIndex(SettingsDialog::kTabService);
   Reset(true);
-  dlg->okButton->click();
+  OkButton(*dlg)->click();
   const QMap<QString, QString> expected{
       {"Data 2", "25"},       {"Clientype", "1"},
       {"Screen", "2"},        {"StörAnz", "1"},
@@ -485,28 +598,46 @@ TEST_F(SettingsDialogTest, CurrentTabResetOfEachTab) {
   const Case cases[] = {
       {SettingsDialog::kTabGeneral,
        [](SettingsDialog* d) {
-         return d->maxPrintPagesSpin->value() == 5 && !d->oldestFirstCheck->isChecked() &&
-                d->rows40Radio->isChecked() && d->readOutSizeBox->currentText() == QStringLiteral("25") &&
-                d->defaultFilterBox->currentIndex() == 1 && d->portBox->Text() == QStringLiteral("Keine") &&
-                d->usbValueSlider->value() == 100 && d->usbValueLabel->text() == QStringLiteral("USB-Wert (100)") &&
-                !d->openMailProgramRadio->isChecked() && !d->sendInBackgroundRadio->isChecked() &&
-                d->listColor == QColor(Qt::white);
+         return Shows<QSpinBox>(*d, &ProgramSettings::MaxPrintPages)->value() == 5 &&
+                !Box(*d, &ProgramSettings::OldestFirst)->isChecked() && RowsRadio(*d, 40)->isChecked() &&
+                Shows<QComboBox>(*d, &ProgramSettings::ReadOutLimitKb)->currentText() == QStringLiteral("25") &&
+                Shows<QComboBox>(*d, &ProgramSettings::DefaultFilterIndex)->currentIndex() == 1 &&
+                Shows<TSerComboBox>(*d, &ProgramSettings::PortName)->Text() == QStringLiteral("Keine") &&
+                Shows<QSlider>(*d, &ProgramSettings::SystemInfoReadCount)->value() == 100 &&
+                UsbValueLabel(*d)->text() == QStringLiteral("USB-Wert (100)") &&
+                !OpenMailProgramRadio(*d)->isChecked() && !SendInBackgroundRadio(*d)->isChecked() &&
+                d->ListColor() == QColor(Qt::white);
        },
-       [](SettingsDialog* d) { return d->mailAuthCheck->isChecked() && d->readOutSizeDelaySlider->value() == 5; }},
+       [](SettingsDialog* d) {
+         return Box(*d, &ProgramSettings::MailAuth)->isChecked() &&
+                Shows<QSlider>(*d, &ProgramSettings::ReadOutSizeDelay)->value() == 5;
+       }},
       {SettingsDialog::kTabWorkshop,
        [](SettingsDialog* d) {
-         return d->hideMonitorSwitchingCheck->isChecked() && !d->showFaultyRecordsCheck->isChecked() &&
-                !d->showEventNumberCheck->isChecked() && !d->askPrintLegendCheck->isChecked() &&
-                !d->showWorkshopTabCheck->isChecked() && d->extendedTelegramViewCheck->isChecked();
+         return Box(*d, &ProgramSettings::HideMonitorSwitching)->isChecked() &&
+                !Box(*d, &ProgramSettings::ShowFaultyRecords)->isChecked() &&
+                !Box(*d, &ProgramSettings::ShowEventNumber)->isChecked() &&
+                !Box(*d, &ProgramSettings::AskPrintLegend)->isChecked() &&
+                !Box(*d, &ProgramSettings::ShowWorkshopTab)->isChecked() &&
+                Box(*d, &ProgramSettings::ExtendedTelegramView)->isChecked();
        },
-       [](SettingsDialog* d) { return d->oldestFirstCheck->isChecked() && d->showSystemInfoReplyCheck->isChecked(); }},
+       [](SettingsDialog* d) {
+         return Box(*d, &ProgramSettings::OldestFirst)->isChecked() &&
+                Box(*d, &ProgramSettings::ShowSystemInfoReply)->isChecked();
+       }},
       {SettingsDialog::kTabService,
        [](SettingsDialog* d) {
-         return d->readOutSizeDelaySlider->value() == 100 && d->systemInfoDelaySlider->value() == 10 &&
-                d->commandDelaySlider->value() == 100 && !d->showLogByteCountCheck->isChecked() &&
-                !d->showServiceTabCheck->isChecked() && !d->showSystemInfoReplyCheck->isChecked();
+         return Shows<QSlider>(*d, &ProgramSettings::ReadOutSizeDelay)->value() == 100 &&
+                Shows<QSlider>(*d, &ProgramSettings::SystemInfoDelay)->value() == 10 &&
+                Shows<QSlider>(*d, &ProgramSettings::CommandDelay)->value() == 100 &&
+                !Box(*d, &ProgramSettings::ShowLogByteCount)->isChecked() &&
+                !Box(*d, &ProgramSettings::ShowServiceTab)->isChecked() &&
+                !Box(*d, &ProgramSettings::ShowSystemInfoReply)->isChecked();
        },
-       [](SettingsDialog* d) { return d->showEventNumberCheck->isChecked() && d->maxPrintPagesSpin->value() == 40; }},
+       [](SettingsDialog* d) {
+         return Box(*d, &ProgramSettings::ShowEventNumber)->isChecked() &&
+                Shows<QSpinBox>(*d, &ProgramSettings::MaxPrintPages)->value() == 40;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tab);
@@ -518,11 +649,11 @@ TEST_F(SettingsDialogTest, CurrentTabResetOfEachTab) {
     S().ReadOutSizeDelay = 5;
     S().ScreenSize = 3;
     Open();
-    dlg->tabs->setCurrentIndex(c.tab);
+    Tabs(*dlg)->setCurrentIndex(c.tab);
     Reset(false);
     EXPECT_TRUE(c.resetShown(dlg));
     EXPECT_TRUE(c.othersKept(dlg));
-    dlg->cancelButton->click();
+    CancelButton(*dlg)->click();
   }
 }
 
@@ -532,7 +663,7 @@ TEST_F(SettingsDialogTest, GeneralResetThenAbbrechenKeepsOnlyTheNewDataDirectory
   const auto before = StoredAll();
   Open();
   Reset(true);
-  dlg->cancelButton->click();
+  CancelButton(*dlg)->click();
   EXPECT_EQ(StoredAll(), before);
   EXPECT_EQ(S().DataDirectory, GetCurrentDirectoryPath());
 }
@@ -540,23 +671,23 @@ TEST_F(SettingsDialogTest, GeneralResetThenAbbrechenKeepsOnlyTheNewDataDirectory
 TEST_F(SettingsDialogTest, ACancelledResetQuestionLeavesNoResetAndEnablesTheDialog) {
   S().SenderName = QStringLiteral("Name");
   Open();
-  dlg->senderCompanyEdit->setText(QStringLiteral("typed"));
-  dlg->tabs->setCurrentIndex(SettingsDialog::kTabMail);
-  dlg->resetButton->click();
+  Shows<QLineEdit>(*dlg, &ProgramSettings::SenderCompany)->setText(QStringLiteral("typed"));
+  Tabs(*dlg)->setCurrentIndex(SettingsDialog::kTabMail);
+  ResetButton(*dlg)->click();
   ASSERT_TRUE(resetQuestion->isVisible());
   EXPECT_FALSE(dlg->isEnabled());
-  resetQuestion->allTabsRadio->setChecked(true);
-  resetQuestion->cancelButton->click();  // "Abbrechen"
+  AllTabsRadio(*resetQuestion)->setChecked(true);
+  QuestionCancelButton(*resetQuestion)->click();  // "Abbrechen"
   EXPECT_FALSE(resetQuestion->isVisible());
   EXPECT_TRUE(dlg->isEnabled());
-  EXPECT_FALSE(State().SettingsDialogFlag1);
-  EXPECT_EQ(dlg->senderNameEdit->text(), QStringLiteral("Name"));
-  EXPECT_EQ(dlg->senderCompanyEdit->text(), QStringLiteral("typed"));
+  EXPECT_FALSE(dlg->ResetPending());
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName)->text(), QStringLiteral("Name"));
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::SenderCompany)->text(), QStringLiteral("typed"));
   // Closing confirmationDialog by its window frame is the same.
-  dlg->resetButton->click();
+  ResetButton(*dlg)->click();
   resetQuestion->close();
   EXPECT_TRUE(dlg->isEnabled());
-  EXPECT_EQ(dlg->senderCompanyEdit->text(), QStringLiteral("typed"));
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::SenderCompany)->text(), QStringLiteral("typed"));
   // The main window stays disabled all the while.
   EXPECT_FALSE(MainWin()->isEnabled());
 }
@@ -571,11 +702,11 @@ TEST_F(SettingsDialogTest, HiddenTabsFollowTheirSettings) {
     S().ShowWorkshopTab = c.service;
     S().ShowServiceTab = c.system;
     Open();
-    EXPECT_EQ(dlg->tabs->isTabVisible(SettingsDialog::kTabWorkshop), c.workshopShown);
-    EXPECT_EQ(dlg->showWorkshopTabCheck->isChecked(), c.workshopShown);
-    EXPECT_EQ(dlg->tabs->isTabVisible(SettingsDialog::kTabService), c.serviceShown);
-    EXPECT_EQ(dlg->showServiceTabCheck->isChecked(), c.serviceShown);
-    dlg->cancelButton->click();
+    EXPECT_EQ(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabWorkshop), c.workshopShown);
+    EXPECT_EQ(Box(*dlg, &ProgramSettings::ShowWorkshopTab)->isChecked(), c.workshopShown);
+    EXPECT_EQ(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabService), c.serviceShown);
+    EXPECT_EQ(Box(*dlg, &ProgramSettings::ShowServiceTab)->isChecked(), c.serviceShown);
+    CancelButton(*dlg)->click();
   }
 }
 
@@ -583,15 +714,15 @@ TEST_F(SettingsDialogTest, UncheckingTheWorkshopBoxHidesTheTabFromTheNextOpening
   S().ShowWorkshopTab = 47;
   S().ShowServiceTab = 0;
   Open();
-  ASSERT_TRUE(dlg->tabs->isTabVisible(SettingsDialog::kTabWorkshop));
-  dlg->showWorkshopTabCheck->setChecked(false);
-  dlg->showServiceTabCheck->setChecked(true);  // reachable after Ctrl+Alt+Shift+S
-  dlg->okButton->click();
+  ASSERT_TRUE(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabWorkshop));
+  Box(*dlg, &ProgramSettings::ShowWorkshopTab)->setChecked(false);
+  Box(*dlg, &ProgramSettings::ShowServiceTab)->setChecked(true);  // reachable after Ctrl+Alt+Shift+S
+  OkButton(*dlg)->click();
   EXPECT_EQ(Stored("Service"), QStringLiteral("0"));
   EXPECT_EQ(Stored("System"), QStringLiteral("56"));
   Open();
-  EXPECT_FALSE(dlg->tabs->isTabVisible(SettingsDialog::kTabWorkshop));
-  EXPECT_TRUE(dlg->tabs->isTabVisible(SettingsDialog::kTabService));
+  EXPECT_FALSE(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabWorkshop));
+  EXPECT_TRUE(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabService));
 }
 
 TEST_F(SettingsDialogTest, KeyChordsShowTheHiddenTabsUntilTheNextOpening) {
@@ -613,13 +744,23 @@ TEST_F(SettingsDialogTest, KeyChordsShowTheHiddenTabsUntilTheNextOpening) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " " << c.mods.toInt());
     Open();
-    ASSERT_FALSE(dlg->tabs->isTabVisible(SettingsDialog::kTabWorkshop));
-    ASSERT_FALSE(dlg->tabs->isTabVisible(SettingsDialog::kTabService));
+    ASSERT_FALSE(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabWorkshop));
+    ASSERT_FALSE(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabService));
     Key(c.key, c.mods);  // sent to an edit: the window sees it first
-    EXPECT_EQ(dlg->tabs->isTabVisible(SettingsDialog::kTabWorkshop), c.workshop);
-    EXPECT_EQ(dlg->tabs->isTabVisible(SettingsDialog::kTabService), c.service);
-    dlg->cancelButton->click();
+    EXPECT_EQ(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabWorkshop), c.workshop);
+    EXPECT_EQ(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabService), c.service);
+    CancelButton(*dlg)->click();
   }
+}
+
+TEST_F(SettingsDialogTest, TheHelpKeyIsHandedOn) {
+  Open();
+  int asked = 0;
+  const auto connection = QObject::connect(dlg, &SettingsDialog::helpRequested, dlg, [&asked] { ++asked; });
+  EXPECT_TRUE(Key(Qt::Key_F1, Qt::NoModifier));
+  EXPECT_EQ(asked, 1);
+  QObject::disconnect(connection);
+  CancelButton(*dlg)->click();
 }
 
 TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
@@ -629,18 +770,26 @@ TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
     int32_t entryCount;
     uint8_t before, after;
   } cases[] = {
-      {"DSort with entries", [](SettingsDialog* d) { d->oldestFirstCheck->setChecked(true); }, 5, 0, 1},
-      {"DSort without entries", [](SettingsDialog* d) { d->oldestFirstCheck->setChecked(true); }, 0, 1, 0},
-      {"StörAnz with entries", [](SettingsDialog* d) { d->defaultFilterBox->setCurrentIndex(4); }, 3, 0, 1},
-      {"Karteninfo without entries", [](SettingsDialog* d) { d->hideCardNumberCheck->setChecked(true); }, -1, 1, 0},
-      {"UeSwitch with entries", [](SettingsDialog* d) { d->hideMonitorSwitchingCheck->setChecked(true); }, 1, 0, 1},
-      {"Flat only keeps 0", [](SettingsDialog* d) { d->flatButtonsCheck->setChecked(true); }, 5, 0, 0},
-      {"Flat only keeps 1", [](SettingsDialog* d) { d->flatButtonsCheck->setChecked(true); }, 0, 1, 1},
+      {"DSort with entries", [](SettingsDialog* d) { Box(*d, &ProgramSettings::OldestFirst)->setChecked(true); }, 5, 0,
+       1},
+      {"DSort without entries", [](SettingsDialog* d) { Box(*d, &ProgramSettings::OldestFirst)->setChecked(true); }, 0,
+       1, 0},
+      {"StörAnz with entries",
+       [](SettingsDialog* d) { Shows<QComboBox>(*d, &ProgramSettings::DefaultFilterIndex)->setCurrentIndex(4); }, 3, 0,
+       1},
+      {"Karteninfo without entries",
+       [](SettingsDialog* d) { Box(*d, &ProgramSettings::HideCardNumber)->setChecked(true); }, -1, 1, 0},
+      {"UeSwitch with entries",
+       [](SettingsDialog* d) { Box(*d, &ProgramSettings::HideMonitorSwitching)->setChecked(true); }, 1, 0, 1},
+      {"Flat only keeps 0", [](SettingsDialog* d) { Box(*d, &ProgramSettings::FlatButtons)->setChecked(true); }, 5, 0,
+       0},
+      {"Flat only keeps 1", [](SettingsDialog* d) { Box(*d, &ProgramSettings::FlatButtons)->setChecked(true); }, 0, 1,
+       1},
       {"nothing changed", [](SettingsDialog*) {}, 5, 0, 0},
       {"changed and back",
        [](SettingsDialog* d) {
-         d->hidePreFaultStatusCheck->setChecked(true);
-         d->hidePreFaultStatusCheck->setChecked(false);
+         Box(*d, &ProgramSettings::HidePreFaultStatus)->setChecked(true);
+         Box(*d, &ProgramSettings::HidePreFaultStatus)->setChecked(false);
        },
        5, 0, 0},
   };
@@ -656,7 +805,7 @@ TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
     State().RefilterPending = c.before;
     Open();
     c.edit(dlg);
-    dlg->okButton->click();
+    OkButton(*dlg)->click();
     EXPECT_EQ(State().RefilterPending, c.after);
   }
 }
@@ -665,8 +814,8 @@ TEST_F(SettingsDialogTest, AbbrechenLeavesTheRefilterRequestAlone) {
   DocState().EntryCount = 5;
   State().RefilterPending = false;
   Open();
-  dlg->oldestFirstCheck->setChecked(true);
-  dlg->cancelButton->click();
+  Box(*dlg, &ProgramSettings::OldestFirst)->setChecked(true);
+  CancelButton(*dlg)->click();
   EXPECT_FALSE(State().RefilterPending);
 }
 
@@ -675,8 +824,8 @@ TEST_F(SettingsDialogTest, TheMainWindowIsEnabledAgainHoweverTheDialogCloses) {
     const char* how;
     std::function<void(SettingsDialog*)> close;
   } cases[] = {
-      {"OK", [](SettingsDialog* d) { d->okButton->click(); }},
-      {"Abbrechen", [](SettingsDialog* d) { d->cancelButton->click(); }},
+      {"OK", [](SettingsDialog* d) { OkButton(*d)->click(); }},
+      {"Abbrechen", [](SettingsDialog* d) { CancelButton(*d)->click(); }},
       {"window frame", [](SettingsDialog* d) { d->close(); }},
   };
   for (const auto& c : cases) {
@@ -693,38 +842,45 @@ TEST_F(SettingsDialogTest, TheMainWindowAppliesTheNewSettingsWhenActiveAgain) {
   MainWin()->show();
   testutil::Pump();
   Open();
-  dlg->maxPrintPagesSpin->setValue(9);
-  dlg->oldestFirstCheck->setChecked(true);
-  dlg->okButton->click();
+  Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->setValue(9);
+  Box(*dlg, &ProgramSettings::OldestFirst)->setChecked(true);
+  OkButton(*dlg)->click();
   // The next activation applies them.
-  testutil::PumpUntil([] { return MainWin()->statusPanel(4)->text() == QStringLiteral("Max. Druckseiten: 9"); }, 5000);
+  testutil::PumpUntil(
+      [] {
+        return testutil::Control<QLabel>(*MainWin(), "StatusPanel4")->text() == QStringLiteral("Max. Druckseiten: 9");
+      },
+      5000);
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_EQ(MainWin()->statusPanel(4)->text(), QStringLiteral("Max. Druckseiten: 9"));
-  EXPECT_EQ(MainWin()->statusPanel(5)->text(), QStringLiteral("Ältester Eintrag Oben"));
+  EXPECT_EQ(testutil::Control<QLabel>(*MainWin(), "StatusPanel4")->text(), QStringLiteral("Max. Druckseiten: 9"));
+  EXPECT_EQ(testutil::Control<QLabel>(*MainWin(), "StatusPanel5")->text(), QStringLiteral("Ältester Eintrag Oben"));
 }
 
 TEST_F(SettingsDialogTest, ProviderPresetsFillTheServer) {
   Open();
   const auto& presets = SettingsDialog::MailProviderPresets();
-  for (int item = 0; item < dlg->mailProviderBox->count(); ++item) {
+  for (int item = 0; item < Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->count(); ++item) {
     SCOPED_TRACE(item);
-    dlg->smtpServerEdit->setText(QStringLiteral("before"));
-    dlg->mailPortEdit->setText(QStringLiteral("587"));
-    dlg->mailAuthCheck->setChecked(true);
-    dlg->mailProviderBox->setCurrentIndex(item);
-    dlg->onMailProviderChange();
+    Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->setText(QStringLiteral("before"));
+    Shows<QLineEdit>(*dlg, &ProgramSettings::MailPort)->setText(QStringLiteral("587"));
+    Box(*dlg, &ProgramSettings::MailAuth)->setChecked(true);
+    Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->setCurrentIndex(item);
+    emit Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->activated(item);
     if (item >= 1 && item <= 5)
-      EXPECT_EQ(dlg->smtpServerEdit->text(), QString::fromUtf8(presets[static_cast<size_t>(item - 1)].server));
+      EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->text(),
+                QString::fromUtf8(presets[static_cast<size_t>(item - 1)].server));
     else
-      EXPECT_TRUE(dlg->smtpServerEdit->text().isEmpty());
-    EXPECT_EQ(dlg->smtpServerEdit->isEnabled(), item == SettingsDialog::kCustomProvider);
+      EXPECT_TRUE(Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->text().isEmpty());
+    EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->isEnabled(),
+              item == SettingsDialog::kCustomProvider);
     // Port and authentication stay.
-    EXPECT_EQ(dlg->mailPortEdit->text(), QStringLiteral("587"));
-    EXPECT_TRUE(dlg->mailAuthCheck->isChecked());
+    EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPort)->text(), QStringLiteral("587"));
+    EXPECT_TRUE(Box(*dlg, &ProgramSettings::MailAuth)->isChecked());
   }
-  EXPECT_EQ(dlg->mailProviderBox->itemText(0), QStringLiteral("Bitte wählen"));
-  EXPECT_EQ(dlg->mailProviderBox->itemText(6), QStringLiteral("Benutzerdefinierte Einstellung"));
-  EXPECT_EQ(dlg->mailProviderBox->count(), 7);
+  EXPECT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->itemText(0), QStringLiteral("Bitte wählen"));
+  EXPECT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->itemText(6),
+            QStringLiteral("Benutzerdefinierte Einstellung"));
+  EXPECT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->count(), 7);
 }
 
 TEST_F(SettingsDialogTest, PasswordMask) {
@@ -748,10 +904,10 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     EXPECT_EQ(dlg->PasswordMasked(), c.maskedBefore);
     dialogs.shown.clear();
     if (c.answer) dialogs.answer(*c.answer);
-    Focus(dlg->mailPasswordEdit, QEvent::FocusIn);
-    EXPECT_TRUE(dlg->PasswordEditEntered);
-    dlg->mailPasswordEdit->setText(c.text);
-    Focus(dlg->mailPasswordEdit, QEvent::FocusOut);
+    Focus(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword), QEvent::FocusIn);
+    EXPECT_TRUE(dlg->PasswordEditEntered());
+    Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->setText(c.text);
+    Focus(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword), QEvent::FocusOut);
     if (c.answer) {
       EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Passwort versteckt anzeigen?")});
       EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Confirmation);
@@ -761,11 +917,12 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     }
     EXPECT_EQ(dlg->PasswordMasked(), c.maskedAfter);
     EXPECT_EQ(S().MaskMailPassword, c.maskedAfter ? 1 : 0);  // at once
-    EXPECT_FALSE(dlg->PasswordEditEntered);
+    EXPECT_FALSE(dlg->PasswordEditEntered());
     if (c.maskedAfter) {
-      EXPECT_EQ(dlg->mailPasswordEdit->displayText(), QString(c.text.size(), QLatin1Char('*')));
+      EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->displayText(),
+                QString(c.text.size(), QLatin1Char('*')));
     }
-    dlg->okButton->click();
+    OkButton(*dlg)->click();
     EXPECT_EQ(Stored("Data 1"), c.maskedAfter ? QStringLiteral("1") : QStringLiteral("0"));
     EXPECT_EQ(Stored("Data"), bytes::EncodeHexPairs(c.text));
     EXPECT_EQ(Stored("Data").size(), 2 * c.text.size());
@@ -776,11 +933,11 @@ TEST_F(SettingsDialogTest, EmptyingThePasswordWhileInTheFieldDropsTheMask) {
   S().MaskMailPassword = 1;
   S().MailPassword = QStringLiteral("old");
   Open();
-  dlg->mailPasswordEdit->clear();  // not entered: the mask stays
+  Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->clear();  // not entered: the mask stays
   EXPECT_TRUE(dlg->PasswordMasked());
-  dlg->mailPasswordEdit->setText(QStringLiteral("x"));
-  dlg->onMailPasswordEnter();
-  dlg->mailPasswordEdit->clear();
+  Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->setText(QStringLiteral("x"));
+  Focus(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword), QEvent::FocusIn);
+  Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->clear();
   EXPECT_FALSE(dlg->PasswordMasked());
 }
 
@@ -802,32 +959,32 @@ TEST_F(SettingsDialogTest, SenderAddressIsOfferedAsUserId) {
     SCOPED_TRACE(c.what);
     dialogs.shown.clear();
     if (c.answer) dialogs.answer(*c.answer);
-    dlg->senderEmailEdit->setText(c.address);
-    dlg->mailUserIdEdit->setText(c.userId);
-    Focus(dlg->senderEmailEdit, QEvent::FocusOut);
+    Shows<QLineEdit>(*dlg, &ProgramSettings::SenderEmail)->setText(c.address);
+    Shows<QLineEdit>(*dlg, &ProgramSettings::MailUserId)->setText(c.userId);
+    Focus(Shows<QLineEdit>(*dlg, &ProgramSettings::SenderEmail), QEvent::FocusOut);
     EXPECT_EQ(dialogs.texts().size(), c.answer ? 1 : 0);
     if (c.answer) {
       EXPECT_EQ(dialogs.texts().at(0), QStringLiteral("Email-Adresse als Benutzerkennung verwenden?"));
     }
-    EXPECT_EQ(dlg->mailUserIdEdit->text(), c.userIdAfter);
+    EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailUserId)->text(), c.userIdAfter);
   }
   // Switching to another window leaves no field.
   dialogs.shown.clear();
-  dlg->senderEmailEdit->setText(QStringLiteral("c@d.de"));
-  Focus(dlg->senderEmailEdit, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  Shows<QLineEdit>(*dlg, &ProgramSettings::SenderEmail)->setText(QStringLiteral("c@d.de"));
+  Focus(Shows<QLineEdit>(*dlg, &ProgramSettings::SenderEmail), QEvent::FocusOut, Qt::ActiveWindowFocusReason);
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(SettingsDialogTest, ExternalMailProgramBoxEnablesItsOptions) {
   S().MailSendType = 0;
   Open();
-  EXPECT_FALSE(dlg->noServiceTextCheck->isEnabled());
-  EXPECT_FALSE(dlg->openMailProgramRadio->isEnabled());
-  EXPECT_FALSE(dlg->sendInBackgroundRadio->isEnabled());
-  dlg->externalMailProgramCheck->click();
-  EXPECT_TRUE(dlg->noServiceTextCheck->isEnabled());
-  EXPECT_TRUE(dlg->openMailProgramRadio->isEnabled());
-  EXPECT_TRUE(dlg->sendInBackgroundRadio->isEnabled());
+  EXPECT_FALSE(Box(*dlg, &ProgramSettings::MailBodyType)->isEnabled());
+  EXPECT_FALSE(OpenMailProgramRadio(*dlg)->isEnabled());
+  EXPECT_FALSE(SendInBackgroundRadio(*dlg)->isEnabled());
+  Box(*dlg, &ProgramSettings::MailSendType)->click();
+  EXPECT_TRUE(Box(*dlg, &ProgramSettings::MailBodyType)->isEnabled());
+  EXPECT_TRUE(OpenMailProgramRadio(*dlg)->isEnabled());
+  EXPECT_TRUE(SendInBackgroundRadio(*dlg)->isEnabled());
 }
 
 TEST_F(SettingsDialogTest, RangesHoldTheirEnds) {
@@ -835,14 +992,14 @@ TEST_F(SettingsDialogTest, RangesHoldTheirEnds) {
   S().SystemInfoReadCount = 10;
   S().ReadOutSizeDelay = -5;
   Open();
-  EXPECT_EQ(dlg->maxPrintPagesSpin->value(), 2);
-  EXPECT_EQ(dlg->usbValueSlider->value(), 63);
-  EXPECT_EQ(dlg->readOutSizeDelaySlider->value(), 0);
-  EXPECT_EQ(dlg->maxPrintPagesSpin->maximum(), 999);
-  EXPECT_EQ(dlg->readOutSizeDelaySlider->maximum(), 2000);
-  EXPECT_EQ(dlg->readOutSizeDelaySlider->tickInterval(), 100);
-  EXPECT_EQ(dlg->usbValueSlider->tickInterval(), 5);
-  dlg->okButton->click();
+  EXPECT_EQ(Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->value(), 2);
+  EXPECT_EQ(Shows<QSlider>(*dlg, &ProgramSettings::SystemInfoReadCount)->value(), 63);
+  EXPECT_EQ(Shows<QSlider>(*dlg, &ProgramSettings::ReadOutSizeDelay)->value(), 0);
+  EXPECT_EQ(Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->maximum(), 999);
+  EXPECT_EQ(Shows<QSlider>(*dlg, &ProgramSettings::ReadOutSizeDelay)->maximum(), 2000);
+  EXPECT_EQ(Shows<QSlider>(*dlg, &ProgramSettings::ReadOutSizeDelay)->tickInterval(), 100);
+  EXPECT_EQ(Shows<QSlider>(*dlg, &ProgramSettings::SystemInfoReadCount)->tickInterval(), 5);
+  OkButton(*dlg)->click();
   EXPECT_EQ(Stored("Pages"), QStringLiteral("2"));
   EXPECT_EQ(Stored("Portdata"), QStringLiteral("63"));
   EXPECT_EQ(Stored("Zähler 1"), QStringLiteral("0"));
@@ -851,18 +1008,19 @@ TEST_F(SettingsDialogTest, RangesHoldTheirEnds) {
 TEST_F(SettingsDialogTest, ColourAndFolderComeFromTheirChoosers) {
   S().ListColor = QStringLiteral("clYellow");
   Open();
-  pickers.color = QColor();  // cancelled
-  dlg->changeColorButton->click();
+  pickers.color = QColor();                    // cancelled
+  Ctl<QPushButton>(*dlg, "Button3")->click();  // "Ändern"
   EXPECT_EQ(pickers.colorAsked, QColor(Qt::yellow));
-  EXPECT_EQ(dlg->listColor, QColor(Qt::yellow));
+  EXPECT_EQ(dlg->ListColor(), QColor(Qt::yellow));
   pickers.color = QColor(0x12, 0x34, 0x56);
-  dlg->changeColorButton->click();
-  EXPECT_EQ(dlg->listColorPanel->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+  Ctl<QPushButton>(*dlg, "Button3")->click();  // "Ändern"
+  EXPECT_EQ(Shows<QFrame>(*dlg, &ProgramSettings::ListColor)->palette().color(QPalette::Window),
+            QColor(0x12, 0x34, 0x56));
   QTemporaryDir dir;
   pickers.folder = dir.path();
-  dlg->chooseFolderButton->click();
-  EXPECT_EQ(dlg->folderEdit->text(), QDir::toNativeSeparators(dir.path()));
-  dlg->okButton->click();
+  Ctl<QPushButton>(*dlg, "DirectoryButton")->click();
+  EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::DataDirectory)->text(), QDir::toNativeSeparators(dir.path()));
+  OkButton(*dlg)->click();
   EXPECT_EQ(Stored("Color"), QStringLiteral("$00563412"));
   EXPECT_EQ(S().ListColor, QStringLiteral("$00563412"));
   EXPECT_EQ(Stored("Pfad"), QDir::toNativeSeparators(dir.path()));
@@ -870,14 +1028,14 @@ TEST_F(SettingsDialogTest, ColourAndFolderComeFromTheirChoosers) {
 
 TEST_F(SettingsDialogTest, TrackBarLabelsFollowTheirPositions) {
   Open();
-  dlg->readOutSizeDelaySlider->setValue(1200);
-  dlg->systemInfoDelaySlider->setValue(0);
-  dlg->commandDelaySlider->setValue(2000);
-  dlg->usbValueSlider->setValue(65);
-  EXPECT_EQ(dlg->readOutSizeDelayLabel->text(), QStringLiteral("Sendepause vor Logbytes: (1200) mS"));
-  EXPECT_EQ(dlg->systemInfoDelayLabel->text(), QStringLiteral("Pause nach SysInfo: (0) mS"));
-  EXPECT_EQ(dlg->commandDelayLabel->text(), QStringLiteral("Pause nach Comport Puffer leeren: (2000) mS"));
-  EXPECT_EQ(dlg->usbValueLabel->text(), QStringLiteral("USB-Wert (65)"));
+  Shows<QSlider>(*dlg, &ProgramSettings::ReadOutSizeDelay)->setValue(1200);
+  Shows<QSlider>(*dlg, &ProgramSettings::SystemInfoDelay)->setValue(0);
+  Shows<QSlider>(*dlg, &ProgramSettings::CommandDelay)->setValue(2000);
+  Shows<QSlider>(*dlg, &ProgramSettings::SystemInfoReadCount)->setValue(65);
+  EXPECT_EQ(Ctl<QLabel>(*dlg, "Label6")->text(), QStringLiteral("Sendepause vor Logbytes: (1200) mS"));
+  EXPECT_EQ(Ctl<QLabel>(*dlg, "Label10")->text(), QStringLiteral("Pause nach SysInfo: (0) mS"));
+  EXPECT_EQ(Ctl<QLabel>(*dlg, "Label14")->text(), QStringLiteral("Pause nach Comport Puffer leeren: (2000) mS"));
+  EXPECT_EQ(UsbValueLabel(*dlg)->text(), QStringLiteral("USB-Wert (65)"));
 }
 
 TEST_F(SettingsDialogTest, UsbValueLabelShowsTheLoadedValue) {
@@ -890,36 +1048,36 @@ TEST_F(SettingsDialogTest, UsbValueLabelShowsTheLoadedValue) {
   for (const auto& c : cases) {
     S().SystemInfoReadCount = c.stored;
     Open();
-    EXPECT_EQ(dlg->usbValueSlider->value(), c.shown) << c.stored;
-    EXPECT_EQ(dlg->usbValueLabel->text().toStdString(), "USB-Wert (" + std::to_string(c.shown) + ")") << c.stored;
-    dlg->cancelButton->click();  // "Abbrechen"
+    EXPECT_EQ(Shows<QSlider>(*dlg, &ProgramSettings::SystemInfoReadCount)->value(), c.shown) << c.stored;
+    EXPECT_EQ(UsbValueLabel(*dlg)->text().toStdString(), "USB-Wert (" + std::to_string(c.shown) + ")") << c.stored;
+    CancelButton(*dlg)->click();  // "Abbrechen"
   }
 }
 
 TEST_F(SettingsDialogTest, AListChoiceTheBoxDoesNotOfferStaysAsStored) {
   S().DefaultFilterIndex = 40;
   Open();
-  EXPECT_EQ(dlg->defaultFilterBox->currentIndex(), -1);
-  dlg->okButton->click();
+  EXPECT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::DefaultFilterIndex)->currentIndex(), -1);
+  OkButton(*dlg)->click();
   EXPECT_EQ(Stored("StörAnz"), QStringLiteral("40"));
 }
 
 TEST_F(SettingsDialogTest, PageCountTextBelowTheRangeOrNoNumberBecomesTwo) {
   Open();
-  auto* text = dlg->maxPrintPagesSpin->findChild<QLineEdit*>();
+  auto* text = Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->findChild<QLineEdit*>();
   ASSERT_NE(text, nullptr);
   for (const char* typed : {"1", "", "0"}) {
     SCOPED_TRACE(typed);
-    dlg->maxPrintPagesSpin->setValue(40);
+    Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->setValue(40);
     text->setText(QString::fromLatin1(typed));
-    dlg->maxPrintPagesSpin->interpretText();
-    dlg->onMaxPrintPagesExit();
-    EXPECT_EQ(dlg->maxPrintPagesSpin->value(), 2);
+    Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->interpretText();
+    emit Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->editingFinished();
+    EXPECT_EQ(Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->value(), 2);
   }
-  dlg->maxPrintPagesSpin->setValue(40);
+  Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->setValue(40);
   text->setText(QStringLiteral("123"));
-  dlg->maxPrintPagesSpin->interpretText();
-  EXPECT_EQ(dlg->maxPrintPagesSpin->value(), 123);
+  Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->interpretText();
+  EXPECT_EQ(Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->value(), 123);
 }
 
 }  // namespace
