@@ -48,22 +48,6 @@ class GridPressFilter : public QObject {
   MainWindow* f_;
 };
 
-// The pop-up items as they stand now (an item the menu does not hold
-// counts as hidden).
-ed::PopupVisibility ReadPopup(const MainWindow* f) {
-  ed::PopupVisibility v{};
-  for (int i = 0; i < ed::kPopupItemCount; ++i) {
-    const QAction* a = f->PopupAction(static_cast<ed::PopupItem>(i));
-    v[static_cast<size_t>(i)] = a && a->isVisible();
-  }
-  return v;
-}
-
-void WritePopup(const MainWindow* f, const ed::PopupVisibility& v) {
-  for (int i = 0; i < ed::kPopupItemCount; ++i)
-    if (QAction* a = f->PopupAction(static_cast<ed::PopupItem>(i))) a->setVisible(v[static_cast<size_t>(i)]);
-}
-
 // The grid row of the current cell (1 when there is none).
 int CurrentGridRow(const MainWindow* f) { return std::max(f->entryGrid()->currentIndex().row(), 0) + 1; }
 
@@ -77,6 +61,20 @@ bool SelectedLine(const MainWindow* f, std::string_view& line) {
 }
 
 }  // namespace
+
+ed::PopupVisibility MainWindow::ReadPopup() const {
+  ed::PopupVisibility v{};
+  for (int i = 0; i < ed::kPopupItemCount; ++i) {
+    const QAction* a = PopupAction(static_cast<ed::PopupItem>(i));
+    v[static_cast<size_t>(i)] = a && a->isVisible();
+  }
+  return v;
+}
+
+void MainWindow::WritePopup(const ed::PopupVisibility& v) {
+  for (int i = 0; i < ed::kPopupItemCount; ++i)
+    if (QAction* a = PopupAction(static_cast<ed::PopupItem>(i))) a->setVisible(v[static_cast<size_t>(i)]);
+}
 
 QAction* MainWindow::PopupAction(ed::PopupItem item) const {
   switch (item) {
@@ -134,6 +132,8 @@ void MainWindow::CreateDetailItems() {
   allRedInfoAction_ = add(ed::AllRedInfoItem, "Allrotinformationen1", &MainWindow::onAllRedInfo);
   legendSeparator_ = m->addSeparator();
   groupStateLegendAction_ = add(ed::GroupStateLegendItem, "LegendeGruppenstatus1", &MainWindow::onGroupStateLegend);
+  // The save item comes with the grid.
+  saveMarkedPopupAction_->setObjectName(QStringLiteral("Markierungspeichern1"));
   detailsSeparator_->setObjectName(QStringLiteral("N7"));
   faultSeparator_->setObjectName(QStringLiteral("N8"));
   legendSeparator_->setObjectName(QStringLiteral("N11"));
@@ -155,9 +155,9 @@ void MainWindow::CreateDetailItems() {
 }
 
 void MainWindow::onGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift*/, int x, int y) {
-  ed::PopupVisibility v = ReadPopup(this);
+  ed::PopupVisibility v = ReadPopup();
   ed::ApplyMousePress(v, document_.EntryCount());
-  WritePopup(this, v);
+  WritePopup(v);
   if (document_.EntryCount() >= 1) entryGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   if (button != Qt::RightButton) return;
 
@@ -213,10 +213,10 @@ void MainWindow::onGridClick() {
   }
   gridModel_->SetHeaderTexts(ed::GridHeaderTexts(line, cpu, telegram));
 
-  ed::PopupVisibility v = ReadPopup(this);
+  ed::PopupVisibility v = ReadPopup();
   ed::ApplyGridClick(v, line, gridModel_->CellBytes(modelRow, 3), gridModel_->CellBytes(modelRow, 7), telegram,
                      details_);
-  WritePopup(this, v);
+  WritePopup(v);
 }
 
 void MainWindow::onShowEntry() {
