@@ -58,7 +58,6 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   ~MainWindow() override;
 
   // --- what the window works with -----------------------------------------------------
-  const LogDocument& document() const { return document_; }
   LogPrinter& Printer() { return printer_; }
   // The mailer of the log (its SMTP client and mail-program hand-off).
   LogMailer& Mailer();
@@ -73,11 +72,13 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   // True when the configured port was not busy at the last scan.
   bool configuredPortFree() const { return configuredPortFree_; }
 
-  // --- controls that other windows still reach -----------------------------------------
-  // Tests reach the window's controls by their object names (SpeedButton1,
-  // ComboBox1, StringGrid1, ...). These few are still read by the settings
-  // dialog, the search box, the read-out window and the list operations.
-  // The tool button with the object name "SpeedButton<n>" (1 to 13).
+  // --- controls that others still reach ------------------------------------------------
+  // The window's controls are reached by their object names (SpeedButton1,
+  // ComboBox1, StringGrid1, ...); the window's own logic uses its members.
+  // These accessors are still read by the settings dialog, the search box,
+  // the read-out window, the list operations and some tests.
+  // The tool button with the object name "SpeedButton<n>" (1 to 13), found
+  // by that name.
   QToolButton* SpeedButton(int n) const;
   QComboBox* listChoiceBox() const { return listChoiceBox_; }
   QTableView* entryGrid() const { return entryGrid_; }
@@ -114,6 +115,7 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   // included): decides the pop-up items; a right press selects the row
   // under the mouse first.
   void onGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+  // The pop-up item "Legende Gruppenstatus".
   void onGroupStateLegend();
 
   // --- what the read-out window, the search box and tests call ------------------------
