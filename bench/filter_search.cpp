@@ -108,11 +108,13 @@ void BM_ApplyFilterInWindow(benchmark::State& state) {
   for (auto _ : state) {
     // Coming from another choice: from a short list of other lines.
     state.PauseTiming();
-    f->listChoiceBox()->setCurrentIndex(choice == 15 ? 16 : 15);
-    f->onListChoiceChanged();
+    // The user's choice in the list box "ComboBox1".
+    auto* box = f->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    box->setCurrentIndex(choice == 15 ? 16 : 15);
+    emit box->activated(box->currentIndex());
     state.ResumeTiming();
-    f->listChoiceBox()->setCurrentIndex(choice);
-    f->onListChoiceChanged();
+    box->setCurrentIndex(choice);
+    emit box->activated(choice);
   }
   state.counters["listed"] = Doc().EntryCount();
 }

@@ -3,7 +3,10 @@
 // names, which are the windows' outside contract. Windows keep their
 // controls private.
 
+#include <QAction>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QObject>
 #include <QString>
 #include <gtest/gtest.h>
@@ -22,6 +25,25 @@ T* Control(const QObject& window, const QString& name) {
     return nullptr;
   }
   return found.front();
+}
+
+// Menus and menu items without object names are reached by their captions
+// in the window's one menu bar: the menu `menu`, and its item `item`. Fail
+// the test and return nullptr when there is none.
+inline QMenu* Menu(const QObject& window, const QString& menu) {
+  const QList<QMenuBar*> bars = window.findChildren<QMenuBar*>();
+  if (bars.size() == 1)
+    for (QAction* a : bars.front()->actions())
+      if (a->menu() && a->text() == menu) return a->menu();
+  ADD_FAILURE() << "no menu \"" << menu.toStdString() << "\" in \"" << window.objectName().toStdString() << "\"";
+  return nullptr;
+}
+inline QAction* MenuItem(const QObject& window, const QString& menu, const QString& item) {
+  if (QMenu* m = Menu(window, menu))
+    for (QAction* a : m->actions())
+      if (a->text() == item) return a;
+  ADD_FAILURE() << "no item \"" << item.toStdString() << "\" in the menu \"" << menu.toStdString() << "\"";
+  return nullptr;
 }
 
 }  // namespace testutil

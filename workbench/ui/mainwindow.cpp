@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "platform/core/dialogs.h"
 #include "platform/core/systeminfo.h"
@@ -72,6 +73,7 @@ MainWindow::MainWindow(const UiServices& services, ProgramState& state, LogDocum
   CreateReadOutCommand();
   CreateStatusBar();
   clockTimer_ = new QTimer(this);
+  clockTimer_->setObjectName(QStringLiteral("Timer1"));
   clockTimer_->setInterval(1000);
   connect(clockTimer_, &QTimer::timeout, this, &MainWindow::onClockTick);
   clockTimer_->start();
@@ -85,6 +87,7 @@ MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::CreateActions() {
   QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("MainMenu1"));
   fileMenu_ = bar->addMenu(QStringLiteral("Datei"));
   newLogAction_ = fileMenu_->addAction(QStringLiteral("Neu"));
   fileMenu_->addSeparator();
@@ -118,12 +121,32 @@ void MainWindow::CreateActions() {
   helpAction_ = helpMenu_->addAction(QStringLiteral("Hilfe"));
   aboutAction_ = helpMenu_->addAction(QStringLiteral("Info"));
 
+  // The designer's names of the items.
+  const std::pair<QAction*, const char*> names[] = {
+      {newLogAction_, "Neu1"},
+      {openLogAction_, "ffnen1"},
+      {saveLogAction_, "Speichern1"},
+      {mailLogAction_, "perEmailversenden1"},
+      {terminalImportAction_, "erminaldatenImport1"},
+      {exitAction_, "Beenden1"},
+      {readOutAction_, "Auslesen1"},
+      {deleteDeviceLogAction_, "Lschen1"},
+      {hardwareInfoAction_, "HardwareInfo1"},
+      {restartDeviceLogAction_, "agebuchneustarten1"},
+      {printAllAction_, "GesamtesAblaufchronistikDrucken1"},
+      {printMarkedAction_, "Makierungdruckem1"},
+      {settingsAction_, "Einstellungen1"},
+      {helpAction_, "Hilfe1"},
+      {aboutAction_, "Info1"},
+  };
+  for (const auto& [action, name] : names) action->setObjectName(QString::fromLatin1(name));
+
   // Menu items that only forward to a tool button.
   connect(newLogAction_, &QAction::triggered, this, [this] { onNewLog(); });
   connect(openLogAction_, &QAction::triggered, this, [this] { onOpenLog(); });
   connect(saveLogAction_, &QAction::triggered, this, [this] { onSaveLog(); });
-  connect(readOutAction_, &QAction::triggered, this, [this] { SpeedButton(4)->click(); });
-  connect(deleteDeviceLogAction_, &QAction::triggered, this, [this] { SpeedButton(5)->click(); });
+  connect(readOutAction_, &QAction::triggered, this, [this] { readOutButton_->click(); });
+  connect(deleteDeviceLogAction_, &QAction::triggered, this, [this] { deleteDeviceLogButton_->click(); });
   connect(settingsAction_, &QAction::triggered, this, [this] { onSettings(); });
   connect(terminalImportAction_, &QAction::triggered, this, [this] { onTerminalDataImport(); });
   connect(exitAction_, &QAction::triggered, this, [this] { onExit(); });
@@ -138,6 +161,7 @@ void MainWindow::CreateToolBar() {
   toolBar_->setIconSize(QSize(24, 24));
   struct ButtonDef {
     int n;
+    QToolButton* MainWindow::*button;
     const char* hint;
     const char* theme;
     QStyle::StandardPixmap fallback;
@@ -145,19 +169,23 @@ void MainWindow::CreateToolBar() {
   };
   // In the order they stand on the tool bar.
   const ButtonDef buttons[] = {
-      {1, "Neu", "document-new", QStyle::SP_FileIcon, nullptr},
-      {2, "Ablaufchronistik öffnen", "document-open", QStyle::SP_DialogOpenButton, nullptr},
-      {3, "Ablaufchronistik speichern", "document-save", QStyle::SP_DialogSaveButton, nullptr},
-      {8, "Daten per Email versenden", "mail-send", QStyle::SP_ArrowRight, nullptr},
-      {4, "Ablaufchronistik auslesen", "go-down", QStyle::SP_ArrowDown, nullptr},
-      {5, "Ablaufchronistik löschen", "edit-delete", QStyle::SP_TrashIcon, nullptr},
-      {6, "Alles drucken", "document-print", QStyle::SP_FileDialogDetailedView, nullptr},
-      {9, "Listenansicht spiegeln", "view-sort-descending", QStyle::SP_BrowserReload, nullptr},
-      {12, "Nach Eintrag suchen", "edit-find", QStyle::SP_FileDialogContentsView, nullptr},
-      {11, "Hardware Informationen", "dialog-information", QStyle::SP_MessageBoxInformation, nullptr},
-      {10, nullptr, nullptr, QStyle::SP_CustomBase, "TE"},
-      {13, "Speicherinhalt anzeigen", nullptr, QStyle::SP_CustomBase, "F3"},
-      {7, "Einstellungen", "preferences-system", QStyle::SP_ComputerIcon, nullptr},
+      {1, &MainWindow::newButton_, "Neu", "document-new", QStyle::SP_FileIcon, nullptr},
+      {2, &MainWindow::openButton_, "Ablaufchronistik öffnen", "document-open", QStyle::SP_DialogOpenButton, nullptr},
+      {3, &MainWindow::saveButton_, "Ablaufchronistik speichern", "document-save", QStyle::SP_DialogSaveButton,
+       nullptr},
+      {8, &MainWindow::mailButton_, "Daten per Email versenden", "mail-send", QStyle::SP_ArrowRight, nullptr},
+      {4, &MainWindow::readOutButton_, "Ablaufchronistik auslesen", "go-down", QStyle::SP_ArrowDown, nullptr},
+      {5, &MainWindow::deleteDeviceLogButton_, "Ablaufchronistik löschen", "edit-delete", QStyle::SP_TrashIcon,
+       nullptr},
+      {6, &MainWindow::printAllButton_, "Alles drucken", "document-print", QStyle::SP_FileDialogDetailedView, nullptr},
+      {9, &MainWindow::reverseListButton_, "Listenansicht spiegeln", "view-sort-descending", QStyle::SP_BrowserReload,
+       nullptr},
+      {12, &MainWindow::searchButton_, "Nach Eintrag suchen", "edit-find", QStyle::SP_FileDialogContentsView, nullptr},
+      {11, &MainWindow::hardwareInfoButton_, "Hardware Informationen", "dialog-information",
+       QStyle::SP_MessageBoxInformation, nullptr},
+      {10, &MainWindow::frontPageButton_, nullptr, nullptr, QStyle::SP_CustomBase, "TE"},
+      {13, &MainWindow::memoryViewButton_, "Speicherinhalt anzeigen", nullptr, QStyle::SP_CustomBase, "F3"},
+      {7, &MainWindow::settingsButton_, "Einstellungen", "preferences-system", QStyle::SP_ComputerIcon, nullptr},
   };
   for (const ButtonDef& s : buttons) {
     auto* b = new QToolButton(toolBar_);
@@ -170,17 +198,21 @@ void MainWindow::CreateToolBar() {
       b->setIcon(QIcon::fromTheme(QString::fromLatin1(s.theme), style()->standardIcon(s.fallback)));
     }
     b->setAutoRaise(false);
-    toolButtons_[static_cast<size_t>(s.n)] = b;
+    this->*s.button = b;
     QAction* a = toolBar_->addWidget(b);
     if (s.n == 10 || s.n == 13) a->setVisible(false);
   }
-  connect(SpeedButton(1), &QToolButton::clicked, this, [this] { onNewLog(); });
-  connect(SpeedButton(2), &QToolButton::clicked, this, [this] { onOpenLog(); });
-  connect(SpeedButton(3), &QToolButton::clicked, this, [this] { onSaveLog(); });
-  connect(SpeedButton(7), &QToolButton::clicked, this, [this] { onSettings(); });
-  connect(SpeedButton(9), &QToolButton::clicked, this, [this] { onReverseList(); });
-  connect(SpeedButton(12), &QToolButton::clicked, this, [this] { onSearch(); });
-  connect(SpeedButton(13), &QToolButton::clicked, this, [this] { onMemoryView(); });
+  connect(newButton_, &QToolButton::clicked, this, [this] { onNewLog(); });
+  connect(openButton_, &QToolButton::clicked, this, [this] { onOpenLog(); });
+  connect(saveButton_, &QToolButton::clicked, this, [this] { onSaveLog(); });
+  connect(settingsButton_, &QToolButton::clicked, this, [this] { onSettings(); });
+  connect(reverseListButton_, &QToolButton::clicked, this, [this] { onReverseList(); });
+  connect(searchButton_, &QToolButton::clicked, this, [this] { onSearch(); });
+  connect(memoryViewButton_, &QToolButton::clicked, this, [this] { onMemoryView(); });
+}
+
+QToolButton* MainWindow::SpeedButton(int n) const {
+  return findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(n));
 }
 
 void MainWindow::CreateCentral() {
@@ -194,6 +226,7 @@ void MainWindow::CreateCentral() {
   auto* filterLayout = new QHBoxLayout(filterPanel_);
   filterLayout->setContentsMargins(8, 4, 8, 4);
   filterLabel_ = new QLabel(QStringLiteral("Filter:"), filterPanel_);
+  filterLabel_->setObjectName(QStringLiteral("Label1"));
   listChoiceBox_ = new QComboBox(filterPanel_);
   listChoiceBox_->setObjectName(QStringLiteral("ComboBox1"));
   listChoiceBox_->setMinimumWidth(320);
@@ -209,6 +242,7 @@ void MainWindow::CreateCentral() {
   auto* portLayout = new QHBoxLayout(portPanel_);
   portLayout->setContentsMargins(0, 0, 0, 0);
   scanPortsButton_ = new QToolButton(portPanel_);
+  scanPortsButton_->setObjectName(QStringLiteral("SpeedButton16"));
   scanPortsButton_->setText(QStringLiteral("COM Ports ?"));
   busyPortsList_ = new QListWidget(portPanel_);
   busyPortsList_->setObjectName(QStringLiteral("ListBox2"));
@@ -247,6 +281,7 @@ void MainWindow::CreateCentral() {
 void MainWindow::CreateStatusBar() {
   static const int kWidths[8] = {65, 55, 225, 50, 120, 120, 45, 50};
   QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar1"));
   bar->setSizeGripEnabled(false);
   for (int i = 0; i < 8; ++i) {
     auto* l = new QLabel(bar);
@@ -319,7 +354,7 @@ QString MainWindow::HandbookPath() const {
 }
 
 void MainWindow::SetDeviceCommandsEnabled(bool on) {
-  for (int n : {4, 5, 11}) SpeedButton(n)->setEnabled(on);
+  for (QToolButton* b : {readOutButton_, deleteDeviceLogButton_, hardwareInfoButton_}) b->setEnabled(on);
   for (QAction* a : {readOutAction_, deleteDeviceLogAction_, restartDeviceLogAction_, hardwareInfoAction_})
     a->setEnabled(on);
 }
@@ -374,8 +409,10 @@ void MainWindow::onActivate() {
   QThread::msleep(10);
   QCoreApplication::processEvents();
   // 9. Flat or raised tool buttons.
-  for (int n = 1; n <= 12; ++n)
-    if (QToolButton* b = SpeedButton(n)) b->setAutoRaise(s.FlatButtons == 1);
+  for (QToolButton* b :
+       {newButton_, openButton_, saveButton_, readOutButton_, deleteDeviceLogButton_, printAllButton_, settingsButton_,
+        mailButton_, reverseListButton_, frontPageButton_, hardwareInfoButton_, searchButton_})
+    b->setAutoRaise(s.FlatButtons == 1);
   // 11. No entries: single-cell selection at the top.
   if (document_.EntryCount() <= 0 && entryGrid_->model()) {
     entryGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -59,7 +59,6 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   ~MainWindow() override;
 
   // --- what the window works with -----------------------------------------------------
-  const LogDocument& document() const { return document_; }
   LogPrinter& Printer() { return printer_; }
   // The mailer of the log (its SMTP client and mail-program hand-off).
   LogMailer& Mailer();
@@ -76,58 +75,30 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   // The entry grid as the search box steers it.
   GridCursor& gridCursor() { return *this; }
 
-  // --- controls (their object names are the designer's: SpeedButton1, ...) -----------
-  // The tool button with the object name "SpeedButton<n>" (1 to 13).
-  QToolButton* SpeedButton(int n) const { return toolButtons_[static_cast<size_t>(n)]; }
-  QLabel* filterLabel() const { return filterLabel_; }
+  // --- controls that others still reach ------------------------------------------------
+  // The window's controls are reached by their object names (SpeedButton1,
+  // ComboBox1, StringGrid1, ...); the window's own logic uses its members.
+  // These accessors are still read by the settings dialog, the search box,
+  // the read-out window, the list operations and some tests.
+  // The tool button with the object name "SpeedButton<n>" (1 to 13), found
+  // by that name.
+  QToolButton* SpeedButton(int n) const;
   QComboBox* listChoiceBox() const { return listChoiceBox_; }
   QTableView* entryGrid() const { return entryGrid_; }
   EntryGridModel* gridModel() const { return gridModel_; }
-  QMenu* gridPopup() const { return gridPopup_; }
   // Status-bar panels 0 to 7.
   QLabel* statusPanel(int i) const { return statusPanels_[static_cast<size_t>(i)]; }
-  QWidget* portPanel() const { return portPanel_; }  // port panel (hidden)
-  QToolButton* scanPortsButton() const { return scanPortsButton_; }
-  QListWidget* installedPortsList() const { return installedPortsList_; }  // "Vorhandene"
-  QListWidget* busyPortsList() const { return busyPortsList_; }            // "Belegte"
-  TSerComboBox* portBox() const { return portBox_; }                       // the port box, bound to the command port
-  QWidget* mailNoticePanel() const { return mailNoticePanel_; }            // mail notice (hidden)
-  QTimer* clockTimer() const { return clockTimer_; }                       // the status bar's clock
+  QListWidget* busyPortsList() const { return busyPortsList_; }  // "Belegte"
   QMenu* fileMenu() const { return fileMenu_; }
   QMenu* logMenu() const { return logMenu_; }
   QMenu* printMenu() const { return printMenu_; }
   QMenu* helpMenu() const { return helpMenu_; }
   QAction* settingsAction() const { return settingsAction_; }
-  QAction* mailLogAction() const { return mailLogAction_; }
-  QAction* readOutAction() const { return readOutAction_; }
-  QAction* deleteDeviceLogAction() const { return deleteDeviceLogAction_; }
-  QAction* hardwareInfoAction() const { return hardwareInfoAction_; }
-  QAction* restartDeviceLogAction() const { return restartDeviceLogAction_; }
-  QAction* printAllAction() const { return printAllAction_; }
-  QAction* printMarkedAction() const { return printMarkedAction_; }
-  QAction* printerSetupAction() const { return printerSetupAction_; }
   QAction* helpAction() const { return helpAction_; }
-  QAction* aboutAction() const { return aboutAction_; }
-  // Grid pop-up items.
-  QAction* saveMarkedPopupAction() const { return saveMarkedPopupAction_; }    // "Markierte Zeilen speichern"
-  QAction* printMarkedPopupAction() const { return printMarkedPopupAction_; }  // "Markierte Zeilen drucken"
-  QAction* showEntryAction() const { return showEntryAction_; }
-  QAction* copyEntryAction() const { return copyEntryAction_; }
-  QAction* showFaultyEntryAction() const { return showFaultyEntryAction_; }
-  QAction* ttlStatusAction() const { return ttlStatusAction_; }
-  QAction* monitorStatusAction() const { return monitorStatusAction_; }
-  QAction* internalFaultCodesAction() const { return internalFaultCodesAction_; }
-  QAction* activeGroupsAction() const { return activeGroupsAction_; }
-  QAction* allRedInfoAction() const { return allRedInfoAction_; }
-  QAction* groupStateLegendAction() const { return groupStateLegendAction_; }
-  // The pop-up item of `item` (nullptr when the menu does not hold it).
-  QAction* PopupAction(entrydetails::PopupItem item) const;
 
   // --- the user's commands ----------------------------------------------------------
   // Runs at start and after a companion window closed; never re-entrantly.
   void onActivate();
-  // The clock: date and time into the status bar.
-  void onClockTick();
   void onExit();
   void onSettings();
   // The settings dialog changed a view setting: while entries are listed,
@@ -137,20 +108,12 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   void onHelpKey();
   void onAbout();
   void onHelp();
-  void onMemoryView();
   // Key chords; returns true when the key was used.
   bool onKeyDown(int key, Qt::KeyboardModifiers shift);
   // A companion window closed (re-enables the main window when asked to).
   void onCompanionClosed(CompanionWindow* w, bool reenableMain);
-  // Log files.
-  void onNewLog();
   void onOpenLog();
   void onSaveLog();
-  void onSaveMarkedRows();
-  void onTerminalDataImport();
-  // The list.
-  void onReverseList();
-  void onListChoiceChanged();
   void onSearch();
   // The grid's cell-selection rule (grid row r is model row r - 1): with
   // entries listed whole rows can be marked, also as a range; otherwise the
@@ -160,34 +123,8 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   // included): decides the pop-up items; a right press selects the row
   // under the mouse first.
   void onGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-  // Grid click, also whenever the current cell changes: telegram header and
-  // pop-up items for the current row.
-  void onGridClick();
-  // Entry details (pop-up items).
-  void onShowEntry();
-  void onCopyEntry();
-  void onShowFaultyEntry();
-  void onInternalFaultCodes();
-  void onActiveGroupStates();
-  void onTtlStatus();
-  void onMonitorStatus();
-  void onAllRedInfo();
+  // The pop-up item "Legende Gruppenstatus".
   void onGroupStateLegend();
-  // The command port.
-  void onScanPorts();  // "COM Ports ?"
-  // Printing and mail.
-  void onPrintAll();         // "Alles drucken"
-  void onPrintMarkedRows();  // "Markierte Zeilen drucken"
-  void onPrinterSetup();
-  void onMailLog();  // mail the current log file to the service
-  // The controller.
-  void onReadOut();             // checks, probe, system information, then the read-out window
-  void onDeleteDeviceLog();     // delete the device log (two confirmations)
-  void onRestartDeviceLog();    // "Tagebuch Neustart" (two confirmations)
-  void onHardwareInfo();        // hardware information into the hardware window
-  void onHardwareInfoMenu();    // clicks SpeedButton11
-  void ServiceTerminalChord();  // Ctrl+T: probe, then the service terminal
-  void FlashChangeChord();      // Ctrl+C: question, then the flash-memory change
 
   // --- what the read-out window, the search box and tests call ------------------------
   // The read-out window took a log over (its logAdopted, connected by the
@@ -223,6 +160,51 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The user's commands that only the window's own buttons, menu items and
+  // pop-up items run.
+  // The clock: date and time into the status bar.
+  void onClockTick();
+  void onMemoryView();
+  void onNewLog();
+  void onSaveMarkedRows();
+  void onTerminalDataImport();
+  void onReverseList();
+  void onListChoiceChanged();
+  // Grid click, also whenever the current cell changes: telegram header and
+  // pop-up items for the current row.
+  void onGridClick();
+  // Entry details (pop-up items).
+  void onShowEntry();
+  void onCopyEntry();
+  void onShowFaultyEntry();
+  void onInternalFaultCodes();
+  void onActiveGroupStates();
+  void onTtlStatus();
+  void onMonitorStatus();
+  void onAllRedInfo();
+  // The command port.
+  void onScanPorts();  // "COM Ports ?"
+  // Printing and mail.
+  void onPrintAll();         // "Alles drucken"
+  void onPrintMarkedRows();  // "Markierte Zeilen drucken"
+  void onPrinterSetup();
+  void onMailLog();  // mail the current log file to the service
+  // The controller.
+  void onReadOut();             // checks, probe, system information, then the read-out window
+  void onDeleteDeviceLog();     // delete the device log (two confirmations)
+  void onRestartDeviceLog();    // "Tagebuch Neustart" (two confirmations)
+  void onHardwareInfo();        // hardware information into the hardware window
+  void onHardwareInfoMenu();    // clicks the hardware-information button
+  void ServiceTerminalChord();  // Ctrl+T: probe, then the service terminal
+  void FlashChangeChord();      // Ctrl+C: question, then the flash-memory change
+
+  // The pop-up item of `item` (nullptr when the menu does not hold it).
+  QAction* PopupAction(entrydetails::PopupItem item) const;
+  // The pop-up items' visibility as it stands (an item the menu does not
+  // hold counts as hidden), and written back.
+  entrydetails::PopupVisibility ReadPopup() const;
+  void WritePopup(const entrydetails::PopupVisibility& v);
+
   // Creation (mainwindow.cpp and the files of each topic).
   void CreateActions();
   void CreateToolBar();
@@ -303,8 +285,20 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
 
   // Controls.
   QToolBar* toolBar_ = nullptr;
-  // SpeedButton1 .. SpeedButton13 (index = number; 0 unused).
-  std::array<QToolButton*, 14> toolButtons_{};
+  // The tool buttons; their object names are SpeedButton1 .. SpeedButton13.
+  QToolButton* newButton_ = nullptr;              // SpeedButton1
+  QToolButton* openButton_ = nullptr;             // SpeedButton2
+  QToolButton* saveButton_ = nullptr;             // SpeedButton3
+  QToolButton* readOutButton_ = nullptr;          // SpeedButton4
+  QToolButton* deleteDeviceLogButton_ = nullptr;  // SpeedButton5
+  QToolButton* printAllButton_ = nullptr;         // SpeedButton6
+  QToolButton* settingsButton_ = nullptr;         // SpeedButton7
+  QToolButton* mailButton_ = nullptr;             // SpeedButton8
+  QToolButton* reverseListButton_ = nullptr;      // SpeedButton9
+  QToolButton* frontPageButton_ = nullptr;        // SpeedButton10
+  QToolButton* hardwareInfoButton_ = nullptr;     // SpeedButton11
+  QToolButton* searchButton_ = nullptr;           // SpeedButton12
+  QToolButton* memoryViewButton_ = nullptr;       // SpeedButton13
   QWidget* filterPanel_ = nullptr;
   QLabel* filterLabel_ = nullptr;
   QComboBox* listChoiceBox_ = nullptr;

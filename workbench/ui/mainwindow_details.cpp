@@ -48,35 +48,33 @@ class GridPressFilter : public QObject {
   MainWindow* f_;
 };
 
-// The pop-up items as they stand now (an item the menu does not hold
-// counts as hidden).
-ed::PopupVisibility ReadPopup(const MainWindow* f) {
-  ed::PopupVisibility v{};
-  for (int i = 0; i < ed::kPopupItemCount; ++i) {
-    const QAction* a = f->PopupAction(static_cast<ed::PopupItem>(i));
-    v[static_cast<size_t>(i)] = a && a->isVisible();
-  }
-  return v;
-}
-
-void WritePopup(const MainWindow* f, const ed::PopupVisibility& v) {
-  for (int i = 0; i < ed::kPopupItemCount; ++i)
-    if (QAction* a = f->PopupAction(static_cast<ed::PopupItem>(i))) a->setVisible(v[static_cast<size_t>(i)]);
-}
-
 // The grid row of the current cell (1 when there is none).
-int CurrentGridRow(const MainWindow* f) { return std::max(f->entryGrid()->currentIndex().row(), 0) + 1; }
+int CurrentGridRow(const QTableView* grid) { return std::max(grid->currentIndex().row(), 0) + 1; }
 
 // The line that the current grid row shows; false when the row shows none.
-bool SelectedLine(const MainWindow* f, std::string_view& line) {
-  const size_t index = static_cast<size_t>(CurrentGridRow(f) - 1);
-  const LineList& lines = f->document().EntryLines();
-  if (f->document().EntryCount() < 1 || index >= lines.size()) return false;
+bool SelectedLine(const QTableView* grid, const LogDocument& log, std::string_view& line) {
+  const size_t index = static_cast<size_t>(CurrentGridRow(grid) - 1);
+  const LineList& lines = log.EntryLines();
+  if (log.EntryCount() < 1 || index >= lines.size()) return false;
   line = lines[index];
   return true;
 }
 
 }  // namespace
+
+ed::PopupVisibility MainWindow::ReadPopup() const {
+  ed::PopupVisibility v{};
+  for (int i = 0; i < ed::kPopupItemCount; ++i) {
+    const QAction* a = PopupAction(static_cast<ed::PopupItem>(i));
+    v[static_cast<size_t>(i)] = a && a->isVisible();
+  }
+  return v;
+}
+
+void MainWindow::WritePopup(const ed::PopupVisibility& v) {
+  for (int i = 0; i < ed::kPopupItemCount; ++i)
+    if (QAction* a = PopupAction(static_cast<ed::PopupItem>(i))) a->setVisible(v[static_cast<size_t>(i)]);
+}
 
 QAction* MainWindow::PopupAction(ed::PopupItem item) const {
   switch (item) {
@@ -134,6 +132,8 @@ void MainWindow::CreateDetailItems() {
   allRedInfoAction_ = add(ed::AllRedInfoItem, "Allrotinformationen1", &MainWindow::onAllRedInfo);
   legendSeparator_ = m->addSeparator();
   groupStateLegendAction_ = add(ed::GroupStateLegendItem, "LegendeGruppenstatus1", &MainWindow::onGroupStateLegend);
+  // The save item comes with the grid.
+  saveMarkedPopupAction_->setObjectName(QStringLiteral("Markierungspeichern1"));
   detailsSeparator_->setObjectName(QStringLiteral("N7"));
   faultSeparator_->setObjectName(QStringLiteral("N8"));
   legendSeparator_->setObjectName(QStringLiteral("N11"));
@@ -155,9 +155,9 @@ void MainWindow::CreateDetailItems() {
 }
 
 void MainWindow::onGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /*shift*/, int x, int y) {
-  ed::PopupVisibility v = ReadPopup(this);
+  ed::PopupVisibility v = ReadPopup();
   ed::ApplyMousePress(v, document_.EntryCount());
-  WritePopup(this, v);
+  WritePopup(v);
   if (document_.EntryCount() >= 1) entryGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   if (button != Qt::RightButton) return;
 
@@ -202,9 +202,9 @@ void MainWindow::onGridMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers /
 
 void MainWindow::onGridClick() {
   if (document_.EntryCount() <= 0 || !gridModel_) return;
-  const int modelRow = CurrentGridRow(this) - 1;
+  const int modelRow = CurrentGridRow(entryGrid_) - 1;
   std::string_view line;
-  SelectedLine(this, line);
+  SelectedLine(entryGrid_, document_, line);
   const uint8_t telegram = state_.Settings.ShowEventNumber;
   std::string_view cpu;
   if (telegram == 1) {
@@ -213,15 +213,15 @@ void MainWindow::onGridClick() {
   }
   gridModel_->SetHeaderTexts(ed::GridHeaderTexts(line, cpu, telegram));
 
-  ed::PopupVisibility v = ReadPopup(this);
+  ed::PopupVisibility v = ReadPopup();
   ed::ApplyGridClick(v, line, gridModel_->CellBytes(modelRow, 3), gridModel_->CellBytes(modelRow, 7), telegram,
                      details_);
-  WritePopup(this, v);
+  WritePopup(v);
 }
 
 void MainWindow::onShowEntry() {
   std::string_view line;
-  if (!SelectedLine(this, line)) return;
+  if (!SelectedLine(entryGrid_, document_, line)) return;
   state_.Decoder.GetEntryCpuVersion(line);
   ShowMessage(MsgKind::Information,
               ed::EntryMessage(line, state_.Decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView),
@@ -230,7 +230,7 @@ void MainWindow::onShowEntry() {
 
 void MainWindow::onShowFaultyEntry() {
   std::string_view line;
-  if (!SelectedLine(this, line)) return;
+  if (!SelectedLine(entryGrid_, document_, line)) return;
   state_.Decoder.GetEntryCpuVersion(line);
   ShowMessage(MsgKind::Information,
               ed::FaultyEntryMessage(line, state_.Decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView),
@@ -239,7 +239,7 @@ void MainWindow::onShowFaultyEntry() {
 
 void MainWindow::onCopyEntry() {
   std::string_view line;
-  if (!SelectedLine(this, line)) return;
+  if (!SelectedLine(entryGrid_, document_, line)) return;
   QGuiApplication::clipboard()->setText(cp1252::ToQString(line));
 }
 
@@ -253,21 +253,21 @@ void MainWindow::onActiveGroupStates() {
 
 void MainWindow::onTtlStatus() {
   std::string_view line;
-  if (!SelectedLine(this, line)) return;
+  if (!SelectedLine(entryGrid_, document_, line)) return;
   ed::TakeTtlValues(details_, line);
   windows_.ttlInfoWindow->ShowModal();
 }
 
 void MainWindow::onMonitorStatus() {
   std::string_view line;
-  if (!SelectedLine(this, line)) return;
+  if (!SelectedLine(entryGrid_, document_, line)) return;
   ed::TakeMonitorStatus(details_, line);
   windows_.monitorStatusWindow->ShowModal();
 }
 
 void MainWindow::onAllRedInfo() {
   std::string_view line;
-  if (!SelectedLine(this, line)) return;
+  if (!SelectedLine(entryGrid_, document_, line)) return;
   ed::TakeAllRedFlags(details_, line);
   windows_.allRedInfoWindow->ShowModal();
 }

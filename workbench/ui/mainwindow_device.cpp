@@ -58,8 +58,10 @@ void MainWindow::CreateDeviceCommands() {
       },
       this);
   // Qt calls in here: a port failure ends in the error box.
-  connect(SpeedButton(5), &QToolButton::clicked, this, [this] { GuardSerPort([this] { onDeleteDeviceLog(); }, this); });
-  connect(SpeedButton(11), &QToolButton::clicked, this, [this] { GuardSerPort([this] { onHardwareInfo(); }, this); });
+  connect(deleteDeviceLogButton_, &QToolButton::clicked, this,
+          [this] { GuardSerPort([this] { onDeleteDeviceLog(); }, this); });
+  connect(hardwareInfoButton_, &QToolButton::clicked, this,
+          [this] { GuardSerPort([this] { onHardwareInfo(); }, this); });
   connect(hardwareInfoAction_, &QAction::triggered, this, [this] { onHardwareInfoMenu(); });
   connect(restartDeviceLogAction_, &QAction::triggered, this,
           [this] { GuardSerPort([this] { onRestartDeviceLog(); }, this); });
@@ -78,7 +80,7 @@ void MainWindow::onDeleteDeviceLog() { deviceCommands_->DeleteLog(); }
 
 void MainWindow::onRestartDeviceLog() { deviceCommands_->RestartLog(); }
 
-void MainWindow::onHardwareInfoMenu() { SpeedButton(11)->click(); }
+void MainWindow::onHardwareInfoMenu() { hardwareInfoButton_->click(); }
 
 void MainWindow::onHardwareInfo() {
   controller::DeviceCommands& device = *deviceCommands_;

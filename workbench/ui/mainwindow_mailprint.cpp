@@ -45,14 +45,14 @@ std::vector<int> MarkedGridRows(const MainWindow* f) {
 void MainWindow::CreateMailComponents() {
   mailer_ = std::make_unique<LogMailer>(services(), state_, document_, mailNoticePanel_);
   mailNoticePanel_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
-  connect(SpeedButton(8), &QToolButton::clicked, this, [this] {
+  connect(mailButton_, &QToolButton::clicked, this, [this] {
     try {
       onMailLog();
     } catch (const std::exception& e) {
       ReportException(e, this);
     }
   });
-  connect(mailLogAction_, &QAction::triggered, this, [this] { SpeedButton(8)->click(); });
+  connect(mailLogAction_, &QAction::triggered, this, [this] { mailButton_->click(); });
 }
 
 LogMailer& MainWindow::Mailer() { return *mailer_; }
@@ -61,13 +61,13 @@ void MainWindow::onMailLog() {
   if (!mailer_->ConfirmMailing(this)) return;
   // Off while sending, so that the message runs cannot start a second
   // sending; on again after every outcome.
-  SpeedButton(8)->setEnabled(false);
+  mailButton_->setEnabled(false);
   mailLogAction_->setEnabled(false);
   struct Reenable {
     MainWindow* f;
     ~Reenable() {
-      f->SpeedButton(8)->setEnabled(true);
-      f->mailLogAction()->setEnabled(true);
+      f->mailButton_->setEnabled(true);
+      f->mailLogAction_->setEnabled(true);
     }
   } reenable{this};
   mailer_->Send(this);
@@ -82,9 +82,9 @@ void MainWindow::SetUpPrinting() {
   const QList<QAction*> items = gridPopup_->actions();
   gridPopup_->insertAction(items.isEmpty() ? nullptr : items.first(), printMarkedPopupAction_);
   connect(printMarkedPopupAction_, &QAction::triggered, this, [this] { onPrintMarkedRows(); });
-  connect(SpeedButton(6), &QToolButton::clicked, this, [this] { onPrintAll(); });
-  connect(SpeedButton(10), &QToolButton::clicked, this, [this] { printer_.FillFrontPage(this); });
-  connect(printAllAction_, &QAction::triggered, this, [this] { SpeedButton(6)->click(); });
+  connect(printAllButton_, &QToolButton::clicked, this, [this] { onPrintAll(); });
+  connect(frontPageButton_, &QToolButton::clicked, this, [this] { printer_.FillFrontPage(this); });
+  connect(printAllAction_, &QAction::triggered, this, [this] { printAllButton_->click(); });
   connect(printMarkedAction_, &QAction::triggered, this, [this] { printMarkedPopupAction_->trigger(); });
   connect(printerSetupAction_, &QAction::triggered, this, [this] { onPrinterSetup(); });
 }

@@ -15,7 +15,7 @@
 
 void MainWindow::CreateReadOutCommand() {
   // Qt calls in here: a port failure ends in the error box.
-  connect(SpeedButton(4), &QToolButton::clicked, this, [this] { GuardSerPort([this] { onReadOut(); }, this); });
+  connect(readOutButton_, &QToolButton::clicked, this, [this] { GuardSerPort([this] { onReadOut(); }, this); });
 }
 
 void MainWindow::ShowReadOutLog() { ShowLoadedLog(LoadedLog::ReadOut); }

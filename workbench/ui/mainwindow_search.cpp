@@ -10,9 +10,10 @@
 #include "workbench/ui/searchwindow.h"
 
 void MainWindow::SetSearchLockedCommandsEnabled(bool on) {
-  for (int n : {1, 2, 3, 4, 5, 7, 11, 8, 12})
-    if (QToolButton* b = SpeedButton(n)) b->setEnabled(on);
-  if (on && SpeedButton(9)) SpeedButton(9)->setEnabled(true);
+  for (QToolButton* b : {newButton_, openButton_, saveButton_, readOutButton_, deleteDeviceLogButton_, settingsButton_,
+                         hardwareInfoButton_, mailButton_, searchButton_})
+    b->setEnabled(on);
+  if (on) reverseListButton_->setEnabled(true);
   listChoiceBox_->setEnabled(on);
   fileMenu_->menuAction()->setEnabled(on);
   logMenu_->menuAction()->setEnabled(on);

@@ -26,6 +26,7 @@
 #include "mail/core/kitmapi.h"
 #include "mail/core/mailtext.h"
 #include "mail/core/smtpclient.h"
+#include "tests/common/controls.h"
 #include "tests/mail/core/smtp_test_server.h"
 #include "tests/mail/provider/test_provider.h"
 #include "tests/workbench/ui/log_fixture.h"
@@ -33,6 +34,8 @@
 #include "workbench/ui/logmailer.h"
 
 namespace {
+
+using testutil::Control;
 
 const QString kNotSaved = QStringLiteral(
     "Die aktuellen Daten wurden noch nicht gespeichert,\rnur gespeicherte Daten können per Email versendet werden!");
@@ -48,8 +51,8 @@ class RecordingSmtp : public SmtpClient {
  public:
   void Send(const SmtpServer& server, const SmtpMessage& message) override {
     calls.push_back({server, message});
-    buttonEnabled = MainWin()->SpeedButton(8)->isEnabled();
-    menuEnabled = MainWin()->mailLogAction()->isEnabled();
+    buttonEnabled = Control<QToolButton>(*MainWin(), "SpeedButton8")->isEnabled();
+    menuEnabled = Control<QAction>(*MainWin(), "perEmailversenden1")->isEnabled();
     if (outOfMemory) throw std::bad_alloc();
     if (!failure.isEmpty()) throw ESmtpError(failure);
   }
@@ -90,15 +93,15 @@ class MailCommandTest : public logtest::MainWindowFixture {
                                             const QString& body, const QString& attachment, bool showDialog,
                                             uintptr_t parent) {
       simple.push_back(
-          {address, name, subject, body, attachment, showDialog, parent, !f->mailNoticePanel()->isHidden()});
+          {address, name, subject, body, attachment, showDialog, parent, !Control<QWidget>(*f, "Panel4")->isHidden()});
       if (simpleThrows) throw EKitMapiError(QStringLiteral("MAPI Error: (2) \"General MAPI failure\""), 2);
       return true;
     });
   }
   void ExpectEnabledAgain() {
-    EXPECT_TRUE(f->SpeedButton(8)->isEnabled());
-    EXPECT_TRUE(f->mailLogAction()->isEnabled());
-    EXPECT_TRUE(f->mailNoticePanel()->isHidden());
+    EXPECT_TRUE(Control<QToolButton>(*f, "SpeedButton8")->isEnabled());
+    EXPECT_TRUE(Control<QAction>(*f, "perEmailversenden1")->isEnabled());
+    EXPECT_TRUE(Control<QWidget>(*f, "Panel4")->isHidden());
   }
 
   std::shared_ptr<RecordingSmtp> smtp;
@@ -129,7 +132,7 @@ TEST_F(MailCommandTest, RefusesWithoutSavedData) {
     DocState().EntryCount = c.entryCount;
     DocState().FilePath = c.path ? path : QString();
     Doc().SetUnsaved(c.unsaved);
-    f->SpeedButton(8)->click();
+    Control<QToolButton>(*f, "SpeedButton8")->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, c.kind);
     EXPECT_EQ(dialogs.shown[0].text, c.text);
@@ -142,7 +145,7 @@ TEST_F(MailCommandTest, RefusesWithoutSavedData) {
 
 TEST_F(MailCommandTest, AnswerNoSendsNothing) {
   dialogs.answer(MsgResult::No);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
   EXPECT_EQ(dialogs.shown[0].text, kConfirm);
@@ -164,7 +167,7 @@ TEST_F(MailCommandTest, IncompleteParameters) {
     State().Settings.MailServer = QString::fromUtf8(c.server);
     State().Settings.ServiceMailAddress = QString::fromUtf8(c.service);
     dialogs.answer(MsgResult::Yes);
-    f->onMailLog();
+    Control<QToolButton>(*f, "SpeedButton8")->click();
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
     EXPECT_EQ(dialogs.shown[1].text, kIncomplete);
@@ -176,7 +179,7 @@ TEST_F(MailCommandTest, IncompleteParameters) {
 
 TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   dialogs.answer(MsgResult::Yes);
-  f->mailLogAction()->trigger();  // the menu entry clicks the button
+  Control<QAction>(*f, "perEmailversenden1")->trigger();  // the menu entry clicks the button
   ASSERT_EQ(smtp->calls.size(), 1u);
   const SmtpServer& server = smtp->calls[0].first;
   const SmtpMessage& m = smtp->calls[0].second;
@@ -209,7 +212,7 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   EXPECT_EQ(State().Settings.ServiceMailAddress, kServiceMailbox);
   State().Settings.MailSendType = 1;
   dialogs.answer(MsgResult::Yes);
-  f->onMailLog();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   ASSERT_EQ(simple.size(), 1u);
   EXPECT_EQ(simple[0].address, kServiceMailbox);
 }
@@ -218,7 +221,7 @@ TEST_F(MailCommandTest, SmtpFailureShowsItsText) {
   smtp->failure = QStringLiteral("Login denied (535)");
   State().Settings.MailAuth = 0;
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   ASSERT_EQ(smtp->calls.size(), 1u);
   EXPECT_FALSE(smtp->calls[0].first.AuthLogin);
   ASSERT_EQ(dialogs.shown.size(), 2u);
@@ -232,7 +235,7 @@ TEST_F(MailCommandTest, SmtpFailureShowsItsText) {
 TEST_F(MailCommandTest, OutOfMemoryShowsTheMemoryMessage) {
   smtp->outOfMemory = true;
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
   EXPECT_EQ(dialogs.shown[1].text, QStringLiteral("Für den E-Mail-Versand fehlt Arbeitsspeicher."));
@@ -266,7 +269,7 @@ TEST_F(MailCommandTest, HandOffToTheMailProgramLeavesTheEventsRunning) {
     if (!handing) return;
     if (ticksWhileHanding++ == 0) {
       enabledWhileHanding = f->isEnabled();
-      noticeWhileHanding = !f->mailNoticePanel()->isHidden();
+      noticeWhileHanding = !Control<QWidget>(*f, "Panel4")->isHidden();
       return;
     }
     std::lock_guard<std::mutex> lock(mutex);
@@ -275,7 +278,7 @@ TEST_F(MailCommandTest, HandOffToTheMailProgramLeavesTheEventsRunning) {
   });
   timer.start();
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   timer.stop();
   EXPECT_GT(ticksWhileHanding, 1) << "timers ran while the mail program took the mail";
   EXPECT_FALSE(enabledWhileHanding);
@@ -300,7 +303,7 @@ TEST_F(MailCommandTest, SimpleMailVariants) {
     State().Settings.MailBodyType = c.bodyType;
     State().Settings.MailClientType = c.clientType;
     dialogs.answer(MsgResult::Yes);
-    f->SpeedButton(8)->click();
+    Control<QToolButton>(*f, "SpeedButton8")->click();
     ASSERT_EQ(simple.size(), 1u);
     const SimpleCall& call = simple[0];
     EXPECT_EQ(call.address, QStringLiteral("werkstatt@example.org"));
@@ -326,7 +329,7 @@ TEST_F(MailCommandTest, SimpleMailFailureIsSilent) {
   State().Settings.MailSendType = 1;
   simpleThrows = true;
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   EXPECT_EQ(simple.size(), 1u);
   EXPECT_EQ(dialogs.shown.size(), 1u);
   ExpectEnabledAgain();
@@ -341,7 +344,7 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   State().Settings.MailServer = QStringLiteral("127.0.0.1");
   State().Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[1].text, kDone);
   std::vector<smtptest::Session> sessions;
@@ -357,7 +360,7 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   State().Settings.MailPassword = QStringLiteral("falsch");
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
   EXPECT_TRUE(dialogs.shown[1].text.contains(QStringLiteral("535"))) << dialogs.shown[1].text.toStdString();
@@ -374,7 +377,7 @@ TEST_F(MailCommandTest, SimpleMailEndToEndThroughProvider) {
   State().Settings.MailSendType = 1;
   State().Settings.MailClientType = 1;
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   qunsetenv("AC_MAPI_LIBRARY");
   ASSERT_EQ(rec->sendCalls, 1);
   EXPECT_EQ(rec->flags, static_cast<uint32_t>(kMapiLogonUi)) << "no compose window asked for";
@@ -424,7 +427,7 @@ TEST_F(MailCommandTest, UnusableSettingsAreNamedBeforeSending) {
     dialogs.shown.clear();
     c.change(State().Settings);
     dialogs.answer(MsgResult::Yes);
-    f->SpeedButton(8)->click();
+    Control<QToolButton>(*f, "SpeedButton8")->click();
     EXPECT_TRUE(smtp->calls.empty());
     ASSERT_EQ(dialogs.shown.size(), 2u);
     EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
@@ -440,7 +443,7 @@ TEST_F(MailCommandTest, SimpleMailRefusesAnAddressThatIsNotPlain) {
   State().Settings.MailSendType = 1;
   State().Settings.ServiceMailAddress = QStringLiteral("x@y.de',attachment='/etc/passwd");
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   EXPECT_TRUE(simple.empty());
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
@@ -483,7 +486,7 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   bool mainEnabledWhileSilent = true;
   QString typed;
   int buttonClicks = 0;
-  QToolButton* save = f->SpeedButton(3);
+  QToolButton* save = Control<QToolButton>(*f, "SpeedButton3");
   const auto clicked = QObject::connect(save, &QToolButton::clicked, [&] { ++buttonClicks; });
   QTimer timer;
   timer.setInterval(5);
@@ -511,7 +514,7 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   });
   timer.start();
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   timer.stop();
   qApp->removeEventFilter(&counter);
   QObject::disconnect(clicked);
@@ -546,7 +549,7 @@ TEST_F(MailCommandTest, SilentServerEndsWithTheFailureBox) {
   State().Settings.MailServer = QStringLiteral("127.0.0.1");
   State().Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);
-  f->SpeedButton(8)->click();
+  Control<QToolButton>(*f, "SpeedButton8")->click();
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Error);
   EXPECT_TRUE(dialogs.shown[1].text.startsWith(

@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "tests/common/controls.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/entrylist.h"
@@ -29,6 +30,8 @@
 #include "workbench/ui/ttlinfo.h"
 
 namespace {
+
+using testutil::Control;
 
 // Lists compared as one readable text.
 std::string J(const QStringList& l) { return l.join(QStringLiteral(" | ")).toStdString(); }
@@ -88,13 +91,13 @@ class DetailsTest : public logtest::MainWindowFixture {
   // click runs even when the row was current already).
   void Select(const std::string& line) {
     const int row = RowOf(line);
-    f->entryGrid()->setCurrentIndex(f->gridModel()->index(row, 2));
-    f->entryGrid()->setCurrentIndex(f->gridModel()->index(row, 1));
+    Grid()->setCurrentIndex(GridModel()->index(row, 2));
+    Grid()->setCurrentIndex(GridModel()->index(row, 1));
   }
   // The visible pop-up items, separators as "-".
   QStringList Visible() const {
     QStringList out;
-    for (QAction* a : f->gridPopup()->actions())
+    for (QAction* a : Control<QMenu>(*f, "Print_Popup")->actions())
       if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
     return out;
   }
@@ -108,19 +111,19 @@ class DetailsTest : public logtest::MainWindowFixture {
   // The model rows that hold a marked cell.
   QSet<int> MarkedRows() const {
     QSet<int> rows;
-    for (const QModelIndex& i : f->entryGrid()->selectionModel()->selectedIndexes()) rows.insert(i.row());
+    for (const QModelIndex& i : Grid()->selectionModel()->selectedIndexes()) rows.insert(i.row());
     return rows;
   }
-  QString HeaderText(int column) const { return f->gridModel()->headerData(column, Qt::Horizontal).toString(); }
+  QString HeaderText(int column) const { return GridModel()->headerData(column, Qt::Horizontal).toString(); }
   // A point inside a cell of the grid, in the grid's own coordinates.
   QPoint CellPoint(int modelRow, int column) const {
-    const QRect r = f->entryGrid()->visualRect(f->gridModel()->index(modelRow, column));
-    return f->entryGrid()->viewport()->mapTo(f->entryGrid(), r.center());
+    const QRect r = Grid()->visualRect(GridModel()->index(modelRow, column));
+    return Grid()->viewport()->mapTo(Grid(), r.center());
   }
   QPoint HeaderPoint(int column) const {
-    QHeaderView* h = f->entryGrid()->horizontalHeader();
+    QHeaderView* h = Grid()->horizontalHeader();
     const int x = h->sectionViewportPosition(column) + h->sectionSize(column) / 2;
-    return h->viewport()->mapTo(f->entryGrid(), QPoint(x, h->height() / 2));
+    return h->viewport()->mapTo(Grid(), QPoint(x, h->height() / 2));
   }
   // Runs `check` once the modal window `w` shows, then closes it.
   void WhileShown(QWidget* w, std::function<void()> check) {
@@ -139,7 +142,8 @@ class DetailsTest : public logtest::MainWindowFixture {
 
 TEST_F(DetailsTest, ItemsAfterTheMarkedRowItemsInTheirOrder) {
   QStringList all;
-  for (QAction* a : f->gridPopup()->actions()) all << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  for (QAction* a : Control<QMenu>(*f, "Print_Popup")->actions())
+    all << (a->isSeparator() ? QStringLiteral("-") : a->text());
   // The print item may stand in front of the save item.
   if (!all.isEmpty() && all.first() == QStringLiteral("Markierte Zeilen drucken")) all.removeFirst();
   EXPECT_EQ(J(all), J(QStringList{"Markierte Zeilen speichern", "-", "Eintrag zeigen", "Eintrag kopieren", "-",
@@ -185,7 +189,7 @@ TEST_F(DetailsTest, MousePressWithoutEntriesLeavesOnlySeparators) {
   f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, CellPoint(2, 3).x(), CellPoint(2, 3).y());
   EXPECT_EQ(J(Visible()), J(QStringList{"-", "-", "-"}));
   // The grid stays on column 1 of row 1.
-  EXPECT_EQ(f->entryGrid()->currentIndex(), f->gridModel()->index(0, 1));
+  EXPECT_EQ(Grid()->currentIndex(), GridModel()->index(0, 1));
 }
 
 TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
@@ -196,7 +200,7 @@ TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
   const int ttlRow = RowOf(kTtl);
   const QPoint p = CellPoint(ttlRow, 5);
   f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, p.x(), p.y());
-  EXPECT_EQ(f->entryGrid()->currentIndex(), f->gridModel()->index(ttlRow, 5));
+  EXPECT_EQ(Grid()->currentIndex(), GridModel()->index(ttlRow, 5));
   EXPECT_TRUE(VisibleEntryItems().contains(QStringLiteral("TTL - Status")));
   EXPECT_TRUE(Visible().contains(QStringLiteral("Markierte Zeilen speichern")));
   // The whole row is marked.
@@ -205,15 +209,15 @@ TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
   // The number column counts as column 1; the header row as row 1.
   const QPoint number = CellPoint(RowOf(kAllRed), 0);
   f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, number.x(), number.y());
-  EXPECT_EQ(f->entryGrid()->currentIndex(), f->gridModel()->index(RowOf(kAllRed), 1));
+  EXPECT_EQ(Grid()->currentIndex(), GridModel()->index(RowOf(kAllRed), 1));
   const QPoint header = HeaderPoint(4);
   f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, header.x(), header.y());
-  EXPECT_EQ(f->entryGrid()->currentIndex(), f->gridModel()->index(0, 4));
+  EXPECT_EQ(Grid()->currentIndex(), GridModel()->index(0, 4));
 
   // A left press leaves the current cell to the grid.
   const QPoint left = CellPoint(ttlRow, 2);
   f->onGridMouseDown(Qt::LeftButton, Qt::NoModifier, left.x(), left.y());
-  EXPECT_EQ(f->entryGrid()->currentIndex(), f->gridModel()->index(0, 4));
+  EXPECT_EQ(Grid()->currentIndex(), GridModel()->index(0, 4));
 }
 
 TEST_F(DetailsTest, RightPressKeepsAMarkingOfSeveralRows) {
@@ -223,15 +227,15 @@ TEST_F(DetailsTest, RightPressKeepsAMarkingOfSeveralRows) {
   const int ttlRow = RowOf(kTtl);
   Select(kTtl);
   ASSERT_TRUE(VisibleEntryItems().contains(QStringLiteral("TTL - Status")));
-  QItemSelectionModel* sel = f->entryGrid()->selectionModel();
-  sel->select(QItemSelection(f->gridModel()->index(ttlRow - 2, 1), f->gridModel()->index(ttlRow, 8)),
+  QItemSelectionModel* sel = Grid()->selectionModel();
+  sel->select(QItemSelection(GridModel()->index(ttlRow - 2, 1), GridModel()->index(ttlRow, 8)),
               QItemSelectionModel::ClearAndSelect);
   ASSERT_EQ(MarkedRows(), (QSet<int>{ttlRow - 2, ttlRow - 1, ttlRow}));
-  const QModelIndex current = f->entryGrid()->currentIndex();
+  const QModelIndex current = Grid()->currentIndex();
   const QStringList before = VisibleEntryItems();
   const QPoint p = CellPoint(RowOf(kAllRed), 3);
   f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, p.x(), p.y());
-  EXPECT_EQ(f->entryGrid()->currentIndex(), current);
+  EXPECT_EQ(Grid()->currentIndex(), current);
   EXPECT_EQ(MarkedRows(), (QSet<int>{ttlRow - 2, ttlRow - 1, ttlRow}));
   QStringList expected = before;
   expected.removeAll(QStringLiteral("TTL - Status"));
@@ -243,7 +247,7 @@ TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForTheRowUnderTheMouse
   f->show();
   Pump();
   ASSERT_NE(f->windowHandle(), nullptr);
-  QTableView* grid = f->entryGrid();
+  QTableView* grid = Grid();
   QHeaderView* header = grid->horizontalHeader();
   // A right press as the window system delivers it, at `local` of `target`.
   const auto rightPress = [&](QWidget* target, QPoint local) {
@@ -251,8 +255,8 @@ TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForTheRowUnderTheMouse
                       Qt::RightButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f->windowHandle(), &press);
     Pump();
-    const bool shown = f->gridPopup()->isVisible();
-    f->gridPopup()->hide();
+    const bool shown = Control<QMenu>(*f, "Print_Popup")->isVisible();
+    Control<QMenu>(*f, "Print_Popup")->hide();
     QMouseEvent release(QEvent::MouseButtonRelease, target->mapTo(f, local), target->mapToGlobal(local),
                         Qt::RightButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(f->windowHandle(), &release);
@@ -262,24 +266,24 @@ TEST_F(DetailsTest, RightClickOnTheShownWindowOpensTheMenuForTheRowUnderTheMouse
 
   // On a cell: that row becomes current before the menu opens.
   const int monitorRow = RowOf(kMonitor);
-  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->gridModel()->index(monitorRow, 3)).center()));
-  EXPECT_EQ(grid->currentIndex(), f->gridModel()->index(monitorRow, 3));
+  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(GridModel()->index(monitorRow, 3)).center()));
+  EXPECT_EQ(grid->currentIndex(), GridModel()->index(monitorRow, 3));
   EXPECT_TRUE(VisibleEntryItems().contains(QStringLiteral("Überwachungsstatus")));
 
   // On the header row: row 1.
   const int x = header->sectionViewportPosition(4) + header->sectionSize(4) / 2;
   EXPECT_TRUE(rightPress(header->viewport(), QPoint(x, header->height() / 2)));
-  EXPECT_EQ(grid->currentIndex(), f->gridModel()->index(0, 4));
+  EXPECT_EQ(grid->currentIndex(), GridModel()->index(0, 4));
 
   // Several rows marked: the marking and the current cell stay.
   const int ttlRow = RowOf(kTtl);
   Select(kTtl);
-  grid->selectionModel()->select(QItemSelection(f->gridModel()->index(ttlRow - 1, 1), f->gridModel()->index(ttlRow, 8)),
+  grid->selectionModel()->select(QItemSelection(GridModel()->index(ttlRow - 1, 1), GridModel()->index(ttlRow, 8)),
                                  QItemSelectionModel::ClearAndSelect);
-  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(f->gridModel()->index(RowOf(kAllRed), 3)).center()));
-  EXPECT_EQ(grid->currentIndex(), f->gridModel()->index(ttlRow, 1));
+  EXPECT_TRUE(rightPress(grid->viewport(), grid->visualRect(GridModel()->index(RowOf(kAllRed), 3)).center()));
+  EXPECT_EQ(grid->currentIndex(), GridModel()->index(ttlRow, 1));
   EXPECT_EQ(MarkedRows(), (QSet<int>{ttlRow - 1, ttlRow}));
-  EXPECT_FALSE(f->ttlStatusAction()->isVisible());
+  EXPECT_FALSE(Control<QAction>(*f, "TLStatus1")->isVisible());
 }
 
 TEST_F(DetailsTest, TelegramHeaderFollowsTheSelectedEntry) {
@@ -307,7 +311,7 @@ TEST_F(DetailsTest, TelegramHeaderFollowsTheSelectedEntry) {
   // A new list starts with the standard header too.
   State().Settings.ShowEventNumber = 1;
   Select(kTtl);
-  f->onNewLog();  // "Neu"
+  Control<QToolButton>(*f, "SpeedButton1")->click();  // "Neu"
   EXPECT_EQ(HeaderText(3), blanks + QStringLiteral("Ereignis"));
 }
 
@@ -333,7 +337,7 @@ TEST_F(DetailsTest, EntryMessagesAndTheClipboard) {
     State().Settings.ExtendedTelegramView = c.info;
     Select(*c.line);
     dialogs.shown.clear();
-    f->showEntryAction()->trigger();
+    Control<QAction>(*f, "Eintragzeigen1")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
@@ -341,9 +345,9 @@ TEST_F(DetailsTest, EntryMessagesAndTheClipboard) {
   }
   State().Settings.ShowEventNumber = 1;
   Select(umlaut);
-  ASSERT_TRUE(f->copyEntryAction()->isVisible());
+  ASSERT_TRUE(Control<QAction>(*f, "Eintragkopieren1")->isVisible());
   QGuiApplication::clipboard()->clear();
-  f->copyEntryAction()->trigger();
+  Control<QAction>(*f, "Eintragkopieren1")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("10212.03.202410:20:3001000000Größe"));
 }
 
@@ -354,9 +358,9 @@ TEST_F(DetailsTest, FaultyEntryMessages) {
   State().Settings.ExtendedTelegramView = 1;
   Select("");
   ASSERT_EQ(VisibleEntryItems(), QStringList{"Fehlerhaften Eintrag anzeigen"});
-  f->showFaultyEntryAction()->trigger();
+  Control<QAction>(*f, "FehlerhaftebEintraganzeigen1")->trigger();
   Select(kUnknown);
-  f->showFaultyEntryAction()->trigger();
+  Control<QAction>(*f, "FehlerhaftebEintraganzeigen1")->trigger();
   EXPECT_EQ(J(dialogs.texts()),
             J(QStringList{QString::fromUtf8("Information Fehleintrag:\r\rLeerer Datensatz\rTelegrammlänge: 0\r"
                                             "Erzeugt von CPU-Version: Unbekannt"),
@@ -369,7 +373,7 @@ TEST_F(DetailsTest, InternalFaultAndGroupFlagMessages) {
   for (const std::string* line : {&kFault27, &kFault32}) {
     Select(*line);
     dialogs.shown.clear();
-    f->internalFaultCodesAction()->trigger();
+    Control<QAction>(*f, "FehlecodesStrungIntern1")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Ausgelöst durch Speicherüberwachung"));
@@ -377,7 +381,7 @@ TEST_F(DetailsTest, InternalFaultAndGroupFlagMessages) {
   EXPECT_EQ(Details().InternalFaultCode, "032");
   Select(kGroups);
   dialogs.shown.clear();
-  f->activeGroupsAction()->trigger();
+  Control<QAction>(*f, "StatusaktiveGruppen1")->trigger();
   EXPECT_EQ(J(dialogs.texts()), J(QStringList{QStringLiteral("0 = Gruppe deaktiviert\r1 = Gruppe aktiv")}));
 }
 
@@ -397,7 +401,7 @@ TEST_F(DetailsTest, TtlWindow) {
                             "(Überlast / Kurzschluss Aktiviert)", "(Unterlast Aktiviert)", "(Epromtyp Standard)",
                             "(Überwachung < 100mS)"}));
   });
-  f->ttlStatusAction()->trigger();
+  Control<QAction>(*f, "TLStatus1")->trigger();
   EXPECT_FALSE(w->isVisible());
   // A TW 2 entry; "OK" closes the window.
   Select(kTtlTw);
@@ -407,7 +411,7 @@ TEST_F(DetailsTest, TtlWindow) {
                                                            "", "", "(Überwachung Standard)"}));
     w->okButton->click();
   });
-  f->ttlStatusAction()->trigger();
+  Control<QAction>(*f, "TLStatus1")->trigger();
   EXPECT_FALSE(w->isVisible());
 }
 
@@ -448,7 +452,7 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
     Select(c.line);
     dialogs.shown.clear();
     WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->statusLabels)), J(c.values)) << c.line; });
-    f->monitorStatusAction()->trigger();
+    Control<QAction>(*f, "berwachungsstatus1")->trigger();
     Pump();
     EXPECT_FALSE(w->isVisible());
     // No conversion error box, neither while the window shows nor after.
@@ -478,7 +482,7 @@ TEST_F(DetailsTest, AllRedWindow) {
   for (const Case& c : cases) {
     Select(c.line);
     WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->flagValueLabels)), J(c.values)) << c.line; });
-    f->allRedInfoAction()->trigger();
+    Control<QAction>(*f, "Allrotinformationen1")->trigger();
   }
 }
 
@@ -488,12 +492,12 @@ TEST_F(DetailsTest, LegendWindow) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Info Gruppenstatus"));
   Select(kFailure);
-  ASSERT_TRUE(f->groupStateLegendAction()->isVisible());
+  ASSERT_TRUE(Control<QAction>(*f, "LegendeGruppenstatus1")->isVisible());
   QTimer::singleShot(0, w, [&] {
     EXPECT_TRUE(w->isVisible());
     w->okButton->click();
   });
-  f->groupStateLegendAction()->trigger();
+  Control<QAction>(*f, "LegendeGruppenstatus1")->trigger();
   EXPECT_FALSE(w->isVisible());
   // Two columns of ten rows, read row by row, left then right.
   auto* grid = qobject_cast<QGridLayout*>(w->layout()->itemAt(0)->layout());
@@ -586,14 +590,14 @@ TEST_F(MemoryViewTest, HugeLineIsShownCutAndCopiedWhole) {
                               QChar(0x2026));
 
   State().Settings.ExtendedTelegramView = 1;
-  f->showEntryAction()->trigger();
+  Control<QAction>(*f, "Eintragzeigen1")->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("Information Eintrag:\r\r") + cut + "\r\r"));
   EXPECT_TRUE(dialogs.shown[0].text.contains(QString::fromUtf8("Telegrammlänge: 10000029\r")));
   EXPECT_LT(dialogs.shown[0].text.size(), 3 * most);
 
   QGuiApplication::clipboard()->clear();
-  f->copyEntryAction()->trigger();
+  Control<QAction>(*f, "Eintragkopieren1")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().size(), static_cast<qsizetype>(huge.size()));
 
   w->rawLinesButton->click();

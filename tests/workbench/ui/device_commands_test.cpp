@@ -20,6 +20,7 @@
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
+#include "tests/common/controls.h"
 #include "tests/common/devicetexts.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testprogram.h"
@@ -30,6 +31,8 @@
 #include "workbench/ui/progressgauge.h"
 
 namespace {
+
+using testutil::Control;
 
 using testutil::ControllerSim;
 using Manner = ControllerSim::Manner;
@@ -66,7 +69,7 @@ class DeviceCommandsTest : public ::testing::Test {
   // Runs the hardware command with a system information of these fields.
   void HardwareInfoWith(const std::string& memory, const std::string& userLog, const std::string& masterLog) {
     sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
-    MainWin()->SpeedButton(11)->click();
+    Control<QToolButton>(*MainWin(), "SpeedButton11")->click();
   }
   ProgressGauge* Gauge() const { return hardwareWindow->freeMemoryGauge; }
 
@@ -124,7 +127,7 @@ TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
 TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
   State().Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  MainWin()->SpeedButton(5)->click();
+  Control<QToolButton>(*MainWin(), "SpeedButton5")->click();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskDelete1, kAskDelete2, kDeleted}));
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
@@ -139,7 +142,7 @@ TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
   State().Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetUserLogPresent(false);
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  MainWin()->deleteDeviceLogAction()->trigger();
+  Control<QAction>(*MainWin(), "Lschen1")->trigger();
   EXPECT_EQ(dialogs.texts(),
             (QStringList{kAskDelete1, kAskDelete2,
                          QStringLiteral("Tagebuch kann nicht gelöscht werden, \rKeine Einträge vorhanden!")}));
@@ -149,7 +152,7 @@ TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
 // --- restart ---------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
-  MainWin()->restartDeviceLogAction()->trigger();
+  Control<QAction>(*MainWin(), "agebuchneustarten1")->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
   EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::YesNo);
   ASSERT_TRUE(sim.WaitForCommands(3, 2000));
@@ -188,7 +191,8 @@ TEST_F(DeviceCommandsTest, CtrlTProbesAndShowsTheServiceTerminal) {
   MainWin()->show();
   testutil::Pump();
   QKeyEvent press(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
-  QCoreApplication::sendEvent(MainWin()->entryGrid(), &press);  // the main window sees the key first
+  QCoreApplication::sendEvent(Control<QTableView>(*MainWin(), "StringGrid1"),
+                              &press);  // the main window sees the key first
   EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
   EXPECT_TRUE(Windows().serviceTerminal->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
@@ -208,7 +212,7 @@ TEST_F(DeviceCommandsTest, CtrlTWithAFailedProbeShowsNoTerminal) {
 // --- hardware information ----------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
-  MainWin()->SpeedButton(11)->click();
+  Control<QToolButton>(*MainWin(), "SpeedButton11")->click();
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(" | ").toStdString();
   EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+sysinfo"}));
   ASSERT_TRUE(hardwareWindow->isVisible());
@@ -232,14 +236,14 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
 }
 
 TEST_F(DeviceCommandsTest, TheHardwareMenuItemClicksTheToolButton) {
-  MainWin()->hardwareInfoAction()->trigger();
+  Control<QAction>(*MainWin(), "HardwareInfo1")->trigger();
   EXPECT_TRUE(hardwareWindow->isVisible());
   EXPECT_EQ(sim.Count("at+sysinfo"), 1);
 }
 
 TEST_F(DeviceCommandsTest, AnIncompleteHardwareInformationIsReportedAndNothingShown) {
   sim.SetManner("at+sysinfo", Manner::Raw(std::string(62, '1')));
-  MainWin()->SpeedButton(11)->click();
+  Control<QToolButton>(*MainWin(), "SpeedButton11")->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kIncomplete});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_FALSE(hardwareWindow->isVisible());
@@ -250,7 +254,7 @@ TEST_F(DeviceCommandsTest, AnIncompleteHardwareInformationIsReportedAndNothingSh
 
 TEST_F(DeviceCommandsTest, TheHardwareCommandDoesNothingWhenTheProbeFails) {
   sim.SetGreeting("");
-  MainWin()->SpeedButton(11)->click();
+  Control<QToolButton>(*MainWin(), "SpeedButton11")->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kWrongFirmware});
   EXPECT_FALSE(hardwareWindow->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
@@ -329,7 +333,7 @@ TEST_F(DeviceCommandsTest, APortFailureDuringTheHardwareQueryIsShownAndGivesTheW
     sim.Hangup();
     return std::vector<ControllerSim::Chunk>{};
   });
-  MainWin()->SpeedButton(11)->click();
+  Control<QToolButton>(*MainWin(), "SpeedButton11")->click();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   // The read fails, or the repeated step's purge or write.
@@ -341,7 +345,8 @@ TEST_F(DeviceCommandsTest, APortFailureDuringTheHardwareQueryIsShownAndGivesTheW
 
 TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
   MainWin()->commandPort()->Close();
-  for (QToolButton* b : {MainWin()->SpeedButton(5), MainWin()->SpeedButton(11)}) {
+  for (QToolButton* b :
+       {Control<QToolButton>(*MainWin(), "SpeedButton5"), Control<QToolButton>(*MainWin(), "SpeedButton11")}) {
     dialogs.shown.clear();
     b->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -350,7 +355,7 @@ TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
         << dialogs.shown[0].text.toStdString();
   }
   dialogs.shown.clear();
-  MainWin()->restartDeviceLogAction()->trigger();
+  Control<QAction>(*MainWin(), "agebuchneustarten1")->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_TRUE(dialogs.shown[0].text.startsWith(QStringLiteral("PurgeComm function failed")));
   EXPECT_TRUE(MainWin()->isEnabled());

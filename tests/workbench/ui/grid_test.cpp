@@ -12,10 +12,13 @@
 #include <QToolButton>
 #include <functional>
 
+#include "tests/common/controls.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/entrygridmodel.h"
 
 namespace {
+
+using testutil::Control;
 
 using logtest::CrLf;
 using logtest::Entries;
@@ -24,15 +27,15 @@ using testutil::EntryLine;
 
 class GridTest : public logtest::MainWindowFixture {
  public:
-  QModelIndex Current() const { return f->entryGrid()->currentIndex(); }
+  QModelIndex Current() const { return Grid()->currentIndex(); }
   // The user moves to a cell (grid row = model row + 1).
-  void ClickCell(int row, int column) { f->entryGrid()->setCurrentIndex(f->entryGrid()->model()->index(row, column)); }
+  void ClickCell(int row, int column) { Grid()->setCurrentIndex(Grid()->model()->index(row, column)); }
 };
 
 TEST_F(GridTest, ResetShowsFiftyEmptyNumberedRows) {
-  QAbstractItemModel* m = f->entryGrid()->model();
+  QAbstractItemModel* m = Grid()->model();
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m, f->gridModel());
+  EXPECT_EQ(m, GridModel());
   EXPECT_EQ(m->rowCount(), 50);
   EXPECT_EQ(m->columnCount(), 9);
   for (int r : {0, 1, 49}) {
@@ -52,15 +55,15 @@ TEST_F(GridTest, ResetShowsFiftyEmptyNumberedRows) {
   const int widths[] = {40, 60, 50, 200, 23, 23, 25, 286, 286};
   for (int c = 0; c < 9; ++c) {
     EXPECT_EQ(m->headerData(c, Qt::Horizontal).toString(), headers[c]);
-    EXPECT_EQ(f->entryGrid()->columnWidth(c), widths[c]) << c;
+    EXPECT_EQ(Grid()->columnWidth(c), widths[c]) << c;
   }
-  EXPECT_EQ(f->entryGrid()->verticalHeader()->defaultSectionSize(), 15);
+  EXPECT_EQ(Grid()->verticalHeader()->defaultSectionSize(), 15);
   EXPECT_EQ(m->data(m->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xFB, 0xF0));
   EXPECT_EQ(Doc().EntryCount(), 0);
-  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("0 Einträge"));
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
-  EXPECT_EQ(f->entryGrid()->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(Grid()->selectionMode(), QAbstractItemView::SingleSelection);
 }
 
 TEST_F(GridTest, TextsOfASmallLog) {
@@ -80,7 +83,7 @@ TEST_F(GridTest, TextsOfASmallLog) {
       {"01.03.2024", "08:05:00", "Neustart nach Netzausfall", " 01", "000", "000"},
       {"01.03.2024", "08:00:00", "Netzausfall", " 01", "000", "000"},
   };
-  ASSERT_EQ(f->entryGrid()->model()->rowCount(), 5);
+  ASSERT_EQ(Grid()->model()->rowCount(), 5);
   for (int r = 0; r < 5; ++r) {
     SCOPED_TRACE(r);
     const auto& e = rows[r];
@@ -98,7 +101,7 @@ TEST_F(GridTest, TextsOfASmallLog) {
     EXPECT_EQ(Cell(r, 7), cp1252::ToQString(d.InfoText1));
     EXPECT_EQ(Cell(r, 8), cp1252::ToQString(d.InfoText2));
   }
-  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("5 Einträge"));
+  EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("5 Einträge"));
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
 }
@@ -120,7 +123,7 @@ TEST_F(GridTest, LayoutCheckAndDatErr) {
     SCOPED_TRACE(c.datErr);
     State().Settings.ShowFaultyRecords = c.datErr;
     Open(path);
-    ASSERT_EQ(f->entryGrid()->model()->rowCount(), 3);
+    ASSERT_EQ(Grid()->model()->rowCount(), 3);
     // Row 1: the code is no number, whatever "DatErr" says.
     EXPECT_EQ(Cell(0, 3), QStringLiteral("Fehlercode Ereignis fehlerhaft!"));
     for (int col : {1, 2, 4, 5, 6, 7, 8}) EXPECT_EQ(Cell(0, col), QStringLiteral(" ")) << col;
@@ -147,7 +150,7 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
     DocState().EntryLines.push_back(Entries()[2]);
     DocState().EntryCount = static_cast<int32_t>(c.lines);
     f->FillEntryGrid();
-    EXPECT_EQ(f->entryGrid()->model()->rowCount(), c.rows);
+    EXPECT_EQ(Grid()->model()->rowCount(), c.rows);
     if (c.warns) {
       ASSERT_EQ(dialogs.shown.size(), 1u);
       EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Warning);
@@ -161,7 +164,7 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
     EXPECT_EQ(Cell(c.rows - 1, 3),
               c.lines == 100000 ? QStringLiteral("Störung quittiert") : QStringLiteral("Netzausfall"));
     f->ShowEntryCount();
-    EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("%1 Einträge").arg(c.lines));
+    EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("%1 Einträge").arg(c.lines));
   }
 }
 
@@ -169,7 +172,7 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
 // the grid's own text margins and grid line, fits its column in the grid's
 // font, up to row number 100000.
 TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
-  QTableView* grid = f->entryGrid();
+  QTableView* grid = Grid();
   // The program's type, the Arial-metric face that the setup installs; a
   // substitute would make the measures below meaningless.
   EXPECT_EQ(QFontInfo(grid->font()).family(), QStringLiteral("Liberation Sans"));
@@ -200,7 +203,7 @@ TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
     QString text;
   };
   std::vector<HeaderCase> cases;
-  for (int c = 0; c < 9; ++c) cases.push_back({c, f->gridModel()->headerData(c, Qt::Horizontal).toString()});
+  for (int c = 0; c < 9; ++c) cases.push_back({c, GridModel()->headerData(c, Qt::Horizontal).toString()});
   cases.push_back({1, QStringLiteral("28.08.2088")});
   cases.push_back({2, QStringLiteral("08:48:58")});
   for (const HeaderCase& h : cases) {
@@ -216,15 +219,15 @@ TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
 
 TEST_F(GridTest, ReverseButtonTurnsTheList) {
   OpenSample();
-  const QString panel5 = f->statusPanel(5)->text();
+  const QString panel5 = Control<QLabel>(*f, "StatusPanel5")->text();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("04.03.2024"));
-  f->onReverseList();
+  Control<QToolButton>(*f, "SpeedButton9")->click();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("01.03.2024")) << "the last row is now the first";
   EXPECT_EQ(Cell(4, 1), QStringLiteral("04.03.2024"));
   EXPECT_EQ(Doc().EntryLines().front(), Entries().front());
-  EXPECT_EQ(f->statusPanel(5)->text(), panel5);
+  EXPECT_EQ(Control<QLabel>(*f, "StatusPanel5")->text(), panel5);
   EXPECT_TRUE(dialogs.shown.empty());
-  f->SpeedButton(9)->click();
+  Control<QToolButton>(*f, "SpeedButton9")->click();
   EXPECT_EQ(Cell(0, 1), QStringLiteral("04.03.2024"));
 }
 
@@ -251,8 +254,8 @@ TEST_F(GridTest, WithoutEntriesTheSelectionStaysAtTheTop) {
   ClickCell(5, 3);
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
-  EXPECT_EQ(f->entryGrid()->selectionBehavior(), QAbstractItemView::SelectItems);
-  EXPECT_EQ(f->entryGrid()->selectionMode(), QAbstractItemView::SingleSelection);
+  EXPECT_EQ(Grid()->selectionBehavior(), QAbstractItemView::SelectItems);
+  EXPECT_EQ(Grid()->selectionMode(), QAbstractItemView::SingleSelection);
   bool canSelect = true;
   f->onGridSelectCell(4, 7, canSelect);
   EXPECT_FALSE(canSelect);
@@ -260,15 +263,15 @@ TEST_F(GridTest, WithoutEntriesTheSelectionStaysAtTheTop) {
 
 TEST_F(GridTest, WithEntriesWholeRowsAndRangesCanBeMarked) {
   OpenSample();
-  EXPECT_EQ(f->entryGrid()->selectionBehavior(), QAbstractItemView::SelectRows);
-  EXPECT_EQ(f->entryGrid()->selectionMode(), QAbstractItemView::ExtendedSelection);
+  EXPECT_EQ(Grid()->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(Grid()->selectionMode(), QAbstractItemView::ExtendedSelection);
   ClickCell(3, 4);
   EXPECT_EQ(Current().row(), 3);
   bool canSelect = false;
   f->onGridSelectCell(4, 2, canSelect);
   EXPECT_TRUE(canSelect);
   // After "Neu" the rule is back to one cell.
-  f->onNewLog();
+  Control<QToolButton>(*f, "SpeedButton1")->click();
   ClickCell(2, 2);
   EXPECT_EQ(Current().row(), 0);
   EXPECT_EQ(Current().column(), 1);
@@ -282,9 +285,9 @@ TEST_F(GridTest, AfterFillingTheFirstRowIsMarkedWhole) {
     std::function<void()> fill;
   } cases[] = {
       {"Öffnen", [this] { OpenSample(); }},
-      {"Liste umkehren", [this] { f->onReverseList(); }},
-      {"Filter: Hinweismeldungen", [this] { f->listChoiceBox()->setCurrentIndex(2); }},
-      {"Filter: Gesamtliste", [this] { f->listChoiceBox()->setCurrentIndex(0); }},
+      {"Liste umkehren", [this] { Control<QToolButton>(*f, "SpeedButton9")->click(); }},
+      {"Filter: Hinweismeldungen", [this] { Control<QComboBox>(*f, "ComboBox1")->setCurrentIndex(2); }},
+      {"Filter: Gesamtliste", [this] { Control<QComboBox>(*f, "ComboBox1")->setCurrentIndex(0); }},
       {"Terminaldaten Import",
        [this] {
          LineList capture;
@@ -296,7 +299,7 @@ TEST_F(GridTest, AfterFillingTheFirstRowIsMarkedWhole) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.how);
     c.fill();
-    QItemSelectionModel* marking = f->entryGrid()->selectionModel();
+    QItemSelectionModel* marking = Grid()->selectionModel();
     EXPECT_EQ(Current().row(), 0);
     EXPECT_EQ(Current().column(), 1);
     EXPECT_TRUE(marking->isRowSelected(0, QModelIndex()));
@@ -311,16 +314,16 @@ TEST_F(GridTest, HeaderOnlyLogListsNothing) {
   ClickCell(4, 4);
   EXPECT_EQ(Current().row(), 0);
   dialogs.shown.clear();
-  f->onReverseList();
+  Control<QToolButton>(*f, "SpeedButton9")->click();
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Leere Liste kann nicht sortiert werden!")});
 }
 
 TEST_F(GridTest, FillDecodesOnlyWhatIsShown) {
   DocState().EntryLines.assign(50000, Entries()[0]);
   DocState().EntryCount = 50000;
-  const int64_t before = f->gridModel()->decodedRowCount();
+  const int64_t before = GridModel()->decodedRowCount();
   f->FillEntryGrid();
-  EXPECT_LT(f->gridModel()->decodedRowCount() - before, 1000);
+  EXPECT_LT(GridModel()->decodedRowCount() - before, 1000);
 }
 
 }  // namespace

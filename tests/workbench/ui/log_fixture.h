@@ -4,22 +4,29 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/core/settingsstore.h"
+#include "tests/common/controls.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedfiledialogs.h"
+#include "workbench/core/entrygridmodel.h"
 #include "workbench/ui/mainwindow.h"
 
 namespace logtest {
+
+using testutil::Control;
 
 // A header as the read-out writes it: log type "1", every field at its width.
 inline std::string Header() {
@@ -83,25 +90,28 @@ class MainWindowFixture : public ::testing::Test {
   // "Öffnen" with the given file chosen.
   void Open(const QString& path) {
     files.answer(path);
-    f->onOpenLog();
+    Control<QToolButton>(*f, "SpeedButton2")->click();
   }
   // "Speichern" with the given file chosen (empty: dialog cancelled).
   void Save(const QString& path) {
     files.answer(path);
-    f->onSaveLog();
+    Control<QToolButton>(*f, "SpeedButton3")->click();
   }
   void Import(const QString& path) {
     files.answer(path);
-    f->onTerminalDataImport();
+    Control<QAction>(*f, "erminaldatenImport1")->trigger();
   }
   void OpenSample() {
     Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
     ASSERT_EQ(Doc().EntryLines().size(), Entries().size());
     dialogs.shown.clear();
   }
+  // The entry grid and its model.
+  QTableView* Grid() const { return Control<QTableView>(*f, "StringGrid1"); }
+  EntryGridModel* GridModel() const { return qobject_cast<EntryGridModel*>(Grid()->model()); }
   // The text of a grid cell (model row = grid row - 1).
   QString Cell(int row, int column) const {
-    QAbstractItemModel* m = f->entryGrid()->model();
+    QAbstractItemModel* m = Grid()->model();
     return m->data(m->index(row, column)).toString();
   }
 

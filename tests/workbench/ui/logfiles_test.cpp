@@ -17,10 +17,13 @@
 #include <new>
 #include <thread>
 
+#include "tests/common/controls.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/logfile.h"
 
 namespace {
+
+using testutil::Control;
 
 using logtest::CrLf;
 using logtest::Entries;
@@ -67,7 +70,7 @@ TEST_F(LogFilesTest, OpenThenSaveKeepsEveryByte) {
   EXPECT_EQ(Doc().FilePath(), QFileInfo(in).absoluteFilePath());
   EXPECT_EQ(Doc().FileSize(), static_cast<int64_t>(data.size()));
   EXPECT_EQ(Doc().LoadedHeaderCode(), "997");
-  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("4 Einträge"));
+  EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("4 Einträge"));
 
   const QString out = PathOf(QStringLiteral("Kopie.kvm"));
   Save(out);
@@ -120,8 +123,8 @@ TEST_F(LogFilesTest, SaveWritesEveryRawLineWhateverTheListShows) {
   log.push_back(testutil::EntryLine("163").str());
   const std::string data = CrLf(log);
   Open(Write(QStringLiteral("syn.kvm"), data));
-  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
-  f->onReverseList();  // list order reversed
+  EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("5 Einträge + 1 ausgebl."));
+  Control<QToolButton>(*f, "SpeedButton9")->click();  // list order reversed
   const QString out = PathOf(QStringLiteral("all.kvm"));
   Save(out);
   EXPECT_EQ(ReadFile(out), data);
@@ -141,7 +144,7 @@ TEST_F(LogFilesTest, ImportThenSaveGivesTheImportHeader) {
   EXPECT_EQ(Doc().RawLines()[0], logfile::ImportHeader());
   EXPECT_EQ(Doc().LogType(), "3");
   EXPECT_EQ(Doc().EntryCount(), 6);
-  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("5 Einträge"));
+  EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("5 Einträge"));
   // Caption, file and device fields stay.
   EXPECT_EQ(Doc().FileTitle(), titleBefore);
   EXPECT_EQ(Doc().FilePath(), pathBefore);
@@ -216,12 +219,12 @@ TEST_F(LogFilesTest, OpenFailures) {
       EXPECT_EQ(Doc().RawLines().size(), c.rawLines);
       EXPECT_TRUE(Doc().EntryLines().empty());
       EXPECT_EQ(Doc().EntryCount(), 0);
-      EXPECT_EQ(f->entryGrid()->model()->rowCount(), 50);
+      EXPECT_EQ(Grid()->model()->rowCount(), 50);
       EXPECT_EQ(Cell(0, 3), QString());
       // Nothing to save: no empty file is written and called saved.
       dialogs.shown.clear();
       const size_t requests = files.requests.size();
-      f->onSaveLog();
+      Control<QToolButton>(*f, "SpeedButton3")->click();
       EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Leere Liste kann nicht gespeichert werden!")});
       EXPECT_EQ(files.requests.size(), requests);
     }
@@ -419,7 +422,7 @@ TEST_F(LogFilesTest, ShowingANewLogThatFailsLeavesTheLogBefore) {
     OpenSample();
     const LineList raw = Doc().RawLines();
     const LineList listed = Doc().EntryLines();
-    const QString count = f->statusPanel(2)->text();
+    const QString count = Control<QLabel>(*f, "StatusPanel2")->text();
     // "Störungen während des Betriebs" lists nothing of the new log.
     State().Settings.DefaultFilterIndex = 1;
     QString path;
@@ -451,9 +454,9 @@ TEST_F(LogFilesTest, ShowingANewLogThatFailsLeavesTheLogBefore) {
     EXPECT_EQ(Doc().LogType(), "1");
     EXPECT_FALSE(Doc().Unsaved());
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
-    EXPECT_EQ(f->statusPanel(2)->text(), count);
-    EXPECT_EQ(f->listChoiceBox()->currentIndex(), 0);
-    EXPECT_EQ(f->entryGrid()->model()->rowCount(), 5);
+    EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), count);
+    EXPECT_EQ(Control<QComboBox>(*f, "ComboBox1")->currentIndex(), 0);
+    EXPECT_EQ(Grid()->model()->rowCount(), 5);
     EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
     State().Settings.DefaultFilterIndex = 0;
     dialogs.shown.clear();
@@ -473,7 +476,7 @@ TEST_F(LogFilesTest, HeaderWithoutEntriesStillTakesTheHeaderFields) {
   Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
   EXPECT_EQ(Doc().Device().FirmwareVersion, "V2.1.7");
   EXPECT_EQ(Doc().FileTitle(), QStringLiteral("h"));
-  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("0 Einträge"));
 }
 
 // Commands on an empty list, and the messages they give.
@@ -484,11 +487,11 @@ TEST_F(LogFilesTest, EmptyListMessages) {
     MsgKind kind;
     const char* text;
   } cases[] = {
-      {"save", [](LogFilesTest* t) { t->f->onSaveLog(); }, MsgKind::Error,
+      {"save", [](LogFilesTest* t) { Control<QToolButton>(*t->f, "SpeedButton3")->click(); }, MsgKind::Error,
        "Leere Liste kann nicht gespeichert werden!"},
-      {"marked rows", [](LogFilesTest* t) { t->f->onSaveMarkedRows(); }, MsgKind::Error,
-       "Keine Daten zum Speichern vorhanden!"},
-      {"reverse", [](LogFilesTest* t) { t->f->onReverseList(); }, MsgKind::Error,
+      {"marked rows", [](LogFilesTest* t) { Control<QAction>(*t->f, "Markierungspeichern1")->trigger(); },
+       MsgKind::Error, "Keine Daten zum Speichern vorhanden!"},
+      {"reverse", [](LogFilesTest* t) { Control<QToolButton>(*t->f, "SpeedButton9")->click(); }, MsgKind::Error,
        "Leere Liste kann nicht sortiert werden!"},
       {"empty import", [](LogFilesTest* t) { t->Import(t->Write("empty.txt", "")); }, MsgKind::Information,
        "Keine güligen Daten vorhanden!"},
@@ -583,7 +586,7 @@ TEST_F(LogFilesTest, UnsavedDataQuestion) {
         c.save == Fails ? PathOf(QStringLiteral("missing/x.kvm")) : PathOf(QStringLiteral("saved%1.kvm").arg(++n));
     if (c.save == Saved || c.save == Fails) files.answer(target);
     dialogs.answer(c.answer);
-    f->onNewLog();
+    Control<QToolButton>(*f, "SpeedButton1")->click();
     ASSERT_GE(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"));
@@ -602,20 +605,21 @@ TEST_F(LogFilesTest, UnsavedDataQuestion) {
     }
     // Leave nothing unsaved for the next case.
     Doc().SetUnsaved(false);
-    f->onNewLog();
+    Control<QToolButton>(*f, "SpeedButton1")->click();
   }
 }
 
 TEST_F(LogFilesTest, NoQuestionWhenNothingIsUnsaved) {
   OpenSample();
-  f->onNewLog();
+  Control<QToolButton>(*f, "SpeedButton1")->click();
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(Doc().EntryLines().empty()) << "\"Neu\" goes on";
 }
 
 TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {
-  const std::function<void(MainWindow*)> commands[] = {[](MainWindow* w) { w->onOpenLog(); },
-                                                       [](MainWindow* w) { w->onTerminalDataImport(); }};
+  const std::function<void(MainWindow*)> commands[] = {
+      [](MainWindow* w) { Control<QToolButton>(*w, "SpeedButton2")->click(); },
+      [](MainWindow* w) { Control<QAction>(*w, "erminaldatenImport1")->trigger(); }};
   for (const auto& run : commands) {
     ImportSample();
     const LineList raw = Doc().RawLines();
@@ -632,15 +636,15 @@ TEST_F(LogFilesTest, CancelledQuestionStopsOpenAndImport) {
 TEST_F(LogFilesTest, NewClearsTheLogAndTheDeviceFields) {
   OpenSample();
   State().Settings.DefaultFilterIndex = 3;
-  f->onNewLog();
+  Control<QToolButton>(*f, "SpeedButton1")->click();
   EXPECT_TRUE(Doc().RawLines().empty());
   EXPECT_TRUE(Doc().EntryLines().empty());
   EXPECT_EQ(Doc().EntryCount(), 0);
-  EXPECT_EQ(f->entryGrid()->model()->rowCount(), 50);
+  EXPECT_EQ(Grid()->model()->rowCount(), 50);
   EXPECT_EQ(Cell(0, 3), QString());
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik "));
-  EXPECT_EQ(f->statusPanel(2)->text(), QStringLiteral("0 Einträge"));
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 3);
+  EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(Control<QComboBox>(*f, "ComboBox1")->currentIndex(), 3);
   EXPECT_TRUE(Doc().FilePath().isEmpty());
   EXPECT_TRUE(Doc().FileTitle().isEmpty());
   EXPECT_EQ(Doc().FileSize(), 0);
@@ -658,7 +662,7 @@ TEST_F(LogFilesTest, OpenDoesNotChangeTheUnsavedFlagAndSelectsTheDefaultChoice) 
   State().Settings.DefaultFilterIndex = 4;  // "Defekte Lampen"
   Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
-  EXPECT_EQ(f->listChoiceBox()->currentIndex(), 4);
+  EXPECT_EQ(Control<QComboBox>(*f, "ComboBox1")->currentIndex(), 4);
   // The lamp fault is listed whatever the choice has narrowed.
   EXPECT_NE(std::find(Doc().EntryLines().begin(), Doc().EntryLines().end(), Entries()[4]), Doc().EntryLines().end());
   EXPECT_FALSE(Doc().Unsaved());
@@ -671,11 +675,11 @@ class MarkedRowsTest : public LogFilesTest {
     OpenSample();
     sizeBefore = Doc().FileSize();
   }
-  QItemSelectionModel* Selection() const { return f->entryGrid()->selectionModel(); }
+  QItemSelectionModel* Selection() const { return Grid()->selectionModel(); }
   // Marks rows as a drag over them does; `add` keeps the earlier marking
   // (as with Ctrl held).
   void Mark(int top, int bottom, bool add = false) {
-    QAbstractItemModel* m = f->entryGrid()->model();
+    QAbstractItemModel* m = Grid()->model();
     Selection()->select(
         QItemSelection(m->index(top, 1), m->index(bottom, 8)),
         (add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect) | QItemSelectionModel::Rows);
@@ -705,7 +709,7 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
       {"no range: the current row",
        [](MarkedRowsTest* t) {
          t->Selection()->clearSelection();
-         t->Selection()->setCurrentIndex(t->f->entryGrid()->model()->index(3, 2), QItemSelectionModel::NoUpdate);
+         t->Selection()->setCurrentIndex(t->Grid()->model()->index(3, 2), QItemSelectionModel::NoUpdate);
        },
        {3}},
   };
@@ -717,7 +721,7 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
     const std::string expected = Expected(c.rows);
     const QString target = PathOf(QStringLiteral("marked%1.kvm").arg(++n));
     files.answer(target);
-    f->saveMarkedPopupAction()->trigger();
+    Control<QAction>(*f, "Markierungspeichern1")->trigger();
     EXPECT_EQ(ReadFile(target), expected);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Markierter Bereich wurde gespeichert!"));
@@ -728,8 +732,8 @@ TEST_F(MarkedRowsTest, MarkedRowsAreSavedInGridOrderWithTheHeader) {
     EXPECT_EQ(Doc().FilePath(), PathOf(QStringLiteral("sample.kvm")));
     EXPECT_EQ(Doc().EntryCount(), 5);
     // The marking ended at the top.
-    EXPECT_EQ(f->entryGrid()->currentIndex().row(), 0);
-    EXPECT_EQ(f->entryGrid()->currentIndex().column(), 1);
+    EXPECT_EQ(Grid()->currentIndex().row(), 0);
+    EXPECT_EQ(Grid()->currentIndex().column(), 1);
     EXPECT_LE(Selection()->selectedRows(1).size(), 1);
   }
   EXPECT_EQ(files.requests.back().filter, QStringLiteral("Tagebuch (*.kvm)"));
@@ -740,7 +744,7 @@ TEST_F(MarkedRowsTest, FailedWriteShowsTheErrorOnly) {
   Mark(0, 1);
   const QString target = PathOf(QStringLiteral("missing/marked.kvm"));
   files.answer(target);
-  f->onSaveMarkedRows();
+  Control<QAction>(*f, "Markierungspeichern1")->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_TRUE(dialogs.shown[0].text.contains(QStringLiteral("konnte nicht gespeichert werden")));
@@ -750,7 +754,8 @@ TEST_F(MarkedRowsTest, FailedWriteShowsTheErrorOnly) {
 
 TEST_F(MarkedRowsTest, PopupMenuOffersTheCommand) {
   bool found = false;
-  for (QAction* a : f->gridPopup()->actions()) found |= a->text() == QStringLiteral("Markierte Zeilen speichern");
+  for (QAction* a : Control<QMenu>(*f, "Print_Popup")->actions())
+    found |= a->text() == QStringLiteral("Markierte Zeilen speichern");
   EXPECT_TRUE(found);
 }
 

@@ -20,11 +20,14 @@
 
 #include "platform/core/settingsstore.h"
 #include "platform/ui/companionwindow.h"
+#include "tests/common/controls.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 
 namespace {
+
+using testutil::Control;
 
 const QString kFirstStartWarning =
     QStringLiteral("Keinen gültigen Registry Eintrag gefunden,\rentsprechende Einträge werden erstellt!");
@@ -56,28 +59,28 @@ TEST_F(MainWindowTest, FirstStartWarnsOnceAndComesUpEmpty) {
   EXPECT_EQ(dialogs.texts(), QStringList{kFirstStartWarning});
   EXPECT_EQ(dialogs.shown.at(0).kind, MsgKind::Warning);
   EXPECT_EQ(MainWin()->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik "));
-  EXPECT_EQ(MainWin()->statusPanel(2)->text(), QStringLiteral("0 Einträge"));
-  EXPECT_EQ(MainWin()->statusPanel(3)->text(), QStringLiteral("-----"));
+  EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel2")->text(), QStringLiteral("0 Einträge"));
+  EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel3")->text(), QStringLiteral("-----"));
   EXPECT_EQ(State().ProgramVersion, QStringLiteral("4.00"));
   EXPECT_EQ(State().ProgramDate, QStringLiteral("09.01.2023"));
   EXPECT_EQ(State().LogHeaderCode, "997");
   EXPECT_EQ(Doc().EntryCount(), 0);
-  EXPECT_EQ(MainWin()->listChoiceBox()->currentIndex(), 0);
-  EXPECT_TRUE(MainWin()->portPanel()->isHidden());
+  EXPECT_EQ(Control<QComboBox>(*MainWin(), "ComboBox1")->currentIndex(), 0);
+  EXPECT_TRUE(Control<QWidget>(*MainWin(), "Panel2")->isHidden());
 }
 
 TEST_F(MainWindowTest, MenusHaveTheirItemsInOrder) {
-  EXPECT_EQ(MenuTexts(MainWin()->fileMenu()),
+  EXPECT_EQ(MenuTexts(testutil::Menu(*MainWin(), "Datei")),
             (QStringList{"Neu", "-", "Öffnen", "Speichern", "-", "Per E-Mail versenden", "-", "Terminaldaten Import",
                          "-", "Beenden"}));
-  EXPECT_EQ(MenuTexts(MainWin()->logMenu()),
+  EXPECT_EQ(MenuTexts(testutil::Menu(*MainWin(), "Tagebuch")),
             (QStringList{"Auslesen", "Löschen", "-", "Hardware Info", "-", "Tagebuch Neustart"}));
-  EXPECT_EQ(MenuTexts(MainWin()->printMenu()),
+  EXPECT_EQ(MenuTexts(testutil::Menu(*MainWin(), "Drucken")),
             (QStringList{"Alles drucken", "Markierte Zeilen drucken", "-", "Drucker einrichten"}));
-  EXPECT_FALSE(MainWin()->printerSetupAction()->isVisible());
-  EXPECT_EQ(MenuTexts(MainWin()->helpMenu()), (QStringList{"Hilfe", "Info"}));
+  EXPECT_FALSE(testutil::MenuItem(*MainWin(), "Drucken", "Drucker einrichten")->isVisible());
+  EXPECT_EQ(MenuTexts(testutil::Menu(*MainWin(), "?")), (QStringList{"Hilfe", "Info"}));
   QStringList top;
-  for (QAction* a : MainWin()->menuBar()->actions()) top << a->text();
+  for (QAction* a : Control<QMenuBar>(*MainWin(), "MainMenu1")->actions()) top << a->text();
   EXPECT_EQ(top, (QStringList{"Datei", "Tagebuch", "Drucken", "Einstellungen", "?"}));
 }
 
@@ -100,18 +103,19 @@ TEST_F(MainWindowTest, ToolButtonsCarryTheirHints) {
       {13, "Speicherinhalt anzeigen"},
   };
   for (const auto& c : cases) {
-    ASSERT_NE(MainWin()->SpeedButton(c.n), nullptr) << c.n;
-    EXPECT_EQ(MainWin()->SpeedButton(c.n)->toolTip(), QString::fromUtf8(c.hint)) << c.n;
+    QToolButton* button = Control<QToolButton>(*MainWin(), QStringLiteral("SpeedButton%1").arg(c.n));
+    ASSERT_NE(button, nullptr) << c.n;
+    EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.hint)) << c.n;
   }
-  EXPECT_EQ(MainWin()->SpeedButton(10)->text(), QStringLiteral("TE"));
-  EXPECT_EQ(MainWin()->SpeedButton(13)->text(), QStringLiteral("F3"));
+  EXPECT_EQ(Control<QToolButton>(*MainWin(), "SpeedButton10")->text(), QStringLiteral("TE"));
+  EXPECT_EQ(Control<QToolButton>(*MainWin(), "SpeedButton13")->text(), QStringLiteral("F3"));
 }
 
 TEST_F(MainWindowTest, FilterBoxListsTheEighteenChoices) {
-  ASSERT_EQ(MainWin()->listChoiceBox()->count(), 18);
-  EXPECT_EQ(MainWin()->listChoiceBox()->itemText(0), QStringLiteral("Gesamtliste (alle Einträge)"));
-  EXPECT_EQ(MainWin()->listChoiceBox()->itemText(17), QStringLiteral("Nicht verwendbare Einträge"));
-  EXPECT_EQ(MainWin()->filterLabel()->text(), QStringLiteral("Filter:"));
+  ASSERT_EQ(Control<QComboBox>(*MainWin(), "ComboBox1")->count(), 18);
+  EXPECT_EQ(Control<QComboBox>(*MainWin(), "ComboBox1")->itemText(0), QStringLiteral("Gesamtliste (alle Einträge)"));
+  EXPECT_EQ(Control<QComboBox>(*MainWin(), "ComboBox1")->itemText(17), QStringLiteral("Nicht verwendbare Einträge"));
+  EXPECT_EQ(Control<QLabel>(*MainWin(), "Label1")->text(), QStringLiteral("Filter:"));
 }
 
 TEST_F(MainWindowTest, ActivationWritesThePanelsAndTheDefaultChoice) {
@@ -121,20 +125,20 @@ TEST_F(MainWindowTest, ActivationWritesThePanelsAndTheDefaultChoice) {
   State().Settings.DataDirectory = QStringLiteral("/tmp");
   State().Settings.DefaultFilterIndex = 5;
   MainWin()->onActivate();
-  EXPECT_EQ(MainWin()->statusPanel(4)->text(), QStringLiteral("Max. Druckseiten: 7"));
-  EXPECT_EQ(MainWin()->statusPanel(5)->text(), QStringLiteral("Ältester Eintrag Oben"));
-  EXPECT_EQ(MainWin()->statusPanel(6)->text(), QStringLiteral("150 kB"));
-  EXPECT_EQ(MainWin()->statusPanel(7)->text(), QStringLiteral("/tmp"));
+  EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel4")->text(), QStringLiteral("Max. Druckseiten: 7"));
+  EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel5")->text(), QStringLiteral("Ältester Eintrag Oben"));
+  EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel6")->text(), QStringLiteral("150 kB"));
+  EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel7")->text(), QStringLiteral("/tmp"));
   // No entries: the default choice of "StörAnz".
-  EXPECT_EQ(MainWin()->listChoiceBox()->currentIndex(), 5);
+  EXPECT_EQ(Control<QComboBox>(*MainWin(), "ComboBox1")->currentIndex(), 5);
   // Entries listed: the box keeps naming the choice the grid shows, and
   // nothing is rebuilt.
   DocState().EntryCount = 3;
   State().Settings.OldestFirst = 0;
   MainWin()->onActivate();
-  EXPECT_EQ(MainWin()->listChoiceBox()->currentIndex(), 5);
+  EXPECT_EQ(Control<QComboBox>(*MainWin(), "ComboBox1")->currentIndex(), 5);
   EXPECT_EQ(Doc().EntryCount(), 3);
-  EXPECT_EQ(MainWin()->statusPanel(5)->text(), QStringLiteral("Letzter Eintrag Oben"));
+  EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel5")->text(), QStringLiteral("Letzter Eintrag Oben"));
 }
 
 TEST_F(MainWindowTest, ScreenSettingSetsWindowAndGridHeights) {
@@ -146,19 +150,20 @@ TEST_F(MainWindowTest, ScreenSettingSetsWindowAndGridHeights) {
     MainWin()->onActivate();
     EXPECT_EQ(MainWin()->height(), c.window) << c.screen;
     EXPECT_EQ(MainWin()->width(), 1021) << c.screen;
-    EXPECT_EQ(MainWin()->entryGrid()->height(), c.grid) << c.screen;
+    EXPECT_EQ(Control<QTableView>(*MainWin(), "StringGrid1")->height(), c.grid) << c.screen;
   }
 }
 
 TEST_F(MainWindowTest, NoPortDisablesTheDeviceCommands) {
   ASSERT_EQ(State().Settings.PortName, QStringLiteral("-----"));
   MainWin()->onActivate();
-  for (int n : {4, 5, 11}) EXPECT_FALSE(MainWin()->SpeedButton(n)->isEnabled()) << n;
-  for (QAction* a : {MainWin()->readOutAction(), MainWin()->deleteDeviceLogAction(),
-                     MainWin()->restartDeviceLogAction(), MainWin()->hardwareInfoAction()})
+  for (int n : {4, 5, 11})
+    EXPECT_FALSE(Control<QToolButton>(*MainWin(), QStringLiteral("SpeedButton%1").arg(n))->isEnabled()) << n;
+  for (QAction* a : {Control<QAction>(*MainWin(), "Auslesen1"), Control<QAction>(*MainWin(), "Lschen1"),
+                     Control<QAction>(*MainWin(), "agebuchneustarten1"), Control<QAction>(*MainWin(), "HardwareInfo1")})
     EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
   // Other commands stay usable, and no port message was shown.
-  EXPECT_TRUE(MainWin()->SpeedButton(2)->isEnabled());
+  EXPECT_TRUE(Control<QToolButton>(*MainWin(), "SpeedButton2")->isEnabled());
   EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 
@@ -166,26 +171,27 @@ TEST_F(MainWindowTest, HelpItemOnlyWhenTheHandbookIsThere) {
   QTemporaryDir dir;
   State().StartDirectory = dir.path();
   MainWin()->onActivate();
-  EXPECT_FALSE(MainWin()->helpAction()->isVisible());
+  EXPECT_FALSE(Control<QAction>(*MainWin(), "Hilfe1")->isVisible());
   ASSERT_TRUE(testutil::WriteFile(QDir(dir.path()).filePath("Handbuch Ablaufchronistik.pdf"), "%PDF"));
   MainWin()->onActivate();
-  EXPECT_TRUE(MainWin()->helpAction()->isVisible());
+  EXPECT_TRUE(Control<QAction>(*MainWin(), "Hilfe1")->isVisible());
 }
 
 TEST_F(MainWindowTest, ClockTickWritesDateAndTime) {
-  MainWin()->statusPanel(0)->clear();
-  MainWin()->statusPanel(1)->clear();
-  MainWin()->onClockTick();
-  EXPECT_EQ(MainWin()->statusPanel(0)->text(), QDate::currentDate().toString("dd.MM.yyyy"));
-  EXPECT_TRUE(QTime::fromString(MainWin()->statusPanel(1)->text(), "HH:mm:ss").isValid());
-  EXPECT_EQ(MainWin()->clockTimer()->interval(), 1000);
-  EXPECT_TRUE(MainWin()->clockTimer()->isActive());
+  Control<QLabel>(*MainWin(), "StatusPanel0")->clear();
+  Control<QLabel>(*MainWin(), "StatusPanel1")->clear();
+  // The clock's tick.
+  QMetaObject::invokeMethod(Control<QTimer>(*MainWin(), "Timer1"), "timeout");
+  EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel0")->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+  EXPECT_TRUE(QTime::fromString(Control<QLabel>(*MainWin(), "StatusPanel1")->text(), "HH:mm:ss").isValid());
+  EXPECT_EQ(Control<QTimer>(*MainWin(), "Timer1")->interval(), 1000);
+  EXPECT_TRUE(Control<QTimer>(*MainWin(), "Timer1")->isActive());
 }
 
 TEST_F(MainWindowTest, SettingsCommandDisablesMainUntilTheDialogCloses) {
   MainWin()->show();
   testutil::Pump();
-  MainWin()->onSettings();
+  Control<QToolButton>(*MainWin(), "SpeedButton7")->click();
   EXPECT_FALSE(MainWin()->isEnabled());
   EXPECT_TRUE(Windows().settingsDialog->isVisible());
   Windows().settingsDialog->close();

@@ -25,6 +25,8 @@
 
 namespace {
 
+using testutil::Control;
+
 const QString kNoPortFound = QStringLiteral("Keine Schnittstelle gefunden!");
 const QString kPortMissing = QStringLiteral("Gewählte Schnittstelle nicht vorhanden,\rStandardwerte gesetzt!");
 const QString kPortBusy = QStringLiteral(
@@ -62,18 +64,19 @@ class PortActivationTest : public ::testing::Test {
   bool DeviceCommandsEnabled() const {
     bool all = true, any = false;
     for (int n : {4, 5, 11}) {
-      all = all && MainWin()->SpeedButton(n)->isEnabled();
-      any = any || MainWin()->SpeedButton(n)->isEnabled();
+      all = all && Control<QToolButton>(*MainWin(), QStringLiteral("SpeedButton%1").arg(n))->isEnabled();
+      any = any || Control<QToolButton>(*MainWin(), QStringLiteral("SpeedButton%1").arg(n))->isEnabled();
     }
-    for (QAction* a : {MainWin()->readOutAction(), MainWin()->deleteDeviceLogAction(),
-                       MainWin()->restartDeviceLogAction(), MainWin()->hardwareInfoAction()}) {
+    for (QAction* a :
+         {Control<QAction>(*MainWin(), "Auslesen1"), Control<QAction>(*MainWin(), "Lschen1"),
+          Control<QAction>(*MainWin(), "agebuchneustarten1"), Control<QAction>(*MainWin(), "HardwareInfo1")}) {
       all = all && a->isEnabled();
       any = any || a->isEnabled();
     }
     EXPECT_EQ(all, any) << "device commands only partly enabled";
     return all;
   }
-  QString Panel3() const { return MainWin()->statusPanel(3)->text(); }
+  QString Panel3() const { return Control<QLabel>(*MainWin(), "StatusPanel3")->text(); }
   void ExpectOnlyErrorBoxes() const {
     for (const auto& s : dialogs.shown) {
       EXPECT_EQ(s.kind, MsgKind::Error) << s.text.toStdString();
@@ -105,12 +108,12 @@ TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
   EXPECT_FALSE(p.Connected());
   // The port box lists the installed ports, bound to the port, choices only
   // pending.
-  EXPECT_EQ(MainWin()->portBox()->SerPort(), MainWin()->commandPort());
-  EXPECT_EQ(MainWin()->portBox()->SerProperty(), cpPort);
-  EXPECT_FALSE(MainWin()->portBox()->AutoApply());
-  EXPECT_EQ(MainWin()->portBox()->count(), 2);
-  EXPECT_EQ(MainWin()->portBox()->ItemIndex(), 0);
-  EXPECT_EQ(MainWin()->portBox()->parentWidget(), MainWin()->portPanel());
+  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->SerPort(), MainWin()->commandPort());
+  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->SerProperty(), cpPort);
+  EXPECT_FALSE(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->AutoApply());
+  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->count(), 2);
+  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->ItemIndex(), 0);
+  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->parentWidget(), Control<QWidget>(*MainWin(), "Panel2"));
 }
 
 TEST_F(PortActivationTest, NoPortChosenLeavesThePortAloneAndSaysNothing) {
@@ -127,10 +130,11 @@ TEST_F(PortActivationTest, AFreePortIsOpened) {
   EXPECT_EQ(MainWin()->commandPort()->Port(), pty.portName());
   EXPECT_TRUE(DeviceCommandsEnabled());
   EXPECT_EQ(Panel3(), PtyName());
-  EXPECT_EQ(MainWin()->portBox()->Text(), PtyName());
+  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->Text(), PtyName());
   EXPECT_TRUE(MainWin()->configuredPortFree());
-  EXPECT_EQ(ListTexts(MainWin()->busyPortsList()), QStringList{"ttyZ9"});  // listed, but no device opens
-  EXPECT_EQ(ListTexts(MainWin()->installedPortsList()), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox2")),
+            QStringList{"ttyZ9"});  // listed, but no device opens
+  EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox1")), (QStringList{PtyName(), "ttyZ9"}));
   // The port talks to the other end.
   EXPECT_EQ(MainWin()->commandPort()->WriteStr("at\r\n"), 4);
   EXPECT_EQ(pty.receive(4, 2000), "at\r\n");
@@ -150,7 +154,7 @@ TEST_F(PortActivationTest, APortNameInOtherLetterCaseCountsAsInstalled) {
   EXPECT_EQ(MainWin()->commandPort()->Port(), pty.portName());  // the device by its installed name
   EXPECT_EQ(State().Settings.PortName, upper);
   EXPECT_EQ(Panel3(), upper);
-  EXPECT_EQ(MainWin()->portBox()->Text(), PtyName());
+  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->Text(), PtyName());
 }
 
 TEST_F(PortActivationTest, NoInstalledPortIsReported) {
@@ -174,7 +178,7 @@ TEST_F(PortActivationTest, APortListThatCannotBeReadMeansNoPort) {
   StartProgram();
   State().Settings.CommandDelay = 0;
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
-  EXPECT_EQ(MainWin()->portBox()->count(), 0);
+  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->count(), 0);
 }
 
 TEST_F(PortActivationTest, AMissingPortFallsBackToTheFirstInstalledOne) {
@@ -186,7 +190,7 @@ TEST_F(PortActivationTest, AMissingPortFallsBackToTheFirstInstalledOne) {
   EXPECT_TRUE(MainWin()->commandPort()->Connected());
   EXPECT_EQ(MainWin()->commandPort()->Port(), pty.portName());
   EXPECT_EQ(Panel3(), PtyName());
-  EXPECT_EQ(MainWin()->portBox()->Text(), PtyName());
+  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->Text(), PtyName());
   EXPECT_TRUE(DeviceCommandsEnabled());
 }
 
@@ -207,8 +211,9 @@ TEST_F(PortActivationTest, APortHeldByAnotherProgramIsReportedBusy) {
   EXPECT_FALSE(DeviceCommandsEnabled());
   EXPECT_FALSE(MainWin()->commandPort()->Connected());
   EXPECT_FALSE(MainWin()->configuredPortFree());
-  EXPECT_EQ(ListTexts(MainWin()->busyPortsList()), (QStringList{PtyName(), "ttyZ9"}));  // ttyZ9 has no device at all
-  EXPECT_EQ(ListTexts(MainWin()->installedPortsList()), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox2")),
+            (QStringList{PtyName(), "ttyZ9"}));  // ttyZ9 has no device at all
+  EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox1")), (QStringList{PtyName(), "ttyZ9"}));
   // The other program lets go: the next activation opens the port.
   holder.reset();
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
@@ -228,11 +233,11 @@ TEST_F(PortActivationTest, TheSettingsCommandClosesThePortUntilTheNextActivation
   MainWin()->show();
   // The first activation opens the port.
   ASSERT_TRUE(testutil::PumpUntil([] { return MainWin()->commandPort()->Connected(); }, 5000));
-  MainWin()->onSettings();
+  Control<QToolButton>(*MainWin(), "SpeedButton7")->click();
   EXPECT_FALSE(MainWin()->commandPort()->Connected());
   EXPECT_TRUE(Windows().settingsDialog->isVisible());
   // The scan ran after the port was closed: our own port is not busy.
-  EXPECT_TRUE(ListTexts(MainWin()->busyPortsList()).filter(PtyName()).isEmpty());
+  EXPECT_TRUE(ListTexts(Control<QListWidget>(*MainWin(), "ListBox2")).filter(PtyName()).isEmpty());
   EXPECT_TRUE(MainWin()->configuredPortFree());
   Windows().settingsDialog->close();
   EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->commandPort()->Connected(); }, 5000));
@@ -242,9 +247,9 @@ TEST_F(PortActivationTest, TheSettingsCommandClosesThePortUntilTheNextActivation
 TEST_F(PortActivationTest, TheScanButtonListsBusyAndInstalledPorts) {
   ActivateWith(PtyName());
   ASSERT_TRUE(MainWin()->commandPort()->Connected());
-  MainWin()->scanPortsButton()->click();  // our own open port counts as busy
-  EXPECT_EQ(ListTexts(MainWin()->busyPortsList()), (QStringList{PtyName(), "ttyZ9"}));
-  EXPECT_EQ(ListTexts(MainWin()->installedPortsList()), (QStringList{PtyName(), "ttyZ9"}));
+  Control<QToolButton>(*MainWin(), "SpeedButton16")->click();  // our own open port counts as busy
+  EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox2")), (QStringList{PtyName(), "ttyZ9"}));
+  EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox1")), (QStringList{PtyName(), "ttyZ9"}));
   EXPECT_FALSE(MainWin()->configuredPortFree());
 }
 
@@ -296,8 +301,9 @@ TEST_F(ScriptedPortActivationTest, AFreePortThatCannotBeConfiguredShowsTheError)
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("SetCommState function failed (win error code: %1)").arg(EIO));
   EXPECT_FALSE(MainWin()->commandPort()->Connected());
   EXPECT_FALSE(com.isOpen());
-  EXPECT_EQ(MainWin()->statusPanel(3)->text(), QStringLiteral("-----"));
-  for (int n : {4, 5, 11}) EXPECT_FALSE(MainWin()->SpeedButton(n)->isEnabled()) << n;
+  EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel3")->text(), QStringLiteral("-----"));
+  for (int n : {4, 5, 11})
+    EXPECT_FALSE(Control<QToolButton>(*MainWin(), QStringLiteral("SpeedButton%1").arg(n))->isEnabled()) << n;
 }
 
 }  // namespace

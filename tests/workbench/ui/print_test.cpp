@@ -24,6 +24,7 @@
 #ifdef AC_TEST_HAVE_CUPS
 #include <cups/ipp.h>
 
+#include "tests/common/controls.h"
 #include "tests/common/cupsqueue.h"
 #endif
 #include "tests/support/scripteddialogs.h"
@@ -35,6 +36,8 @@
 #include "workbench/ui/printlayouts.h"
 
 namespace {
+
+using testutil::Control;
 
 using logtest::CrLf;
 using logtest::Header;
@@ -87,9 +90,9 @@ class PrintTest : public logtest::MainWindowFixture {
   // Grid rows (1-based) as the grid shows them, column 2 (the time).
   QString GridTime(int row) const { return Cell(row - 1, 2); }
   void SelectGridRows(int top, int bottom) {
-    QAbstractItemModel* m = f->entryGrid()->model();
-    f->entryGrid()->selectionModel()->select(QItemSelection(m->index(top - 1, 0), m->index(bottom - 1, 8)),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QAbstractItemModel* m = Grid()->model();
+    Grid()->selectionModel()->select(QItemSelection(m->index(top - 1, 0), m->index(bottom - 1, 8)),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
 
   ScriptedPrintTarget printer;
@@ -97,7 +100,7 @@ class PrintTest : public logtest::MainWindowFixture {
 
 TEST_F(PrintTest, FortyFiveRowsPrintTheFrontPageAndTwoListPages) {
   OpenLog(45);
-  f->SpeedButton(6)->click();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
   EXPECT_EQ(PageTexts(), (QStringList{"F Seite 1 von 3", "Seite 2 von 3", "Seite 3 von 3"}));
   ASSERT_EQ(printer.sheets.size(), 3u);
@@ -147,7 +150,7 @@ TEST_F(PrintTest, RowCountsAndPageLimit) {
     OpenLog(c.rows);
     State().Settings.MaxPrintPages = c.maxPages;
     if (c.limitAnswer) dialogs.answer(*c.limitAnswer);
-    f->onPrintAll();
+    Control<QToolButton>(*f, "SpeedButton6")->click();
     EXPECT_EQ(PageTexts(), c.pages);
     if (c.limitAnswer) {
       ASSERT_FALSE(dialogs.shown.empty());
@@ -191,7 +194,7 @@ TEST_F(PrintTest, LegendQuestionLeavesTheFrontPageOut) {
     dialogs.shown.clear();
     State().Settings.AskPrintLegend = c.ask;
     if (c.answer) dialogs.answer(*c.answer);
-    f->onPrintAll();
+    Control<QToolButton>(*f, "SpeedButton6")->click();
     EXPECT_EQ(PageTexts(), c.pages);
     if (c.ask == 1) {
       ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -207,24 +210,24 @@ TEST_F(PrintTest, LegendQuestionLeavesTheFrontPageOut) {
 TEST_F(PrintTest, CopiesOfTheWholeListRepeatTheWholeSet) {
   OpenLog(45);
   printer.answer(2);
-  f->printAllAction()->trigger();
+  Control<QAction>(*f, "GesamtesAblaufchronistikDrucken1")->trigger();
   EXPECT_EQ(PageTexts(), (QStringList{"F Seite 1 von 3", "Seite 2 von 3", "Seite 3 von 3", "F Seite 1 von 3",
                                       "Seite 2 von 3", "Seite 3 von 3"}));
   // The next whole-list print proposes the copies chosen last.
-  f->onPrintAll();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   EXPECT_EQ(printer.proposedCopies, (std::vector<int>{1, 2}));
 }
 
 TEST_F(PrintTest, EmptyListAndCancelledDialogPrintNothing) {
   // No log: the whole list refuses before anything else.
   State().Settings.AskPrintLegend = 1;
-  f->onPrintAll();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kEmpty});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   // The marked rows ask about the legend first, also when the list is empty.
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
-  f->onPrintMarkedRows();
+  Control<QAction>(*f, "MarkierungDrucken1")->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kLegendQuestion, kEmpty}));
   EXPECT_TRUE(printer.proposedCopies.empty());
 
@@ -234,9 +237,9 @@ TEST_F(PrintTest, EmptyListAndCancelledDialogPrintNothing) {
     dialogs.shown.clear();
     printer.answer(std::nullopt);
     if (command == 0)
-      f->onPrintAll();
+      Control<QToolButton>(*f, "SpeedButton6")->click();
     else
-      f->onPrintMarkedRows();
+      Control<QAction>(*f, "MarkierungDrucken1")->trigger();
     EXPECT_EQ(dialogs.texts(), QStringList{kCancelled});
     EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   }
@@ -248,7 +251,7 @@ TEST_F(PrintTest, AllEntriesHiddenCountsAsAnEmptyList) {
   // with an empty grid: there is nothing to print.
   Open(Write(QStringLiteral("leer.kvm"), CrLf({Header()})));
   dialogs.shown.clear();
-  f->onPrintAll();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   EXPECT_EQ(dialogs.texts(), QStringList{kEmpty});
   EXPECT_TRUE(printer.sheets.empty());
 }
@@ -257,7 +260,7 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   OpenLog(20);
   SelectGridRows(5, 7);
   printer.answer(1);
-  f->printMarkedAction()->trigger();
+  Control<QAction>(*f, "Makierungdruckem1")->trigger();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
   const ReportSheet& page = printer.sheets[1];
@@ -271,9 +274,9 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   EXPECT_EQ(stage->RowCount(), 4);
   EXPECT_EQ(f->Printer().MarkedRowCount(), 3);
   // The marking ends on the first row.
-  EXPECT_EQ(f->entryGrid()->currentIndex().row(), 0);
-  EXPECT_EQ(f->entryGrid()->currentIndex().column(), 1);
-  const QModelIndexList rows = f->entryGrid()->selectionModel()->selectedRows(1);
+  EXPECT_EQ(Grid()->currentIndex().row(), 0);
+  EXPECT_EQ(Grid()->currentIndex().column(), 1);
+  const QModelIndexList rows = Grid()->selectionModel()->selectedRows(1);
   ASSERT_EQ(rows.size(), 1);
   EXPECT_EQ(rows[0].row(), 0);
 }
@@ -290,13 +293,13 @@ TEST_F(PrintTest, HugeCellsPrintABoundedPrefix) {
   const QString shown = QStringLiteral("Verbunden mit Terminalversion: ") +
                         QString(static_cast<qsizetype>(entrylist::kMaxShownChars) - 31, QLatin1Char('V')) +
                         QChar(0x2026);
-  f->SpeedButton(6)->click();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
   EXPECT_EQ(CellOf(printer.sheets[1], 0, 7), shown);
   printer.sheets.clear();
   SelectGridRows(1, 1);
   printer.answer(1);
-  f->printMarkedAction()->trigger();
+  Control<QAction>(*f, "Makierungdruckem1")->trigger();
   ASSERT_EQ(PageTexts(), (QStringList{"F Seite 1 von 2", "Seite 2 von 2"}));
   EXPECT_EQ(CellOf(printer.sheets[1], 0, 7), shown);
 }
@@ -307,7 +310,7 @@ TEST_F(PrintTest, MarkedRowsCopiesAndLimit) {
   SelectGridRows(1, 70);
   printer.answer(2);
   dialogs.answer(MsgResult::Yes);
-  f->onPrintMarkedRows();
+  Control<QAction>(*f, "MarkierungDrucken1")->trigger();
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Der Ausdruck ergibt mehr Druckseiten als die   \reingestellte "
                                                   "Begrenzung in den Programmeinstellungen.\rEs werden nur 2 "
@@ -320,10 +323,9 @@ TEST_F(PrintTest, MarkedRowsCopiesAndLimit) {
 
 TEST_F(PrintTest, SingleCellCountsAsOneRow) {
   OpenLog(12);
-  f->entryGrid()->selectionModel()->clearSelection();
-  f->entryGrid()->selectionModel()->setCurrentIndex(f->entryGrid()->model()->index(8, 3),
-                                                    QItemSelectionModel::NoUpdate);
-  f->onPrintMarkedRows();
+  Grid()->selectionModel()->clearSelection();
+  Grid()->selectionModel()->setCurrentIndex(Grid()->model()->index(8, 3), QItemSelectionModel::NoUpdate);
+  Control<QAction>(*f, "MarkierungDrucken1")->trigger();
   ASSERT_EQ(printer.sheets.size(), 2u);
   EXPECT_EQ(CellOf(printer.sheets[1], 0, 0), QStringLiteral("9"));
   EXPECT_TRUE(CellOf(printer.sheets[1], 1, 0).isEmpty());
@@ -331,7 +333,7 @@ TEST_F(PrintTest, SingleCellCountsAsOneRow) {
 
 TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   OpenLog(3);
-  f->onPrintAll();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   ASSERT_FALSE(printer.sheets.empty());
   const ReportSheet& front = printer.sheets[0];
   const auto text = [&front](const char* name) { return front.field(QString::fromLatin1(name))->text; };
@@ -361,9 +363,9 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
 }
 
 TEST_F(PrintTest, PrinterSetUpChoosesWithoutPrinting) {
-  EXPECT_FALSE(f->printerSetupAction()->isVisible());
+  EXPECT_FALSE(testutil::MenuItem(*f, "Drucken", "Drucker einrichten")->isVisible());
   printer.answer(3);
-  f->printerSetupAction()->trigger();
+  testutil::MenuItem(*f, "Drucken", "Drucker einrichten")->trigger();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   EXPECT_TRUE(printer.sheets.empty());
   EXPECT_TRUE(dialogs.shown.empty());
@@ -371,9 +373,9 @@ TEST_F(PrintTest, PrinterSetUpChoosesWithoutPrinting) {
 }
 
 TEST_F(PrintTest, PopupMenuOffersMarkedRowsPrintFirst) {
-  const QList<QAction*> items = f->gridPopup()->actions();
+  const QList<QAction*> items = Control<QMenu>(*f, "Print_Popup")->actions();
   ASSERT_FALSE(items.isEmpty());
-  EXPECT_EQ(items.first(), f->printMarkedPopupAction());
+  EXPECT_EQ(items.first(), Control<QAction>(*f, "MarkierungDrucken1"));
   EXPECT_EQ(items.first()->text(), QStringLiteral("Markierte Zeilen drucken"));
 }
 
@@ -381,13 +383,13 @@ TEST_F(PrintTest, SheetsGoToPaperOnePageEach) {
   const QString pdf = PathOf(QStringLiteral("druck.pdf"));
   ScriptedPrintTarget paper(pdf);
   OpenLog(45);
-  f->onPrintAll();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   EXPECT_EQ(paper.sheets.size(), 3u);
   EXPECT_EQ(PdfPageCount(pdf), 3);
 
   SelectGridRows(1, 31);
   paper.answer(2);
-  f->onPrintMarkedRows();
+  Control<QAction>(*f, "MarkierungDrucken1")->trigger();
   EXPECT_EQ(PdfPageCount(pdf), 5);  // front page, then two list pages twice each
 }
 
@@ -403,8 +405,8 @@ struct PrintCommand {
   std::function<void(MainWindow*)> run;
 };
 std::vector<PrintCommand> PrintCommands() {
-  return {{"Alles drucken", [](MainWindow* f) { f->onPrintAll(); }},
-          {"Markierte Zeilen drucken", [](MainWindow* f) { f->onPrintMarkedRows(); }},
+  return {{"Alles drucken", [](MainWindow* f) { Control<QToolButton>(*f, "SpeedButton6")->click(); }},
+          {"Markierte Zeilen drucken", [](MainWindow* f) { Control<QAction>(*f, "MarkierungDrucken1")->trigger(); }},
           {"File Information", [](MainWindow*) { Windows().fileInfoWindow->onPrint(); }}};
 }
 
@@ -468,7 +470,7 @@ TEST_F(PrintTest, APrinterThatStopsDuringTheJobIsNamedAfterIt) {
   ScriptedPrinterProbe service;
   service.answer(kGone);
   dialogs.shown.clear();
-  f->onPrintAll();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   EXPECT_TRUE(service.asked.empty());
   EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -476,12 +478,12 @@ TEST_F(PrintTest, APrinterThatStopsDuringTheJobIsNamedAfterIt) {
 TEST_F(PrintTest, EveryJobCarriesTheLogsFileName) {
   OpenLog(45);
   for (const PrintCommand& command : PrintCommands()) command.run(f);
-  f->printerSetupAction()->trigger();
+  testutil::MenuItem(*f, "Drucken", "Drucker einrichten")->trigger();
   const QString name = QStringLiteral("Liste.kvm");
   EXPECT_EQ(printer.jobTitles, (std::vector<QString>{name, name, name, name}));
   // Data not yet in a file.
   DocState().FileTitle.clear();
-  f->onPrintAll();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   EXPECT_EQ(printer.jobTitles.back(), QStringLiteral("Ablaufchronistik"));
 }
 
@@ -507,9 +509,9 @@ TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
     printer.answer(c.copies);
     if (c.marked) {
       SelectGridRows(1, 95);
-      f->onPrintMarkedRows();
+      Control<QAction>(*f, "MarkierungDrucken1")->trigger();
     } else {
-      f->onPrintAll();
+      Control<QToolButton>(*f, "SpeedButton6")->click();
     }
     EXPECT_EQ(PageTexts(), c.printed);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -519,7 +521,7 @@ TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
   dialogs.answer(MsgResult::No);
   printer.sheets.clear();
   printer.pages = {2, 2};
-  f->onPrintAll();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   EXPECT_EQ(PageTexts(), QStringList{"Seite 2 von 4"});
   // The file-information sheet is page 1.
   printer.sheets.clear();
@@ -722,9 +724,9 @@ class PrintDialogTest : public logtest::MainWindowFixture {
     dialogs.shown.clear();
   }
   void SelectAllGridRows() {
-    QAbstractItemModel* m = f->entryGrid()->model();
-    f->entryGrid()->selectionModel()->select(QItemSelection(m->index(0, 0), m->index(m->rowCount() - 1, 8)),
-                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QAbstractItemModel* m = Grid()->model();
+    Grid()->selectionModel()->select(QItemSelection(m->index(0, 0), m->index(m->rowCount() - 1, 8)),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
   // Runs a print command with the dialog answered by `user`.
   void Run(const PrintCommand& command, const QString& queue, const QString& file, const DialogPages& pages) {

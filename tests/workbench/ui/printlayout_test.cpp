@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "tests/common/controls.h"
 #include "tests/support/ui/scriptedprint.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/ui/aboutbox.h"
@@ -25,6 +26,8 @@
 #include "workbench/ui/printlayouts.h"
 
 namespace {
+
+using testutil::Control;
 
 // A paint device that keeps the texts drawn on it and where they went.
 class RecordingEngine : public QPaintEngine {
@@ -116,7 +119,7 @@ class PrintLayoutTest : public logtest::MainWindowFixture {
 
 TEST_F(PrintLayoutTest, ListPageDrawsHeadRowsAndCellsInPlace) {
   OpenSample();
-  f->onPrintAll();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   ASSERT_EQ(printer.sheets.size(), 2u);
   const ReportSheet& page = printer.sheets[1];
   Keep(page, "list_page.png");
@@ -150,7 +153,7 @@ TEST_F(PrintLayoutTest, ListPageDrawsHeadRowsAndCellsInPlace) {
 
 TEST_F(PrintLayoutTest, FrontPageDrawsLegendAndInformation) {
   OpenSample();
-  f->onPrintAll();
+  Control<QToolButton>(*f, "SpeedButton6")->click();
   ASSERT_FALSE(printer.sheets.empty());
   const ReportSheet& front = printer.sheets[0];
   Keep(front, "front_page.png");
@@ -396,7 +399,7 @@ TEST_F(FileInformationTest, AboutBoxShowsVersionAndOpensTheWebSite) {
     version = box->versionLabel->text();
     box->okButton->click();
   });
-  f->aboutAction()->trigger();
+  Control<QAction>(*f, "Info1")->trigger();
   EXPECT_FALSE(box->isVisible());
   EXPECT_EQ(version, QStringLiteral("Version 4.00 / 09.01.2023"));
   EXPECT_EQ(box->productNameLabel->text(), QStringLiteral("Auswertung Ablaufchronistik"));

@@ -33,7 +33,7 @@ TEST_F(SampleLogTest, OpensWithEveryEntryDecoded) {
   Open(kSample);
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
   EXPECT_EQ(Doc().EntryLines().size(), static_cast<size_t>(entries));
-  ASSERT_EQ(f->gridModel()->rowCount(), entries);
+  ASSERT_EQ(GridModel()->rowCount(), entries);
   EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - Beispiel"));
   EXPECT_EQ(Doc().Device().DeviceSerial, "2417");
   EXPECT_EQ(Doc().LogType(), "1");

@@ -10,10 +10,13 @@
 #include <cerrno>
 
 #include "platform/core/files.h"
+#include "tests/common/controls.h"
 #include "tests/common/tinydisk.h"
 #include "tests/workbench/ui/log_fixture.h"
 
 namespace {
+
+using testutil::Control;
 
 using logtest::CrLf;
 using logtest::SampleLog;
@@ -46,7 +49,7 @@ class SaveFailureTest : public logtest::MainWindowFixture {
   void ExpectQuestionStillAsked() {
     dialogs.shown.clear();
     dialogs.answer(MsgResult::Cancel);
-    f->onNewLog();
+    Control<QToolButton>(*f, "SpeedButton1")->click();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text,
               QStringLiteral("Die aktuellen Daten wurden noch nicht gespeichert!\rDaten speichern?"));
@@ -75,10 +78,10 @@ TEST_F(SaveFailureTest, FullDiskKeepsTheOldFileAndTheUnsavedLog) {
 
   // Marked rows on the full disk: the error, never the success message.
   dialogs.shown.clear();
-  f->entryGrid()->selectionModel()->setCurrentIndex(f->entryGrid()->model()->index(1, 1),
-                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  Grid()->selectionModel()->setCurrentIndex(Grid()->model()->index(1, 1),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   files.answer(target);
-  f->onSaveMarkedRows();
+  Control<QAction>(*f, "Markierungspeichern1")->trigger();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].text, SaveErrorText(target, QStringLiteral("Kein Speicherplatz auf dem Datenträger")));
   EXPECT_EQ(ReadFile(target), kOld);
@@ -133,7 +136,7 @@ TEST_F(SaveFailureTest, EveryFailingStepChangesNothing) {
       ASSERT_TRUE(testutil::WriteFile(target, kOld));
       dialogs.shown.clear();
       files.answer(target);
-      f->onSaveMarkedRows();
+      Control<QAction>(*f, "Markierungspeichern1")->trigger();
       ASSERT_EQ(dialogs.shown.size(), 1u) << "no success message after the error";
       EXPECT_EQ(dialogs.shown[0].text, expected);
       EXPECT_EQ(ReadFile(target), c.step == SaveStep::SyncFolder
