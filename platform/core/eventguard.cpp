@@ -3,11 +3,32 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <cstdio>
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/core/dialogs.h"
+
+namespace {
+DialogService*& GuardDialogs() {
+  static DialogService* current = nullptr;
+  return current;
+}
+
+void ShowErrorBox(const QString& text) {
+  if (DialogService* dialogs = GuardDialogs()) {
+    dialogs->message(MsgKind::Error, text, MsgButtons::Ok);
+    return;
+  }
+  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+}  // namespace
+
+DialogService* InstallUnexpectedErrorDialogs(DialogService* service) {
+  return std::exchange(GuardDialogs(), service);
+}
 
 QString CurrentExceptionText() {
   try {
@@ -31,8 +52,8 @@ void ShowUnexpectedError(const QString& text) {
   if (app && QThread::currentThread() != app->thread()) {
     // Boxes belong to the main thread.
     QMetaObject::invokeMethod(
-        app, [text] { ReportError(text); }, Qt::QueuedConnection);
+        app, [text] { ShowErrorBox(text); }, Qt::QueuedConnection);
     return;
   }
-  ReportError(text);
+  ShowErrorBox(text);
 }

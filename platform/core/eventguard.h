@@ -19,6 +19,13 @@ QString CurrentExceptionText();
 // main thread the box is handed over to the main thread's event loop.
 void ShowUnexpectedError(const QString& text);
 
+class DialogService;
+// The service the guard shows its boxes through: the program installs its
+// Qt one at start, a test its scripted one. With none installed the text
+// goes to stderr. Installs `service` (nullptr: none) and returns the one
+// installed before.
+DialogService* InstallUnexpectedErrorDialogs(DialogService* service);
+
 // Lets the waiting events run now, so that the windows stay painted and
 // answer during a long step of the main thread.
 inline void LetMessagesRun() { QCoreApplication::processEvents(); }

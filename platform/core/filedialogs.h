@@ -19,8 +19,4 @@ class FileDialogService {
   virtual ~FileDialogService() = default;
   // The chosen path, or empty when the user cancelled.
   virtual QString choose(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
-
-  static FileDialogService& instance();
-  // Installs `service` (nullptr: none) and returns the one installed before.
-  static FileDialogService* setInstance(FileDialogService* service);
 };

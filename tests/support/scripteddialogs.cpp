@@ -5,9 +5,11 @@
 #include <QThread>
 #include <QTimer>
 
-ScriptedDialogs::ScriptedDialogs() : previous_(DialogService::setInstance(this)) {}
+#include "platform/core/eventguard.h"
 
-ScriptedDialogs::~ScriptedDialogs() { DialogService::setInstance(previous_); }
+ScriptedDialogs::ScriptedDialogs() : previous_(InstallUnexpectedErrorDialogs(this)) {}
+
+ScriptedDialogs::~ScriptedDialogs() { InstallUnexpectedErrorDialogs(previous_); }
 
 MsgResult ScriptedDialogs::message(MsgKind kind, const QString& text, MsgButtons buttons, QWidget*) {
   shown.push_back({kind, text, buttons});

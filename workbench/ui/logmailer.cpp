@@ -21,6 +21,7 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/eventguard.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
 #include "workbench/core/settings.h"
@@ -164,7 +165,7 @@ bool LogMailer::ConfirmMailing(QWidget* parent) {
     return false;
 
   LetMessagesRun();
-  log_.Device().FileSoftwareVersion = cp1252::FromQString(st_.ProgramVersion);
+  log_.Device().FileSoftwareVersion = cp1252::FromQString(programinfo::kProgramVersion);
   return true;
 }
 
@@ -192,7 +193,7 @@ void LogMailer::SendBySmtp(QWidget* parent) {
   m.SenderAddress = s.SenderEmail;
   m.SenderName = s.SenderName;
   m.Recipients = {s.ServiceMailAddress};
-  if (!st_.BccAddress.isEmpty()) m.BccRecipients = {st_.BccAddress};
+  if (!programinfo::kBccAddress.isEmpty()) m.BccRecipients = {programinfo::kBccAddress};
   m.Subject = kMailSubject;
   m.BodyLines = SmtpMailBodyLines(TextFields(st_, log_));
   m.AttachmentPath = log_.FilePath();

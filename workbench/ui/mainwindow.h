@@ -53,8 +53,8 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   // `windows`: the companion windows, which the program creates after this
   // window.
   MainWindow(const UiServices& services, ProgramState& state, LogDocument& document,
-             entrydetails::DetailValues& details, TSerPort& commandPort, LogPrinter& printer,
-             const ProgramWindows& windows, QWidget* parent = nullptr);
+             entrydetails::DetailValues& details, TSerPort& commandPort, controller::DeviceCommands& deviceCommands,
+             LogPrinter& printer, const ProgramWindows& windows, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // --- what the window works with -----------------------------------------------------
@@ -62,12 +62,6 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   LogPrinter& Printer() { return printer_; }
   // The mailer of the log (its SMTP client and mail-program hand-off).
   LogMailer& Mailer();
-  // The controller commands and their results; the handlers show them.
-  // Each shows its own messages; port failures (ESerPort) pass on to the
-  // caller (the connections of CreateDeviceCommands and the key chords
-  // show them in the error box).
-  controller::DeviceCommands& deviceCommands() { return *deviceCommands_; }
-  const controller::DeviceCommands& deviceCommands() const { return *deviceCommands_; }
   // The command port, which the window opens and closes.
   TSerPort* commandPort() const { return commandPort_; }
   // True when the configured port was not busy at the last scan.
@@ -221,7 +215,7 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   void CreateDetailItems();     // pop-up items of the entry details (mainwindow_details.cpp)
   void CreateMailComponents();  // the mailer, the mail button and menu (mainwindow_mailprint.cpp)
   void SetUpPrinting();         // the print buttons and items (mainwindow_mailprint.cpp)
-  void CreateDeviceCommands();  // deviceCommands_ and its buttons and items (mainwindow_device.cpp)
+  void CreateDeviceCommands();  // the buttons and items of deviceCommands_ (mainwindow_device.cpp)
   void CreateReadOutCommand();  // connects the read-out button (mainwindow_readout.cpp)
   void onCreate();
   void InitProgramState();
@@ -264,7 +258,11 @@ class MainWindow : public QMainWindow, private UsesDialogs {
   LogPrinter& printer_;
   const ProgramWindows& windows_;
   TSerPort* commandPort_;
-  std::unique_ptr<controller::DeviceCommands> deviceCommands_;
+  // The controller commands on the command port; the handlers show their
+  // results. Each shows its own messages; port failures (ESerPort) pass on
+  // to the caller (the connections of CreateDeviceCommands and the key
+  // chords show them in the error box).
+  controller::DeviceCommands& deviceCommands_;
   std::unique_ptr<LogMailer> mailer_;
 
   // Controls.

@@ -49,7 +49,7 @@ void MainWindow::CreateMailComponents() {
     try {
       onMailLog();
     } catch (const std::exception& e) {
-      ReportException(e, this);
+      ReportException(dialogs(), e, this);
     }
   });
   connect(mailLogAction_, &QAction::triggered, this, [this] { SpeedButton(8)->click(); });

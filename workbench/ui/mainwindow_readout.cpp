@@ -14,13 +14,14 @@
 
 void MainWindow::CreateReadOutCommand() {
   // Qt calls in here: a port failure ends in the error box.
-  connect(SpeedButton(4), &QToolButton::clicked, this, [this] { GuardSerPort([this] { onReadOut(); }, this); });
+  connect(SpeedButton(4), &QToolButton::clicked, this,
+          [this] { GuardSerPort(dialogs(), [this] { onReadOut(); }, this); });
 }
 
 void MainWindow::onReadOut() {
   QuerySaveChanges();
   if (!state_.ProceedAllowed) return;
-  if (!deviceCommands_->Probe()) return;
+  if (!deviceCommands_.Probe()) return;
   // An incomplete system information is dealt with when the reading starts.
   QuerySystemInfo();
   controller::Pause(state_.Settings.SystemInfoDelay);

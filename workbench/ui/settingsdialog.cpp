@@ -253,7 +253,7 @@ QWidget* SettingsDialog::CreateGeneralTab() {
 
   // Serial port.
   auto* portGroup = new QGroupBox(QStringLiteral("Schnittstelle"), page);
-  portBox = new TSerComboBox(portGroup);
+  portBox = new TSerComboBox(dialogs(), portGroup);
   portBox->setObjectName(QStringLiteral("SerComboBox1"));
   portBox->SetSerProperty(cpPort);
   portBox->SetSerPort(mainWindow_.commandPort());
@@ -766,10 +766,9 @@ void SettingsDialog::onOk() {
   s.MailPassword = mailPasswordEdit->text();
   s.ReadOutLimitKb = readOutSizeBox->currentText().toLongLong();
   s.ReadOutLimitBytes = s.ReadOutLimitKb * 1024;
-  state_.Decoder.HideCardNumber = s.HideCardNumber;
 
   // 2. Store (the password as hex pairs).
-  StoreSettings(s);
+  StoreSettings(s, dialogs());
   // 3. Tell the main window whether the list must be chosen again.
   CheckViewSettingsChanged();
   // 4. Back to the main window, whose activation applies the new values.

@@ -16,11 +16,14 @@
 
 #include "mail/core/mailtext.h"
 #include "mail/core/smtpclient.h"
+#include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "tests/common/logdocument_peer.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/scriptedfiledialogs.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/core/programstate.h"
 #include "workbench/core/settings.h"
 
@@ -45,8 +48,8 @@ class RecordingSmtp : public SmtpClient {
 TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   ASSERT_EQ(MainWin(), nullptr);
   ScriptedDialogs dialogs;
+  ScriptedFileDialogs files;
   ProgramState st;
-  st.ProgramVersion = QStringLiteral("9.99");
   LogDocument log;
   LogDocumentTestPeer peer(log);
   peer.EntryCount = 3;
@@ -62,7 +65,7 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   QWidget window;
   QLabel notice;
   notice.hide();
-  LogMailer mailer(UiServices{dialogs, FileDialogService::instance()}, st, log, &notice);
+  LogMailer mailer(UiServices{dialogs, files}, st, log, &notice);
   auto smtp = std::make_shared<RecordingSmtp>(&window);
   mailer.SetSmtpClient(smtp);
   struct Handed {
@@ -88,7 +91,7 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
   ASSERT_TRUE(mailer.ConfirmMailing(&window));
-  EXPECT_EQ(log.Device().FileSoftwareVersion, "9.99");
+  EXPECT_EQ(log.Device().FileSoftwareVersion, cp1252::FromQString(programinfo::kProgramVersion));
   mailer.Send(&window);
   ASSERT_EQ(smtp->messages.size(), 1u);
   EXPECT_EQ(smtp->hosts[0], QStringLiteral("smtp.example.org"));
@@ -129,9 +132,10 @@ TEST(LogMailerTest, RemovesTheCopiesThatAnEndedRunLeftBehind) {
   ASSERT_TRUE(testutil::WriteFile(QDir(tmp.path()).filePath(stale + QStringLiteral("/Kreuzung_Sued.kvm")), "997"));
 
   ScriptedDialogs dialogs;
+  ScriptedFileDialogs files;
   ProgramState st;
   LogDocument log;
-  LogMailer mailer(UiServices{dialogs, FileDialogService::instance()}, st, log, nullptr);
+  LogMailer mailer(UiServices{dialogs, files}, st, log, nullptr);
   EXPECT_FALSE(QDir(tmp.path()).exists(stale));
   if (wasSet)
     qputenv("TMPDIR", previous);

@@ -9,7 +9,9 @@
 #include "tests/common/logdocument_peer.h"
 #include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/scriptedfiledialogs.h"
 #include "tests/support/ui/scriptedprint.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/core/programstate.h"
 #include "workbench/ui/printlayouts.h"
 
@@ -28,10 +30,9 @@ QStringList PageTexts(const std::vector<ReportSheet>& sheets) {
 TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
   ASSERT_EQ(MainWin(), nullptr);
   ScriptedDialogs dialogs;
-  ScriptedPrintTarget target;
+  ScriptedPrintTarget target(dialogs);
+  ScriptedFileDialogs files;
   ProgramState st;
-  st.PrintTitle = QStringLiteral("Titel");
-  st.ProgramVersion = QStringLiteral("9.99");
   st.Settings.MaxPrintPages = 10;
   LogDocument log;
   LogDocumentTestPeer(log).EntryCount = 40;
@@ -39,7 +40,7 @@ TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
   FrontPageLayout front;
   ListPageLayout list;
   MarkedRowsStaging staging;
-  LogPrinter printer(UiServices{dialogs, FileDialogService::instance()}, st, log, front, list, staging);
+  LogPrinter printer(UiServices{dialogs, files}, target, st, log, front, list, staging);
   // Every cell names its source row and column.
   const LogPrinter::CellText cell = [](int row, int column) { return QStringLiteral("%1/%2").arg(row).arg(column); };
 
@@ -57,7 +58,7 @@ TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
       EXPECT_EQ(staging.Cell(r + 1, c), expected) << r << "," << c;
     }
   EXPECT_TRUE(CellOf(target.sheets[1], 3, 0).isEmpty());
-  EXPECT_EQ(target.sheets[1].field(QStringLiteral("RepLabel1"))->text, QStringLiteral("Titel - Version 9.99"));
+  EXPECT_EQ(target.sheets[1].field(QStringLiteral("RepLabel1"))->text, programinfo::kPrintTitle + QStringLiteral(" - Version ") + programinfo::kProgramVersion);
   EXPECT_EQ(front.Text(QStringLiteral("RepLabel133")), QStringLiteral("Masterlog"))
       << "the log type of the state given";
   EXPECT_EQ(staging.RowCount(), 4);

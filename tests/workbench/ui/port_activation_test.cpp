@@ -43,7 +43,7 @@ class PortActivationTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     ASSERT_NE(MainWin(), nullptr);
     dialogs.shown.clear();  // the first-start warning
     State().Settings.CommandDelay = 0;
@@ -155,7 +155,7 @@ TEST_F(PortActivationTest, APortNameInOtherLetterCaseCountsAsInstalled) {
 TEST_F(PortActivationTest, NoInstalledPortIsReported) {
   installed.clear();
   StopProgram();
-  StartProgram();
+  StartProgram(dialogs);
   State().Settings.CommandDelay = 0;
   MainWin()->SetDeviceCommandsEnabled(true);
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
@@ -170,7 +170,7 @@ TEST_F(PortActivationTest, NoInstalledPortIsReported) {
 TEST_F(PortActivationTest, APortListThatCannotBeReadMeansNoPort) {
   ScopedSerPortLister broken([]() -> std::vector<std::string> { throw ESerPort(23, 2); });
   StopProgram();
-  StartProgram();
+  StartProgram(dialogs);
   State().Settings.CommandDelay = 0;
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
   EXPECT_EQ(MainWin()->portBox()->count(), 0);
@@ -190,7 +190,7 @@ TEST_F(PortActivationTest, AMissingPortFallsBackToTheFirstInstalledOne) {
 }
 
 TEST_F(PortActivationTest, AMissingPortSelectsTheFirstPortInTheSettingsDialogToo) {
-  auto* dialogBox = new TSerComboBox(Windows().settingsDialog);
+  auto* dialogBox = new TSerComboBox(dialogs, Windows().settingsDialog);
   dialogBox->setObjectName(QStringLiteral("SerComboBox1"));
   dialogBox->SetSerProperty(cpPort);
   dialogBox->SetItemIndex(1);
@@ -255,7 +255,7 @@ class ScriptedPortActivationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     dialogs.shown.clear();
     State().Settings.CommandDelay = 0;
   }
