@@ -17,4 +17,13 @@ inline const QString kPrintTitle = QStringLiteral("Auswertung Ablaufchronistik Q
 // Every mailed log goes to this address as a blind copy.
 inline const QString kBccAddress = QStringLiteral("archiv@kaltoren.de");
 
+// What a printout or a mailed log carries about the program that made it.
+// The program hands in its own (OwnTexts); a test may hand in others.
+struct ProgramTexts {
+  QString version;
+  QString printTitle;
+  QString bccAddress;  // empty: no blind copy
+};
+inline ProgramTexts OwnTexts() { return {kProgramVersion, kPrintTitle, kBccAddress}; }
+
 }  // namespace programinfo

@@ -21,7 +21,6 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/eventguard.h"
-#include "workbench/core/programinfo.h"
 #include "workbench/core/logdocument.h"
 #include "workbench/core/programstate.h"
 #include "workbench/core/settings.h"
@@ -126,9 +125,11 @@ MailTextFields TextFields(const ProgramState& st, const LogDocument& log) {
 }
 }  // namespace
 
-LogMailer::LogMailer(const UiServices& services, ProgramState& state, LogDocument& log, QWidget* notice)
+LogMailer::LogMailer(const UiServices& services, ProgramState& state, const programinfo::ProgramTexts& texts,
+                     LogDocument& log, QWidget* notice)
     : UsesDialogs(services),
       st_(state),
+      texts_(texts),
       log_(log),
       notice_(notice),
       smtpClient_(std::make_shared<CurlSmtpClient>()),
@@ -165,7 +166,7 @@ bool LogMailer::ConfirmMailing(QWidget* parent) {
     return false;
 
   LetMessagesRun();
-  log_.Device().FileSoftwareVersion = cp1252::FromQString(programinfo::kProgramVersion);
+  log_.Device().FileSoftwareVersion = cp1252::FromQString(texts_.version);
   return true;
 }
 
@@ -193,7 +194,7 @@ void LogMailer::SendBySmtp(QWidget* parent) {
   m.SenderAddress = s.SenderEmail;
   m.SenderName = s.SenderName;
   m.Recipients = {s.ServiceMailAddress};
-  if (!programinfo::kBccAddress.isEmpty()) m.BccRecipients = {programinfo::kBccAddress};
+  if (!texts_.bccAddress.isEmpty()) m.BccRecipients = {texts_.bccAddress};
   m.Subject = kMailSubject;
   m.BodyLines = SmtpMailBodyLines(TextFields(st_, log_));
   m.AttachmentPath = log_.FilePath();

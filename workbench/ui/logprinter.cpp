@@ -4,7 +4,6 @@
 #include "platform/core/dialogs.h"
 #include "platform/ui/printtarget.h"
 #include "workbench/core/logdocument.h"
-#include "workbench/core/programinfo.h"
 #include "workbench/core/programstate.h"
 #include "workbench/ui/printlayouts.h"
 
@@ -14,18 +13,19 @@ const QString kCancelled = QStringLiteral("Druckauftrag abgebrochen!");
 const QString kEmptyList = QStringLiteral("Leere Liste kann nicht gedruckt werden!");
 
 // The title line of every page.
-QString PrintHeading() {
-  return programinfo::kPrintTitle + QStringLiteral(" - Version ") + programinfo::kProgramVersion;
+QString PrintHeading(const programinfo::ProgramTexts& texts) {
+  return texts.printTitle + QStringLiteral(" - Version ") + texts.version;
 }
 
 }  // namespace
 
 LogPrinter::LogPrinter(const UiServices& services, PrintTarget& paper, const ProgramState& state,
-                       const LogDocument& log, FrontPageLayout& front, ListPageLayout& list,
-                       MarkedRowsStaging& staging)
+                       const programinfo::ProgramTexts& texts, const LogDocument& log, FrontPageLayout& front,
+                       ListPageLayout& list, MarkedRowsStaging& staging)
     : UsesDialogs(services),
       paper_(paper),
       st_(state),
+      texts_(texts),
       log_(log),
       front_(front),
       list_(list),
@@ -36,7 +36,7 @@ void LogPrinter::FillFrontPage(QWidget* parent) {
   if (st_.Settings.AskPrintLegend == 1 && ShowMessage(MsgKind::Information, QStringLiteral("Legende mit ausdrucken?"),
                                                       MsgButtons::YesNo, parent) != MsgResult::Yes)
     withFrontPage_ = false;
-  front_.SetText(QStringLiteral("RepLabel1"), PrintHeading());
+  front_.SetText(QStringLiteral("RepLabel1"), PrintHeading(texts_));
   front_.SetText(QStringLiteral("RepLabel5"), printplan::PrintDateLine(QStringLiteral(" / ")));
   front_.ClearFrontPageInfo();
   const auto values = printplan::FrontPageInfo(log_);
@@ -45,7 +45,7 @@ void LogPrinter::FillFrontPage(QWidget* parent) {
 
 // Title and print date of the list page.
 void LogPrinter::FillListHead(const QString& dateSeparator) {
-  list_.SetText(QStringLiteral("RepLabel1"), PrintHeading());
+  list_.SetText(QStringLiteral("RepLabel1"), PrintHeading(texts_));
   list_.SetText(QStringLiteral("RepLabel5"), printplan::PrintDateLine(dateSeparator));
 }
 

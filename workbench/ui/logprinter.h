@@ -11,6 +11,7 @@
 
 #include "platform/core/uiservices.h"
 #include "workbench/core/printplan.h"
+#include "workbench/core/programinfo.h"
 
 struct ProgramState;
 class LogDocument;
@@ -27,10 +28,12 @@ class LogPrinter : private UsesDialogs {
   using CellText = std::function<QString(int row, int column)>;
 
   // `paper`: where the sheets go; `state`: the settings "Pages" and
-  // "Dr_1_Page"; `log`: the log printed. The layouts are filled and
-  // printed; the staging grid takes the marked rows.
-  LogPrinter(const UiServices& services, PrintTarget& paper, const ProgramState& state, const LogDocument& log,
-             FrontPageLayout& front, ListPageLayout& list, MarkedRowsStaging& staging);
+  // "Dr_1_Page"; `texts`: the print title and the version; `log`: the log
+  // printed. The layouts are filled and printed; the staging grid takes the
+  // marked rows.
+  LogPrinter(const UiServices& services, PrintTarget& paper, const ProgramState& state,
+             const programinfo::ProgramTexts& texts, const LogDocument& log, FrontPageLayout& front,
+             ListPageLayout& list, MarkedRowsStaging& staging);
   LogPrinter(const LogPrinter&) = delete;
   LogPrinter& operator=(const LogPrinter&) = delete;
 
@@ -64,6 +67,7 @@ class LogPrinter : private UsesDialogs {
 
   PrintTarget& paper_;
   const ProgramState& st_;
+  const programinfo::ProgramTexts texts_;
   const LogDocument& log_;
   FrontPageLayout& front_;
   ListPageLayout& list_;

@@ -16,6 +16,7 @@
 #include "platform/ui/printtarget.h"
 #include "platform/ui/qtdialogs.h"
 #include "serialport/core/serport.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/allredinfo.h"
 #include "workbench/ui/confirmationdialog.h"
@@ -120,8 +121,8 @@ Program::Program(const UiServices& services, std::unique_ptr<PrintTarget> ownPap
   c.fileInfoSheet = std::make_unique<FileInfoSheetLayout>();
   c.frontPageLayout = std::make_unique<FrontPageLayout>();
   windows_ = c.View();
-  printer_ = std::make_unique<LogPrinter>(services_, paper_, state_, document_, *c.frontPageLayout, *c.listPageLayout,
-                                          *c.markedRowsStaging);
+  printer_ = std::make_unique<LogPrinter>(services_, paper_, state_, programinfo::OwnTexts(), document_,
+                                          *c.frontPageLayout, *c.listPageLayout, *c.markedRowsStaging);
   mainWindow_ = std::make_unique<MainWindow>(services_, state_, document_, details_, *commandPort_,
                                              *deviceCommands_, *printer_, windows_);
   MainWindow& main = *mainWindow_;

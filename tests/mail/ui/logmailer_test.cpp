@@ -16,7 +16,6 @@
 
 #include "mail/core/mailtext.h"
 #include "mail/core/smtpclient.h"
-#include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "tests/common/logdocument_peer.h"
 #include "tests/common/testprogram.h"
@@ -50,6 +49,8 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   ScriptedDialogs dialogs;
   ScriptedFileDialogs files;
   ProgramState st;
+  programinfo::ProgramTexts texts;
+  texts.version = QStringLiteral("9.99");
   LogDocument log;
   LogDocumentTestPeer peer(log);
   peer.EntryCount = 3;
@@ -65,7 +66,7 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   QWidget window;
   QLabel notice;
   notice.hide();
-  LogMailer mailer(UiServices{dialogs, files}, st, log, &notice);
+  LogMailer mailer(UiServices{dialogs, files}, st, texts, log, &notice);
   auto smtp = std::make_shared<RecordingSmtp>(&window);
   mailer.SetSmtpClient(smtp);
   struct Handed {
@@ -91,7 +92,7 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
   ASSERT_TRUE(mailer.ConfirmMailing(&window));
-  EXPECT_EQ(log.Device().FileSoftwareVersion, cp1252::FromQString(programinfo::kProgramVersion));
+  EXPECT_EQ(log.Device().FileSoftwareVersion, "9.99");
   mailer.Send(&window);
   ASSERT_EQ(smtp->messages.size(), 1u);
   EXPECT_EQ(smtp->hosts[0], QStringLiteral("smtp.example.org"));
@@ -135,7 +136,7 @@ TEST(LogMailerTest, RemovesTheCopiesThatAnEndedRunLeftBehind) {
   ScriptedFileDialogs files;
   ProgramState st;
   LogDocument log;
-  LogMailer mailer(UiServices{dialogs, files}, st, log, nullptr);
+  LogMailer mailer(UiServices{dialogs, files}, st, programinfo::ProgramTexts{}, log, nullptr);
   EXPECT_FALSE(QDir(tmp.path()).exists(stale));
   if (wasSet)
     qputenv("TMPDIR", previous);

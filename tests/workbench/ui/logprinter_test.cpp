@@ -33,6 +33,9 @@ TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
   ScriptedPrintTarget target(dialogs);
   ScriptedFileDialogs files;
   ProgramState st;
+  programinfo::ProgramTexts texts;
+  texts.printTitle = QStringLiteral("Titel");
+  texts.version = QStringLiteral("9.99");
   st.Settings.MaxPrintPages = 10;
   LogDocument log;
   LogDocumentTestPeer(log).EntryCount = 40;
@@ -40,7 +43,7 @@ TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
   FrontPageLayout front;
   ListPageLayout list;
   MarkedRowsStaging staging;
-  LogPrinter printer(UiServices{dialogs, files}, target, st, log, front, list, staging);
+  LogPrinter printer(UiServices{dialogs, files}, target, st, texts, log, front, list, staging);
   // Every cell names its source row and column.
   const LogPrinter::CellText cell = [](int row, int column) { return QStringLiteral("%1/%2").arg(row).arg(column); };
 
@@ -58,7 +61,7 @@ TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
       EXPECT_EQ(staging.Cell(r + 1, c), expected) << r << "," << c;
     }
   EXPECT_TRUE(CellOf(target.sheets[1], 3, 0).isEmpty());
-  EXPECT_EQ(target.sheets[1].field(QStringLiteral("RepLabel1"))->text, programinfo::kPrintTitle + QStringLiteral(" - Version ") + programinfo::kProgramVersion);
+  EXPECT_EQ(target.sheets[1].field(QStringLiteral("RepLabel1"))->text, QStringLiteral("Titel - Version 9.99"));
   EXPECT_EQ(front.Text(QStringLiteral("RepLabel133")), QStringLiteral("Masterlog"))
       << "the log type of the state given";
   EXPECT_EQ(staging.RowCount(), 4);
