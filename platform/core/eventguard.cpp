@@ -3,32 +3,15 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
-#include <cstdio>
 #include <exception>
 #include <new>
 #include <stdexcept>
-#include <utility>
 
 #include "platform/core/dialogs.h"
 
 namespace {
-DialogService*& GuardDialogs() {
-  static DialogService* current = nullptr;
-  return current;
-}
-
-void ShowErrorBox(const QString& text) {
-  if (DialogService* dialogs = GuardDialogs()) {
-    dialogs->message(MsgKind::Error, text, MsgButtons::Ok);
-    return;
-  }
-  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-}
+void ShowErrorBox(const QString& text) { DialogService::instance().message(MsgKind::Error, text, MsgButtons::Ok); }
 }  // namespace
-
-DialogService* InstallUnexpectedErrorDialogs(DialogService* service) {
-  return std::exchange(GuardDialogs(), service);
-}
 
 QString CurrentExceptionText() {
   try {

@@ -15,16 +15,10 @@
 // memory and the standard library's own faults get German texts.
 QString CurrentExceptionText();
 
-// Shows that text as an error box; from another thread than the program's
-// main thread the box is handed over to the main thread's event loop.
+// Shows that text as an error box through the installed dialog service
+// (DialogService::instance); from another thread than the program's main
+// thread the box is handed over to the main thread's event loop.
 void ShowUnexpectedError(const QString& text);
-
-class DialogService;
-// The service the guard shows its boxes through: the program installs its
-// Qt one at start, a test its scripted one. With none installed the text
-// goes to stderr. Installs `service` (nullptr: none) and returns the one
-// installed before.
-DialogService* InstallUnexpectedErrorDialogs(DialogService* service);
 
 // Lets the waiting events run now, so that the windows stay painted and
 // answer during a long step of the main thread.

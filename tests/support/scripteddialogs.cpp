@@ -5,11 +5,9 @@
 #include <QThread>
 #include <QTimer>
 
-#include "platform/core/eventguard.h"
+ScriptedDialogs::ScriptedDialogs() : previous_(DialogService::setInstance(this)) {}
 
-ScriptedDialogs::ScriptedDialogs() : previous_(InstallUnexpectedErrorDialogs(this)) {}
-
-ScriptedDialogs::~ScriptedDialogs() { InstallUnexpectedErrorDialogs(previous_); }
+ScriptedDialogs::~ScriptedDialogs() { DialogService::setInstance(previous_); }
 
 MsgResult ScriptedDialogs::message(MsgKind kind, const QString& text, MsgButtons buttons, QWidget*) {
   shown.push_back({kind, text, buttons});

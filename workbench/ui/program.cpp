@@ -176,7 +176,7 @@ int ProgramMain(int argc, char** argv) {
   static QtFileDialogService files;
   // Only the exception guard shows its boxes through an installed service;
   // every window is handed the program's.
-  InstallUnexpectedErrorDialogs(&dialogs);
+  DialogService::setInstance(&dialogs);
   Program program(UiServices{dialogs, files});
   MainWindow& main = program.mainWindow();
   main.show();
