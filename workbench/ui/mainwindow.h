@@ -49,9 +49,9 @@ class MainWindow : public QMainWindow, private UsesDialogs {
  public:
   // `state`: the program's settings and flags; `document`: the current log;
   // `details`: what the pop-up commands leave for the detail windows;
-  // `commandPort`: the port to the controller; `printer`: prints the log;
-  // `windows`: the companion windows, which the program creates after this
-  // window.
+  // `commandPort`: the port to the controller; `deviceCommands`: the
+  // controller commands on it; `printer`: prints the log; `windows`: the
+  // companion windows, which the program creates after this window.
   MainWindow(const UiServices& services, ProgramState& state, LogDocument& document,
              entrydetails::DetailValues& details, TSerPort& commandPort, controller::DeviceCommands& deviceCommands,
              LogPrinter& printer, const ProgramWindows& windows, QWidget* parent = nullptr);
