@@ -270,8 +270,8 @@ void BM_LineCount(benchmark::State& state) {
 // Starts the program with its main window at the first screen's size and
 // the whole list as the default choice, and draws the empty window into a
 // picture of its own as into its back buffer, which the window has already.
-QImage StartEmptyWindow() {
-  StartProgram();
+QImage StartEmptyWindow(DialogService& dialogs, FileDialogService& files) {
+  StartProgram(dialogs, files);
   MainWin()->resize(1021, 768);
   State().Settings.DefaultFilterIndex = 0;
   QImage screen(MainWin()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -291,7 +291,7 @@ void BM_PeakMemory(benchmark::State& state) {
   double lists = 0;
   int64_t size = 0;
   for (auto _ : state) {
-    QImage screen = StartEmptyWindow();
+    QImage screen = StartEmptyWindow(dialogs, fileDialogs);
     ResetPeak();
     const double before = StatusMb("VmRSS:");
     fileDialogs.answer(path);
@@ -328,7 +328,7 @@ void BM_MainWindowOpen(benchmark::State& state) {
   const QString path = LogFile(static_cast<int>(state.range(0)));
   ScriptedDialogs dialogs;
   ScriptedFileDialogs fileDialogs;
-  StartProgram();
+  StartProgram(dialogs, fileDialogs);
   MainWin()->resize(1021, 768);
   State().Settings.DefaultFilterIndex = 0;
   RunAgainstLineCount(state, path, [&] {
@@ -385,7 +385,7 @@ void BM_HugeLinePeakMemory(benchmark::State& state) {
   double over = 0;
   int64_t size = 0;
   for (auto _ : state) {
-    QImage screen = StartEmptyWindow();
+    QImage screen = StartEmptyWindow(dialogs, fileDialogs);
     dialogs.shown.clear();  // the first start's settings warning
     ResetPeak();
     const double before = StatusMb("VmRSS:");

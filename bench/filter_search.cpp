@@ -87,7 +87,7 @@ MainWindow* Window() {
   static ScriptedDialogs dialogs;
   static bool made = false;
   if (!made) {
-    StartProgram();
+    StartProgram(dialogs);
     made = true;
   }
   return MainWin();

@@ -81,7 +81,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
                                         "0000065536", "FR00000042"));
   ScopedSerPortLister lister([&pty] { return std::vector<std::string>{pty.portName()}; });
   ScriptedDialogs dialogs;
-  StartProgram();
+  StartProgram(dialogs);
   ProgramSettings& s = State().Settings;
   s.CommandDelay = 0;
   s.SystemInfoDelay = 0;

@@ -53,9 +53,9 @@ const ReplyMessage& LookUpReply(const ReplyTable& table, std::string_view reply)
   return table.noAnswer;
 }
 
-void ReportReply(const ReplyTable& table, std::string_view reply, QWidget* parent) {
+void ReportReply(DialogService& dialogs, const ReplyTable& table, std::string_view reply, QWidget* parent) {
   const ReplyMessage& m = LookUpReply(table, reply);
-  ShowMessage(m.kind, Text(m.text), MsgButtons::Ok, parent);
+  dialogs.message(m.kind, Text(m.text), MsgButtons::Ok, parent);
 }
 
 const ReplyTable& LogDeleteReplies() {
@@ -107,12 +107,12 @@ bool ProbeDevice(CommandChannel& channel) {
   std::string reply = channel.Exchange(kCmdAttention);
   if (reply != kReplyOk) reply = channel.Exchange(kCmdAttention);
   if (reply != kReplyOk) {
-    ShowMessage(MsgKind::Error, Text(kMsgNoAnswer), MsgButtons::Ok, channel.Parent());
+    channel.Dialogs().message(MsgKind::Error, Text(kMsgNoAnswer), MsgButtons::Ok, channel.Parent());
     ProcessMessages();
     return false;
   }
   if (channel.Exchange(kCmdCompany) == kReplyGreeting) return true;
-  ShowMessage(MsgKind::Error, Text(kMsgWrongFirmware), MsgButtons::Ok, channel.Parent());
+  channel.Dialogs().message(MsgKind::Error, Text(kMsgWrongFirmware), MsgButtons::Ok, channel.Parent());
   ProcessMessages();
   return false;
 }
@@ -153,10 +153,10 @@ std::string ReadSystemInfo(CommandChannel& channel, const SystemInfoSettings& se
   std::string reply = channel.Exchange(kCmdSysInfo, settings.readCount);
   if (!IsSystemInfoComplete(reply)) reply = channel.Exchange(kCmdSysInfo, settings.readCount);
   if (settings.showReply)
-    ShowMessage(MsgKind::Information,
-                QStringLiteral("Sysinfo: ") + cp1252::ToQString(reply) + QLatin1Char('\r') +
-                    QString::number(reply.size()) + QStringLiteral(" empfangene Zeichen"),
-                MsgButtons::Ok, channel.Parent());
+    channel.Dialogs().message(MsgKind::Information,
+                              QStringLiteral("Sysinfo: ") + cp1252::ToQString(reply) + QLatin1Char('\r') +
+                                  QString::number(reply.size()) + QStringLiteral(" empfangene Zeichen"),
+                              MsgButtons::Ok, channel.Parent());
   ProcessMessages();
   Pause(settings.delay);
   ProcessMessages();
@@ -165,21 +165,21 @@ std::string ReadSystemInfo(CommandChannel& channel, const SystemInfoSettings& se
 
 // --- device commands -----------------------------------------------------------------------------
 
-bool ConfirmTwice(const char* first, const char* second, QWidget* parent) {
-  if (ShowMessage(MsgKind::Confirmation, Text(first), MsgButtons::YesNo, parent) != MsgResult::Yes) return false;
-  return ShowMessage(MsgKind::Confirmation, Text(second), MsgButtons::YesNo, parent) == MsgResult::Yes;
+bool ConfirmTwice(DialogService& dialogs, const char* first, const char* second, QWidget* parent) {
+  if (dialogs.message(MsgKind::Confirmation, Text(first), MsgButtons::YesNo, parent) != MsgResult::Yes) return false;
+  return dialogs.message(MsgKind::Confirmation, Text(second), MsgButtons::YesNo, parent) == MsgResult::Yes;
 }
 
 void CheckDeleteReply(CommandChannel& channel) {
   Pause(10);
   ProcessMessages();
   channel.PurgeAndPause();
-  ReportReply(LogDeleteReplies(), channel.Read(), channel.Parent());
+  ReportReply(channel.Dialogs(), LogDeleteReplies(), channel.Read(), channel.Parent());
 }
 
 void SendFlashChange(CommandChannel& channel) {
   ProcessMessages();
-  ReportReply(FlashChangeReplies(), channel.Exchange(kCmdFlashChange), channel.Parent());
+  ReportReply(channel.Dialogs(), FlashChangeReplies(), channel.Exchange(kCmdFlashChange), channel.Parent());
   ProcessMessages();
 }
 

@@ -23,6 +23,7 @@
 
 #include "platform/core/dialogs.h"
 
+class DialogService;
 class QWidget;
 class TCustomSerPort;
 
@@ -70,7 +71,7 @@ struct ReplyTable {
 // entry.
 const ReplyMessage& LookUpReply(const ReplyTable& table, std::string_view reply);
 // Shows the message of `reply` (an [OK] box).
-void ReportReply(const ReplyTable& table, std::string_view reply, QWidget* parent);
+void ReportReply(DialogService& dialogs, const ReplyTable& table, std::string_view reply, QWidget* parent);
 
 // The replies to "at+logdelete" and to "at+diskchange".
 const ReplyTable& LogDeleteReplies();
@@ -88,8 +89,9 @@ void ProcessMessages();
 // One port and the pause that comes before every command ("Zähler 3").
 class CommandChannel {
  public:
-  CommandChannel(TCustomSerPort& port, int32_t commandDelay, QWidget* parent = nullptr)
-      : port_(port), commandDelay_(commandDelay), parent_(parent) {}
+  // `dialogs` shows the step's messages, owned by `parent`.
+  CommandChannel(TCustomSerPort& port, int32_t commandDelay, DialogService& dialogs, QWidget* parent = nullptr)
+      : port_(port), commandDelay_(commandDelay), dialogs_(dialogs), parent_(parent) {}
 
   // Purges input and output, then pauses the command delay.
   void PurgeAndPause();
@@ -102,12 +104,14 @@ class CommandChannel {
 
   TCustomSerPort& Port() const { return port_; }
   int32_t CommandDelay() const { return commandDelay_; }
-  // The window that owns the message boxes.
+  // The service that shows the message boxes, and the window that owns them.
+  DialogService& Dialogs() const { return dialogs_; }
   QWidget* Parent() const { return parent_; }
 
  private:
   TCustomSerPort& port_;
   int32_t commandDelay_;
+  DialogService& dialogs_;
   QWidget* parent_;
 };
 
@@ -173,7 +177,7 @@ inline constexpr const char* kAskFlashChange =
 
 // The two confirmations of a command; true only when both are answered
 // Yes (the second is not asked after a No).
-bool ConfirmTwice(const char* first, const char* second, QWidget* parent);
+bool ConfirmTwice(DialogService& dialogs, const char* first, const char* second, QWidget* parent);
 
 // After "at+logdelete" was written: pause 10 ms, let pending messages run,
 // purge, pause the command delay, read 100 bytes and report the reply.

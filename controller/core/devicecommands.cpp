@@ -14,10 +14,11 @@ constexpr int32_t kBytesPerMb = 1048576;
 
 }  // namespace
 
-DeviceCommands::DeviceCommands(TCustomSerPort& port, SettingsSource settings, QWidget* parent)
-    : port_(port), settings_(std::move(settings)), parent_(parent) {}
+DeviceCommands::DeviceCommands(TCustomSerPort& port, SettingsSource settings, DialogService& dialogs,
+                               QWidget* parent)
+    : port_(port), settings_(std::move(settings)), dialogs_(dialogs), parent_(parent) {}
 
-CommandChannel DeviceCommands::Channel() const { return {port_, settings_().commandDelay, parent_}; }
+CommandChannel DeviceCommands::Channel() const { return {port_, settings_().commandDelay, dialogs_, parent_}; }
 
 bool DeviceCommands::Probe() {
   probeOk_ = false;
@@ -38,7 +39,7 @@ void DeviceCommands::QuerySystemInfo() {
 
 void DeviceCommands::DeleteLog() {
   if (!Probe()) return;
-  if (!ConfirmTwice(kAskDelete1, kAskDelete2, parent_)) return;
+  if (!ConfirmTwice(dialogs_, kAskDelete1, kAskDelete2, parent_)) return;
   Channel().Send(kCmdLogDelete);  // no password
   CommandChannel channel = Channel();
   CheckDeleteReply(channel);
@@ -46,12 +47,12 @@ void DeviceCommands::DeleteLog() {
 
 void DeviceCommands::RestartLog() {
   if (!Probe()) return;
-  if (!ConfirmTwice(kAskRestart1, kAskRestart2, parent_)) return;
+  if (!ConfirmTwice(dialogs_, kAskRestart1, kAskRestart2, parent_)) return;
   Channel().Send(kCmdLogRestart);  // no reply is read
 }
 
 void DeviceCommands::ChangeFlashMemory() {
-  if (ShowMessage(MsgKind::Confirmation, QString::fromUtf8(kAskFlashChange), MsgButtons::YesNo, parent_) !=
+  if (dialogs_.message(MsgKind::Confirmation, QString::fromUtf8(kAskFlashChange), MsgButtons::YesNo, parent_) !=
       MsgResult::Yes)
     return;
   ProcessMessages();

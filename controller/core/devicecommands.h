@@ -14,6 +14,7 @@
 
 #include "controller/core/commandchannel.h"
 
+class DialogService;
 class QWidget;
 class TCustomSerPort;
 
@@ -30,8 +31,13 @@ class DeviceCommands {
   using SettingsSource = std::function<DeviceCommandSettings()>;
 
   // `settings` is asked whenever a command starts, so changed settings
-  // apply to the next command; `parent` owns the message boxes.
-  DeviceCommands(TCustomSerPort& port, SettingsSource settings, QWidget* parent = nullptr);
+  // apply to the next command; `dialogs` shows the message boxes, which
+  // `parent` owns.
+  DeviceCommands(TCustomSerPort& port, SettingsSource settings, DialogService& dialogs, QWidget* parent = nullptr);
+  DeviceCommands(const DeviceCommands&) = delete;
+  DeviceCommands& operator=(const DeviceCommands&) = delete;
+  // The window that owns the message boxes from now on.
+  void SetParent(QWidget* parent) { parent_ = parent; }
 
   // --- commands -----------------------------------------------------------------
   // The connection probe ("at", "at+company"); reports a failure itself.
@@ -74,6 +80,7 @@ class DeviceCommands {
 
   TCustomSerPort& port_;
   SettingsSource settings_;
+  DialogService& dialogs_;
   QWidget* parent_;
 
   bool probeOk_ = false;

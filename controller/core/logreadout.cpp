@@ -11,7 +11,8 @@ namespace readout {
 
 bool RangeFits(const Request& r) { return !r.range || (r.from >= 0 && r.from < r.to && r.to <= r.logSize); }
 
-LogReadOut::LogReadOut(TCustomSerPort& port, QWidget* parent) : port_(port), parent_(parent) {
+LogReadOut::LogReadOut(TCustomSerPort& port, DialogService& dialogs, QWidget* parent)
+    : port_(port), dialogs_(dialogs), parent_(parent) {
   watchdog_.setInterval(kTickMs);
   QObject::connect(&watchdog_, &QTimer::timeout, [this] { Tick(); });
 }
@@ -71,7 +72,7 @@ Outcome LogReadOut::ReadLogData(const Request& request, RecordSink& records) {
   rangeCount_ = 0;
   if (request.systemInfoIncomplete) {
     expected_ = bytes::ClampToInt32(settings_.limitBytes);
-    ShowMessage(MsgKind::Warning, QString::fromUtf8(kMsgIncomplete), MsgButtons::Ok, parent_);
+    dialogs_.message(MsgKind::Warning, QString::fromUtf8(kMsgIncomplete), MsgButtons::Ok, parent_);
   }
   progressMax_ = expected_;
   if (request.range) {
@@ -87,8 +88,8 @@ Outcome LogReadOut::ReadLogData(const Request& request, RecordSink& records) {
     port_.Buffer().SetInputSize(bytes::ClampToInt32(int64_t{progressMax_} + 1024));
     controller::Pause(settings_.sizeDelay);
     if (settings_.showByteCount)
-      ShowMessage(MsgKind::Information, QStringLiteral("Logbytes: ") + QString::number(expected_), MsgButtons::Ok,
-                  parent_);
+      dialogs_.message(MsgKind::Information, QStringLiteral("Logbytes: ") + QString::number(expected_), MsgButtons::Ok,
+                       parent_);
     // "Abbrechen" or the window closed while a box was open.
     if (abort_ || !port_.Connected()) return Outcome::Cancelled;
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 
+class DialogService;
 class QWidget;
 class TCustomSerPort;
 
@@ -107,8 +108,8 @@ class RecordSink {
 
 class LogReadOut {
  public:
-  // `parent` owns the boxes.
-  LogReadOut(TCustomSerPort& port, QWidget* parent = nullptr);
+  // `dialogs` shows the boxes, which `parent` owns.
+  LogReadOut(TCustomSerPort& port, DialogService& dialogs, QWidget* parent = nullptr);
   LogReadOut(const LogReadOut&) = delete;
   LogReadOut& operator=(const LogReadOut&) = delete;
 
@@ -151,6 +152,7 @@ class LogReadOut {
   void Report(bool force);
 
   TCustomSerPort& port_;
+  DialogService& dialogs_;
   QWidget* parent_;
   Settings settings_;
   Observer* observer_ = nullptr;

@@ -17,7 +17,8 @@ namespace {
 const QColor kMoneyGreen(192, 220, 192);
 }
 
-ServiceTerminalWindow::ServiceTerminalWindow(TSerPort* commandPort, QWidget& mainWindow, QWidget* parent)
+ServiceTerminalWindow::ServiceTerminalWindow(DialogService& dialogs, TSerPort* commandPort, QWidget& mainWindow,
+                                             QWidget* parent)
     : CompanionWindow(QStringLiteral("Form10"), QStringLiteral("Service Terminal"), true, parent),
       mainWindow_(mainWindow) {
   // A tool window without border icons: it is left by "Beenden".
@@ -29,7 +30,7 @@ ServiceTerminalWindow::ServiceTerminalWindow(TSerPort* commandPort, QWidget& mai
   clearScreenButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
   clearScreenButton->setAutoRaise(true);
 
-  terminal = new TSerTerminal(this);
+  terminal = new TSerTerminal(dialogs, this);
   terminal->setObjectName(QStringLiteral("SerTerminal1"));
   terminal->SetColumns(100);
   terminal->SetEmulation(teVT100orANSI);

@@ -12,6 +12,7 @@
 
 #include "platform/ui/companionwindow.h"
 
+class DialogService;
 class QPushButton;
 class QToolButton;
 class TSerPort;
@@ -23,7 +24,8 @@ class ServiceTerminalWindow : public CompanionWindow {
  public:
   // `commandPort`: the port the terminal talks through; `mainWindow`: the
   // window that comes back when this one closes.
-  ServiceTerminalWindow(TSerPort* commandPort, QWidget& mainWindow, QWidget* parent = nullptr);
+  // `dialogs` shows the terminal's port failures.
+  ServiceTerminalWindow(DialogService& dialogs, TSerPort* commandPort, QWidget& mainWindow, QWidget* parent = nullptr);
   ~ServiceTerminalWindow() override;
 
   // 100 x 24 cells, VT100, local echo, CR sent as CR LF, black text on

@@ -26,10 +26,6 @@ DialogService& DialogService::instance() {
 
 DialogService* DialogService::setInstance(DialogService* service) { return std::exchange(Current(), service); }
 
-void ReportException(const std::exception& e, QWidget* parent) {
-  ReportError(QString::fromLocal8Bit(e.what()), parent);
-}
-
-void ReportError(const QString& text, QWidget* parent) {
-  DialogService::instance().message(MsgKind::Error, text, MsgButtons::Ok, parent);
+void ReportException(DialogService& dialogs, const std::exception& e, QWidget* parent) {
+  dialogs.message(MsgKind::Error, QString::fromLocal8Bit(e.what()), MsgButtons::Ok, parent);
 }

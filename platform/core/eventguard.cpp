@@ -9,6 +9,10 @@
 
 #include "platform/core/dialogs.h"
 
+namespace {
+void ShowErrorBox(const QString& text) { DialogService::instance().message(MsgKind::Error, text, MsgButtons::Ok); }
+}  // namespace
+
 QString CurrentExceptionText() {
   try {
     throw;
@@ -31,8 +35,8 @@ void ShowUnexpectedError(const QString& text) {
   if (app && QThread::currentThread() != app->thread()) {
     // Boxes belong to the main thread.
     QMetaObject::invokeMethod(
-        app, [text] { ReportError(text); }, Qt::QueuedConnection);
+        app, [text] { ShowErrorBox(text); }, Qt::QueuedConnection);
     return;
   }
-  ReportError(text);
+  ShowErrorBox(text);
 }

@@ -15,8 +15,9 @@
 // memory and the standard library's own faults get German texts.
 QString CurrentExceptionText();
 
-// Shows that text as an error box; from another thread than the program's
-// main thread the box is handed over to the main thread's event loop.
+// Shows that text as an error box through the installed dialog service
+// (DialogService::instance); from another thread than the program's main
+// thread the box is handed over to the main thread's event loop.
 void ShowUnexpectedError(const QString& text);
 
 // Lets the waiting events run now, so that the windows stay painted and

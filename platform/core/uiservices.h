@@ -11,9 +11,6 @@
 struct UiServices {
   DialogService& dialogs;
   FileDialogService& files;
-
-  // The services installed now: the program's Qt ones, or a test's.
-  static UiServices Installed() { return {DialogService::instance(), FileDialogService::instance()}; }
 };
 
 // Base of a window that shows boxes and file dialogs: inside its members,
@@ -31,6 +28,8 @@ class UsesDialogs {
     return services_.files.choose(request, parent);
   }
   const UiServices& services() const { return services_; }
+  // The message boxes, for what shows them on this window's behalf.
+  DialogService& dialogs() const { return services_.dialogs; }
 
  private:
   UiServices services_;

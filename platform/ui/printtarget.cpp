@@ -21,24 +21,6 @@
 
 namespace {
 
-// With no target installed nothing is printed: the dialog counts as
-// cancelled (a program that forgot to install one must not block).
-class NoPrintTarget : public PrintTarget {
- protected:
-  bool ChooseDestination(int&, const QString&, QWidget*) override {
-    std::fputs("print: no print target installed\n", stderr);
-    return false;
-  }
-  QString QueueName() const override { return {}; }
-  void PrintOneSheet(const ReportSheet&) override {}
-  bool FinishJob() override { return true; }
-};
-
-PrintTarget*& Current() {
-  static PrintTarget* current = nullptr;
-  return current;
-}
-
 #ifdef AC_HAVE_CUPS
 // Asks the CUPS scheduler; a queue name may carry an instance ("name/inst").
 class CupsPrinterProbe : public PrinterProbe {
@@ -146,13 +128,6 @@ PageRange PageRange::FromText(const QString& text) {
   return range;
 }
 
-PrintTarget& PrintTarget::instance() {
-  static NoPrintTarget none;
-  return Current() ? *Current() : none;
-}
-
-PrintTarget* PrintTarget::setInstance(PrintTarget* target) { return std::exchange(Current(), target); }
-
 bool PrintTarget::ChoosePrinter(int& copies, const QString& jobTitle, QWidget* parent) {
   if (jobOpen_) EndJob();
   if (!ChooseDestination(copies, jobTitle, parent)) return false;
@@ -160,7 +135,7 @@ bool PrintTarget::ChoosePrinter(int& copies, const QString& jobTitle, QWidget* p
   if (!queue.isEmpty()) {
     const QString problem = PrinterProblemText(queue, PrinterProbe::instance().Status(queue));
     if (!problem.isEmpty()) {
-      ShowMessage(MsgKind::Error, problem, MsgButtons::Ok, parent);
+      dialogs_.message(MsgKind::Error, problem, MsgButtons::Ok, parent);
       return false;
     }
   }
@@ -213,11 +188,16 @@ bool PrintTarget::EndJob() {
 void PrintTarget::ReportJobFailure(const QString& text) {
   if (failureShown_) return;
   failureShown_ = true;
-  ReportError(text);
+  dialogs_.message(MsgKind::Error, text, MsgButtons::Ok);
 }
 
-QtPrintTarget::QtPrintTarget(const QString& pdfPath, int pdfCopies)
-    : pdfPath_(pdfPath), pdfCopies_(std::max(pdfCopies, 1)) {}
+QtPrintTarget::QtPrintTarget(DialogService& dialogs, const QString& pdfPath, int pdfCopies)
+    : PrintTarget(dialogs), pdfPath_(pdfPath), pdfCopies_(std::max(pdfCopies, 1)) {}
+
+std::unique_ptr<QtPrintTarget> QtPrintTarget::FromEnvironment(DialogService& dialogs) {
+  return std::make_unique<QtPrintTarget>(dialogs, qEnvironmentVariable("AC_PRINT_PDF"),
+                                         qEnvironmentVariableIntValue("AC_PRINT_COPIES"));
+}
 
 QtPrintTarget::~QtPrintTarget() { Finish(); }
 
@@ -331,11 +311,4 @@ bool QtPrintTarget::Finish() {
   failed_ = false;
   if (!pdfPath_.isEmpty()) printer_.reset();
   return ok;
-}
-
-void InstallQtPrintTarget() {
-  const QString pdf = qEnvironmentVariable("AC_PRINT_PDF");
-  const int copies = qEnvironmentVariableIntValue("AC_PRINT_COPIES");
-  static QtPrintTarget target(pdf, copies);
-  PrintTarget::setInstance(&target);
 }

@@ -3,8 +3,8 @@
 // number of copies, then each PrintSheet call puts one sheet on paper. A
 // printer queue is asked before the job whether it takes jobs and after it
 // whether it can print them; when not, the user is told.
-// Like the dialog service, the program installs one target at start and
-// tests install their own, so that no test ever waits on a print dialog.
+// The program makes one target and hands it to whatever prints; tests hand
+// in their own, so that no test ever waits on a print dialog.
 //
 // The target of the running program prints to the printer chosen in the
 // standard print dialog; when the environment variable AC_PRINT_PDF names a
@@ -21,6 +21,7 @@
 
 #include "platform/ui/reportsheet.h"
 
+class DialogService;
 class QPrinter;
 class QPainter;
 class QWidget;
@@ -73,7 +74,11 @@ class PageRange {
 
 class PrintTarget {
  public:
+  // `dialogs` shows what keeps a job from the printer.
+  explicit PrintTarget(DialogService& dialogs) : dialogs_(dialogs) {}
   virtual ~PrintTarget() = default;
+  PrintTarget(const PrintTarget&) = delete;
+  PrintTarget& operator=(const PrintTarget&) = delete;
   // The print dialog for a job named `jobTitle` (the name in the printer's
   // queue), with `copies` proposed. On OK `copies` holds the number of
   // copies chosen and the chosen printer is asked whether it takes the job.
@@ -91,10 +96,6 @@ class PrintTarget {
   // out every sheet of the job.
   bool EndJob();
 
-  static PrintTarget& instance();
-  // Installs `target` (nullptr: none) and returns the one installed before.
-  static PrintTarget* setInstance(PrintTarget* target);
-
  protected:
   // The dialog itself; false when cancelled.
   virtual bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) = 0;
@@ -107,6 +108,7 @@ class PrintTarget {
   void ReportJobFailure(const QString& text);
 
  private:
+  DialogService& dialogs_;
   bool jobOpen_ = false;
   int sheetsPrinted_ = 0;
   int sheetsLeftOut_ = 0;
@@ -117,10 +119,13 @@ class PrintTarget {
 // Ends the job when the print command leaves, whichever way.
 class PrintJobGuard {
  public:
-  PrintJobGuard() = default;
-  ~PrintJobGuard() { PrintTarget::instance().EndJob(); }
+  explicit PrintJobGuard(PrintTarget& target) : target_(target) {}
+  ~PrintJobGuard() { target_.EndJob(); }
   PrintJobGuard(const PrintJobGuard&) = delete;
   PrintJobGuard& operator=(const PrintJobGuard&) = delete;
+
+ private:
+  PrintTarget& target_;
 };
 
 // Prints through a QPrinter: the system's printers after the standard print
@@ -129,7 +134,10 @@ class QtPrintTarget : public PrintTarget {
  public:
   // `pdfPath` empty: a real printer chosen in the dialog. Otherwise every
   // job goes into that PDF file and the dialog is not shown.
-  explicit QtPrintTarget(const QString& pdfPath = QString(), int pdfCopies = 1);
+  explicit QtPrintTarget(DialogService& dialogs, const QString& pdfPath = QString(), int pdfCopies = 1);
+  // The program's target: the printer, or the PDF file that AC_PRINT_PDF
+  // names (AC_PRINT_COPIES copies).
+  static std::unique_ptr<QtPrintTarget> FromEnvironment(DialogService& dialogs);
   ~QtPrintTarget() override;
   PageRange ChosenPages() const override { return pages_; }
   // The options the current job hands to the printer queue, as pairs of
@@ -159,6 +167,3 @@ class QtPrintTarget : public PrintTarget {
   PageRange pages_;
   bool failed_ = false;
 };
-
-// Installs the program's target (printer, or AC_PRINT_PDF).
-void InstallQtPrintTarget();

@@ -85,10 +85,3 @@ QString QtFileDialogService::choose(const FileDialogRequest& r, QWidget* parent)
   const QStringList files = dlg.selectedFiles();
   return files.isEmpty() ? QString() : files.first();
 }
-
-void InstallQtDialogServices() {
-  static QtDialogService dialogs;
-  static QtFileDialogService files;
-  DialogService::setInstance(&dialogs);
-  FileDialogService::setInstance(&files);
-}

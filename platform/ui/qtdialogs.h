@@ -13,6 +13,3 @@ class QtFileDialogService : public FileDialogService {
  public:
   QString choose(const FileDialogRequest& request, QWidget* parent) override;
 };
-
-// Installs both for the running program.
-void InstallQtDialogServices();

@@ -8,7 +8,7 @@
 #include <exception>
 #include <functional>
 
-#include "platform/core/dialogs.h"
+#include "platform/core/eventguard.h"
 #include "platform/core/serialdevice.h"
 
 // What the event thread, the port's thread and the queued hand-overs share.
@@ -48,7 +48,7 @@ void ReportFailure(const SharedPtr& shared, std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const std::exception& e) {
-    ReportException(e);
+    ShowUnexpectedError(QString::fromLocal8Bit(e.what()));
   } catch (...) {
     // Not an exception of ours; nothing to show.
   }
@@ -246,7 +246,7 @@ TSerThread::HandOverResult TSerThread::HandOver(const Context& c, TSerEvents eve
         try {
           port->DispatchEvent(event);
         } catch (const std::exception& e) {
-          ReportException(e);
+          ShowUnexpectedError(QString::fromLocal8Bit(e.what()));
         } catch (...) {
           // Nothing to show; later events are dispatched as before.
         }

@@ -19,8 +19,11 @@ class TSerComboBox::Items : public TSerItems {
   QComboBox* const box_;
 };
 
-TSerComboBox::TSerComboBox(QWidget* parent)
-    : QComboBox(parent), items_(std::make_unique<Items>(this)), select_(std::make_unique<TSerSelect>(items_.get())) {
+TSerComboBox::TSerComboBox(DialogService& dialogs, QWidget* parent)
+    : QComboBox(parent),
+      dialogs_(dialogs),
+      items_(std::make_unique<Items>(this)),
+      select_(std::make_unique<TSerSelect>(items_.get())) {
   setEditable(false);  // a drop-down list
   // `activated` comes only from the user, never from selecting in code.
   connect(this, QOverload<int>::of(&QComboBox::activated), this, [this](int) { Change(); });
@@ -67,5 +70,5 @@ void TSerComboBox::Notification(TCustomSerPort* port) {
 }
 
 void TSerComboBox::Change() {
-  if (GuardSerPort([this] { select_->Change(Text().toStdString()); }, this)) emit OnChange();
+  if (GuardSerPort(dialogs_, [this] { select_->Change(Text().toStdString()); }, this)) emit OnChange();
 }

@@ -14,11 +14,14 @@
 
 #include "serialport/core/serselect.h"
 
+class DialogService;
+
 class TSerComboBox : public QComboBox {
   Q_OBJECT
 
  public:
-  explicit TSerComboBox(QWidget* parent = nullptr);
+  // A port failure on a choice goes to the error box of `dialogs`.
+  explicit TSerComboBox(DialogService& dialogs, QWidget* parent = nullptr);
   ~TSerComboBox() override;
 
   // The bound port (not owned). Binding another port selects its current
@@ -63,6 +66,7 @@ class TSerComboBox : public QComboBox {
 
  private:
   class Items;
+  DialogService& dialogs_;
   std::unique_ptr<Items> items_;
   std::unique_ptr<TSerSelect> select_;
 };

@@ -82,7 +82,8 @@ QFont TCustomSerTerminal::DefaultFont() {
   return font;
 }
 
-TCustomSerTerminal::TCustomSerTerminal(QWidget* parent) : QAbstractScrollArea(parent) {
+TCustomSerTerminal::TCustomSerTerminal(DialogService& dialogs, QWidget* parent)
+    : QAbstractScrollArea(parent), dialogs_(dialogs) {
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_InputMethodEnabled, false);
   viewport()->setAutoFillBackground(false);
@@ -752,6 +753,7 @@ void TCustomSerTerminal::KeyDown(int key) {
 
 void TCustomSerTerminal::keyPressEvent(QKeyEvent* event) {
   GuardSerPort(
+      dialogs_,
       [&] {
         KeyDown(event->key());
         QString text = event->text();

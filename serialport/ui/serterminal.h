@@ -22,6 +22,7 @@
 #include "serialport/core/serport.h"
 #include "serialport/core/serportesc.h"
 
+class DialogService;
 class TCustomSerTerminal;
 
 // One screen cell; Ch 0 marks an empty cell, which is never drawn.
@@ -85,7 +86,8 @@ class TCustomSerTerminal : public QAbstractScrollArea {
   Q_OBJECT
 
  public:
-  explicit TCustomSerTerminal(QWidget* parent = nullptr);
+  // A port failure on a key goes to the error box of `dialogs`.
+  explicit TCustomSerTerminal(DialogService& dialogs, QWidget* parent = nullptr);
   ~TCustomSerTerminal() override;
 
   // The font every new terminal starts with: "Fixedsys" (a monospace font
@@ -213,6 +215,7 @@ class TCustomSerTerminal : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
+  DialogService& dialogs_;
   void CreateEscapeCodes();
   void FontChanged();
   void UpdateScrollRange();
@@ -276,5 +279,5 @@ class TSerTerminal : public TCustomSerTerminal {
   Q_OBJECT
 
  public:
-  explicit TSerTerminal(QWidget* parent = nullptr) : TCustomSerTerminal(parent) {}
+  explicit TSerTerminal(DialogService& dialogs, QWidget* parent = nullptr) : TCustomSerTerminal(dialogs, parent) {}
 };

@@ -1,11 +1,16 @@
 #pragma once
 // The program object of a window test: StartProgram creates it with its
-// windows, StopProgram frees them; MainWin and Windows reach them between.
+// windows and the test's services, as the program does with its own;
+// StopProgram frees them; MainWin and Windows reach them between. The
+// program prints to the test's paper: the scripted print target in use.
 
 #include <memory>
 
 #include "controller/ui/serviceterminal.h"
+#include "controller/core/devicecommands.h"
 #include "tests/common/logdocument_peer.h"
+#include "tests/support/scriptedfiledialogs.h"
+#include "tests/support/ui/scriptedprint.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/allredinfo.h"
 #include "workbench/ui/confirmationdialog.h"
@@ -28,10 +33,26 @@ inline std::unique_ptr<Program>& Current() {
   static std::unique_ptr<Program> program;
   return program;
 }
+inline std::unique_ptr<TestPaper>& Paper() {
+  static std::unique_ptr<TestPaper> paper;
+  return paper;
+}
 }  // namespace testprogram
 
-inline void StartProgram() { testprogram::Current() = std::make_unique<Program>(); }
-inline void StopProgram() { testprogram::Current().reset(); }
+inline void StopProgram() {
+  testprogram::Current().reset();
+  testprogram::Paper().reset();
+}
+inline void StartProgram(DialogService& dialogs, FileDialogService& files) {
+  StopProgram();
+  testprogram::Paper() = std::make_unique<TestPaper>(dialogs);
+  testprogram::Current() = std::make_unique<Program>(UiServices{dialogs, files}, *testprogram::Paper());
+}
+// For a test that chooses no file: every file dialog counts as cancelled.
+inline void StartProgram(DialogService& dialogs) {
+  static ScriptedFileDialogs noFiles;
+  StartProgram(dialogs, noFiles);
+}
 // The main window (nullptr when no program runs).
 inline MainWindow* MainWin() {
   const auto& p = testprogram::Current();
@@ -44,5 +65,7 @@ inline LogDocument& Doc() { return testprogram::Current()->document(); }
 inline LogDocumentTestPeer DocState() { return LogDocumentTestPeer(Doc()); }
 // The running program's settings and flags.
 inline ProgramState& State() { return testprogram::Current()->state(); }
+// The controller commands of the running program.
+inline controller::DeviceCommands& Commands() { return testprogram::Current()->deviceCommands(); }
 // What the grid's pop-up commands left for the detail windows.
 inline const entrydetails::DetailValues& Details() { return testprogram::Current()->details(); }

@@ -10,7 +10,9 @@
 #include "platform/core/dialogs.h"
 
 // Test stand-in: records every box and answers from a queue (or with the
-// first button when the queue is empty). Installs itself while it lives.
+// first button when the queue is empty). Handed to what shows the boxes, as
+// the program hands its Qt service; while it lives it also takes the boxes
+// of the program-wide exception guard, as the program's does.
 class ScriptedDialogs : public DialogService {
  public:
   struct Shown {

@@ -1,9 +1,5 @@
 #include "tests/support/scriptedfiledialogs.h"
 
-ScriptedFileDialogs::ScriptedFileDialogs() : previous_(FileDialogService::setInstance(this)) {}
-
-ScriptedFileDialogs::~ScriptedFileDialogs() { FileDialogService::setInstance(previous_); }
-
 QString ScriptedFileDialogs::choose(const FileDialogRequest& request, QWidget*) {
   requests.push_back(request);
   if (answers_.empty()) return QString();

@@ -3,22 +3,16 @@
 
 #include <QString>
 #include <cstdint>
-#include <string>
 
-#include "decoding/decoder.h"
 #include "workbench/core/settings.h"
 
 // The program's own state: what the start sets, the flags the windows
-// share, the settings and the decoder. The log itself is the LogDocument.
+// share and the settings. The log itself is the LogDocument; what the
+// program says about itself is in programinfo.h.
 struct ProgramState {
   // Set at start.
-  QString ProgramDate;
-  QString ProgramVersion;
-  std::string LogHeaderCode;
   QString SettingsKeyPath;
-  QString PrintTitle;
   QString OsName;
-  QString BccAddress;
   QString StartDirectory;
 
   // Flags.
@@ -26,5 +20,4 @@ struct ProgramState {
   bool RefilterPending = false;
 
   ProgramSettings Settings;
-  decoding::EntryDecoder Decoder;
 };

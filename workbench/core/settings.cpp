@@ -275,20 +275,20 @@ ProgramSettings FixedSettingValues(const SettingsLoadContext& ctx) {
   return s;
 }
 
-void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx) {
+void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx, DialogService& dialogs) {
   s = ProgramSettings{};
   SettingsStore store(kSettingsKeyPath);
   const bool readable = store.ok();
   bool written = false;
 
   if (!readable) {
-    ShowMessage(MsgKind::Error, ReadErrorText(), MsgButtons::Ok);
+    dialogs.message(MsgKind::Error, ReadErrorText(), MsgButtons::Ok);
   } else {
     int marker = 1;
     for (const Value& v : kValues) ReadValue(s, v, store.readString(Name(v)), marker);
 
     if (bytes::LowByte(marker) != kMarkerValid) {
-      ShowMessage(MsgKind::Warning, kInvalidSettingsWarning, MsgButtons::Ok);
+      dialogs.message(MsgKind::Warning, kInvalidSettingsWarning, MsgButtons::Ok);
       ResetValues(s, ctx);
       if (ctx.selectFirstPort) ctx.selectFirstPort();
       for (const char* name : kResetWriteOrder) {
@@ -305,7 +305,7 @@ void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx) {
     if (readable) {
       store.writeString(QStringLiteral("Pfad"), s.DataDirectory);
       written = true;
-      ShowMessage(MsgKind::Error, kMissingDataDirectoryError, MsgButtons::Ok);
+      dialogs.message(MsgKind::Error, kMissingDataDirectoryError, MsgButtons::Ok);
     }
   }
   if (s.StoredVersion == QLatin1String("1.00")) {
@@ -314,7 +314,7 @@ void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx) {
     store.writeString(QStringLiteral("StAus"), QStringLiteral("0"));
     written = true;
   }
-  if (readable && written && !store.flush()) ShowMessage(MsgKind::Error, WriteErrorText(store), MsgButtons::Ok);
+  if (readable && written && !store.flush()) dialogs.message(MsgKind::Error, WriteErrorText(store), MsgButtons::Ok);
 
   if (s.ListColor.isEmpty()) s.ListColor = kWhite;
   LimitDelay(s.ReadOutSizeDelay, Find("Zähler 1").def);
@@ -322,14 +322,14 @@ void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx) {
   LimitDelay(s.CommandDelay, Find("Zähler 3").def);
 }
 
-bool StoreSettings(const ProgramSettings& s) {
+bool StoreSettings(const ProgramSettings& s, DialogService& dialogs) {
   SettingsStore store(kSettingsKeyPath);
   for (const char* name : kStoreWriteOrder) {
     const Value& v = Find(name);
     store.writeString(Name(v), StoredText(s, v));
   }
   if (!store.ok() || !store.flush()) {
-    ShowMessage(MsgKind::Error, WriteErrorText(store), MsgButtons::Ok);
+    dialogs.message(MsgKind::Error, WriteErrorText(store), MsgButtons::Ok);
     return false;
   }
   return true;

@@ -16,6 +16,8 @@ inline const QString kServiceMailbox = QStringLiteral("service@kaltoren.de");
 
 // Every value but the marker "Ini". The initialisers are the defaults that
 // apply to a value that is missing or not a number.
+class DialogService;
+
 struct ProgramSettings {
   QString StoredVersion;                      // "Version"
   QString DataDirectory;                      // "Pfad"
@@ -82,8 +84,9 @@ struct SettingsLoadContext {
 // settings of version "1.00" are upgraded. Shows its own messages and always
 // completes: a store that cannot be read leaves the defaults, one that
 // cannot be written keeps the values in memory (both with an error box).
-// The caller puts PortName into status-bar panel 3.
-void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx);
+// The caller puts PortName into status-bar panel 3. The boxes go through
+// `dialogs`.
+void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx, DialogService& dialogs);
 
 // The fixed value of every setting, as a reset (marker "Ini" not valid)
 // writes it: the program version of `ctx`, its current directory as the
@@ -92,8 +95,8 @@ ProgramSettings FixedSettingValues(const SettingsLoadContext& ctx);
 
 // Writes every value but "Ini" and "Version" as the settings dialog's "OK"
 // stores them. False (after an error box naming the file) when the store
-// could not be written.
-bool StoreSettings(const ProgramSettings& s);
+// could not be written (through `dialogs`).
+bool StoreSettings(const ProgramSettings& s, DialogService& dialogs);
 
 // The list colour as the settings keep it: the colour's name ("clWhite"),
 // or "$00BBGGRR" for a colour without one. Colours are 0xRRGGBB numbers.

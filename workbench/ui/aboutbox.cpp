@@ -10,11 +10,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "workbench/core/programinfo.h"
 #include "workbench/ui/jpegimage.h"
 #include "workbench/ui/printlayouts.h"
 
-AboutBox::AboutBox(const ProgramState& state)
-    : CompanionWindow(QStringLiteral("AboutBox"), QStringLiteral("Info")), state_(state) {
+AboutBox::AboutBox() : CompanionWindow(QStringLiteral("AboutBox"), QStringLiteral("Info")) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   logoImage = new QLabel(this);
@@ -51,8 +51,8 @@ AboutBox::AboutBox(const ProgramState& state)
 }
 
 void AboutBox::onActivate() {
-  versionLabel->setText(QStringLiteral("Version ") + state_.ProgramVersion + QStringLiteral(" / ") +
-                        state_.ProgramDate);
+  versionLabel->setText(QStringLiteral("Version ") + programinfo::kProgramVersion + QStringLiteral(" / ") +
+                        programinfo::kProgramDate);
   makerLabel->setText(QStringLiteral("© ") + QString::fromUtf8(maker::kName));
   layout()->activate();
 }

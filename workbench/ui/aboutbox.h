@@ -3,7 +3,6 @@
 // the maker's logo that opens the web site.
 
 #include "platform/ui/companionwindow.h"
-#include "workbench/core/programstate.h"
 
 class QLabel;
 class QPushButton;
@@ -12,7 +11,7 @@ class AboutBox : public CompanionWindow {
   Q_OBJECT
 
  public:
-  AboutBox(const ProgramState& state);
+  AboutBox();
 
   // Fills the version line and the maker line.
   void onActivate();
@@ -29,7 +28,4 @@ class AboutBox : public CompanionWindow {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  const ProgramState& state_;
 };

@@ -23,10 +23,11 @@ constexpr int kNameRow = 0;
 constexpr int kLogTypeRow = 11;
 }  // namespace
 
-FileInfoWindow::FileInfoWindow(const UiServices& services, const LogDocument& log, FileInfoSheetLayout& sheet,
-                               LogPrinter& printer)
+FileInfoWindow::FileInfoWindow(const UiServices& services, PrintTarget& paper, const LogDocument& log,
+                               FileInfoSheetLayout& sheet, LogPrinter& printer)
     : CompanionWindow(QStringLiteral("Form12"), QStringLiteral("File Information")),
       UsesDialogs(services),
+      paper_(paper),
       log_(log),
       sheet_(sheet),
       printer_(printer) {
@@ -93,18 +94,18 @@ void FileInfoWindow::onPrint() {
   FileInfoSheetLayout* sheet = &sheet_;
   printer_.SetCopies(1);
   int copies = 1;
-  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(log_), this)) {
+  if (!paper_.ChoosePrinter(copies, printplan::JobTitle(log_), this)) {
     ShowMessage(MsgKind::Information, QStringLiteral("Druckauftrag abgebrochen!"), MsgButtons::Ok, this);
     return;
   }
-  PrintJobGuard job;
+  PrintJobGuard job(paper_);
   printer_.SetCopies(copies);
   // The same texts as the window, the file name in full.
   for (const printplan::FileInfoValue& row : printplan::FileInfoValues(log_))
     sheet->SetText(FileInfoSheetLayout::ValueFieldName(row.caption), row.value);
   sheet->SetText(QStringLiteral("DateField"), printplan::PrintDateLine(QStringLiteral("/ ")));
   // One page, page 1.
-  for (int copy = 0; copy < copies; ++copy) sheet->Print(1);
+  for (int copy = 0; copy < copies; ++copy) sheet->Print(paper_, 1);
 }
 
 void FileInfoWindow::showEvent(QShowEvent* event) {

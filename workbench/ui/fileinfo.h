@@ -11,6 +11,7 @@
 
 class FileInfoSheetLayout;
 class LogPrinter;
+class PrintTarget;
 
 class QLabel;
 class QPushButton;
@@ -19,7 +20,9 @@ class FileInfoWindow : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  FileInfoWindow(const UiServices& services, const LogDocument& log, FileInfoSheetLayout& sheet, LogPrinter& printer);
+  // The sheet goes to `paper`.
+  FileInfoWindow(const UiServices& services, PrintTarget& paper, const LogDocument& log, FileInfoSheetLayout& sheet,
+                 LogPrinter& printer);
 
   // The value labels are filled at each activation.
   void onActivate();
@@ -44,6 +47,7 @@ class FileInfoWindow : public CompanionWindow, private UsesDialogs {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  PrintTarget& paper_;
   const LogDocument& log_;
   FileInfoSheetLayout& sheet_;
   LogPrinter& printer_;  // keeps the print dialog's number of copies for the list printouts

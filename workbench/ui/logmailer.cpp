@@ -125,9 +125,11 @@ MailTextFields TextFields(const ProgramState& st, const LogDocument& log) {
 }
 }  // namespace
 
-LogMailer::LogMailer(const UiServices& services, ProgramState& state, LogDocument& log, QWidget* notice)
+LogMailer::LogMailer(const UiServices& services, ProgramState& state, const programinfo::ProgramTexts& texts,
+                     LogDocument& log, QWidget* notice)
     : UsesDialogs(services),
       st_(state),
+      texts_(texts),
       log_(log),
       notice_(notice),
       smtpClient_(std::make_shared<CurlSmtpClient>()),
@@ -164,7 +166,7 @@ bool LogMailer::ConfirmMailing(QWidget* parent) {
     return false;
 
   LetMessagesRun();
-  log_.Device().FileSoftwareVersion = cp1252::FromQString(st_.ProgramVersion);
+  log_.Device().FileSoftwareVersion = cp1252::FromQString(texts_.version);
   return true;
 }
 
@@ -192,7 +194,7 @@ void LogMailer::SendBySmtp(QWidget* parent) {
   m.SenderAddress = s.SenderEmail;
   m.SenderName = s.SenderName;
   m.Recipients = {s.ServiceMailAddress};
-  if (!st_.BccAddress.isEmpty()) m.BccRecipients = {st_.BccAddress};
+  if (!texts_.bccAddress.isEmpty()) m.BccRecipients = {texts_.bccAddress};
   m.Subject = kMailSubject;
   m.BodyLines = SmtpMailBodyLines(TextFields(st_, log_));
   m.AttachmentPath = log_.FilePath();

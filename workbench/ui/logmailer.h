@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/core/uiservices.h"
+#include "workbench/core/programinfo.h"
 
 struct ProgramState;
 class LogDocument;
@@ -23,12 +24,14 @@ using MailProgramSender =
 
 class LogMailer : private UsesDialogs {
  public:
-  // `state`: the settings and the program's version; `log`: the current
-  // log and its device fields. A mail writes two of them: the file's software version becomes the program's,
+  // `state`: the settings; `texts`: the program's version and the blind
+  // copy's address; `log`: the current log and its device fields. A mail
+  // writes two of them: the file's software version becomes the program's,
   // and an SMTP mail sets the service address to the service mailbox.
   // `notice`: the panel shown while the mail program takes the mail.
   // Removes the copies for the mail program that earlier runs left behind.
-  LogMailer(const UiServices& services, ProgramState& state, LogDocument& log, QWidget* notice);
+  LogMailer(const UiServices& services, ProgramState& state, const programinfo::ProgramTexts& texts, LogDocument& log,
+            QWidget* notice);
   ~LogMailer();
   LogMailer(const LogMailer&) = delete;
   LogMailer& operator=(const LogMailer&) = delete;
@@ -53,6 +56,7 @@ class LogMailer : private UsesDialogs {
   void HandToMailProgram(QWidget* parent);
 
   ProgramState& st_;
+  const programinfo::ProgramTexts texts_;
   LogDocument& log_;
   QWidget* notice_;
   std::shared_ptr<SmtpClient> smtpClient_;

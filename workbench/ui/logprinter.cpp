@@ -12,18 +12,31 @@ namespace {
 const QString kCancelled = QStringLiteral("Druckauftrag abgebrochen!");
 const QString kEmptyList = QStringLiteral("Leere Liste kann nicht gedruckt werden!");
 
+// The title line of every page.
+QString PrintHeading(const programinfo::ProgramTexts& texts) {
+  return texts.printTitle + QStringLiteral(" - Version ") + texts.version;
+}
+
 }  // namespace
 
-LogPrinter::LogPrinter(const UiServices& services, const ProgramState& state, const LogDocument& log,
-                       FrontPageLayout& front, ListPageLayout& list, MarkedRowsStaging& staging)
-    : UsesDialogs(services), st_(state), log_(log), front_(front), list_(list), staging_(staging) {}
+LogPrinter::LogPrinter(const UiServices& services, PrintTarget& paper, const ProgramState& state,
+                       const programinfo::ProgramTexts& texts, const LogDocument& log, FrontPageLayout& front,
+                       ListPageLayout& list, MarkedRowsStaging& staging)
+    : UsesDialogs(services),
+      paper_(paper),
+      st_(state),
+      texts_(texts),
+      log_(log),
+      front_(front),
+      list_(list),
+      staging_(staging) {}
 
 void LogPrinter::FillFrontPage(QWidget* parent) {
   withFrontPage_ = true;
   if (st_.Settings.AskPrintLegend == 1 && ShowMessage(MsgKind::Information, QStringLiteral("Legende mit ausdrucken?"),
                                                       MsgButtons::YesNo, parent) != MsgResult::Yes)
     withFrontPage_ = false;
-  front_.SetText(QStringLiteral("RepLabel1"), st_.PrintTitle + QStringLiteral(" - Version ") + st_.ProgramVersion);
+  front_.SetText(QStringLiteral("RepLabel1"), PrintHeading(texts_));
   front_.SetText(QStringLiteral("RepLabel5"), printplan::PrintDateLine(QStringLiteral(" / ")));
   front_.ClearFrontPageInfo();
   const auto values = printplan::FrontPageInfo(log_);
@@ -32,7 +45,7 @@ void LogPrinter::FillFrontPage(QWidget* parent) {
 
 // Title and print date of the list page.
 void LogPrinter::FillListHead(const QString& dateSeparator) {
-  list_.SetText(QStringLiteral("RepLabel1"), st_.PrintTitle + QStringLiteral(" - Version ") + st_.ProgramVersion);
+  list_.SetText(QStringLiteral("RepLabel1"), PrintHeading(texts_));
   list_.SetText(QStringLiteral("RepLabel5"), printplan::PrintDateLine(dateSeparator));
 }
 
@@ -53,17 +66,17 @@ bool LogPrinter::AcceptPageLimit(bool markedRows, QWidget* parent) {
 // Prints the sheets of one run: the front page and the list pages. The
 // print target leaves out those outside the pages chosen in the dialog.
 void LogPrinter::PrintSheets(const std::vector<printplan::Sheet>& sheets, const CellText& cell) {
-  const PageRange pages = PrintTarget::instance().ChosenPages();
+  const PageRange pages = paper_.ChosenPages();
   const bool withFrontPage = !sheets.empty() && sheets.front().frontPage;
   for (const printplan::Sheet& sheet : sheets) {
     const int page = printplan::SheetPage(sheet, withFrontPage);
     if (sheet.frontPage) {
       front_.SetText(QStringLiteral("RepLabel6"), sheet.pageText);
-      front_.Print(page);
+      front_.Print(paper_, page);
     } else {
       // Filling a page costs; one left out is not filled.
       if (pages.contains(page)) list_.FillListPage(sheet.first, sheet.last, sheet.pageText, cell);
-      list_.Print(page);
+      list_.Print(paper_, page);
     }
   }
 }
@@ -77,11 +90,11 @@ void LogPrinter::PrintAll(int rows, const CellText& cell, QWidget* parent) {
   }
   FillFrontPage(parent);
   int copies = copies_;
-  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(log_), parent)) {
+  if (!paper_.ChoosePrinter(copies, printplan::JobTitle(log_), parent)) {
     ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, parent);
     return;
   }
-  PrintJobGuard job;
+  PrintJobGuard job(paper_);
   copies_ = copies;
   FillListHead(QStringLiteral(" / "));
   pageCount_ = printplan::ListPageCount(rows);
@@ -100,11 +113,11 @@ void LogPrinter::PrintMarkedRows(int listedRows, const std::vector<int>& markedR
   }
   copies_ = 1;
   int copies = 1;
-  if (!PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(log_), parent)) {
+  if (!paper_.ChoosePrinter(copies, printplan::JobTitle(log_), parent)) {
     ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, parent);
     return;
   }
-  PrintJobGuard job;
+  PrintJobGuard job(paper_);
   copies_ = copies;
   // The marked rows into the staging grid, in grid order.
   staging_.SetRowCount(static_cast<int>(markedRows.size()) + 1);
@@ -123,6 +136,6 @@ void LogPrinter::PrintMarkedRows(int listedRows, const std::vector<int>& markedR
 void LogPrinter::SetUpPrinter(QWidget* parent) {
   // Chooses the printer for the following print runs; prints nothing.
   int copies = copies_;
-  if (PrintTarget::instance().ChoosePrinter(copies, printplan::JobTitle(log_), parent)) copies_ = copies;
-  PrintTarget::instance().EndJob();
+  if (paper_.ChoosePrinter(copies, printplan::JobTitle(log_), parent)) copies_ = copies;
+  paper_.EndJob();
 }

@@ -11,6 +11,7 @@
 
 #include "platform/core/uiservices.h"
 #include "workbench/core/printplan.h"
+#include "workbench/core/programinfo.h"
 
 struct ProgramState;
 class LogDocument;
@@ -18,6 +19,7 @@ class QWidget;
 class FrontPageLayout;
 class ListPageLayout;
 class MarkedRowsStaging;
+class PrintTarget;
 
 class LogPrinter : private UsesDialogs {
  public:
@@ -25,10 +27,12 @@ class LogPrinter : private UsesDialogs {
   // (row 1-based, column 0 to 8).
   using CellText = std::function<QString(int row, int column)>;
 
-  // `state`: the settings "Pages" and "Dr_1_Page", the print title and
-  // the version; `log`: the log printed. The layouts are filled and printed; the staging
-  // grid takes the marked rows.
-  LogPrinter(const UiServices& services, const ProgramState& state, const LogDocument& log, FrontPageLayout& front,
+  // `paper`: where the sheets go; `state`: the settings "Pages" and
+  // "Dr_1_Page"; `texts`: the print title and the version; `log`: the log
+  // printed. The layouts are filled and printed; the staging grid takes the
+  // marked rows.
+  LogPrinter(const UiServices& services, PrintTarget& paper, const ProgramState& state,
+             const programinfo::ProgramTexts& texts, const LogDocument& log, FrontPageLayout& front,
              ListPageLayout& list, MarkedRowsStaging& staging);
   LogPrinter(const LogPrinter&) = delete;
   LogPrinter& operator=(const LogPrinter&) = delete;
@@ -61,7 +65,9 @@ class LogPrinter : private UsesDialogs {
   bool AcceptPageLimit(bool markedRows, QWidget* parent);
   void PrintSheets(const std::vector<printplan::Sheet>& sheets, const CellText& cell);
 
+  PrintTarget& paper_;
   const ProgramState& st_;
+  const programinfo::ProgramTexts texts_;
   const LogDocument& log_;
   FrontPageLayout& front_;
   ListPageLayout& list_;

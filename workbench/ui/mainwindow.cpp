@@ -34,6 +34,7 @@
 #include "serialport/core/serport.h"
 #include "serialport/ui/guardserport.h"
 #include "serialport/ui/sercombobox.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/core/categories.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/fileinfo.h"
@@ -52,7 +53,8 @@ QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))
 }  // namespace
 
 MainWindow::MainWindow(const UiServices& services, ProgramState& state, LogDocument& document,
-                       entrydetails::DetailValues& details, TSerPort& commandPort, LogPrinter& printer,
+                       entrydetails::DetailValues& details, TSerPort& commandPort,
+                       controller::DeviceCommands& deviceCommands, LogPrinter& printer,
                        const ProgramWindows& windows, QWidget* parent)
     : QMainWindow(parent),
       UsesDialogs(services),
@@ -61,7 +63,8 @@ MainWindow::MainWindow(const UiServices& services, ProgramState& state, LogDocum
       details_(details),
       printer_(printer),
       windows_(windows),
-      commandPort_(&commandPort) {
+      commandPort_(&commandPort),
+      deviceCommands_(deviceCommands) {
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("Auswertung Ablaufchronistik "));
   CreateActions();
@@ -295,33 +298,26 @@ void MainWindow::CreateStatusBar() {
 }
 
 void MainWindow::InitProgramState() {
-  state_.LogHeaderCode = "997";
   state_.OsName = GetWindowsVersionName();
-  state_.BccAddress = QStringLiteral("archiv@kaltoren.de");
   state_.SettingsKeyPath = kSettingsKeyPath;
-  state_.PrintTitle = QStringLiteral("Auswertung Ablaufchronistik QVL 12 / 24 / 48 / TW 2");
   document_.SetUnsaved(false);
   state_.SearchActive = false;
   state_.RefilterPending = false;
-  state_.Decoder.NameFieldWidth = 10;
 }
 
 void MainWindow::onCreate() {
-  state_.ProgramDate = QStringLiteral("09.01.2023");
-  state_.ProgramVersion = QStringLiteral("4.00");
   InitProgramState();
   statusPanels_[0]->setText(Today());
   statusPanels_[1]->setText(Now());
   state_.StartDirectory = GetCurrentDirectoryPath();
   ResetEntryGrid();
   SettingsLoadContext ctx;
-  ctx.programVersion = state_.ProgramVersion;
+  ctx.programVersion = programinfo::kProgramVersion;
   ctx.currentDirectory = state_.StartDirectory;
   ctx.selectFirstPort = [this] {
     if (portBox_->count() > 0) portBox_->SetItemIndex(0);
   };
-  LoadSettings(state_.Settings, ctx);
-  state_.Decoder.HideCardNumber = state_.Settings.HideCardNumber;
+  LoadSettings(state_.Settings, ctx, dialogs());
   statusPanels_[3]->setText(state_.Settings.PortName);
   SelectListChoice(0);
   portPanel_->hide();
@@ -473,7 +469,7 @@ void MainWindow::onCompanionClosed(CompanionWindow*, bool reenableMain) {
 
 void MainWindow::onSettings() {
   // The dialog sees which ports are busy; the next activation reopens ours.
-  GuardSerPort([this] { commandPort_->Close(); }, this);
+  GuardSerPort(dialogs(), [this] { commandPort_->Close(); }, this);
   ScanBusySerPorts();
   QStringList busyPorts;
   for (int i = 0; i < busyPortsList_->count(); ++i) busyPorts << busyPortsList_->item(i)->text();
@@ -511,7 +507,7 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   if (key == Qt::Key_T && only(Qt::ControlModifier) && commandPort_->Connected()) {
-    GuardSerPort([this] { ServiceTerminalChord(); }, this);
+    GuardSerPort(dialogs(), [this] { ServiceTerminalChord(); }, this);
     return true;
   }
   if (key == Qt::Key_F && only(Qt::ControlModifier)) {
@@ -532,7 +528,7 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   if (key == Qt::Key_C && only(Qt::ControlModifier) && commandPort_->Connected()) {
-    GuardSerPort([this] { FlashChangeChord(); }, this);
+    GuardSerPort(dialogs(), [this] { FlashChangeChord(); }, this);
     return true;
   }
   return false;

@@ -50,24 +50,18 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
  public:
   // `state`: the program's settings and flags; `document`: the current log;
   // `details`: what the pop-up commands leave for the detail windows;
-  // `commandPort`: the port to the controller; `printer`: prints the log;
-  // `windows`: the companion windows, which the program creates after this
-  // window.
+  // `commandPort`: the port to the controller; `deviceCommands`: the
+  // controller commands on it; `printer`: prints the log; `windows`: the
+  // companion windows, which the program creates after this window.
   MainWindow(const UiServices& services, ProgramState& state, LogDocument& document,
-             entrydetails::DetailValues& details, TSerPort& commandPort, LogPrinter& printer,
-             const ProgramWindows& windows, QWidget* parent = nullptr);
+             entrydetails::DetailValues& details, TSerPort& commandPort, controller::DeviceCommands& deviceCommands,
+             LogPrinter& printer, const ProgramWindows& windows, QWidget* parent = nullptr);
   ~MainWindow() override;
 
   // --- what the window works with -----------------------------------------------------
   LogPrinter& Printer() { return printer_; }
   // The mailer of the log (its SMTP client and mail-program hand-off).
   LogMailer& Mailer();
-  // The controller commands and their results; the handlers show them.
-  // Each shows its own messages; port failures (ESerPort) pass on to the
-  // caller (the connections of CreateDeviceCommands and the key chords
-  // show them in the error box).
-  controller::DeviceCommands& deviceCommands() { return *deviceCommands_; }
-  const controller::DeviceCommands& deviceCommands() const { return *deviceCommands_; }
   // The command port, which the window opens and closes.
   TSerPort* commandPort() const { return commandPort_; }
   // True when the configured port was not busy at the last scan.
@@ -214,7 +208,7 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   void CreateDetailItems();     // pop-up items of the entry details (mainwindow_details.cpp)
   void CreateMailComponents();  // the mailer, the mail button and menu (mainwindow_mailprint.cpp)
   void SetUpPrinting();         // the print buttons and items (mainwindow_mailprint.cpp)
-  void CreateDeviceCommands();  // deviceCommands_ and its buttons and items (mainwindow_device.cpp)
+  void CreateDeviceCommands();  // the buttons and items of deviceCommands_ (mainwindow_device.cpp)
   void CreateReadOutCommand();  // connects the read-out button (mainwindow_readout.cpp)
   void onCreate();
   void InitProgramState();
@@ -280,7 +274,11 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   LogPrinter& printer_;
   const ProgramWindows& windows_;
   TSerPort* commandPort_;
-  std::unique_ptr<controller::DeviceCommands> deviceCommands_;
+  // The controller commands on the command port; the handlers show their
+  // results. Each shows its own messages; port failures (ESerPort) pass on
+  // to the caller (the connections of CreateDeviceCommands and the key
+  // chords show them in the error box).
+  controller::DeviceCommands& deviceCommands_;
   std::unique_ptr<LogMailer> mailer_;
 
   // Controls.

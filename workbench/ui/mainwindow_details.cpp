@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "decoding/decoder.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "platform/ui/companionwindow.h"
@@ -206,10 +207,11 @@ void MainWindow::onGridClick() {
   std::string_view line;
   SelectedLine(entryGrid_, document_, line);
   const uint8_t telegram = state_.Settings.ShowEventNumber;
+  decoding::EntryDecoder decoder;
   std::string_view cpu;
   if (telegram == 1) {
-    state_.Decoder.GetEntryCpuVersion(line);
-    cpu = state_.Decoder.EntryCpuVersion;
+    decoder.GetEntryCpuVersion(line);
+    cpu = decoder.EntryCpuVersion;
   }
   gridModel_->SetHeaderTexts(ed::GridHeaderTexts(line, cpu, telegram));
 
@@ -222,18 +224,20 @@ void MainWindow::onGridClick() {
 void MainWindow::onShowEntry() {
   std::string_view line;
   if (!SelectedLine(entryGrid_, document_, line)) return;
-  state_.Decoder.GetEntryCpuVersion(line);
+  decoding::EntryDecoder decoder;
+  decoder.GetEntryCpuVersion(line);
   ShowMessage(MsgKind::Information,
-              ed::EntryMessage(line, state_.Decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView),
+              ed::EntryMessage(line, decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView),
               MsgButtons::Ok, this);
 }
 
 void MainWindow::onShowFaultyEntry() {
   std::string_view line;
   if (!SelectedLine(entryGrid_, document_, line)) return;
-  state_.Decoder.GetEntryCpuVersion(line);
+  decoding::EntryDecoder decoder;
+  decoder.GetEntryCpuVersion(line);
   ShowMessage(MsgKind::Information,
-              ed::FaultyEntryMessage(line, state_.Decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView),
+              ed::FaultyEntryMessage(line, decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView),
               MsgButtons::Ok, this);
 }
 

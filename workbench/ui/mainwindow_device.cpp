@@ -49,41 +49,33 @@ QColor FreeMemoryColor(int32_t freeBytes, QColor current) {
 }  // namespace
 
 void MainWindow::CreateDeviceCommands() {
-  deviceCommands_ = std::make_unique<controller::DeviceCommands>(
-      *commandPort_,
-      [this] {
-        const ProgramSettings& s = state_.Settings;
-        return controller::DeviceCommandSettings{
-            s.CommandDelay, {s.SystemInfoReadCount, s.SystemInfoDelay, s.ShowSystemInfoReply == 1}};
-      },
-      this);
   // Qt calls in here: a port failure ends in the error box.
   connect(deleteDeviceLogButton_, &QToolButton::clicked, this,
-          [this] { GuardSerPort([this] { onDeleteDeviceLog(); }, this); });
+          [this] { GuardSerPort(dialogs(), [this] { onDeleteDeviceLog(); }, this); });
   connect(hardwareInfoButton_, &QToolButton::clicked, this,
-          [this] { GuardSerPort([this] { onHardwareInfo(); }, this); });
+          [this] { GuardSerPort(dialogs(), [this] { onHardwareInfo(); }, this); });
   connect(hardwareInfoAction_, &QAction::triggered, this, [this] { onHardwareInfoMenu(); });
   connect(restartDeviceLogAction_, &QAction::triggered, this,
-          [this] { GuardSerPort([this] { onRestartDeviceLog(); }, this); });
+          [this] { GuardSerPort(dialogs(), [this] { onRestartDeviceLog(); }, this); });
 }
 
 void MainWindow::QuerySystemInfo() {
   CopyTexts(document_.Device(), controller::SystemInfoBeforeQuery());
-  deviceCommands_->QuerySystemInfo();
-  const controller::SystemInfoFields& fields = deviceCommands_->SystemInfo();
+  deviceCommands_.QuerySystemInfo();
+  const controller::SystemInfoFields& fields = deviceCommands_.SystemInfo();
   CopyTexts(document_.Device(), fields);
   document_.Device().UserLogSize = fields.UserLogSize;
   document_.Device().MasterLogSize = fields.MasterLogSize;
 }
 
-void MainWindow::onDeleteDeviceLog() { deviceCommands_->DeleteLog(); }
+void MainWindow::onDeleteDeviceLog() { deviceCommands_.DeleteLog(); }
 
-void MainWindow::onRestartDeviceLog() { deviceCommands_->RestartLog(); }
+void MainWindow::onRestartDeviceLog() { deviceCommands_.RestartLog(); }
 
 void MainWindow::onHardwareInfoMenu() { hardwareInfoButton_->click(); }
 
 void MainWindow::onHardwareInfo() {
-  controller::DeviceCommands& device = *deviceCommands_;
+  controller::DeviceCommands& device = deviceCommands_;
   if (!device.Probe()) return;
   setEnabled(false);
   try {
@@ -139,9 +131,9 @@ void MainWindow::onHardwareInfo() {
 }
 
 void MainWindow::ServiceTerminalChord() {
-  if (!deviceCommands_->Probe()) return;
+  if (!deviceCommands_.Probe()) return;
   setEnabled(false);
   if (auto* terminal = windows_.serviceTerminal) terminal->ShowTerminal();
 }
 
-void MainWindow::FlashChangeChord() { deviceCommands_->ChangeFlashMemory(); }
+void MainWindow::FlashChangeChord() { deviceCommands_.ChangeFlashMemory(); }

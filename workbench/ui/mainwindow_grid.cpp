@@ -186,7 +186,7 @@ void MainWindow::FillEntryGrid() {
     n = entrylist::kMaxGridRows;
   }
   QCoreApplication::processEvents();
-  gridModel_->ShowLines(static_cast<int>(n), state_.Settings.ShowFaultyRecords == 0, state_.Decoder.HideCardNumber);
+  gridModel_->ShowLines(static_cast<int>(n), state_.Settings.ShowFaultyRecords == 0, state_.Settings.HideCardNumber);
   // Row marking first, so that the move to the top marks the first row
   // whole, as a click does.
   if (document_.EntryCount() > 0) SetRowMarking(this, true);

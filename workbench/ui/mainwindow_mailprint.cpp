@@ -9,6 +9,7 @@
 
 #include "platform/core/dialogs.h"
 #include "workbench/core/entrygridmodel.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/ui/logmailer.h"
 #include "workbench/ui/logprinter.h"
 #include "workbench/ui/mainwindow.h"
@@ -43,13 +44,13 @@ std::vector<int> MarkedGridRows(const MainWindow* f) {
 // --- mail ---------------------------------------------------------------------
 
 void MainWindow::CreateMailComponents() {
-  mailer_ = std::make_unique<LogMailer>(services(), state_, document_, mailNoticePanel_);
+  mailer_ = std::make_unique<LogMailer>(services(), state_, programinfo::OwnTexts(), document_, mailNoticePanel_);
   mailNoticePanel_->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
   connect(mailButton_, &QToolButton::clicked, this, [this] {
     try {
       onMailLog();
     } catch (const std::exception& e) {
-      ReportException(e, this);
+      ReportException(dialogs(), e, this);
     }
   });
   connect(mailLogAction_, &QAction::triggered, this, [this] { mailButton_->click(); });

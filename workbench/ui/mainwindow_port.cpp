@@ -26,7 +26,7 @@ const QString kPortBusy = QStringLiteral(
 }  // namespace
 
 void MainWindow::CreatePortComponents() {
-  portBox_ = new TSerComboBox(portPanel_);
+  portBox_ = new TSerComboBox(dialogs(), portPanel_);
   portBox_->setObjectName(QStringLiteral("SerComboBox1"));
   portBox_->SetSerProperty(cpPort);
   portBox_->SetSerPort(commandPort_);
@@ -84,6 +84,7 @@ void MainWindow::OpenConfiguredPort() {
   // setting in letter case.
   const std::string device = portBox_->itemText(installed).toStdString();
   const bool opened = GuardSerPort(
+      dialogs(),
       [&] {
         commandPort_->SetPort(device);
         commandPort_->Open();
@@ -92,7 +93,7 @@ void MainWindow::OpenConfiguredPort() {
       this);
   if (!opened) {
     // The port is free but could not be used (its error box was shown).
-    GuardSerPort([this] { commandPort_->Close(); }, this);
+    GuardSerPort(dialogs(), [this] { commandPort_->Close(); }, this);
     portUnusable();
     return;
   }

@@ -15,14 +15,14 @@
 
 void MainWindow::CreateReadOutCommand() {
   // Qt calls in here: a port failure ends in the error box.
-  connect(readOutButton_, &QToolButton::clicked, this, [this] { GuardSerPort([this] { onReadOut(); }, this); });
+  connect(readOutButton_, &QToolButton::clicked, this, [this] { GuardSerPort(dialogs(), [this] { onReadOut(); }, this); });
 }
 
 void MainWindow::ShowReadOutLog() { ShowLoadedLog(LoadedLog::ReadOut); }
 
 void MainWindow::onReadOut() {
   if (!QuerySaveChanges()) return;
-  if (!deviceCommands_->Probe()) return;
+  if (!deviceCommands_.Probe()) return;
   // An incomplete system information is dealt with when the reading starts.
   QuerySystemInfo();
   controller::Pause(state_.Settings.SystemInfoDelay);

@@ -53,7 +53,7 @@ QString ReportLayout::Text(const QString& fieldName) const {
   return f ? f->text : QString();
 }
 
-void ReportLayout::Print(int page) { PrintTarget::instance().PrintSheet(sheet, page); }
+void ReportLayout::Print(PrintTarget& paper, int page) { paper.PrintSheet(sheet, page); }
 
 void ReportLayout::AddLandscapeHead() {
   sheet.orientation = QPageLayout::Landscape;

@@ -14,6 +14,8 @@
 #include "platform/ui/companionwindow.h"
 #include "platform/ui/reportsheet.h"
 
+class PrintTarget;
+
 // The issuer's lines that the printed pages carry.
 namespace maker {
 extern const char* const kName;
@@ -35,9 +37,10 @@ class ReportLayout : public CompanionWindow {
   // The text of a field, found by name without regard to letter case.
   void SetText(const QString& fieldName, const QString& text);
   QString Text(const QString& fieldName) const;
-  // Prints the sheet with the fields' current texts: one sheet, page
-  // number `page` of its printout (the print dialog's pages count by it).
-  void Print(int page);
+  // Prints the sheet with the fields' current texts on `paper`: one sheet,
+  // page number `page` of its printout (the print dialog's pages count by
+  // it).
+  void Print(PrintTarget& paper, int page);
 
  protected:
   ReportField& AddField(const QString& name, const QRectF& rectMm, const QString& text = QString(),

@@ -9,17 +9,25 @@
 #include "workbench/core/programstate.h"
 #include "workbench/ui/programwindows.h"
 
-class LogPrinter;
-class TSerPort;
-class MainWindow;
+namespace controller {
+class DeviceCommands;
+}
 class CompanionWindow;
+class LogPrinter;
+class MainWindow;
+class PrintTarget;
+class TSerPort;
 
 class Program {
  public:
   // Creates the main window, then the companion windows in their fixed
   // order, each with what it uses.
-  // `services`: the message boxes and file dialogs the windows show.
-  explicit Program(const UiServices& services = UiServices::Installed());
+  // `services`: the message boxes and file dialogs the windows show. The
+  // printouts go to the printer chosen in the print dialog (or into the
+  // PDF file that AC_PRINT_PDF names).
+  explicit Program(const UiServices& services);
+  // The same, with the printouts going to `paper`.
+  Program(const UiServices& services, PrintTarget& paper);
   // Frees the companion windows, then the main window.
   ~Program();
   Program(const Program&) = delete;
@@ -30,8 +38,11 @@ class Program {
   ProgramState& state() { return state_; }
   LogDocument& document() { return document_; }
   const entrydetails::DetailValues& details() const { return details_; }
+  // The controller commands on the command port.
+  controller::DeviceCommands& deviceCommands() { return *deviceCommands_; }
 
  private:
+  Program(const UiServices& services, std::unique_ptr<PrintTarget> ownPaper, PrintTarget* paper);
   // Closing a companion window runs the main window's activation.
   void Attach(CompanionWindow* window);
 
@@ -40,9 +51,16 @@ class Program {
   LogDocument document_;
   entrydetails::DetailValues details_;
   ProgramWindows windows_;
+  std::unique_ptr<PrintTarget> ownPaper_;  // the program's own, when none was handed in
+  PrintTarget& paper_;
   std::unique_ptr<TSerPort> commandPort_;
+  std::unique_ptr<controller::DeviceCommands> deviceCommands_;
   std::unique_ptr<LogPrinter> printer_;
   std::unique_ptr<MainWindow> mainWindow_;
+  // The companion windows (owned members in freeing order), freed before
+  // the main window.
+  struct Companions;
+  std::unique_ptr<Companions> companions_;
 };
 
 // Creates the application object and the program, runs the message loop

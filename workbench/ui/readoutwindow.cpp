@@ -20,6 +20,7 @@
 #include "platform/core/eventguard.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/guardserport.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/core/logfile.h"
 #include "workbench/ui/passworddialog.h"
 
@@ -115,11 +116,11 @@ ReadOutWindow::ReadOutWindow(const UiServices& services, const ProgramState& sta
   readPort_->Timeouts().SetReadTotalMultiplier(0);
   readPort_->Timeouts().SetReadTotalConstant(200);
 
-  reader_ = new readout::LogReadOut(*readPort_, this);
+  reader_ = new readout::LogReadOut(*readPort_, dialogs(), this);
   reader_->SetObserver(this);
 
   connect(startButton_, &QPushButton::clicked, this, [this] { onStart(); });
-  connect(cancelButton_, &QPushButton::clicked, this, [this] { GuardSerPort([this] { onCancel(); }, this); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { GuardSerPort(dialogs(), [this] { onCancel(); }, this); });
   connect(rangeCheck_, &QCheckBox::clicked, this, [this] { onRangeCheckClicked(); });
   // Keys are seen by the window first, whichever control has the focus.
   installEventFilter(this);
@@ -147,7 +148,7 @@ void ReadOutWindow::SetRangeLayout(bool open) {
 void ReadOutWindow::showEvent(QShowEvent* event) {
   CompanionWindow::showEvent(event);
   if (event->spontaneous()) return;
-  GuardSerPort([this] { onActivate(); }, this);
+  GuardSerPort(dialogs(), [this] { onActivate(); }, this);
 }
 
 void ReadOutWindow::onActivate() {
@@ -365,11 +366,11 @@ void ReadOutWindow::AdoptReadData() {
     return;
   }
   DeviceFields& d = log_.Device();
-  d.FileSoftwareVersion = cp1252::FromQString(st.ProgramVersion);
+  d.FileSoftwareVersion = cp1252::FromQString(programinfo::kProgramVersion);
   const QDateTime now = QDateTime::currentDateTime();
   d.ReadOutDate = now.date().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
   d.ReadOutTime = now.time().toString(QStringLiteral("HH:mm:ss")).toStdString();
 
-  if (!log_.AdoptReadOut(logfile::BuildHeader(st.LogHeaderCode, d, static_cast<int>(mode_)))) return;
+  if (!log_.AdoptReadOut(logfile::BuildHeader(programinfo::kLogHeaderCode, d, static_cast<int>(mode_)))) return;
   emit logAdopted();
 }

@@ -416,10 +416,9 @@ void SettingsDialog::onOk() {
   }
   // 1. The controls into the settings.
   for (const BoundControl& b : bound_) TakeValue(b, s);
-  state_.Decoder.HideCardNumber = s.HideCardNumber;
 
   // 2. Store (the password as hex pairs).
-  StoreSettings(s);
+  StoreSettings(s, dialogs());
   // 3. Tell the main window whether the list must be chosen again.
   CheckViewSettingsChanged();
   // 4. Back to the main window, whose activation applies the new values.

@@ -117,7 +117,7 @@ QWidget* SettingsDialog::CreateGeneralTab() {
 
   // Serial port.
   auto* portGroup = new QGroupBox(QStringLiteral("Schnittstelle"), page);
-  portBox_ = new TSerComboBox(portGroup);
+  portBox_ = new TSerComboBox(dialogs(), portGroup);
   portBox_->setObjectName(QStringLiteral("SerComboBox1"));
   portBox_->SetSerProperty(cpPort);
   portBox_->SetSerPort(&commandPort_);

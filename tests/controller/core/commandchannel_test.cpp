@@ -69,8 +69,8 @@ class CommandChannelTest : public ::testing::Test {
   testutil::PtyPair pty;
   ControllerSim sim{pty};
   TSerPort port;
-  CommandChannel channel{port, 0};
   ScriptedDialogs dialogs;
+  CommandChannel channel{port, 0, dialogs};
 };
 
 // --- the simulator ----------------------------------------------------------------
@@ -145,7 +145,7 @@ TEST_F(CommandChannelTest, TheCommandStepPurgesWhatWaitedBeforeItWrites) {
 }
 
 TEST_F(CommandChannelTest, TheCommandStepPausesTheCommandDelayBeforeItWrites) {
-  CommandChannel slow(port, 60);
+  CommandChannel slow(port, 60, dialogs);
   const auto start = std::chrono::steady_clock::now();
   slow.Send("at\r\n");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
@@ -456,7 +456,7 @@ TEST(ReplyTableTest, EveryDeleteAndFlashChangeReplyHasItsMessage) {
 
 TEST_F(CommandChannelTest, TheDeleteReplyIsReadAfterAPurge) {
   sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  CommandChannel deleting(port, kDeleteCommandDelay);
+  CommandChannel deleting(port, kDeleteCommandDelay, dialogs);
   deleting.Send(controller::kCmdLogDelete);
   controller::CheckDeleteReply(deleting);
   ExpectOneBox(MsgKind::Information, QStringLiteral("Ablaufchronistik wurde gelöscht!"));
@@ -479,7 +479,7 @@ TEST_F(CommandChannelTest, ADeleteReplyFasterThanThePurgeIsLost) {
 }
 
 TEST_F(CommandChannelTest, ADeleteReplyThatMatchesNoEntryCountsAsNoAnswer) {
-  CommandChannel deleting(port, kDeleteCommandDelay);
+  CommandChannel deleting(port, kDeleteCommandDelay, dialogs);
   for (const Manner& manner : {Manner::Raw("OK\r\n").After(kDeleteReplyMs),
                                Manner::Raw("OK\r\n\n\n").After(kDeleteReplyMs), Manner::Silent()}) {
     SCOPED_TRACE(manner.text);
@@ -517,7 +517,7 @@ TEST_F(CommandChannelTest, TheFlashChangeSendsTheDevicePasswordAndReportsTheRepl
 
 TEST(ConfirmTwiceTest, BothQuestionsMustBeAnsweredYes) {
   ScriptedDialogs dialogs;
-  EXPECT_TRUE(controller::ConfirmTwice(controller::kAskDelete1, controller::kAskDelete2, nullptr));
+  EXPECT_TRUE(controller::ConfirmTwice(dialogs, controller::kAskDelete1, controller::kAskDelete2, nullptr));
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Tagebuch löschen?"));
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
@@ -527,13 +527,13 @@ TEST(ConfirmTwiceTest, BothQuestionsMustBeAnsweredYes) {
 
   dialogs.shown.clear();
   dialogs.answer(MsgResult::No);
-  EXPECT_FALSE(controller::ConfirmTwice(controller::kAskRestart1, controller::kAskRestart2, nullptr));
+  EXPECT_FALSE(controller::ConfirmTwice(dialogs, controller::kAskRestart1, controller::kAskRestart2, nullptr));
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Tagebuch neu starten ?")});
 
   dialogs.shown.clear();
   dialogs.answer(MsgResult::Yes);
   dialogs.answer(MsgResult::No);
-  EXPECT_FALSE(controller::ConfirmTwice(controller::kAskRestart1, controller::kAskRestart2, nullptr));
+  EXPECT_FALSE(controller::ConfirmTwice(dialogs, controller::kAskRestart1, controller::kAskRestart2, nullptr));
   EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Tagebuch neu starten ?"),
                                           QStringLiteral("Sind Sie sicher?\rDas Tagebuch wird neu gestartet!")}));
 }

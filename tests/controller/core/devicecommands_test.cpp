@@ -74,8 +74,8 @@ class DeviceCommandsCoreTest : public ::testing::Test {
   TSerPort port;
   // What the settings say when a command starts.
   controller::DeviceCommandSettings settings{0, {100, 0, false}};
-  DeviceCommands device{port, [this] { return settings; }};
   ScriptedDialogs dialogs;
+  DeviceCommands device{port, [this] { return settings; }, dialogs};
 };
 
 TEST_F(DeviceCommandsCoreTest, EveryQueryTellsAfreshWhetherItsReplyWasComplete) {

@@ -105,7 +105,7 @@ class LogReadOutTest : public ::testing::Test {
   ScriptedDialogs dialogs;
   Watcher watcher;
   readout::Settings settings;
-  readout::LogReadOut reader{port};
+  readout::LogReadOut reader{port, dialogs};
   Records records;
 };
 

@@ -39,7 +39,7 @@ TEST(ServiceTerminalHangUp, LastLineBeforeAPulledCableShows) {
   ScopedSerPortLister lister{[&] { return std::vector<std::string>{pty.portName()}; }};
   ScriptedDialogs dialogs;
   QFile::remove(SettingsStore::filePath());
-  StartProgram();
+  StartProgram(dialogs);
   State().Settings.CommandDelay = 0;
   State().Settings.PortName = QString::fromStdString(pty.portName());
   MainWin()->onActivate();  // opens the command port

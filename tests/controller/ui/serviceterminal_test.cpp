@@ -32,7 +32,7 @@ class ServiceTerminalTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     ASSERT_NE(MainWin(), nullptr);
     form = Windows().serviceTerminal;
     ASSERT_NE(form, nullptr);

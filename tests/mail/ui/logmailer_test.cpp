@@ -21,6 +21,8 @@
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/scriptedfiledialogs.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/core/programstate.h"
 #include "workbench/core/settings.h"
 
@@ -45,8 +47,10 @@ class RecordingSmtp : public SmtpClient {
 TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   ASSERT_EQ(MainWin(), nullptr);
   ScriptedDialogs dialogs;
+  ScriptedFileDialogs files;
   ProgramState st;
-  st.ProgramVersion = QStringLiteral("9.99");
+  programinfo::ProgramTexts texts;
+  texts.version = QStringLiteral("9.99");
   LogDocument log;
   LogDocumentTestPeer peer(log);
   peer.EntryCount = 3;
@@ -62,7 +66,7 @@ TEST(LogMailerTest, SendsTheStateItIsGivenWithoutAMainWindow) {
   QWidget window;
   QLabel notice;
   notice.hide();
-  LogMailer mailer(UiServices{dialogs, FileDialogService::instance()}, st, log, &notice);
+  LogMailer mailer(UiServices{dialogs, files}, st, texts, log, &notice);
   auto smtp = std::make_shared<RecordingSmtp>(&window);
   mailer.SetSmtpClient(smtp);
   struct Handed {
@@ -129,9 +133,10 @@ TEST(LogMailerTest, RemovesTheCopiesThatAnEndedRunLeftBehind) {
   ASSERT_TRUE(testutil::WriteFile(QDir(tmp.path()).filePath(stale + QStringLiteral("/Kreuzung_Sued.kvm")), "997"));
 
   ScriptedDialogs dialogs;
+  ScriptedFileDialogs files;
   ProgramState st;
   LogDocument log;
-  LogMailer mailer(UiServices{dialogs, FileDialogService::instance()}, st, log, nullptr);
+  LogMailer mailer(UiServices{dialogs, files}, st, programinfo::ProgramTexts{}, log, nullptr);
   EXPECT_FALSE(QDir(tmp.path()).exists(stale));
   if (wasSet)
     qputenv("TMPDIR", previous);

@@ -30,6 +30,7 @@
 #include "tests/mail/core/smtp_test_server.h"
 #include "tests/mail/provider/test_provider.h"
 #include "tests/workbench/ui/log_fixture.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/core/settings.h"
 #include "workbench/ui/logmailer.h"
 
@@ -191,8 +192,8 @@ TEST_F(MailCommandTest, SmtpMailGoesToTheServiceMailboxWithBlindCopy) {
   EXPECT_EQ(m.SenderAddress, QStringLiteral("meier@example.org"));
   EXPECT_EQ(m.SenderName, QStringLiteral("Jörg Meier"));
   EXPECT_EQ(m.Recipients, QStringList{kServiceMailbox});
-  EXPECT_EQ(m.BccRecipients, QStringList{State().BccAddress});
-  EXPECT_FALSE(State().BccAddress.isEmpty());
+  EXPECT_EQ(m.BccRecipients, QStringList{programinfo::kBccAddress});
+  EXPECT_FALSE(programinfo::kBccAddress.isEmpty());
   EXPECT_EQ(m.Subject, QStringLiteral("Überprüfung Ablaufchronistikdatei"));
   EXPECT_EQ(m.AttachmentPath, Doc().FilePath());
   ASSERT_EQ(m.BodyLines.size(), 22);
@@ -353,7 +354,7 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   EXPECT_TRUE(sessions[0].authenticated);
   EXPECT_EQ(sessions[0].mailFrom, "meier@example.org");
   EXPECT_EQ(sessions[0].rcptTo,
-            (std::vector<std::string>{kServiceMailbox.toStdString(), State().BccAddress.toStdString()}));
+            (std::vector<std::string>{kServiceMailbox.toStdString(), programinfo::kBccAddress.toStdString()}));
   EXPECT_NE(sessions[0].data.find("Content-Disposition: attachment; filename=\"sample.kvm\""), std::string::npos);
 
   // Refused login: the server's answer in an error box.

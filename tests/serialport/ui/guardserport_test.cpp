@@ -24,14 +24,14 @@ TEST(GuardSerPortTest, FailuresFromQtCallsGoToTheErrorBox) {
   port.SetPort("ttyMissing");
   bool ran = false;
   QTimer::singleShot(0, [&] {
-    GuardSerPort([&] { port.Open(); });
+    GuardSerPort(dialogs, [&] { port.Open(); });
     ran = true;
   });
   EXPECT_TRUE(testutil::PumpUntil([&] { return ran; }, 5000));
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, QString("Unable to open com port (win error code: %1)").arg(ENOENT));
-  EXPECT_TRUE(GuardSerPort([] {}));
+  EXPECT_TRUE(GuardSerPort(dialogs, [] {}));
   EXPECT_EQ(dialogs.shown.size(), 1u);
 }
 

@@ -8,6 +8,7 @@
 #include "serialport/ui/sercombobox.h"
 #include "serialport/ui/serterminal.h"
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
 #include "tests/support/serialdevice_scripted.h"
 
 using namespace serialdev;
@@ -22,6 +23,7 @@ class PortLifetimeTest : public ::testing::Test {
   ScriptedSerialPorts ports;
   ScriptedPort& line;
   std::unique_ptr<TSerPort> port = std::make_unique<TSerPort>();
+  ScriptedDialogs dialogs;
 };
 
 TEST_F(PortLifetimeTest, ComboBoxForgetsAPortThatGoesFirst) {
@@ -29,7 +31,7 @@ TEST_F(PortLifetimeTest, ComboBoxForgetsAPortThatGoesFirst) {
     SCOPED_TRACE(open);
     port = std::make_unique<TSerPort>();
     port->SetPort("ttyS3");
-    TSerComboBox box;
+    TSerComboBox box(dialogs);
     box.SetSerProperty(cpPort);
     box.SetSerPort(port.get());
     ASSERT_EQ(box.Text(), QStringLiteral("ttyS3"));
@@ -46,12 +48,12 @@ TEST_F(PortLifetimeTest, ComboBoxForgetsAPortThatGoesFirst) {
 
 TEST_F(PortLifetimeTest, ABoxOrTerminalThatGoesFirstIsForgottenByThePort) {
   {
-    TSerComboBox box;
+    TSerComboBox box(dialogs);
     box.SetSerProperty(cpPort);
     box.SetSerPort(port.get());
-    TSerTerminal term;
+    TSerTerminal term(dialogs);
     term.SetSerPort(port.get());
-    TSerComboBox rebound;
+    TSerComboBox rebound(dialogs);
     rebound.SetSerPort(port.get());
     TSerPort other;
     rebound.SetSerPort(&other);  // the first port no longer tells this one
@@ -63,7 +65,7 @@ TEST_F(PortLifetimeTest, ABoxOrTerminalThatGoesFirstIsForgottenByThePort) {
 }
 
 TEST_F(PortLifetimeTest, TerminalForgetsAPortThatGoesFirst) {
-  TSerTerminal term;
+  TSerTerminal term(dialogs);
   term.SetSerPort(port.get());
   port->Open();
   ASSERT_EQ(port->Links().size(), 1u);

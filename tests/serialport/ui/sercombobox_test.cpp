@@ -30,7 +30,8 @@ class SerComboBoxTest : public ::testing::Test {
   std::vector<std::string> installed{"COM3", "COM1"};
   ScopedSerPortLister lister{[this] { return installed; }};
   TSerPort port;  // closed unless a test opens it
-  TSerComboBox box;
+  ScriptedDialogs dialogs;
+  TSerComboBox box{dialogs};
   int changes = 0;
   void SetUp() override {
     QObject::connect(&box, &TSerComboBox::OnChange, [this] { ++changes; });
@@ -137,7 +138,6 @@ TEST_F(SerComboBoxTest, APortFailureWhileApplyingIsShownAndIsNoChange) {
   testutil::PtyPair pty;
   ASSERT_TRUE(pty.ok());
   installed = {pty.portName(), "zz-no-such-port"};
-  ScriptedDialogs dialogs;
   box.SetSerProperty(cpPort);
   port.SetPort(pty.portName());
   port.Open();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/common/testutil.h"
+#include "tests/support/scripteddialogs.h"
 #include "tests/support/serialdevice_scripted.h"
 
 using namespace serialdev;
@@ -54,7 +55,8 @@ class SerTerminalTest : public ::testing::Test {
   ScriptedSerialPorts ports;
   ScriptedPort& line;
   TSerPort port;
-  TSerTerminal term;
+  ScriptedDialogs dialogs;
+  TSerTerminal term{dialogs};
 };
 
 TEST_F(SerTerminalTest, NewTerminal) {
@@ -559,7 +561,8 @@ TEST(SerTerminalPort, BytesFromTheLineReachTheScreen) {
   ScriptedPort& line = ports.add("ttyS1");
   TSerPort port;
   port.SetPort("ttyS1");
-  TSerTerminal term;
+  ScriptedDialogs dialogs;
+  TSerTerminal term(dialogs);
   term.SetSerPort(&port);
   port.Open();
   line.receive("OK\r\n" + kEsc + "[1");

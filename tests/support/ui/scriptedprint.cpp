@@ -1,9 +1,46 @@
 #include "tests/support/ui/scriptedprint.h"
 
-ScriptedPrintTarget::ScriptedPrintTarget(const QString& pdfPath)
-    : QtPrintTarget(pdfPath), previous_(PrintTarget::setInstance(this)), toPdf_(!pdfPath.isEmpty()) {}
+#include <utility>
 
-ScriptedPrintTarget::~ScriptedPrintTarget() { PrintTarget::setInstance(previous_); }
+namespace {
+
+PrintTarget*& InUse() {
+  static PrintTarget* target = nullptr;
+  return target;
+}
+
+// Reaches the hooks of the target in use, which a target keeps to itself.
+struct Hooks : PrintTarget {
+  static bool Choose(PrintTarget& t, int& copies, const QString& jobTitle, QWidget* parent) {
+    return (t.*&Hooks::ChooseDestination)(copies, jobTitle, parent);
+  }
+  static QString Queue(const PrintTarget& t) { return (t.*&Hooks::QueueName)(); }
+  static void Print(PrintTarget& t, const ReportSheet& sheet) { (t.*&Hooks::PrintOneSheet)(sheet); }
+  static bool Finish(PrintTarget& t) { return (t.*&Hooks::FinishJob)(); }
+};
+
+}  // namespace
+
+PageRange TestPaper::ChosenPages() const { return InUse() ? InUse()->ChosenPages() : PageRange(); }
+
+bool TestPaper::ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) {
+  return InUse() && Hooks::Choose(*InUse(), copies, jobTitle, parent);
+}
+
+QString TestPaper::QueueName() const { return InUse() ? Hooks::Queue(*InUse()) : QString(); }
+
+void TestPaper::PrintOneSheet(const ReportSheet& sheet) {
+  if (InUse()) Hooks::Print(*InUse(), sheet);
+}
+
+bool TestPaper::FinishJob() { return !InUse() || Hooks::Finish(*InUse()); }
+
+PaperInUse::PaperInUse(PrintTarget& target) : previous_(std::exchange(InUse(), &target)) {}
+
+PaperInUse::~PaperInUse() { InUse() = previous_; }
+
+ScriptedPrintTarget::ScriptedPrintTarget(DialogService& dialogs, const QString& pdfPath)
+    : QtPrintTarget(dialogs, pdfPath), toPdf_(!pdfPath.isEmpty()) {}
 
 bool ScriptedPrintTarget::ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) {
   proposedCopies.push_back(copies);

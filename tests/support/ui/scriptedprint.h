@@ -6,18 +6,47 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/dialogs.h"
 #include "platform/ui/printtarget.h"
+
+// The paper of a test's program (StartProgram hands it in): every job goes
+// to the target in use (see PaperInUse); with none in use every print
+// dialog counts as cancelled, so that no test ever waits on one.
+class TestPaper : public PrintTarget {
+ public:
+  explicit TestPaper(DialogService& dialogs) : PrintTarget(dialogs) {}
+  PageRange ChosenPages() const override;
+
+ protected:
+  bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) override;
+  QString QueueName() const override;
+  void PrintOneSheet(const ReportSheet& sheet) override;
+  bool FinishJob() override;
+};
+
+// Puts `target` in use on the test program's paper while it lives; the one
+// in use before comes back after it.
+class PaperInUse {
+ public:
+  explicit PaperInUse(PrintTarget& target);
+  ~PaperInUse();
+  PaperInUse(const PaperInUse&) = delete;
+  PaperInUse& operator=(const PaperInUse&) = delete;
+
+ private:
+  PrintTarget* previous_;
+};
 
 // Test stand-in: answers the print dialog from a queue (a number of copies,
 // or nothing = cancelled; an empty queue answers one copy), records every
 // sheet, and when given a path also writes the sheets into that PDF file
 // through the real printer path. `queue` names the printer that the dialog
 // chooses (empty: a file, which nobody asks about); `pages` the range
-// chosen. Installs itself while it lives.
+// chosen. In use on the test program's paper while it lives; `dialogs`
+// shows what keeps a job from the printer when it is handed in directly.
 class ScriptedPrintTarget : public QtPrintTarget {
  public:
-  explicit ScriptedPrintTarget(const QString& pdfPath = QString());
-  ~ScriptedPrintTarget() override;
+  explicit ScriptedPrintTarget(DialogService& dialogs, const QString& pdfPath = QString());
   PageRange ChosenPages() const override { return pages; }
 
   void answer(std::optional<int> copies) { answers_.push_back(copies); }
@@ -36,7 +65,7 @@ class ScriptedPrintTarget : public QtPrintTarget {
   bool FinishJob() override;
 
  private:
-  PrintTarget* previous_;
+  PaperInUse inUse_{*this};
   bool toPdf_;
   std::deque<std::optional<int>> answers_;
 };

@@ -471,7 +471,7 @@ TEST_F(SettingsTest, LoadAppliesMarkerDefaultsLimitsDirectoryCheckAndUpgrade) {
     ctx.selectFirstPort = [&] { ++portResets; };
     ProgramSettings s;
     s.PortName = QStringLiteral("left over");  // every field is loaded anew
-    LoadSettings(s, ctx);
+    LoadSettings(s, ctx, dialogs);
 
     ASSERT_EQ(dialogs.shown.size(), c.boxes.size());
     for (size_t i = 0; i < c.boxes.size(); ++i) {
@@ -508,7 +508,7 @@ TEST_F(SettingsTest, UnreadableStoreLeavesTheDefaultsAndStartsAnyway) {
   int portResets = 0;
   ctx.selectFirstPort = [&] { ++portResets; };
   ProgramSettings s;
-  LoadSettings(s, ctx);
+  LoadSettings(s, ctx, dialogs);
 
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
@@ -532,7 +532,7 @@ TEST_F(SettingsTest, UnwritableStoreKeepsTheResetValuesInMemory) {
   SettingsLoadContext ctx;
   ctx.currentDirectory = cwd_.path();
   ProgramSettings s;
-  LoadSettings(s, ctx);
+  LoadSettings(s, ctx, dialogs);
 
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(S(dialogs.shown[0].text), kWarning);
@@ -541,7 +541,7 @@ TEST_F(SettingsTest, UnwritableStoreKeepsTheResetValuesInMemory) {
   EXPECT_EQ(Fields(s), ResetFields(S(cwd_.path())));
 
   ScriptedDialogs storeDialogs;
-  EXPECT_FALSE(StoreSettings(s));
+  EXPECT_FALSE(StoreSettings(s, storeDialogs));
   ASSERT_EQ(storeDialogs.shown.size(), 1u);
   EXPECT_EQ(storeDialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(storeDialogs.shown[0].text,
@@ -555,7 +555,7 @@ TEST_F(SettingsTest, StoreWritesWhatTheDialogStoresAndLoadReadsItBack) {
   SettingsLoadContext ctx;
   ctx.currentDirectory = cwd_.path();
   ProgramSettings s;
-  LoadSettings(s, ctx);  // first start
+  LoadSettings(s, ctx, dialogs);  // first start
   dialogs.shown.clear();
 
   s.StoredVersion = QStringLiteral("9.99");  // not stored
@@ -582,7 +582,7 @@ TEST_F(SettingsTest, StoreWritesWhatTheDialogStoresAndLoadReadsItBack) {
   s.MailPort = 465;
   s.MailPassword = QStringLiteral("Geh€im ÿ");
   s.MaskMailPassword = 1;
-  ASSERT_TRUE(StoreSettings(s));
+  ASSERT_TRUE(StoreSettings(s, dialogs));
   EXPECT_TRUE(dialogs.shown.empty());
 
   const Map stored = Stored();
@@ -597,7 +597,7 @@ TEST_F(SettingsTest, StoreWritesWhatTheDialogStoresAndLoadReadsItBack) {
   EXPECT_EQ(stored.at("Karteninfo Sisi"), "1");
 
   ProgramSettings back;
-  LoadSettings(back, ctx);
+  LoadSettings(back, ctx, dialogs);
   EXPECT_TRUE(dialogs.shown.empty());
   Map want = Fields(s);
   want["Version"] = "4.00";
@@ -606,7 +606,7 @@ TEST_F(SettingsTest, StoreWritesWhatTheDialogStoresAndLoadReadsItBack) {
   // An unchecked tab switch stores "0", whatever the field held before.
   s.ShowWorkshopTab = 1;
   s.ShowServiceTab = 47;
-  ASSERT_TRUE(StoreSettings(s));
+  ASSERT_TRUE(StoreSettings(s, dialogs));
   EXPECT_EQ(Stored().at("Service"), "0");
   EXPECT_EQ(Stored().at("System"), "0");
 }
@@ -623,7 +623,7 @@ TEST_F(SettingsTest, EveryTextKeepsItsCharactersThroughTheProgramAndThroughQSett
   SettingsLoadContext ctx;
   ctx.currentDirectory = cwd_.path();
   ProgramSettings s;
-  LoadSettings(s, ctx);  // first start
+  LoadSettings(s, ctx, dialogs);  // first start
   dialogs.shown.clear();
 
   s.DataDirectory = folder;
@@ -639,7 +639,7 @@ TEST_F(SettingsTest, EveryTextKeepsItsCharactersThroughTheProgramAndThroughQSett
   s.MailProvider = 3;
   s.MailPort = 587;
   s.MailPassword = QStringLiteral("Geh€im;#");
-  ASSERT_TRUE(StoreSettings(s));
+  ASSERT_TRUE(StoreSettings(s, dialogs));
   EXPECT_TRUE(dialogs.shown.empty());
   Map want = Fields(s);
   want["Version"] = "4.00";
@@ -658,7 +658,7 @@ TEST_F(SettingsTest, EveryTextKeepsItsCharactersThroughTheProgramAndThroughQSett
   {
     SCOPED_TRACE("the program loads its own file");
     ProgramSettings back;
-    LoadSettings(back, ctx);
+    LoadSettings(back, ctx, dialogs);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
     EXPECT_EQ(Fields(back), want);
   }
@@ -672,7 +672,7 @@ TEST_F(SettingsTest, EveryTextKeepsItsCharactersThroughTheProgramAndThroughQSett
       ASSERT_EQ(ini.status(), QSettings::NoError);
     }
     ProgramSettings back;
-    LoadSettings(back, ctx);
+    LoadSettings(back, ctx, dialogs);
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
     EXPECT_EQ(Fields(back), want);
     EXPECT_EQ(Stored(), stored);
@@ -710,7 +710,7 @@ TEST_F(SettingsTest, CommentsAfterValuesAreNoPartOfThem) {
   SettingsLoadContext ctx;
   ctx.currentDirectory = cwd_.path();
   ProgramSettings s;
-  LoadSettings(s, ctx);
+  LoadSettings(s, ctx, dialogs);
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
   EXPECT_EQ(s.DataDirectory, data_.path());
   EXPECT_EQ(s.ScreenSize, 3);

@@ -52,7 +52,7 @@ class DeviceCommandsTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     ASSERT_NE(MainWin(), nullptr);
     State().Settings.CommandDelay = 0;
     State().Settings.SystemInfoDelay = 0;
@@ -97,7 +97,7 @@ TEST_F(DeviceCommandsTest, TheSystemInformationFillsTheDeviceFields) {
   EXPECT_EQ(d.UserLogSize, 131072);
   EXPECT_EQ(d.MasterLogSize, 65536);
   EXPECT_EQ(d.ReadOutDate, "01.02.2023");  // not a system-information field
-  EXPECT_FALSE(MainWin()->deviceCommands().SystemInfoIncomplete());
+  EXPECT_FALSE(Commands().SystemInfoIncomplete());
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_EQ(sim.Commands(), List({"at+sysinfo"}));
 }
@@ -222,9 +222,9 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
   EXPECT_EQ(hardwareWindow->flashSerialLabel->text(), QStringLiteral("FS00012345"));
   EXPECT_EQ(hardwareWindow->flashReferenceLabel->text(), QStringLiteral("FR00000042"));
   EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("0016777216 Bytes (16 MB)"));
-  EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 16);
-  EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 16777216);
-  EXPECT_EQ(MainWin()->deviceCommands().FreeMemoryBytes(), 16777216 - 131072 - 65536);
+  EXPECT_EQ(Commands().MemorySizeMb(), 16);
+  EXPECT_EQ(Commands().TotalMemoryBytes(), 16777216);
+  EXPECT_EQ(Commands().FreeMemoryBytes(), 16777216 - 131072 - 65536);
   EXPECT_EQ(Gauge()->MaxValue(), 16777216);
   EXPECT_EQ(Gauge()->Progress(), 16777216 - 131072 - 65536);
   EXPECT_EQ(Gauge()->PercentDone(), 98);
@@ -248,7 +248,7 @@ TEST_F(DeviceCommandsTest, AnIncompleteHardwareInformationIsReportedAndNothingSh
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_FALSE(hardwareWindow->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_FALSE(MainWin()->deviceCommands().SystemInfoIncomplete());
+  EXPECT_FALSE(Commands().SystemInfoIncomplete());
   EXPECT_EQ(sim.Count("at+sysinfo"), 2);
 }
 
@@ -264,12 +264,12 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandDoesNothingWhenTheProbeFails) {
 TEST_F(DeviceCommandsTest, AMemoryBelowOneMegabyteHasAnUnknownSize) {
   HardwareInfoWith("0001048575", "0000000000", "0000000000");
   EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("Unbekannte Größe"));
-  EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 0);
+  EXPECT_EQ(Commands().MemorySizeMb(), 0);
   EXPECT_EQ(Gauge()->Progress(), 1048575);
   hardwareWindow->close();
   HardwareInfoWith("0001048576", "0000000000", "0000000000");
   EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("0001048576 Bytes (1 MB)"));
-  EXPECT_EQ(MainWin()->deviceCommands().MemorySizeMb(), 1);
+  EXPECT_EQ(Commands().MemorySizeMb(), 1);
 }
 
 TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
@@ -285,7 +285,7 @@ TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.masterLog);
     HardwareInfoWith("0000000100", "0000000030", c.masterLog);
-    EXPECT_EQ(MainWin()->deviceCommands().FreeMemoryBytes(), c.free);
+    EXPECT_EQ(Commands().FreeMemoryBytes(), c.free);
     EXPECT_EQ(Gauge()->Progress(), c.free);
     EXPECT_EQ(Gauge()->ForeColor(), c.colour);
     EXPECT_EQ(Gauge()->MaxValue(), 100);
@@ -300,7 +300,7 @@ TEST_F(DeviceCommandsTest, TheBarColourFollowsTheFreeBytes) {
 
 TEST_F(DeviceCommandsTest, MoreUsedThanThereIsMemoryKeepsTheGaugeAtZero) {
   HardwareInfoWith("0000000100", "0000000090", "0000000090");
-  EXPECT_EQ(MainWin()->deviceCommands().FreeMemoryBytes(), -80);
+  EXPECT_EQ(Commands().FreeMemoryBytes(), -80);
   EXPECT_EQ(Gauge()->Progress(), 0);
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
 }
@@ -308,7 +308,7 @@ TEST_F(DeviceCommandsTest, MoreUsedThanThereIsMemoryKeepsTheGaugeAtZero) {
 TEST_F(DeviceCommandsTest, NoMemoryGivesAnEmptyRedGauge) {
   HardwareInfoWith("0000000000", "0000000000", "0000000000");
   EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("Unbekannte Größe"));
-  EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 0);
+  EXPECT_EQ(Commands().TotalMemoryBytes(), 0);
   EXPECT_EQ(Gauge()->Progress(), 0);
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
   EXPECT_EQ(Gauge()->BackColor(), gaugecolor::White);
@@ -321,7 +321,7 @@ TEST_F(DeviceCommandsTest, ANegativeLogSizeFillsTheGaugeAndKeepsItsMaximum) {
   HardwareInfoWith("0004000000", "-000000001", "0000000100");
   EXPECT_EQ(Gauge()->MaxValue(), 1000);
   EXPECT_EQ(Gauge()->Progress(), 100);
-  EXPECT_EQ(MainWin()->deviceCommands().TotalMemoryBytes(), 1000);  // from the query before
+  EXPECT_EQ(Commands().TotalMemoryBytes(), 1000);  // from the query before
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Lime);
   EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("0004000000 Bytes (3 MB)"));
 }

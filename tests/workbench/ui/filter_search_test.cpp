@@ -55,7 +55,7 @@ class FilterSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     ASSERT_NE(MainWin(), nullptr);
     f = MainWin();
     box = Windows().searchWindow;

@@ -26,7 +26,7 @@ class HardwareInfoWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     ASSERT_NE(MainWin(), nullptr);
     hardwareWindow = Windows().hardwareInfoWindow;
     ASSERT_NE(hardwareWindow, nullptr);

@@ -71,7 +71,7 @@ class MainWindowFixture : public ::testing::Test {
  public:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs, files);
     ASSERT_NE(MainWin(), nullptr);
     f = MainWin();
     State().Settings.DataDirectory = dir.path();

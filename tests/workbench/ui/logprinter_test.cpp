@@ -9,7 +9,9 @@
 #include "tests/common/logdocument_peer.h"
 #include "tests/common/testprogram.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/scriptedfiledialogs.h"
 #include "tests/support/ui/scriptedprint.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/core/programstate.h"
 #include "workbench/ui/printlayouts.h"
 
@@ -28,10 +30,12 @@ QStringList PageTexts(const std::vector<ReportSheet>& sheets) {
 TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
   ASSERT_EQ(MainWin(), nullptr);
   ScriptedDialogs dialogs;
-  ScriptedPrintTarget target;
+  ScriptedPrintTarget target(dialogs);
+  ScriptedFileDialogs files;
   ProgramState st;
-  st.PrintTitle = QStringLiteral("Titel");
-  st.ProgramVersion = QStringLiteral("9.99");
+  programinfo::ProgramTexts texts;
+  texts.printTitle = QStringLiteral("Titel");
+  texts.version = QStringLiteral("9.99");
   st.Settings.MaxPrintPages = 10;
   LogDocument log;
   LogDocumentTestPeer(log).EntryCount = 40;
@@ -39,7 +43,7 @@ TEST(LogPrinterTest, PrintsTheRowsItIsHandedWithoutAMainWindow) {
   FrontPageLayout front;
   ListPageLayout list;
   MarkedRowsStaging staging;
-  LogPrinter printer(UiServices{dialogs, FileDialogService::instance()}, st, log, front, list, staging);
+  LogPrinter printer(UiServices{dialogs, files}, target, st, texts, log, front, list, staging);
   // Every cell names its source row and column.
   const LogPrinter::CellText cell = [](int row, int column) { return QStringLiteral("%1/%2").arg(row).arg(column); };
 

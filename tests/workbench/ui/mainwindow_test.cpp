@@ -24,6 +24,7 @@
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
+#include "workbench/core/programinfo.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     ASSERT_NE(MainWin(), nullptr);
   }
   void TearDown() override { StopProgram(); }
@@ -61,9 +62,9 @@ TEST_F(MainWindowTest, FirstStartWarnsOnceAndComesUpEmpty) {
   EXPECT_EQ(MainWin()->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik "));
   EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel2")->text(), QStringLiteral("0 Einträge"));
   EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel3")->text(), QStringLiteral("-----"));
-  EXPECT_EQ(State().ProgramVersion, QStringLiteral("4.00"));
-  EXPECT_EQ(State().ProgramDate, QStringLiteral("09.01.2023"));
-  EXPECT_EQ(State().LogHeaderCode, "997");
+  EXPECT_EQ(programinfo::kProgramVersion, QStringLiteral("4.00"));
+  EXPECT_EQ(programinfo::kProgramDate, QStringLiteral("09.01.2023"));
+  EXPECT_EQ(programinfo::kLogHeaderCode, "997");
   EXPECT_EQ(Doc().EntryCount(), 0);
   EXPECT_EQ(Control<QComboBox>(*MainWin(), "ComboBox1")->currentIndex(), 0);
   EXPECT_TRUE(Control<QWidget>(*MainWin(), "Panel2")->isHidden());

@@ -78,7 +78,7 @@ class ObjectNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     ASSERT_NE(MainWin(), nullptr);
   }
   void TearDown() override { StopProgram(); }

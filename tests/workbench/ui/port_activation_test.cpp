@@ -46,7 +46,7 @@ class PortActivationTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     ASSERT_NE(MainWin(), nullptr);
     dialogs.shown.clear();  // the first-start warning
     State().Settings.CommandDelay = 0;
@@ -160,7 +160,7 @@ TEST_F(PortActivationTest, APortNameInOtherLetterCaseCountsAsInstalled) {
 TEST_F(PortActivationTest, NoInstalledPortIsReported) {
   installed.clear();
   StopProgram();
-  StartProgram();
+  StartProgram(dialogs);
   State().Settings.CommandDelay = 0;
   MainWin()->SetDeviceCommandsEnabled(true);
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
@@ -175,7 +175,7 @@ TEST_F(PortActivationTest, NoInstalledPortIsReported) {
 TEST_F(PortActivationTest, APortListThatCannotBeReadMeansNoPort) {
   ScopedSerPortLister broken([]() -> std::vector<std::string> { throw ESerPort(23, 2); });
   StopProgram();
-  StartProgram();
+  StartProgram(dialogs);
   State().Settings.CommandDelay = 0;
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
   EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->count(), 0);
@@ -259,7 +259,7 @@ class ScriptedPortActivationTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     dialogs.shown.clear();
     State().Settings.CommandDelay = 0;
   }

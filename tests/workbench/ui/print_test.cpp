@@ -95,7 +95,7 @@ class PrintTest : public logtest::MainWindowFixture {
                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   }
 
-  ScriptedPrintTarget printer;
+  ScriptedPrintTarget printer{dialogs};
 };
 
 TEST_F(PrintTest, FortyFiveRowsPrintTheFrontPageAndTwoListPages) {
@@ -381,7 +381,7 @@ TEST_F(PrintTest, PopupMenuOffersMarkedRowsPrintFirst) {
 
 TEST_F(PrintTest, SheetsGoToPaperOnePageEach) {
   const QString pdf = PathOf(QStringLiteral("druck.pdf"));
-  ScriptedPrintTarget paper(pdf);
+  ScriptedPrintTarget paper(dialogs, pdf);
   OpenLog(45);
   Control<QToolButton>(*f, "SpeedButton6")->click();
   EXPECT_EQ(paper.sheets.size(), 3u);
@@ -570,7 +570,7 @@ TEST_F(PrintTest, ChosenPagesWithoutAnySheetOfTheJobAreReported) {
 
 TEST(PrintTargetTest, AFileThatCannotBeWrittenIsReportedOnce) {
   ScriptedDialogs dialogs;
-  QtPrintTarget target(QStringLiteral("/nonexistent-folder/blatt.pdf"));
+  QtPrintTarget target(dialogs, QStringLiteral("/nonexistent-folder/blatt.pdf"));
   int copies = 1;
   ASSERT_TRUE(target.ChoosePrinter(copies, QStringLiteral("blatt"), nullptr));
   ReportSheet sheet;
@@ -583,11 +583,10 @@ TEST(PrintTargetTest, AFileThatCannotBeWrittenIsReportedOnce) {
 // The real print dialog and the real print target, as the program has them.
 
 // The print target of the program, recording the page text of each sheet it
-// puts on paper. Installs itself while it lives.
+// puts on paper. In use on the test program's paper while it lives.
 class RecordingPrintTarget : public QtPrintTarget {
  public:
-  RecordingPrintTarget() : previous_(PrintTarget::setInstance(this)) {}
-  ~RecordingPrintTarget() override { PrintTarget::setInstance(previous_); }
+  explicit RecordingPrintTarget(DialogService& dialogs) : QtPrintTarget(dialogs) {}
   QStringList pages;
 
  protected:
@@ -599,7 +598,7 @@ class RecordingPrintTarget : public QtPrintTarget {
   }
 
  private:
-  PrintTarget* previous_;
+  PaperInUse inUse_{*this};
 };
 
 // What the user chooses under "Seiten" in the print dialog.
@@ -736,7 +735,7 @@ class PrintDialogTest : public logtest::MainWindowFixture {
     user.Done();
   }
 
-  RecordingPrintTarget printer;
+  RecordingPrintTarget printer{dialogs};
   PrintDialogUser user;
 };
 

@@ -114,7 +114,7 @@ void Keep(const ReportSheet& sheet, const char* name) {
 
 class PrintLayoutTest : public logtest::MainWindowFixture {
  protected:
-  ScriptedPrintTarget printer;
+  ScriptedPrintTarget printer{dialogs};
 };
 
 TEST_F(PrintLayoutTest, ListPageDrawsHeadRowsAndCellsInPlace) {
@@ -189,7 +189,8 @@ std::vector<QSizeF> PdfPageBoxes(const QString& path) {
 TEST(PrintTargetTest, PdfTargetPrintsOneA4PagePerSheet) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("blatt.pdf"));
-  QtPrintTarget target(pdf, 2);
+  ScriptedDialogs dialogs;
+  QtPrintTarget target(dialogs, pdf, 2);
   int copies = 1;
   ASSERT_TRUE(target.ChoosePrinter(copies, QStringLiteral("blatt"), nullptr));
   EXPECT_EQ(copies, 2);
@@ -289,7 +290,7 @@ class FileInformationTest : public logtest::MainWindowFixture {
   static QString ValueOf(const ReportSheet& s, const char* caption) {
     return s.field(FileInfoSheetLayout::ValueFieldName(QString::fromUtf8(caption)))->text;
   }
-  ScriptedPrintTarget printer;
+  ScriptedPrintTarget printer{dialogs};
 };
 
 TEST_F(FileInformationTest, ShowsTheHeaderOfTheOpenedFile) {

@@ -37,6 +37,7 @@
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedfiledialogs.h"
 #include "tests/workbench/ui/log_fixture.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/passworddialog.h"
 #include "workbench/ui/readoutwindow.h"
@@ -88,7 +89,7 @@ class ReadOutTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(pty.ok());
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs, files);
     ASSERT_NE(MainWin(), nullptr);
     ProgramSettings& s = State().Settings;
     s.CommandDelay = 0;
@@ -157,7 +158,7 @@ class ReadOutTest : public ::testing::Test {
 
   std::string ExpectedHeader(char logType) const {
     const DeviceFields& d = Doc().Device();
-    return "997KVM-File - Do not Edit!   0" + cp1252::FromQString(State().ProgramVersion) + "4711" + "V 4.12" +
+    return "997KVM-File - Do not Edit!   0" + cp1252::FromQString(programinfo::kProgramVersion) + "4711" + "V 4.12" +
            d.ReadOutDate + d.ReadOutTime + "FS00012345" + "0016777216" + d.UserLogSizeText + d.MasterLogSizeText +
            "FR00000042" + logType;
   }
@@ -593,7 +594,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
 
     ASSERT_TRUE(TakesItsPortBack());
     dialogs.shown.clear();
-    EXPECT_TRUE(MainWin()->deviceCommands().Probe());
+    EXPECT_TRUE(Commands().Probe());
     EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
     // Everything before the probe has come too: one ESC.
     EXPECT_EQ(EscapesReceived(), 1);

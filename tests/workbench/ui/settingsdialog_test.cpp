@@ -150,7 +150,7 @@ class SettingsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QFile::remove(SettingsStore::filePath());
-    StartProgram();
+    StartProgram(dialogs);
     ASSERT_NE(MainWin(), nullptr);
     dlg = Windows().settingsDialog;
     ASSERT_NE(dlg, nullptr);
@@ -434,7 +434,6 @@ TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
 
 TEST_F(SettingsDialogTest, ReadOutSizeAndDecoderFollowOk) {
   S().HideCardNumber = 0;
-  State().Decoder.HideCardNumber = 0;
   Open();
   Shows<QComboBox>(*dlg, &ProgramSettings::ReadOutLimitKb)
       ->setCurrentIndex(Shows<QComboBox>(*dlg, &ProgramSettings::ReadOutLimitKb)->findText(QStringLiteral("500")));
@@ -442,7 +441,7 @@ TEST_F(SettingsDialogTest, ReadOutSizeAndDecoderFollowOk) {
   OkButton(*dlg)->click();
   EXPECT_EQ(S().ReadOutLimitBytes, 500 * 1024);
   EXPECT_EQ(Stored("Data 2"), QStringLiteral("500"));
-  EXPECT_EQ(State().Decoder.HideCardNumber, 1);
+  EXPECT_EQ(S().HideCardNumber, 1);  // the grid's decoder reads it from the settings
 }
 
 TEST_F(SettingsDialogTest, AbbrechenStoresNothingAndChangesNoSetting) {
