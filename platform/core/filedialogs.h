@@ -19,11 +19,4 @@ class FileDialogService {
   virtual ~FileDialogService() = default;
   // The chosen path, or empty when the user cancelled.
   virtual QString choose(const FileDialogRequest& request, QWidget* parent = nullptr) = 0;
-
-  // The service installed last. The program reads it nowhere: a window is
-  // handed its service (UiServices). Kept only for callers from outside
-  // the program that still install one.
-  static FileDialogService& instance();
-  // Installs `service` (nullptr: none) and returns the one installed before.
-  static FileDialogService* setInstance(FileDialogService* service);
 };
