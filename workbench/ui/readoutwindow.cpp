@@ -360,7 +360,6 @@ void ReadOutWindow::onCancel() {
 }
 
 void ReadOutWindow::AdoptReadData() {
-  const ProgramState& st = state_;
   if (log_.ReceiveLines().empty()) {
     ShowMessage(MsgKind::Error, kNoRecord, MsgButtons::Ok, &mainWindow_);
     return;
