@@ -25,7 +25,7 @@ struct HardwareFigures {
   QString firmwareVersion;
   QString flashSerial;
   QString flashReference;
-  QString memorySizeText;   // the memory in bytes, as the controller gave it
+  QString memorySizeText;    // the memory in bytes, as the controller gave it
   int32_t memorySizeMb = 0;  // 0 or less: the size is unknown
   // False when a log size was negative: the gauge then shows a full bar of
   // its last maximum.
