@@ -97,6 +97,9 @@ class PrintTarget {
   bool EndJob();
 
  protected:
+  // The tests' paper hands each job on to another target through these hooks.
+  friend class TestPaper;
+
   // The dialog itself; false when cancelled.
   virtual bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) = 0;
   // The printer queue of the current job; empty when it goes into a file.

@@ -11,14 +11,27 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "workbench/ui/progressgauge.h"
 
 namespace {
 
+const QString kUnknownSize = QStringLiteral("Unbekannte Größe");
+
 // A log size for the memory message ("0 Bytes" when 0).
 QString SizeText(int64_t bytes) { return QString::number(bytes) + QStringLiteral(" Bytes"); }
+
+// The gauge's bar colour for a number of free bytes, tested in order, a
+// later match overriding an earlier one; exactly 40 keeps `current`.
+QColor FreeMemoryColor(int32_t freeBytes, QColor current) {
+  if (freeBytes >= 41) current = gaugecolor::Lime;
+  if (freeBytes < 40) current = gaugecolor::Yellow;
+  if (freeBytes < 20) current = gaugecolor::Fuchsia;
+  if (freeBytes < 10) current = gaugecolor::Red;
+  return current;
+}
 
 }  // namespace
 
@@ -41,35 +54,35 @@ HardwareInfoWindow::HardwareInfoWindow(const UiServices& services, const LogDocu
     fields->addWidget(value, row, 1);
     return value;
   };
-  serialNumberLabel = addRow(0, "Serien Nr.:", "Label4");
-  firmwareVersionLabel = addRow(1, "Firmwareversion:", "Label5");
-  flashSerialLabel = addRow(2, "Flashserial.:", "Label7");
-  flashReferenceLabel = addRow(3, "Flash Referenz:", "Label9");
-  memorySizeLabel = addRow(4, "Speichergröße:", "Label11");
+  serialNumberLabel_ = addRow(0, "Serien Nr.:", "Label4");
+  firmwareVersionLabel_ = addRow(1, "Firmwareversion:", "Label5");
+  flashSerialLabel_ = addRow(2, "Flashserial.:", "Label7");
+  flashReferenceLabel_ = addRow(3, "Flash Referenz:", "Label9");
+  memorySizeLabel_ = addRow(4, "Speichergröße:", "Label11");
   fields->addWidget(new QLabel(QStringLiteral("Freier Speicherplatz:"), this), 5, 0);
-  freeMemoryGauge = new ProgressGauge(this);
-  freeMemoryGauge->setObjectName(QStringLiteral("Gauge1"));
-  freeMemoryGauge->SetForeColor(gaugecolor::Green);
-  freeMemoryGauge->SetBackColor(gaugecolor::White);
-  fields->addWidget(freeMemoryGauge, 5, 1);
-  flashSerialLabel->installEventFilter(this);
+  freeMemoryGauge_ = new ProgressGauge(this);
+  freeMemoryGauge_->setObjectName(QStringLiteral("Gauge1"));
+  freeMemoryGauge_->SetForeColor(gaugecolor::Green);
+  freeMemoryGauge_->SetBackColor(gaugecolor::White);
+  fields->addWidget(freeMemoryGauge_, 5, 1);
+  flashSerialLabel_->installEventFilter(this);
 
-  driveImage = new QLabel(this);
-  driveImage->setObjectName(QStringLiteral("Image1"));
-  driveImage->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(48, 48));
-  driveImage->setAlignment(Qt::AlignTop | Qt::AlignRight);
+  driveImage_ = new QLabel(this);
+  driveImage_->setObjectName(QStringLiteral("Image1"));
+  driveImage_->setPixmap(style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(48, 48));
+  driveImage_->setAlignment(Qt::AlignTop | Qt::AlignRight);
 
-  closeButton = new QPushButton(QStringLiteral("Schließen"), this);
-  closeButton->setObjectName(QStringLiteral("Button1"));
-  closeButton->installEventFilter(this);
-  connect(closeButton, &QPushButton::clicked, this, [this] { onCloseButton(); });
+  closeButton_ = new QPushButton(QStringLiteral("Schließen"), this);
+  closeButton_->setObjectName(QStringLiteral("Button1"));
+  closeButton_->installEventFilter(this);
+  connect(closeButton_, &QPushButton::clicked, this, [this] { onCloseButton(); });
 
   auto* top = new QHBoxLayout;
   top->addLayout(fields, 1);
-  top->addWidget(driveImage, 0, Qt::AlignTop);
+  top->addWidget(driveImage_, 0, Qt::AlignTop);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(closeButton);
+  buttons->addWidget(closeButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addStretch(1);
@@ -77,16 +90,45 @@ HardwareInfoWindow::HardwareInfoWindow(const UiServices& services, const LogDocu
   resize(440, 250);
 }
 
+void HardwareInfoWindow::ShowFigures(const HardwareFigures& figures) {
+  serialNumberLabel_->setText(figures.deviceSerial);
+  firmwareVersionLabel_->setText(figures.firmwareVersion);
+  flashSerialLabel_->setText(figures.flashSerial);
+  flashReferenceLabel_->setText(figures.flashReference);
+
+  ProgressGauge* gauge = freeMemoryGauge_;
+  if (figures.memorySizeMb <= 0) {
+    memorySizeLabel_->setText(kUnknownSize);
+    gauge->SetProgress(0);
+    gauge->SetBackColor(gaugecolor::Red);
+  } else {
+    memorySizeLabel_->setText(figures.memorySizeText + QStringLiteral(" Bytes (") +
+                              QString::number(figures.memorySizeMb) + QStringLiteral(" MB)"));
+  }
+  if (!figures.logSizesKnown) {
+    gauge->SetProgress(100);
+  } else {
+    gauge->SetMaxValue(bytes::ClampToInt32(figures.totalMemoryBytes));
+    gauge->SetProgress(figures.freeMemoryBytes);
+    gauge->SetBackColor(gaugecolor::White);
+  }
+  gauge->SetForeColor(FreeMemoryColor(gauge->Progress(), gauge->ForeColor()));
+  if (figures.totalMemoryBytes == 0) {
+    gauge->SetProgress(0);
+    gauge->SetForeColor(gaugecolor::Red);
+  }
+}
+
 // Closing resets the window and gives the main window back (onClose).
 void HardwareInfoWindow::onCloseButton() { close(); }
 
 void HardwareInfoWindow::onClose() {
   memoryMessageShown_ = false;
-  serialNumberLabel->clear();
-  firmwareVersionLabel->clear();
-  memorySizeLabel->clear();
-  freeMemoryGauge->SetProgress(0);
-  freeMemoryGauge->SetBackColor(gaugecolor::White);
+  serialNumberLabel_->clear();
+  firmwareVersionLabel_->clear();
+  memorySizeLabel_->clear();
+  freeMemoryGauge_->SetProgress(0);
+  freeMemoryGauge_->SetBackColor(gaugecolor::White);
   mainWindow_.setEnabled(true);
   mainWindow_.show();
   mainWindow_.raise();
@@ -123,7 +165,7 @@ bool HardwareInfoWindow::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::KeyPress) {
     auto* ke = static_cast<QKeyEvent*>(e);
     if (onKeyDown(ke->key(), ke->modifiers())) return true;
-  } else if (e->type() == QEvent::MouseButtonDblClick && watched == flashSerialLabel) {
+  } else if (e->type() == QEvent::MouseButtonDblClick && watched == flashSerialLabel_) {
     onFlashSerialDoubleClicked();
     return true;
   }

@@ -2,14 +2,11 @@
 // DeviceCommands; here their results go into the log header document_.Device() and
 // into the windows.
 #include <QAction>
-#include <QLabel>
 #include <QToolButton>
-#include <algorithm>
 
 #include "controller/core/commandchannel.h"
 #include "controller/core/devicecommands.h"
 #include "controller/ui/serviceterminal.h"
-#include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "platform/ui/companionwindow.h"
@@ -17,13 +14,11 @@
 #include "serialport/ui/guardserport.h"
 #include "workbench/ui/hardwareinfo.h"
 #include "workbench/ui/mainwindow.h"
-#include "workbench/ui/progressgauge.h"
 
 namespace {
 
 const QString kHardwareInfoIncomplete =
     QStringLiteral("Hardwareinformation nicht vollständig,\rVorgang wurde abbgebrochen!");
-const QString kUnknownSize = QStringLiteral("Unbekannte Größe");
 
 // The text fields of a system information into the device fields.
 void CopyTexts(DeviceFields& d, const controller::SystemInfoFields& f) {
@@ -34,16 +29,6 @@ void CopyTexts(DeviceFields& d, const controller::SystemInfoFields& f) {
   d.UserLogSizeText = f.UserLogSizeText;
   d.MasterLogSizeText = f.MasterLogSizeText;
   d.FlashReference = f.FlashReference;
-}
-
-// The gauge's bar colour for a number of free bytes, tested in order, a
-// later match overriding an earlier one; exactly 40 keeps `current`.
-QColor FreeMemoryColor(int32_t freeBytes, QColor current) {
-  if (freeBytes >= 41) current = gaugecolor::Lime;
-  if (freeBytes < 40) current = gaugecolor::Yellow;
-  if (freeBytes < 20) current = gaugecolor::Fuchsia;
-  if (freeBytes < 10) current = gaugecolor::Red;
-  return current;
 }
 
 }  // namespace
@@ -92,36 +77,19 @@ void MainWindow::onHardwareInfo() {
     return;
   }
 
-  auto* hardwareWindow = windows_.hardwareInfoWindow;
-  if (hardwareWindow) {
+  if (auto* hardwareWindow = windows_.hardwareInfoWindow) {
     const controller::SystemInfoFields& d = device.SystemInfo();
-    hardwareWindow->serialNumberLabel->setText(cp1252::ToQString(d.DeviceSerial));
-    hardwareWindow->firmwareVersionLabel->setText(cp1252::ToQString(d.FirmwareVersion));
-    hardwareWindow->flashSerialLabel->setText(cp1252::ToQString(d.FlashSerial));
-    hardwareWindow->flashReferenceLabel->setText(cp1252::ToQString(d.FlashReference));
-
-    const bool logSizesKnown = device.UpdateMemoryFigures();
-    ProgressGauge* gauge = hardwareWindow->freeMemoryGauge;
-    if (device.MemorySizeMb() <= 0) {
-      hardwareWindow->memorySizeLabel->setText(kUnknownSize);
-      gauge->SetProgress(0);
-      gauge->SetBackColor(gaugecolor::Red);
-    } else {
-      hardwareWindow->memorySizeLabel->setText(cp1252::ToQString(d.MemorySizeText) + QStringLiteral(" Bytes (") +
-                                               QString::number(device.MemorySizeMb()) + QStringLiteral(" MB)"));
-    }
-    if (!logSizesKnown) {
-      gauge->SetProgress(100);
-    } else {
-      gauge->SetMaxValue(bytes::ClampToInt32(device.TotalMemoryBytes()));
-      gauge->SetProgress(device.FreeMemoryBytes());
-      gauge->SetBackColor(gaugecolor::White);
-    }
-    gauge->SetForeColor(FreeMemoryColor(gauge->Progress(), gauge->ForeColor()));
-    if (device.TotalMemoryBytes() == 0) {
-      gauge->SetProgress(0);
-      gauge->SetForeColor(gaugecolor::Red);
-    }
+    HardwareFigures figures;
+    figures.deviceSerial = cp1252::ToQString(d.DeviceSerial);
+    figures.firmwareVersion = cp1252::ToQString(d.FirmwareVersion);
+    figures.flashSerial = cp1252::ToQString(d.FlashSerial);
+    figures.flashReference = cp1252::ToQString(d.FlashReference);
+    figures.memorySizeText = cp1252::ToQString(d.MemorySizeText);
+    figures.logSizesKnown = device.UpdateMemoryFigures();
+    figures.memorySizeMb = device.MemorySizeMb();
+    figures.totalMemoryBytes = device.TotalMemoryBytes();
+    figures.freeMemoryBytes = device.FreeMemoryBytes();
+    hardwareWindow->ShowFigures(figures);
   }
 
   controller::ProcessMessages();

@@ -52,12 +52,8 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
   // The read-out port: the command port's line settings, but a one-byte
   // read ends as soon as a byte came or after 200 ms.
   const TSerPort& ReadPort() const { return *readPort_; }
-  // The size query and the reading, on the read-out port.
-  readout::LogReadOut& Reader() { return *reader_; }
   // The log the next "Start" reads.
   ReadOutMode Mode() const { return mode_; }
-  // Key chords; true when the key was used (Ctrl+Shift+P: password gate).
-  bool onKeyDown(int key, Qt::KeyboardModifiers shift);
 
  signals:
   // The records read became the current log (its raw lines, a header in
@@ -70,6 +66,12 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  friend struct ReadOutWindowTestPeer;
+
+  // The size query and the reading, on the read-out port.
+  readout::LogReadOut& Reader() { return *reader_; }
+  // Key chords; true when the key was used (Ctrl+Shift+P: password gate).
+  bool onKeyDown(int key, Qt::KeyboardModifiers shift);
   // Prepares a read-out; runs when the window is shown (not when the
   // password gate closes over it).
   void onActivate();

@@ -9,31 +9,21 @@ PrintTarget*& InUse() {
   return target;
 }
 
-// Reaches the hooks of the target in use, which a target keeps to itself.
-struct Hooks : PrintTarget {
-  static bool Choose(PrintTarget& t, int& copies, const QString& jobTitle, QWidget* parent) {
-    return (t.*&Hooks::ChooseDestination)(copies, jobTitle, parent);
-  }
-  static QString Queue(const PrintTarget& t) { return (t.*&Hooks::QueueName)(); }
-  static void Print(PrintTarget& t, const ReportSheet& sheet) { (t.*&Hooks::PrintOneSheet)(sheet); }
-  static bool Finish(PrintTarget& t) { return (t.*&Hooks::FinishJob)(); }
-};
-
 }  // namespace
 
 PageRange TestPaper::ChosenPages() const { return InUse() ? InUse()->ChosenPages() : PageRange(); }
 
 bool TestPaper::ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) {
-  return InUse() && Hooks::Choose(*InUse(), copies, jobTitle, parent);
+  return InUse() && InUse()->ChooseDestination(copies, jobTitle, parent);
 }
 
-QString TestPaper::QueueName() const { return InUse() ? Hooks::Queue(*InUse()) : QString(); }
+QString TestPaper::QueueName() const { return InUse() ? InUse()->QueueName() : QString(); }
 
 void TestPaper::PrintOneSheet(const ReportSheet& sheet) {
-  if (InUse()) Hooks::Print(*InUse(), sheet);
+  if (InUse()) InUse()->PrintOneSheet(sheet);
 }
 
-bool TestPaper::FinishJob() { return !InUse() || Hooks::Finish(*InUse()); }
+bool TestPaper::FinishJob() { return !InUse() || InUse()->FinishJob(); }
 
 PaperInUse::PaperInUse(PrintTarget& target) : previous_(std::exchange(InUse(), &target)) {}
 

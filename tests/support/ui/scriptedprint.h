@@ -12,6 +12,7 @@
 // The paper of a test's program (StartProgram hands it in): every job goes
 // to the target in use (see PaperInUse); with none in use every print
 // dialog counts as cancelled, so that no test ever waits on one.
+// It reaches the hooks of the target in use as PrintTarget's friend.
 class TestPaper : public PrintTarget {
  public:
   explicit TestPaper(DialogService& dialogs) : PrintTarget(dialogs) {}

@@ -71,7 +71,9 @@ class DeviceCommandsTest : public ::testing::Test {
     sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
     Control<QToolButton>(*MainWin(), "SpeedButton11")->click();
   }
-  ProgressGauge* Gauge() const { return hardwareWindow->freeMemoryGauge; }
+  // The hardware window's controls, by their object names.
+  QLabel* HardwareLabel(const char* name) const { return Control<QLabel>(*hardwareWindow, QString::fromLatin1(name)); }
+  ProgressGauge* Gauge() const { return Control<ProgressGauge>(*hardwareWindow, QStringLiteral("Gauge1")); }
 
   testutil::RealTimeScope realTime;  // first: the line's threads inherit it
   testutil::PtyPair pty;
@@ -217,11 +219,11 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandFillsAndShowsTheHardwareWindow) {
   EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+sysinfo"}));
   ASSERT_TRUE(hardwareWindow->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
-  EXPECT_EQ(hardwareWindow->serialNumberLabel->text(), QStringLiteral("4711"));
-  EXPECT_EQ(hardwareWindow->firmwareVersionLabel->text(), QStringLiteral("V 4.12"));
-  EXPECT_EQ(hardwareWindow->flashSerialLabel->text(), QStringLiteral("FS00012345"));
-  EXPECT_EQ(hardwareWindow->flashReferenceLabel->text(), QStringLiteral("FR00000042"));
-  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("0016777216 Bytes (16 MB)"));
+  EXPECT_EQ(HardwareLabel("Label4")->text(), QStringLiteral("4711"));
+  EXPECT_EQ(HardwareLabel("Label5")->text(), QStringLiteral("V 4.12"));
+  EXPECT_EQ(HardwareLabel("Label7")->text(), QStringLiteral("FS00012345"));
+  EXPECT_EQ(HardwareLabel("Label9")->text(), QStringLiteral("FR00000042"));
+  EXPECT_EQ(HardwareLabel("Label11")->text(), QStringLiteral("0016777216 Bytes (16 MB)"));
   EXPECT_EQ(Commands().MemorySizeMb(), 16);
   EXPECT_EQ(Commands().TotalMemoryBytes(), 16777216);
   EXPECT_EQ(Commands().FreeMemoryBytes(), 16777216 - 131072 - 65536);
@@ -263,12 +265,12 @@ TEST_F(DeviceCommandsTest, TheHardwareCommandDoesNothingWhenTheProbeFails) {
 
 TEST_F(DeviceCommandsTest, AMemoryBelowOneMegabyteHasAnUnknownSize) {
   HardwareInfoWith("0001048575", "0000000000", "0000000000");
-  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("Unbekannte Größe"));
+  EXPECT_EQ(HardwareLabel("Label11")->text(), QStringLiteral("Unbekannte Größe"));
   EXPECT_EQ(Commands().MemorySizeMb(), 0);
   EXPECT_EQ(Gauge()->Progress(), 1048575);
   hardwareWindow->close();
   HardwareInfoWith("0001048576", "0000000000", "0000000000");
-  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("0001048576 Bytes (1 MB)"));
+  EXPECT_EQ(HardwareLabel("Label11")->text(), QStringLiteral("0001048576 Bytes (1 MB)"));
   EXPECT_EQ(Commands().MemorySizeMb(), 1);
 }
 
@@ -307,7 +309,7 @@ TEST_F(DeviceCommandsTest, MoreUsedThanThereIsMemoryKeepsTheGaugeAtZero) {
 
 TEST_F(DeviceCommandsTest, NoMemoryGivesAnEmptyRedGauge) {
   HardwareInfoWith("0000000000", "0000000000", "0000000000");
-  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("Unbekannte Größe"));
+  EXPECT_EQ(HardwareLabel("Label11")->text(), QStringLiteral("Unbekannte Größe"));
   EXPECT_EQ(Commands().TotalMemoryBytes(), 0);
   EXPECT_EQ(Gauge()->Progress(), 0);
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Red);
@@ -323,7 +325,7 @@ TEST_F(DeviceCommandsTest, ANegativeLogSizeFillsTheGaugeAndKeepsItsMaximum) {
   EXPECT_EQ(Gauge()->Progress(), 100);
   EXPECT_EQ(Commands().TotalMemoryBytes(), 1000);  // from the query before
   EXPECT_EQ(Gauge()->ForeColor(), gaugecolor::Lime);
-  EXPECT_EQ(hardwareWindow->memorySizeLabel->text(), QStringLiteral("0004000000 Bytes (3 MB)"));
+  EXPECT_EQ(HardwareLabel("Label11")->text(), QStringLiteral("0004000000 Bytes (3 MB)"));
 }
 
 // --- port failures ----------------------------------------------------------------------------------------

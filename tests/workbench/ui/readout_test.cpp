@@ -32,6 +32,7 @@
 #include "tests/common/controllersim.h"
 #include "tests/common/controls.h"
 #include "tests/common/ptypair.h"
+#include "tests/common/readoutwindow_peer.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
@@ -46,6 +47,7 @@ namespace {
 
 using testutil::ControllerSim;
 using Manner = ControllerSim::Manner;
+using Peer = ReadOutWindowTestPeer;
 
 const QString kConnectionLost = QStringLiteral("Verbindung unterbrochen!");
 const QString kAskAdopt = QStringLiteral("Die Datenübertragung wurde abgebrochen,\rausgelesene Daten übernehmen?");
@@ -152,7 +154,7 @@ class ReadOutTest : public ::testing::Test {
       testutil::Control<QPushButton>(*passwordGate, "OKBtn")->click();
     });
     QTimer::singleShot(10000, passwordGate, [this] { passwordGate->close(); });  // never hang
-    EXPECT_TRUE(readOut->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_TRUE(Peer(*readOut).KeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
     EXPECT_FALSE(passwordGate->isVisible());
   }
 
@@ -192,8 +194,8 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
   EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"at", "at+company", "at+sysinfo", "at+logsize 1",
                                                       "at+logtype " + std::to_string(bytes.size())}));
-  EXPECT_EQ(readOut->Reader().ReceivedByteCount(), static_cast<int32_t>(bytes.size()) - 1);
-  EXPECT_GE(readOut->Reader().EmptyReadCount(), 1);  // the NUL byte
+  EXPECT_EQ(Peer(*readOut).Reader().ReceivedByteCount(), static_cast<int32_t>(bytes.size()) - 1);
+  EXPECT_GE(Peer(*readOut).Reader().EmptyReadCount(), 1);  // the NUL byte
   EXPECT_EQ(testutil::Control<QLabel>(*readOut, "Label5")->text(), QStringLiteral("(Datensatz Nr.: 6)"));
 
   const DeviceFields& d = Doc().Device();
@@ -292,12 +294,13 @@ TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
     QCoreApplication::sendEvent(passwordGate, &escape);
   });
   QTimer::singleShot(10000, passwordGate, [this] { passwordGate->close(); });  // never hang
-  readOut->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  QKeyEvent chord(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+  QCoreApplication::sendEvent(readOut, &chord);
   EXPECT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::MasterLog);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(readOut->isVisible());
   // Ctrl+Alt+Shift+P is not the chord.
-  EXPECT_FALSE(readOut->onKeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
+  EXPECT_FALSE(Peer(*readOut).KeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
   testutil::Control<QPushButton>(*readOut, "Button3")->click();
 }
 
@@ -311,7 +314,7 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     // Two records, then the controller is still busy; the full log would be larger.
     UserLog(Framed(entries), 4000);
     sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-    When([this] { return readOut->Reader().RecordCount() >= 2; }, [this] { testutil::Control<QPushButton>(*readOut, "Button3")->click(); });
+    When([this] { return Peer(*readOut).Reader().RecordCount() >= 2; }, [this] { testutil::Control<QPushButton>(*readOut, "Button3")->click(); });
     dialogs.answer(keep ? MsgResult::Yes : MsgResult::No);
     ReadOut();
 
@@ -341,8 +344,8 @@ TEST_F(ReadOutTest, ASilentControllerEndsTheReadingAndKeepsWhatCame) {
                                                                             "partial"));
   ReadOut();
   EXPECT_EQ(dialogs.texts(), QStringList{kConnectionLost});
-  EXPECT_TRUE(readOut->Reader().ConnectionLost());
-  EXPECT_GE(readOut->Reader().IdleTicks(), readout::kIdleTickLimit);
+  EXPECT_TRUE(Peer(*readOut).Reader().ConnectionLost());
+  EXPECT_GE(Peer(*readOut).Reader().IdleTicks(), readout::kIdleTickLimit);
   EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
   EXPECT_TRUE(Doc().Unsaved());
   EXPECT_FALSE(readOut->isVisible());
@@ -353,7 +356,7 @@ TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
   const logtest::TextLines entries = logtest::Entries();
   UserLog(Framed(entries), 4000);
   sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-  When([this] { return readOut->Reader().RecordCount() >= 2; }, [this] { sim.Hangup(); });
+  When([this] { return Peer(*readOut).Reader().RecordCount() >= 2; }, [this] { sim.Hangup(); });
   ReadOut();
   ASSERT_FALSE(dialogs.shown.empty());
   EXPECT_EQ(dialogs.shown[0].text, kConnectionLost);
@@ -413,7 +416,7 @@ TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
   UserLog(Framed({logtest::Entries()[0]}), 200000);
   State().Settings.ReadOutLimitBytes = int64_t{150} * 1024;
   State().Settings.ShowLogByteCount = 1;
-  When([this] { return readOut->Reader().RecordCount() >= 1; }, [this] { testutil::Control<QPushButton>(*readOut, "Button3")->click(); });
+  When([this] { return Peer(*readOut).Reader().RecordCount() >= 1; }, [this] { testutil::Control<QPushButton>(*readOut, "Button3")->click(); });
   dialogs.answer(MsgResult::Ok);
   dialogs.answer(MsgResult::No);
   ReadOut();
@@ -437,7 +440,7 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
   testutil::Control<QSpinBox>(*readOut, "SpinEdit2")->setValue(300);
   testutil::Control<QPushButton>(*readOut, "Button1")->click();
   EXPECT_EQ(sim.Commands().back(), "at+logtype 900");
-  EXPECT_EQ(readOut->Reader().ReceivedByteCount(), 200);
+  EXPECT_EQ(Peer(*readOut).Reader().ReceivedByteCount(), 200);
   EXPECT_TRUE(sim.WaitForReceived("at+logtype 900\r\n\x1b\x1b", 5000)) << testing::PrintToString(sim.Received());
   EXPECT_FALSE(readOut->isVisible());
 }
@@ -520,7 +523,7 @@ TEST_F(ReadOutTest, ABoxReadSlowlyDoesNotCutTheReadOut) {
     dialogs.holdMs = 0;
     EXPECT_EQ(dialogs.texts(), QStringList{c.box});
     EXPECT_EQ(sim.Count("at+logtype"), 1);
-    EXPECT_FALSE(readOut->Reader().ConnectionLost());
+    EXPECT_FALSE(Peer(*readOut).Reader().ConnectionLost());
     ASSERT_EQ(Doc().RawLines().size(), records.size() + 1);
     EXPECT_EQ(Doc().RawLines()[8], records[7]);
     EXPECT_TRUE(Doc().Unsaved());
@@ -584,7 +587,7 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     sim.SetLineRate(115200);
     sim.ClearReceived();
     dialogs.shown.clear();
-    When([this] { return readOut->Reader().RecordCount() >= 3; }, [this, &c] { c.end(readOut); });
+    When([this] { return Peer(*readOut).Reader().RecordCount() >= 3; }, [this, &c] { c.end(readOut); });
     dialogs.answer(MsgResult::Yes);
     ReadOut();
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});

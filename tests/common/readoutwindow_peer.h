@@ -1,0 +1,16 @@
+#pragma once
+// What a read-out window keeps to itself, for the tests that look behind
+// the window: the reader's counters and a key chord handler's own answer
+// (whether it used the key), which no event sent to the window tells.
+
+#include "workbench/ui/readoutwindow.h"
+
+struct ReadOutWindowTestPeer {
+  explicit ReadOutWindowTestPeer(ReadOutWindow& w) : window(w) {}
+  // The size query and the reading, on the read-out port.
+  readout::LogReadOut& Reader() { return window.Reader(); }
+  // The key chords; true when the key was used.
+  bool KeyDown(int key, Qt::KeyboardModifiers shift) { return window.onKeyDown(key, shift); }
+
+  ReadOutWindow& window;
+};
