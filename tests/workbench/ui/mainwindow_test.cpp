@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,6 +49,11 @@ class MainWindowTest : public ::testing::Test {
     SettingsStore s(kSettingsKeyPath);
     s.writeString(name, value);
     s.flush();
+  }
+  // The user presses `key` with `shift` in the main window (on the entry grid).
+  static void PressKey(int key, Qt::KeyboardModifiers shift) {
+    QKeyEvent press(QEvent::KeyPress, key, shift);
+    QApplication::sendEvent(Control<QTableView>(*MainWin(), "StringGrid1"), &press);
   }
   static QStringList MenuTexts(QMenu* m) {
     QStringList out;
@@ -201,10 +208,10 @@ TEST_F(MainWindowTest, SettingsCommandDisablesMainUntilTheDialogCloses) {
 
 TEST_F(MainWindowTest, KeyChordsNeedTheirConditions) {
   // Shift+Alt+Ctrl+D with no log file does nothing.
-  MainPeer().onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  PressKey(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_FALSE(Windows().fileInfoWindow->isVisible());
   // Shift+Ctrl+F3 shows the memory view and leaves the main window enabled.
-  MainPeer().onKeyDown(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
+  PressKey(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_TRUE(Windows().memoryView->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
   // Ctrl+F3 alone is no chord.

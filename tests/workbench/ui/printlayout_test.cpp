@@ -311,7 +311,7 @@ TEST_F(FileInformationTest, ShowsTheHeaderOfTheOpenedFile) {
 
 TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
   // Without a file the chord does nothing.
-  MainWindowTestPeer(*f).onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  PressKey(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_FALSE(Window()->isVisible());
   OpenSample();
   bool shown = false;
@@ -319,7 +319,7 @@ TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
     shown = Window()->isVisible();
     Window()->closeButton->click();
   });
-  MainWindowTestPeer(*f).onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  PressKey(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_TRUE(shown);
 }
 
