@@ -32,6 +32,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTableView>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -295,7 +296,7 @@ void BM_PeakMemory(benchmark::State& state) {
     ResetPeak();
     const double before = StatusMb("VmRSS:");
     fileDialogs.answer(path);
-    MainWin()->onOpenLog();
+    MainWin()->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();  // "Öffnen"
     opened = StatusMb("VmHWM:") - before;
     MainWin()->render(&screen);
     benchmark::DoNotOptimize(screen.constBits());
@@ -333,7 +334,7 @@ void BM_MainWindowOpen(benchmark::State& state) {
   State().Settings.DefaultFilterIndex = 0;
   RunAgainstLineCount(state, path, [&] {
     fileDialogs.answer(path);
-    MainWin()->onOpenLog();
+    MainWin()->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();  // "Öffnen"
     const QPixmap shot = MainWin()->grab();
     benchmark::DoNotOptimize(shot.cacheKey());
   });
@@ -390,7 +391,7 @@ void BM_HugeLinePeakMemory(benchmark::State& state) {
     ResetPeak();
     const double before = StatusMb("VmRSS:");
     fileDialogs.answer(path);
-    MainWin()->onOpenLog();
+    MainWin()->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();  // "Öffnen"
     MainWin()->render(&screen);
     benchmark::DoNotOptimize(screen.constBits());
     over = StatusMb("VmHWM:") - before;

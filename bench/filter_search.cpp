@@ -96,8 +96,8 @@ MainWindow* Window() {
 void LoadIntoWindow(MainWindow* f, const LineList& raw) {
   DocState().RawLines = raw;
   DocState().EntryCount = static_cast<int32_t>(raw.size());
-  f->BuildEntryList();
-  f->FillEntryGrid();
+  MainWindowTestPeer(*f).BuildEntryList();
+  MainWindowTestPeer(*f).FillEntryGrid();
 }
 
 void BM_ApplyFilterInWindow(benchmark::State& state) {

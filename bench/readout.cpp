@@ -89,7 +89,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
   s.DefaultFilterIndex = 0;
   s.PortName = QString::fromStdString(pty.portName());
   MainWin()->show();
-  MainWin()->onActivate();
+  MainPeer().onActivate();
   auto* readOut = Windows().readOutWindow;
   auto* start = readOut->findChild<QPushButton*>(QStringLiteral("Button1"));  // "Start"
   PaintCounter counter(readOut);
@@ -102,7 +102,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
     Doc().SetUnsaved(false);
     dialogs.shown.clear();
     sim.SetLineRate(0);  // the probe and the system information at once
-    MainWin()->SpeedButton(4)->click();
+    MainWin()->findChild<QToolButton*>(QStringLiteral("SpeedButton4"))->click();  // "Auslesen"
     if (!readOut->isVisible()) {
       state.SkipWithError("the read-out window did not open");
       break;

@@ -8,7 +8,9 @@
 
 #include "controller/ui/serviceterminal.h"
 #include "controller/core/devicecommands.h"
+#include "serialport/core/serport.h"
 #include "tests/common/logdocument_peer.h"
+#include "tests/common/mainwindow_peer.h"
 #include "tests/support/scriptedfiledialogs.h"
 #include "tests/support/ui/scriptedprint.h"
 #include "workbench/ui/aboutbox.h"
@@ -17,6 +19,7 @@
 #include "workbench/ui/fileinfo.h"
 #include "workbench/ui/groupstatelegend.h"
 #include "workbench/ui/hardwareinfo.h"
+#include "workbench/ui/logprinter.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/memoryview.h"
 #include "workbench/ui/monitorstatus.h"
@@ -58,6 +61,8 @@ inline MainWindow* MainWin() {
   const auto& p = testprogram::Current();
   return p ? &p->mainWindow() : nullptr;
 }
+// The main window's handlers, run directly.
+inline MainWindowTestPeer MainPeer() { return MainWindowTestPeer(*MainWin()); }
 inline const ProgramWindows& Windows() { return testprogram::Current()->windows(); }
 // The current log of the running program.
 inline LogDocument& Doc() { return testprogram::Current()->document(); }
@@ -67,5 +72,9 @@ inline LogDocumentTestPeer DocState() { return LogDocumentTestPeer(Doc()); }
 inline ProgramState& State() { return testprogram::Current()->state(); }
 // The controller commands of the running program.
 inline controller::DeviceCommands& Commands() { return testprogram::Current()->deviceCommands(); }
+// The command port of the running program.
+inline TSerPort& CommandPort() { return testprogram::Current()->commandPort(); }
+// The printer of the running program.
+inline LogPrinter& Printer() { return testprogram::Current()->printer(); }
 // What the grid's pop-up commands left for the detail windows.
 inline const entrydetails::DetailValues& Details() { return testprogram::Current()->details(); }

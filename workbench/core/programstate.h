@@ -17,7 +17,6 @@ struct ProgramState {
 
   // Flags.
   bool SearchActive = false;
-  bool RefilterPending = false;
 
   ProgramSettings Settings;
 };

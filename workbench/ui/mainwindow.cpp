@@ -214,10 +214,6 @@ void MainWindow::CreateToolBar() {
   connect(memoryViewButton_, &QToolButton::clicked, this, [this] { onMemoryView(); });
 }
 
-QToolButton* MainWindow::SpeedButton(int n) const {
-  return findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(n));
-}
-
 void MainWindow::CreateCentral() {
   auto* central = new QWidget(this);
   auto* layout = new QVBoxLayout(central);
@@ -302,7 +298,7 @@ void MainWindow::InitProgramState() {
   state_.SettingsKeyPath = kSettingsKeyPath;
   document_.SetUnsaved(false);
   state_.SearchActive = false;
-  state_.RefilterPending = false;
+  refilterPending_ = false;
 }
 
 void MainWindow::onCreate() {
@@ -379,7 +375,7 @@ void MainWindow::onActivate() {
   activating_ = true;
   const ProgramSettings& s = state_.Settings;
   // 1. A view setting changed while entries were listed: choose again.
-  if (document_.EntryCount() > 0 && state_.RefilterPending) ApplyFilter();
+  if (document_.EntryCount() > 0 && refilterPending_) ApplyFilter();
   // 2. Heights.
   setFixedSize(kClientWidth, WindowHeightForScreen());
   entryGrid_->setFixedHeight(GridHeightForScreen());
@@ -480,7 +476,7 @@ void MainWindow::onSettings() {
   windows_.settingsDialog->activateWindow();
 }
 
-void MainWindow::onSettingsViewChanged() { state_.RefilterPending = document_.EntryCount() > 0; }
+void MainWindow::onSettingsViewChanged() { refilterPending_ = document_.EntryCount() > 0; }
 
 void MainWindow::onHelpKey() {
   if (helpAction_->isVisible()) onHelp();

@@ -58,54 +58,44 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
              LogPrinter& printer, const ProgramWindows& windows, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // --- what the window works with -----------------------------------------------------
-  LogPrinter& Printer() { return printer_; }
-  // The mailer of the log (its SMTP client and mail-program hand-off).
-  LogMailer& Mailer();
-  // The command port, which the window opens and closes.
-  TSerPort* commandPort() const { return commandPort_; }
-  // True when the configured port was not busy at the last scan.
-  bool configuredPortFree() const { return configuredPortFree_; }
   // The entry grid as the search box steers it.
   GridCursor& gridCursor() { return *this; }
 
-  // --- controls that others still reach ------------------------------------------------
-  // The window's controls are reached by their object names (SpeedButton1,
-  // ComboBox1, StringGrid1, ...); the window's own logic uses its members.
-  // These accessors are still read by the settings dialog, the search box,
-  // the read-out window, the list operations and some tests.
-  // The tool button with the object name "SpeedButton<n>" (1 to 13), found
-  // by that name.
-  QToolButton* SpeedButton(int n) const;
-  QComboBox* listChoiceBox() const { return listChoiceBox_; }
-  QTableView* entryGrid() const { return entryGrid_; }
-  EntryGridModel* gridModel() const { return gridModel_; }
-  // Status-bar panels 0 to 7.
-  QLabel* statusPanel(int i) const { return statusPanels_[static_cast<size_t>(i)]; }
-  QListWidget* busyPortsList() const { return busyPortsList_; }  // "Belegte"
-  QMenu* fileMenu() const { return fileMenu_; }
-  QMenu* logMenu() const { return logMenu_; }
-  QMenu* printMenu() const { return printMenu_; }
-  QMenu* helpMenu() const { return helpMenu_; }
-  QAction* settingsAction() const { return settingsAction_; }
-  QAction* helpAction() const { return helpAction_; }
-
-  // --- the user's commands ----------------------------------------------------------
-  // Runs at start and after a companion window closed; never re-entrantly.
-  void onActivate();
+  // --- what the program connects --------------------------------------------------------
+  // "Beenden": asks about unsaved data, then closes every window.
   void onExit();
-  void onSettings();
   // The settings dialog changed a view setting: while entries are listed,
   // the next activation chooses the list again.
   void onSettingsViewChanged();
   // The help key of a window that hands it on: the handbook, when "Hilfe" is shown.
   void onHelpKey();
+  // A companion window closed (re-enables the main window when asked to).
+  void onCompanionClosed(CompanionWindow* w, bool reenableMain);
+  // The read-out window took a log over (its logAdopted, connected by the
+  // program): lists it by the settings and shows it.
+  void ShowReadOutLog();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Tests run the handlers whose own results no user event shows.
+  friend class MainWindowTestPeer;
+
+  // --- what the window works with -----------------------------------------------------
+  // The mailer of the log (its SMTP client and mail-program hand-off).
+  LogMailer& Mailer();
+
+  // --- the user's commands ----------------------------------------------------------
+  // Runs at start and after a companion window closed; never re-entrantly.
+  void onActivate();
+  void onSettings();
   void onAbout();
   void onHelp();
   // Key chords; returns true when the key was used.
   bool onKeyDown(int key, Qt::KeyboardModifiers shift);
-  // A companion window closed (re-enables the main window when asked to).
-  void onCompanionClosed(CompanionWindow* w, bool reenableMain);
   void onOpenLog();
   void onSaveLog();
   void onSearch();
@@ -120,10 +110,7 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   // The pop-up item "Legende Gruppenstatus".
   void onGroupStateLegend();
 
-  // --- what the read-out window, the search box and tests call ------------------------
-  // The read-out window took a log over (its logAdopted, connected by the
-  // program): lists it by the settings and shows it.
-  void ShowReadOutLog();
+  // --- the list and the grid -------------------------------------------------------------
   // Moves the grid's current cell (grid row = model row) and selects as a
   // plain click would, whatever modifier keys the keyboard reports.
   void SetGridCell(int row, int column);
@@ -148,12 +135,6 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   // fields, which show the start values while the query runs.
   void QuerySystemInfo();
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   // The user's commands that only the window's own buttons, menu items and
   // pop-up items run.
   // The clock: date and time into the status bar.
@@ -352,6 +333,9 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   // True while the program itself moves the grid's current cell; the
   // selection rule answers only the user's moves.
   bool movingCell_ = false;
+  // A view setting changed while entries were listed: the next activation
+  // chooses the list again.
+  bool refilterPending_ = false;
   bool activating_ = false;
   bool activationQueued_ = false;
   bool firstShow_ = true;

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "decoding/decoder.h"
 #include "platform/core/cp1252.h"
@@ -32,7 +34,9 @@ namespace {
 // change the selection on its own.
 class GridPressFilter : public QObject {
  public:
-  explicit GridPressFilter(MainWindow* f) : QObject(f), f_(f) {}
+  // `press` gets the button, the modifier keys and the point in `grid`.
+  using Press = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)>;
+  GridPressFilter(QTableView* grid, Press press) : QObject(grid), grid_(grid), press_(std::move(press)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -40,13 +44,13 @@ class GridPressFilter : public QObject {
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w) return false;
     auto* me = static_cast<QMouseEvent*>(event);
-    const QPoint p = w->mapTo(f_->entryGrid(), me->position().toPoint());
-    f_->onGridMouseDown(me->button(), me->modifiers(), p.x(), p.y());
+    press_(me->button(), me->modifiers(), w->mapTo(grid_, me->position().toPoint()));
     return me->button() == Qt::RightButton;
   }
 
  private:
-  MainWindow* f_;
+  QTableView* grid_;
+  Press press_;
 };
 
 // The grid row of the current cell (1 when there is none).
@@ -150,7 +154,9 @@ void MainWindow::CreateDetailItems() {
   header->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(header, &QWidget::customContextMenuRequested, this,
           [this, header](const QPoint& pos) { gridPopup_->popup(header->viewport()->mapToGlobal(pos)); });
-  auto* presses = new GridPressFilter(this);
+  auto* presses = new GridPressFilter(entryGrid_, [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint p) {
+    onGridMouseDown(button, shift, p.x(), p.y());
+  });
   entryGrid_->viewport()->installEventFilter(presses);
   entryGrid_->horizontalHeader()->viewport()->installEventFilter(presses);
 }

@@ -49,8 +49,7 @@ class GridStyle : public QProxyStyle {
 };
 
 // Row marking on (whole rows, also ranges) or off (one cell).
-void SetRowMarking(MainWindow* f, bool on) {
-  QTableView* grid = f->entryGrid();
+void SetRowMarking(QTableView* grid, bool on) {
   grid->setSelectionBehavior(on ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
   grid->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
@@ -66,7 +65,7 @@ void MainWindow::MoveToTopRow(int column) {
 }
 
 void MainWindow::SingleCellAtTop() {
-  SetRowMarking(this, false);
+  SetRowMarking(entryGrid_, false);
   entryGrid_->clearSelection();
   MoveToTopRow(1);
 }
@@ -110,7 +109,7 @@ void MainWindow::SetUpGrid() {
   grid->setFont(font);
   header->setFont(font);
   grid->setTextElideMode(Qt::ElideNone);
-  SetRowMarking(this, false);
+  SetRowMarking(entryGrid_, false);
 
   connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
@@ -126,7 +125,7 @@ void MainWindow::SetUpGrid() {
 
 void MainWindow::onGridSelectCell(int /*col*/, int /*row*/, bool& canSelect) {
   if (document_.EntryCount() > 0) {
-    SetRowMarking(this, true);
+    SetRowMarking(entryGrid_, true);
     canSelect = true;
     return;
   }
@@ -167,7 +166,7 @@ void MainWindow::InitGridColumns() {
   gridModel_->ShowEmptyRows(gridModel_->rowCount());
   const auto& widths = EntryGridModel::ColumnWidths();
   for (int c = 0; c < EntryGridModel::kColumns; ++c) entryGrid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
-  SetRowMarking(this, false);
+  SetRowMarking(entryGrid_, false);
   MoveToTopRow(column);
 }
 
@@ -189,7 +188,7 @@ void MainWindow::FillEntryGrid() {
   gridModel_->ShowLines(static_cast<int>(n), state_.Settings.ShowFaultyRecords == 0, state_.Settings.HideCardNumber);
   // Row marking first, so that the move to the top marks the first row
   // whole, as a click does.
-  if (document_.EntryCount() > 0) SetRowMarking(this, true);
+  if (document_.EntryCount() > 0) SetRowMarking(entryGrid_, true);
   // Back to the top.
   MoveToTopRow(2);
   MoveToTopRow(1);

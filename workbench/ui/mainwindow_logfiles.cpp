@@ -49,11 +49,11 @@ FileDialogRequest ImportFile(const QString& folder) {
 
 // The grid rows that are marked, top to bottom, or the row of the current
 // cell when none is.
-std::vector<int> MarkedRows(MainWindow* f) {
+std::vector<int> MarkedRows(const QTableView* grid) {
   std::set<int> rows;
-  if (QItemSelectionModel* sel = f->entryGrid()->selectionModel())
+  if (QItemSelectionModel* sel = grid->selectionModel())
     for (const QModelIndex& i : sel->selectedIndexes()) rows.insert(i.row());
-  if (rows.empty()) rows.insert(std::max(f->entryGrid()->currentIndex().row(), 0));
+  if (rows.empty()) rows.insert(std::max(grid->currentIndex().row(), 0));
   return std::vector<int>(rows.begin(), rows.end());
 }
 
@@ -168,7 +168,7 @@ void MainWindow::ShowLoadedLog(LoadedLog from) {
   if (from == LoadedLog::ReadOut) document_.SetUnsaved(true);
   if (from != LoadedLog::File) ShowEntryCount();
   // "DSort": a read log is shown oldest first by the reverse button.
-  if (from == LoadedLog::ReadOut && state_.Settings.OldestFirst == 1) SpeedButton(9)->click();
+  if (from == LoadedLog::ReadOut && state_.Settings.OldestFirst == 1) reverseListButton_->click();
 }
 
 void MainWindow::SwitchLog(LogDocument& next, const QString& path, int64_t fileSize,
@@ -217,7 +217,7 @@ void MainWindow::onSaveMarkedRows() {
   } else {
     const int shownRows = gridModel_ ? gridModel_->rowCount() : 0;
     std::vector<int> rows;
-    for (int row : MarkedRows(this))
+    for (int row : MarkedRows(entryGrid_))
       if (row < shownRows) rows.push_back(row);
     const QString path = ChooseFile(LogToSave(state_.Settings.DataDirectory), this);
     if (!path.isEmpty() && ReportSave(path, document_.SaveRows(path, rows)))

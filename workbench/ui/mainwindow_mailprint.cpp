@@ -18,24 +18,22 @@
 namespace {
 
 // The grid rows that show entries (an empty grid shows numbered empty rows).
-int ListedGridRows(const MainWindow* f) {
-  return f->gridModel() && f->gridModel()->showsLines() ? f->gridModel()->rowCount() : 0;
-}
+int ListedGridRows(const EntryGridModel* model) { return model && model->showsLines() ? model->rowCount() : 0; }
 
 // The text of a grid cell as the grid shows it (grid row r is model row r - 1).
-QString GridCell(const MainWindow* f, int row, int column) {
-  return f->gridModel()->data(f->gridModel()->index(row - 1, column)).toString();
+QString GridCell(const EntryGridModel* model, int row, int column) {
+  return model->data(model->index(row - 1, column)).toString();
 }
 
 // The marked grid rows (1-based) in grid order; the row of the current
 // cell when nothing is marked.
-std::vector<int> MarkedGridRows(const MainWindow* f) {
-  const int listed = ListedGridRows(f);
+std::vector<int> MarkedGridRows(const QTableView* grid, const EntryGridModel* model) {
+  const int listed = ListedGridRows(model);
   std::set<int> rows;
-  if (QItemSelectionModel* sel = f->entryGrid()->selectionModel())
+  if (QItemSelectionModel* sel = grid->selectionModel())
     for (const QModelIndex& i : sel->selectedIndexes())
       if (i.row() < listed) rows.insert(i.row() + 1);
-  if (rows.empty() && listed > 0) rows.insert(std::clamp(f->entryGrid()->currentIndex().row(), 0, listed - 1) + 1);
+  if (rows.empty() && listed > 0) rows.insert(std::clamp(grid->currentIndex().row(), 0, listed - 1) + 1);
   return {rows.begin(), rows.end()};
 }
 
@@ -92,12 +90,13 @@ void MainWindow::SetUpPrinting() {
 
 void MainWindow::onPrintAll() {
   printer_.PrintAll(
-      ListedGridRows(this), [this](int row, int column) { return GridCell(this, row, column); }, this);
+      ListedGridRows(gridModel_), [this](int row, int column) { return GridCell(gridModel_, row, column); }, this);
 }
 
 void MainWindow::onPrintMarkedRows() {
   printer_.PrintMarkedRows(
-      ListedGridRows(this), MarkedGridRows(this), [this](int row, int column) { return GridCell(this, row, column); },
+      ListedGridRows(gridModel_), MarkedGridRows(entryGrid_, gridModel_),
+      [this](int row, int column) { return GridCell(gridModel_, row, column); },
       this);
   // The marking ends: the current cell returns to the top row.
   if (gridModel_ && gridModel_->rowCount() > 0) {

@@ -40,6 +40,10 @@ class Program {
   const entrydetails::DetailValues& details() const { return details_; }
   // The controller commands on the command port.
   controller::DeviceCommands& deviceCommands() { return *deviceCommands_; }
+  // The port to the controller, which the main window opens and closes.
+  TSerPort& commandPort() const { return *commandPort_; }
+  // Prints the log.
+  LogPrinter& printer() const { return *printer_; }
 
  private:
   Program(const UiServices& services, std::unique_ptr<PrintTarget> ownPaper, PrintTarget* paper);

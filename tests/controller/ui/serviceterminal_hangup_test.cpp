@@ -42,8 +42,8 @@ TEST(ServiceTerminalHangUp, LastLineBeforeAPulledCableShows) {
   StartProgram(dialogs);
   State().Settings.CommandDelay = 0;
   State().Settings.PortName = QString::fromStdString(pty.portName());
-  MainWin()->onActivate();  // opens the command port
-  TSerPort& port = *MainWin()->commandPort();
+  MainPeer().onActivate();  // opens the command port
+  TSerPort& port = CommandPort();
   ASSERT_TRUE(port.Connected());
   TSerTerminal& term = *Windows().serviceTerminal->terminal;
 

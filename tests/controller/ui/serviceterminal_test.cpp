@@ -39,8 +39,8 @@ class ServiceTerminalTest : public ::testing::Test {
     term = form->terminal;
     State().Settings.CommandDelay = 0;
     State().Settings.PortName = QStringLiteral("ttyS4");
-    MainWin()->onActivate();  // opens the command port
-    ASSERT_TRUE(MainWin()->commandPort()->Connected());
+    MainPeer().onActivate();  // opens the command port
+    ASSERT_TRUE(CommandPort().Connected());
     dialogs.shown.clear();
     com.clearRecord();
   }
@@ -93,10 +93,10 @@ TEST_F(ServiceTerminalTest, WindowAndTerminalSettings) {
   EXPECT_EQ(form->exitButton->text(), QStringLiteral("Beenden"));
   EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint) << "no border icons";
 
-  EXPECT_EQ(term->SerPort(), MainWin()->commandPort());
-  const std::vector<TSerLink*>& links = MainWin()->commandPort()->Links();
+  EXPECT_EQ(term->SerPort(), &CommandPort());
+  const std::vector<TSerLink*>& links = CommandPort().Links();
   EXPECT_NE(std::find(links.begin(), links.end(), &term->SerLink()), links.end());
-  EXPECT_TRUE(MainWin()->commandPort()->HasReceiveLink());
+  EXPECT_TRUE(CommandPort().HasReceiveLink());
   EXPECT_EQ(term->Columns(), 100);
   EXPECT_EQ(term->Rows(), 24);
   EXPECT_EQ(term->Emulation(), teVT100orANSI);
@@ -113,7 +113,7 @@ TEST_F(ServiceTerminalTest, WindowAndTerminalSettings) {
 
 TEST_F(ServiceTerminalTest, BytesReachTheScreenAlsoWhileHiddenAndEveryShowingStartsEmpty) {
   ASSERT_TRUE(Arrive("OK\r\n\n", 1, "OK")) << "the unread reply lands on the hidden terminal";
-  EXPECT_EQ(MainWin()->commandPort()->InputCount(), 0);
+  EXPECT_EQ(CommandPort().InputCount(), 0);
 
   Open();
   EXPECT_TRUE(form->isVisible());
@@ -191,7 +191,7 @@ TEST_F(ServiceTerminalTest, ClosingEnablesTheMainWindow) {
       form->close();
     EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->isEnabled(); }, 5000));
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(MainWin()->commandPort()->Connected()) << "the terminal never closes the port";
+    EXPECT_TRUE(CommandPort().Connected()) << "the terminal never closes the port";
   }
 }
 

@@ -89,8 +89,8 @@ class MailCommandTest : public logtest::MainWindowFixture {
     s.ServiceMailAddress = QStringLiteral("werkstatt@example.org");
     Doc().Device().FileSoftwareVersion = "3.10";
     smtp = std::make_shared<RecordingSmtp>();
-    f->Mailer().SetSmtpClient(smtp);
-    f->Mailer().SetMailProgramSender([this](const QString& address, const QString& name, const QString& subject,
+    MainWindowTestPeer(*f).Mailer().SetSmtpClient(smtp);
+    MainWindowTestPeer(*f).Mailer().SetMailProgramSender([this](const QString& address, const QString& name, const QString& subject,
                                             const QString& body, const QString& attachment, bool showDialog,
                                             uintptr_t parent) {
       simple.push_back(
@@ -252,7 +252,7 @@ TEST_F(MailCommandTest, HandOffToTheMailProgramLeavesTheEventsRunning) {
   std::condition_variable changed;
   bool released = false;
   std::atomic<bool> handing{false};
-  f->Mailer().SetMailProgramSender(
+  MainWindowTestPeer(*f).Mailer().SetMailProgramSender(
       [&](const QString&, const QString&, const QString&, const QString&, const QString&, bool, uintptr_t) {
         handing = true;
         std::unique_lock<std::mutex> lock(mutex);
@@ -341,7 +341,7 @@ TEST_F(MailCommandTest, SmtpEndToEndThroughLoopbackServer) {
   o.user = "meier";
   o.password = testutil::W("Pässwort");
   smtptest::SmtpTestServer server(o);
-  f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>());
+  MainWindowTestPeer(*f).Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>());
   State().Settings.MailServer = QStringLiteral("127.0.0.1");
   State().Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);
@@ -374,7 +374,7 @@ TEST_F(MailCommandTest, SimpleMailEndToEndThroughProvider) {
   TestProviderRecord* rec = reinterpret_cast<TestProviderRecordFn>(::dlsym(lib, "TestProvider_Record"))();
   rec->sendCalls = 0;
   qputenv("AC_MAPI_LIBRARY", AC_TEST_MAPI_SYSTEM);
-  f->Mailer().SetMailProgramSender(&SendMailSimple);
+  MainWindowTestPeer(*f).Mailer().SetMailProgramSender(&SendMailSimple);
   State().Settings.MailSendType = 1;
   State().Settings.MailClientType = 1;
   dialogs.answer(MsgResult::Yes);
@@ -462,7 +462,7 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0}));
+  MainWindowTestPeer(*f).Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0}));
   State().Settings.MailServer = QStringLiteral("127.0.0.1");
   State().Settings.MailPort = server.port();
   f->show();
@@ -546,7 +546,7 @@ TEST_F(MailCommandTest, SilentServerEndsWithTheFailureBox) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  f->Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0}));
+  MainWindowTestPeer(*f).Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0}));
   State().Settings.MailServer = QStringLiteral("127.0.0.1");
   State().Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);

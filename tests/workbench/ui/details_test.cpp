@@ -186,7 +186,7 @@ TEST_F(DetailsTest, ItemsFollowTheSelectedEntry) {
 }
 
 TEST_F(DetailsTest, MousePressWithoutEntriesLeavesOnlySeparators) {
-  f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, CellPoint(2, 3).x(), CellPoint(2, 3).y());
+  PressMouse(Qt::RightButton, CellPoint(2, 3));
   EXPECT_EQ(J(Visible()), J(QStringList{"-", "-", "-"}));
   // The grid stays on column 1 of row 1.
   EXPECT_EQ(Grid()->currentIndex(), GridModel()->index(0, 1));
@@ -199,7 +199,7 @@ TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
   Select(kNormal);
   const int ttlRow = RowOf(kTtl);
   const QPoint p = CellPoint(ttlRow, 5);
-  f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, p.x(), p.y());
+  PressMouse(Qt::RightButton, p);
   EXPECT_EQ(Grid()->currentIndex(), GridModel()->index(ttlRow, 5));
   EXPECT_TRUE(VisibleEntryItems().contains(QStringLiteral("TTL - Status")));
   EXPECT_TRUE(Visible().contains(QStringLiteral("Markierte Zeilen speichern")));
@@ -208,15 +208,15 @@ TEST_F(DetailsTest, RightPressSelectsTheRowUnderTheMouse) {
 
   // The number column counts as column 1; the header row as row 1.
   const QPoint number = CellPoint(RowOf(kAllRed), 0);
-  f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, number.x(), number.y());
+  PressMouse(Qt::RightButton, number);
   EXPECT_EQ(Grid()->currentIndex(), GridModel()->index(RowOf(kAllRed), 1));
   const QPoint header = HeaderPoint(4);
-  f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, header.x(), header.y());
+  PressMouse(Qt::RightButton, header);
   EXPECT_EQ(Grid()->currentIndex(), GridModel()->index(0, 4));
 
   // A left press leaves the current cell to the grid.
   const QPoint left = CellPoint(ttlRow, 2);
-  f->onGridMouseDown(Qt::LeftButton, Qt::NoModifier, left.x(), left.y());
+  MainWindowTestPeer(*f).onGridMouseDown(Qt::LeftButton, Qt::NoModifier, left.x(), left.y());
   EXPECT_EQ(Grid()->currentIndex(), GridModel()->index(0, 4));
 }
 
@@ -234,7 +234,7 @@ TEST_F(DetailsTest, RightPressKeepsAMarkingOfSeveralRows) {
   const QModelIndex current = Grid()->currentIndex();
   const QStringList before = VisibleEntryItems();
   const QPoint p = CellPoint(RowOf(kAllRed), 3);
-  f->onGridMouseDown(Qt::RightButton, Qt::NoModifier, p.x(), p.y());
+  PressMouse(Qt::RightButton, p);
   EXPECT_EQ(Grid()->currentIndex(), current);
   EXPECT_EQ(MarkedRows(), (QSet<int>{ttlRow - 2, ttlRow - 1, ttlRow}));
   QStringList expected = before;
@@ -649,7 +649,7 @@ TEST_F(MemoryViewTest, ShiftCtrlF3ShowsTheView) {
   Pump();
   w->autoRefreshCheck->setChecked(true);  // no click: nothing refreshed yet
   ASSERT_TRUE(ListItems().isEmpty());
-  f->onKeyDown(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
+  PressKey(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
   Pump();
   EXPECT_TRUE(w->isVisible());
   EXPECT_TRUE(f->isEnabled());

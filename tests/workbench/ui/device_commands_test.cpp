@@ -57,15 +57,15 @@ class DeviceCommandsTest : public ::testing::Test {
     State().Settings.CommandDelay = 0;
     State().Settings.SystemInfoDelay = 0;
     State().Settings.PortName = QString::fromStdString(pty.portName());
-    MainWin()->onActivate();
-    ASSERT_TRUE(MainWin()->commandPort()->Connected());
+    MainPeer().onActivate();
+    ASSERT_TRUE(CommandPort().Connected());
     dialogs.shown.clear();  // the first-start warning
     hardwareWindow = Windows().hardwareInfoWindow;
     ASSERT_NE(hardwareWindow, nullptr);
   }
   void TearDown() override { StopProgram(); }
 
-  bool KeyDown(int key, Qt::KeyboardModifiers shift) { return MainWin()->onKeyDown(key, shift); }
+  bool KeyDown(int key, Qt::KeyboardModifiers shift) { return MainPeer().onKeyDown(key, shift); }
   // Runs the hardware command with a system information of these fields.
   void HardwareInfoWith(const std::string& memory, const std::string& userLog, const std::string& masterLog) {
     sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
@@ -87,7 +87,7 @@ class DeviceCommandsTest : public ::testing::Test {
 
 TEST_F(DeviceCommandsTest, TheSystemInformationFillsTheDeviceFields) {
   Doc().Device().ReadOutDate = "01.02.2023";
-  MainWin()->QuerySystemInfo();
+  MainPeer().QuerySystemInfo();
   const DeviceFields& d = Doc().Device();
   EXPECT_EQ(d.DeviceSerial, "4711");
   EXPECT_EQ(d.MemorySizeText, "0016777216");
@@ -110,7 +110,7 @@ TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
   Doc().Device().UserLogSizeText = "0000000001";
   DeviceFields during;
   dialogs.onShown = [&](const ScriptedDialogs::Shown&) { during = Doc().Device(); };
-  MainWin()->QuerySystemInfo();
+  MainPeer().QuerySystemInfo();
   EXPECT_EQ(during.DeviceSerial, "----");
   EXPECT_EQ(during.MemorySizeText, "----------");
   EXPECT_EQ(during.FirmwareVersion, "------");
@@ -173,14 +173,14 @@ TEST_F(DeviceCommandsTest, CtrlCAsksThenChangesTheFlashMemory) {
 }
 
 TEST_F(DeviceCommandsTest, CtrlCAndCtrlTNeedAnOpenPort) {
-  MainWin()->commandPort()->Close();
+  CommandPort().Close();
   EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier));
   EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier));
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_FALSE(Windows().serviceTerminal->isVisible());
   // Other modifiers are other keys.
-  MainWin()->onActivate();
-  ASSERT_TRUE(MainWin()->commandPort()->Connected());
+  MainPeer().onActivate();
+  ASSERT_TRUE(CommandPort().Connected());
   EXPECT_FALSE(KeyDown(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
   EXPECT_FALSE(KeyDown(Qt::Key_T, Qt::ControlModifier | Qt::AltModifier));
   EXPECT_TRUE(dialogs.shown.empty());
@@ -346,7 +346,7 @@ TEST_F(DeviceCommandsTest, APortFailureDuringTheHardwareQueryIsShownAndGivesTheW
 }
 
 TEST_F(DeviceCommandsTest, APortFailureOfADeviceCommandIsShownInTheErrorBox) {
-  MainWin()->commandPort()->Close();
+  CommandPort().Close();
   for (QToolButton* b :
        {Control<QToolButton>(*MainWin(), "SpeedButton5"), Control<QToolButton>(*MainWin(), "SpeedButton11")}) {
     dialogs.shown.clear();

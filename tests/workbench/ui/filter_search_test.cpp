@@ -73,9 +73,9 @@ class FilterSearchTest : public ::testing::Test {
   void Load(const LineList& raw) {
     DocState().RawLines = raw;
     DocState().EntryCount = static_cast<int32_t>(raw.size());
-    f->BuildEntryList();
-    f->ShowEntryCount();
-    f->FillEntryGrid();
+    MainWindowTestPeer(*f).BuildEntryList();
+    MainWindowTestPeer(*f).ShowEntryCount();
+    MainWindowTestPeer(*f).FillEntryGrid();
     dialogs.shown.clear();
   }
   // The file-order positions (1 = first entry) of the listed lines.
@@ -205,13 +205,13 @@ TEST_F(FilterSearchTest, AUsersChoiceListsItsEntriesNewestFirst) {
 TEST_F(FilterSearchTest, AChoiceTheProgramMakesDoesNotFilter) {
   Load(FilterLog());
   const LineList before = Doc().EntryLines();
-  f->SelectListChoice(4);
+  MainWindowTestPeer(*f).SelectListChoice(4);
   EXPECT_EQ(ListChoiceBox()->currentIndex(), 4);
   ListChoiceBox()->setCurrentIndex(5);
   EXPECT_EQ(Doc().EntryLines(), before);
   EXPECT_EQ(Doc().EntryCount(), 9);
   for (int outside : {-1, 18, 200}) {
-    f->SelectListChoice(outside);
+    MainWindowTestPeer(*f).SelectListChoice(outside);
     EXPECT_EQ(ListChoiceBox()->currentIndex(), -1) << outside;
   }
 }
@@ -269,7 +269,7 @@ TEST_F(FilterSearchTest, ADefaultChoiceOutsideTheListSelectsNothingAndFiltersThe
   // takes the whole list without a message.
   Load(FilterLog());
   EXPECT_EQ(ListChoiceBox()->currentIndex(), -1);
-  f->ApplyFilter();
+  MainWindowTestPeer(*f).ApplyFilter();
   EXPECT_EQ(ListChoiceBox()->currentIndex(), 0);
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 4, 3, 2, 1}));
   EXPECT_TRUE(dialogs.shown.empty());
@@ -278,7 +278,7 @@ TEST_F(FilterSearchTest, ADefaultChoiceOutsideTheListSelectsNothingAndFiltersThe
 TEST_F(FilterSearchTest, ActivationAppliesTheCurrentChoiceAgainWhileRequested) {
   ShowMainWindow();
   Load(FilterLog());
-  State().RefilterPending = false;
+  MainPeer().RefilterPending() = false;
   Activate();
   EXPECT_EQ(Doc().EntryLines().size(), 8u);       // not filtered
   EXPECT_EQ(ListChoiceBox()->currentIndex(), 0);  // the choice the grid shows
@@ -286,7 +286,7 @@ TEST_F(FilterSearchTest, ActivationAppliesTheCurrentChoiceAgainWhileRequested) {
   Pick(1);
   State().Settings.HidePreFaultStatus = 1;
   State().Settings.HideMonitorSwitching = 1;
-  State().RefilterPending = true;
+  MainPeer().RefilterPending() = true;
   Activate();
   EXPECT_EQ(Listed(), (std::vector<int>{7, 5, 2, 1}));
   EXPECT_EQ(Doc().EntryCount(), 4);
@@ -300,7 +300,7 @@ TEST_F(FilterSearchTest, ActivationAppliesTheCurrentChoiceAgainWhileRequested) {
   Activate();
   EXPECT_EQ(Listed(), (std::vector<int>{7, 6, 5, 2, 1}));  // and without 163 ("Syn")
   EXPECT_EQ(ListChoiceBox()->currentIndex(), 0);
-  EXPECT_TRUE(State().RefilterPending);
+  EXPECT_TRUE(MainPeer().RefilterPending());
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -348,7 +348,7 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
   // A view setting changed while entries are listed: every activation
   // applies the choice that the box names, and the box keeps naming it.
   State().Settings.OldestFirst = 1;
-  State().RefilterPending = true;
+  MainPeer().RefilterPending() = true;
   for (int i = 0; i < 2; ++i) {
     closeAfterShown(Windows().aboutBox);
     ShowAbout();
@@ -360,7 +360,7 @@ TEST_F(FilterSearchTest, TheBoxNamesTheChoiceTheGridShowsAfterACompanionWindowCl
   // A default choice outside the list leaves the box empty over the whole
   // list that the list builder made; the activation names that list.
   State().Settings.DefaultFilterIndex = 20;
-  State().RefilterPending = false;
+  MainPeer().RefilterPending() = false;
   Load(FilterLog());
   ASSERT_EQ(ListChoiceBox()->currentIndex(), -1);
   const std::vector<int> whole = Listed();

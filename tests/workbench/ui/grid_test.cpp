@@ -149,7 +149,7 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
     DocState().EntryLines.assign(c.lines - 1, Entries()[0]);
     DocState().EntryLines.push_back(Entries()[2]);
     DocState().EntryCount = static_cast<int32_t>(c.lines);
-    f->FillEntryGrid();
+    MainWindowTestPeer(*f).FillEntryGrid();
     EXPECT_EQ(Grid()->model()->rowCount(), c.rows);
     if (c.warns) {
       ASSERT_EQ(dialogs.shown.size(), 1u);
@@ -163,7 +163,7 @@ TEST_F(GridTest, AtMostOneHundredThousandRows) {
     EXPECT_EQ(Cell(c.rows - 1, 0), QString::number(c.rows));
     EXPECT_EQ(Cell(c.rows - 1, 3),
               c.lines == 100000 ? QStringLiteral("Störung quittiert") : QStringLiteral("Netzausfall"));
-    f->ShowEntryCount();
+    MainWindowTestPeer(*f).ShowEntryCount();
     EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("%1 Einträge").arg(c.lines));
   }
 }
@@ -183,7 +183,7 @@ TEST_F(GridTest, NumbersAndHeadersFitTheirColumns) {
   DocState().EntryLines.assign(99999, Entries()[0]);
   DocState().EntryLines.push_back(widest);
   DocState().EntryCount = 100000;
-  f->FillEntryGrid();
+  MainWindowTestPeer(*f).FillEntryGrid();
   grid->scrollToBottom();
   testutil::Pump();
   ASSERT_EQ(Cell(99999, 0), QStringLiteral("100000"));
@@ -257,7 +257,7 @@ TEST_F(GridTest, WithoutEntriesTheSelectionStaysAtTheTop) {
   EXPECT_EQ(Grid()->selectionBehavior(), QAbstractItemView::SelectItems);
   EXPECT_EQ(Grid()->selectionMode(), QAbstractItemView::SingleSelection);
   bool canSelect = true;
-  f->onGridSelectCell(4, 7, canSelect);
+  MainWindowTestPeer(*f).onGridSelectCell(4, 7, canSelect);
   EXPECT_FALSE(canSelect);
 }
 
@@ -268,7 +268,7 @@ TEST_F(GridTest, WithEntriesWholeRowsAndRangesCanBeMarked) {
   ClickCell(3, 4);
   EXPECT_EQ(Current().row(), 3);
   bool canSelect = false;
-  f->onGridSelectCell(4, 2, canSelect);
+  MainWindowTestPeer(*f).onGridSelectCell(4, 2, canSelect);
   EXPECT_TRUE(canSelect);
   // After "Neu" the rule is back to one cell.
   Control<QToolButton>(*f, "SpeedButton1")->click();
@@ -322,7 +322,7 @@ TEST_F(GridTest, FillDecodesOnlyWhatIsShown) {
   DocState().EntryLines.assign(50000, Entries()[0]);
   DocState().EntryCount = 50000;
   const int64_t before = GridModel()->decodedRowCount();
-  f->FillEntryGrid();
+  MainWindowTestPeer(*f).FillEntryGrid();
   EXPECT_LT(GridModel()->decodedRowCount() - before, 1000);
 }
 

@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -105,6 +109,20 @@ class MainWindowFixture : public ::testing::Test {
     Open(Write(QStringLiteral("sample.kvm"), CrLf(SampleLog())));
     ASSERT_EQ(Doc().EntryLines().size(), Entries().size());
     dialogs.shown.clear();
+  }
+  // The user presses `key` with `shift` in the main window (on the entry grid).
+  void PressKey(int key, Qt::KeyboardModifiers shift) {
+    QKeyEvent press(QEvent::KeyPress, key, shift);
+    QApplication::sendEvent(Grid(), &press);
+  }
+  // A mouse press of `button` at `p` (the grid's own coordinates) on the
+  // part of the grid there: the header row or the cells.
+  void PressMouse(Qt::MouseButton button, QPoint p) {
+    QWidget* target = Grid()->horizontalHeader()->viewport();
+    if (!target->rect().contains(target->mapFrom(Grid(), p))) target = Grid()->viewport();
+    const QPoint local = target->mapFrom(Grid(), p);
+    QMouseEvent press(QEvent::MouseButtonPress, local, target->mapToGlobal(local), button, button, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
   }
   // The entry grid and its model.
   QTableView* Grid() const { return Control<QTableView>(*f, "StringGrid1"); }

@@ -230,7 +230,7 @@ TEST_F(LogFilesTest, OpenFailures) {
     }
     DocState().RawLines.clear();
     DocState().EntryLines.clear();
-    f->ResetEntryGrid();
+    MainWindowTestPeer(*f).ResetEntryGrid();
     dialogs.shown.clear();
   }
 }

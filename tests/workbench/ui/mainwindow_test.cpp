@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -47,6 +49,11 @@ class MainWindowTest : public ::testing::Test {
     SettingsStore s(kSettingsKeyPath);
     s.writeString(name, value);
     s.flush();
+  }
+  // The user presses `key` with `shift` in the main window (on the entry grid).
+  static void PressKey(int key, Qt::KeyboardModifiers shift) {
+    QKeyEvent press(QEvent::KeyPress, key, shift);
+    QApplication::sendEvent(Control<QTableView>(*MainWin(), "StringGrid1"), &press);
   }
   static QStringList MenuTexts(QMenu* m) {
     QStringList out;
@@ -125,7 +132,7 @@ TEST_F(MainWindowTest, ActivationWritesThePanelsAndTheDefaultChoice) {
   State().Settings.ReadOutLimitBytes = 150 * 1024 + 1000;
   State().Settings.DataDirectory = QStringLiteral("/tmp");
   State().Settings.DefaultFilterIndex = 5;
-  MainWin()->onActivate();
+  MainPeer().onActivate();
   EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel4")->text(), QStringLiteral("Max. Druckseiten: 7"));
   EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel5")->text(), QStringLiteral("Ältester Eintrag Oben"));
   EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel6")->text(), QStringLiteral("150 kB"));
@@ -136,7 +143,7 @@ TEST_F(MainWindowTest, ActivationWritesThePanelsAndTheDefaultChoice) {
   // nothing is rebuilt.
   DocState().EntryCount = 3;
   State().Settings.OldestFirst = 0;
-  MainWin()->onActivate();
+  MainPeer().onActivate();
   EXPECT_EQ(Control<QComboBox>(*MainWin(), "ComboBox1")->currentIndex(), 5);
   EXPECT_EQ(Doc().EntryCount(), 3);
   EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel5")->text(), QStringLiteral("Letzter Eintrag Oben"));
@@ -148,7 +155,7 @@ TEST_F(MainWindowTest, ScreenSettingSetsWindowAndGridHeights) {
   } cases[] = {{1, 528, 420}, {2, 768, 661}, {3, 922, 822}, {0, 528, 420}, {4, 528, 420}};
   for (const auto& c : cases) {
     State().Settings.ScreenSize = static_cast<uint8_t>(c.screen);
-    MainWin()->onActivate();
+    MainPeer().onActivate();
     EXPECT_EQ(MainWin()->height(), c.window) << c.screen;
     EXPECT_EQ(MainWin()->width(), 1021) << c.screen;
     EXPECT_EQ(Control<QTableView>(*MainWin(), "StringGrid1")->height(), c.grid) << c.screen;
@@ -157,7 +164,7 @@ TEST_F(MainWindowTest, ScreenSettingSetsWindowAndGridHeights) {
 
 TEST_F(MainWindowTest, NoPortDisablesTheDeviceCommands) {
   ASSERT_EQ(State().Settings.PortName, QStringLiteral("-----"));
-  MainWin()->onActivate();
+  MainPeer().onActivate();
   for (int n : {4, 5, 11})
     EXPECT_FALSE(Control<QToolButton>(*MainWin(), QStringLiteral("SpeedButton%1").arg(n))->isEnabled()) << n;
   for (QAction* a : {Control<QAction>(*MainWin(), "Auslesen1"), Control<QAction>(*MainWin(), "Lschen1"),
@@ -171,10 +178,10 @@ TEST_F(MainWindowTest, NoPortDisablesTheDeviceCommands) {
 TEST_F(MainWindowTest, HelpItemOnlyWhenTheHandbookIsThere) {
   QTemporaryDir dir;
   State().StartDirectory = dir.path();
-  MainWin()->onActivate();
+  MainPeer().onActivate();
   EXPECT_FALSE(Control<QAction>(*MainWin(), "Hilfe1")->isVisible());
   ASSERT_TRUE(testutil::WriteFile(QDir(dir.path()).filePath("Handbuch Ablaufchronistik.pdf"), "%PDF"));
-  MainWin()->onActivate();
+  MainPeer().onActivate();
   EXPECT_TRUE(Control<QAction>(*MainWin(), "Hilfe1")->isVisible());
 }
 
@@ -201,15 +208,15 @@ TEST_F(MainWindowTest, SettingsCommandDisablesMainUntilTheDialogCloses) {
 
 TEST_F(MainWindowTest, KeyChordsNeedTheirConditions) {
   // Shift+Alt+Ctrl+D with no log file does nothing.
-  MainWin()->onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  PressKey(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_FALSE(Windows().fileInfoWindow->isVisible());
   // Shift+Ctrl+F3 shows the memory view and leaves the main window enabled.
-  MainWin()->onKeyDown(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
+  PressKey(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_TRUE(Windows().memoryView->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
   // Ctrl+F3 alone is no chord.
   Windows().memoryView->hide();
-  EXPECT_FALSE(MainWin()->onKeyDown(Qt::Key_F3, Qt::ControlModifier));
+  EXPECT_FALSE(MainPeer().onKeyDown(Qt::Key_F3, Qt::ControlModifier));
   EXPECT_FALSE(Windows().memoryView->isVisible());
 }
 

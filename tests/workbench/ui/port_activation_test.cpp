@@ -58,7 +58,7 @@ class PortActivationTest : public ::testing::Test {
   QStringList ActivateWith(const QString& portName) {
     State().Settings.PortName = portName;
     dialogs.shown.clear();
-    MainWin()->onActivate();
+    MainPeer().onActivate();
     return dialogs.texts();
   }
   bool DeviceCommandsEnabled() const {
@@ -92,7 +92,7 @@ class PortActivationTest : public ::testing::Test {
 };
 
 TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
-  const TSerPort& p = *MainWin()->commandPort();
+  const TSerPort& p = CommandPort();
   EXPECT_EQ(p.BaudRate(), br115200);
   EXPECT_EQ(p.DataBits(), dbEight);
   EXPECT_EQ(p.Parity().Bits(), prNone);
@@ -108,7 +108,7 @@ TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
   EXPECT_FALSE(p.Connected());
   // The port box lists the installed ports, bound to the port, choices only
   // pending.
-  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->SerPort(), MainWin()->commandPort());
+  EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->SerPort(), &CommandPort());
   EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->SerProperty(), cpPort);
   EXPECT_FALSE(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->AutoApply());
   EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->count(), 2);
@@ -118,40 +118,40 @@ TEST_F(PortActivationTest, ThePortObjectCarriesTheControllerLineSettings) {
 
 TEST_F(PortActivationTest, NoPortChosenLeavesThePortAloneAndSaysNothing) {
   EXPECT_TRUE(ActivateWith(QStringLiteral("-----")).isEmpty());
-  EXPECT_FALSE(MainWin()->commandPort()->Connected());
+  EXPECT_FALSE(CommandPort().Connected());
   EXPECT_FALSE(DeviceCommandsEnabled());
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
 }
 
 TEST_F(PortActivationTest, AFreePortIsOpened) {
-  MainWin()->SetDeviceCommandsEnabled(false);
+  MainPeer().SetDeviceCommandsEnabled(false);
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
-  EXPECT_TRUE(MainWin()->commandPort()->Connected());
-  EXPECT_EQ(MainWin()->commandPort()->Port(), pty.portName());
+  EXPECT_TRUE(CommandPort().Connected());
+  EXPECT_EQ(CommandPort().Port(), pty.portName());
   EXPECT_TRUE(DeviceCommandsEnabled());
   EXPECT_EQ(Panel3(), PtyName());
   EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->Text(), PtyName());
-  EXPECT_TRUE(MainWin()->configuredPortFree());
+  EXPECT_TRUE(MainPeer().configuredPortFree());
   EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox2")),
             QStringList{"ttyZ9"});  // listed, but no device opens
   EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox1")), (QStringList{PtyName(), "ttyZ9"}));
   // The port talks to the other end.
-  EXPECT_EQ(MainWin()->commandPort()->WriteStr("at\r\n"), 4);
+  EXPECT_EQ(CommandPort().WriteStr("at\r\n"), 4);
   EXPECT_EQ(pty.receive(4, 2000), "at\r\n");
   // Open at the next activation: nothing is checked again, commands keep
   // their state.
-  MainWin()->SetDeviceCommandsEnabled(false);
+  MainPeer().SetDeviceCommandsEnabled(false);
   installed.clear();
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_TRUE(MainWin()->commandPort()->Connected());
+  EXPECT_TRUE(CommandPort().Connected());
 }
 
 TEST_F(PortActivationTest, APortNameInOtherLetterCaseCountsAsInstalled) {
   const QString upper = PtyName().toUpper();
   EXPECT_TRUE(ActivateWith(upper).isEmpty());
-  EXPECT_TRUE(MainWin()->commandPort()->Connected());
-  EXPECT_EQ(MainWin()->commandPort()->Port(), pty.portName());  // the device by its installed name
+  EXPECT_TRUE(CommandPort().Connected());
+  EXPECT_EQ(CommandPort().Port(), pty.portName());  // the device by its installed name
   EXPECT_EQ(State().Settings.PortName, upper);
   EXPECT_EQ(Panel3(), upper);
   EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->Text(), PtyName());
@@ -162,12 +162,12 @@ TEST_F(PortActivationTest, NoInstalledPortIsReported) {
   StopProgram();
   StartProgram(dialogs);
   State().Settings.CommandDelay = 0;
-  MainWin()->SetDeviceCommandsEnabled(true);
+  MainPeer().SetDeviceCommandsEnabled(true);
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
   ExpectOnlyErrorBoxes();
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_FALSE(MainWin()->commandPort()->Connected());
+  EXPECT_FALSE(CommandPort().Connected());
   // Again at every activation while the cause lasts.
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kNoPortFound});
 }
@@ -187,8 +187,8 @@ TEST_F(PortActivationTest, AMissingPortFallsBackToTheFirstInstalledOne) {
   // The first installed port for this run; the stored setting is not touched.
   EXPECT_EQ(State().Settings.PortName, PtyName());
   EXPECT_EQ(SettingsStore(kSettingsKeyPath).readString(QStringLiteral("Port")), QStringLiteral("-----"));
-  EXPECT_TRUE(MainWin()->commandPort()->Connected());
-  EXPECT_EQ(MainWin()->commandPort()->Port(), pty.portName());
+  EXPECT_TRUE(CommandPort().Connected());
+  EXPECT_EQ(CommandPort().Port(), pty.portName());
   EXPECT_EQ(Panel3(), PtyName());
   EXPECT_EQ(Control<TSerComboBox>(*MainWin(), "SerComboBox1")->Text(), PtyName());
   EXPECT_TRUE(DeviceCommandsEnabled());
@@ -204,20 +204,20 @@ TEST_F(PortActivationTest, AMissingPortSelectsTheFirstPortInTheSettingsDialogToo
 TEST_F(PortActivationTest, APortHeldByAnotherProgramIsReportedBusy) {
   std::unique_ptr<serialdev::SerialDevice> holder;
   ASSERT_EQ(serialdev::OpenSerialDevice(pty.portName(), holder), 0);
-  MainWin()->SetDeviceCommandsEnabled(true);
+  MainPeer().SetDeviceCommandsEnabled(true);
   EXPECT_EQ(ActivateWith(PtyName()), QStringList{kPortBusy});
   ExpectOnlyErrorBoxes();
   EXPECT_EQ(Panel3(), QStringLiteral("-----"));
   EXPECT_FALSE(DeviceCommandsEnabled());
-  EXPECT_FALSE(MainWin()->commandPort()->Connected());
-  EXPECT_FALSE(MainWin()->configuredPortFree());
+  EXPECT_FALSE(CommandPort().Connected());
+  EXPECT_FALSE(MainPeer().configuredPortFree());
   EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox2")),
             (QStringList{PtyName(), "ttyZ9"}));  // ttyZ9 has no device at all
   EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox1")), (QStringList{PtyName(), "ttyZ9"}));
   // The other program lets go: the next activation opens the port.
   holder.reset();
   EXPECT_TRUE(ActivateWith(PtyName()).isEmpty());
-  EXPECT_TRUE(MainWin()->commandPort()->Connected());
+  EXPECT_TRUE(CommandPort().Connected());
   EXPECT_TRUE(DeviceCommandsEnabled());
 }
 
@@ -232,25 +232,25 @@ TEST_F(PortActivationTest, TheSettingsCommandClosesThePortUntilTheNextActivation
   State().Settings.PortName = PtyName();
   MainWin()->show();
   // The first activation opens the port.
-  ASSERT_TRUE(testutil::PumpUntil([] { return MainWin()->commandPort()->Connected(); }, 5000));
+  ASSERT_TRUE(testutil::PumpUntil([] { return CommandPort().Connected(); }, 5000));
   Control<QToolButton>(*MainWin(), "SpeedButton7")->click();
-  EXPECT_FALSE(MainWin()->commandPort()->Connected());
+  EXPECT_FALSE(CommandPort().Connected());
   EXPECT_TRUE(Windows().settingsDialog->isVisible());
   // The scan ran after the port was closed: our own port is not busy.
   EXPECT_TRUE(ListTexts(Control<QListWidget>(*MainWin(), "ListBox2")).filter(PtyName()).isEmpty());
-  EXPECT_TRUE(MainWin()->configuredPortFree());
+  EXPECT_TRUE(MainPeer().configuredPortFree());
   Windows().settingsDialog->close();
-  EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->commandPort()->Connected(); }, 5000));
+  EXPECT_TRUE(testutil::PumpUntil([] { return CommandPort().Connected(); }, 5000));
   EXPECT_EQ(Panel3(), PtyName());
 }
 
 TEST_F(PortActivationTest, TheScanButtonListsBusyAndInstalledPorts) {
   ActivateWith(PtyName());
-  ASSERT_TRUE(MainWin()->commandPort()->Connected());
+  ASSERT_TRUE(CommandPort().Connected());
   Control<QToolButton>(*MainWin(), "SpeedButton16")->click();  // our own open port counts as busy
   EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox2")), (QStringList{PtyName(), "ttyZ9"}));
   EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox1")), (QStringList{PtyName(), "ttyZ9"}));
-  EXPECT_FALSE(MainWin()->configuredPortFree());
+  EXPECT_FALSE(MainPeer().configuredPortFree());
 }
 
 // Over the scripted device: what the open does to the device, and a free
@@ -274,7 +274,7 @@ class ScriptedPortActivationTest : public ::testing::Test {
 TEST_F(ScriptedPortActivationTest, OpeningConfiguresTheDeviceAndPurgesBothQueues) {
   State().Settings.PortName = QStringLiteral("ttyS4");
   State().Settings.CommandDelay = 5;
-  MainWin()->onActivate();
+  MainPeer().onActivate();
   EXPECT_TRUE(dialogs.shown.empty());
   ASSERT_TRUE(com.isOpen());
   const serialdev::LineState line = com.lineState();
@@ -293,13 +293,13 @@ TEST_F(ScriptedPortActivationTest, OpeningConfiguresTheDeviceAndPurgesBothQueues
 
 TEST_F(ScriptedPortActivationTest, AFreePortThatCannotBeConfiguredShowsTheError) {
   com.failCall(serialdev::DeviceCall::SetLineState, EIO);
-  MainWin()->SetDeviceCommandsEnabled(true);
+  MainPeer().SetDeviceCommandsEnabled(true);
   State().Settings.PortName = QStringLiteral("ttyS4");
-  MainWin()->onActivate();
+  MainPeer().onActivate();
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("SetCommState function failed (win error code: %1)").arg(EIO));
-  EXPECT_FALSE(MainWin()->commandPort()->Connected());
+  EXPECT_FALSE(CommandPort().Connected());
   EXPECT_FALSE(com.isOpen());
   EXPECT_EQ(Control<QLabel>(*MainWin(), "StatusPanel3")->text(), QStringLiteral("-----"));
   for (int n : {4, 5, 11})

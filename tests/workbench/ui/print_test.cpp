@@ -272,7 +272,7 @@ TEST_F(PrintTest, MarkedRowsPrintExactlyThoseRows) {
   auto* stage = Windows().markedRowsStaging;
   ASSERT_NE(stage, nullptr);
   EXPECT_EQ(stage->RowCount(), 4);
-  EXPECT_EQ(f->Printer().MarkedRowCount(), 3);
+  EXPECT_EQ(Printer().MarkedRowCount(), 3);
   // The marking ends on the first row.
   EXPECT_EQ(Grid()->currentIndex().row(), 0);
   EXPECT_EQ(Grid()->currentIndex().column(), 1);
@@ -354,7 +354,7 @@ TEST_F(PrintTest, FrontPageCarriesLegendAndFileInformation) {
   // Filling the front page prints nothing.
   Doc().SetLogType("3");
   printer.sheets.clear();
-  f->Printer().FillFrontPage(f);
+  Printer().FillFrontPage(f);
   EXPECT_TRUE(printer.sheets.empty());
   auto* layout = Windows().frontPageLayout;
   ASSERT_NE(layout, nullptr);
@@ -369,7 +369,7 @@ TEST_F(PrintTest, PrinterSetUpChoosesWithoutPrinting) {
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   EXPECT_TRUE(printer.sheets.empty());
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_EQ(f->Printer().Copies(), 3);
+  EXPECT_EQ(Printer().Copies(), 3);
 }
 
 TEST_F(PrintTest, PopupMenuOffersMarkedRowsPrintFirst) {

@@ -311,7 +311,7 @@ TEST_F(FileInformationTest, ShowsTheHeaderOfTheOpenedFile) {
 
 TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
   // Without a file the chord does nothing.
-  f->onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  PressKey(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_FALSE(Window()->isVisible());
   OpenSample();
   bool shown = false;
@@ -319,7 +319,7 @@ TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
     shown = Window()->isVisible();
     Window()->closeButton->click();
   });
-  f->onKeyDown(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
+  PressKey(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_TRUE(shown);
 }
 
@@ -354,7 +354,7 @@ TEST_F(FileInformationTest, TerminalDataAndSoftwareVersions) {
 TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   OpenSample();
   Doc().SetLogType("3");
-  f->Printer().SetCopies(4);
+  Printer().SetCopies(4);
   printer.answer(3);
   Window()->onPrint();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});

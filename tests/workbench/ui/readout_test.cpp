@@ -99,8 +99,8 @@ class ReadOutTest : public ::testing::Test {
     s.ReadOutSizeDelay = 0;
     s.DefaultFilterIndex = 0;  // every entry listed
     s.PortName = QString::fromStdString(pty.portName());
-    MainWin()->onActivate();
-    ASSERT_TRUE(MainWin()->commandPort()->Connected())
+    MainPeer().onActivate();
+    ASSERT_TRUE(CommandPort().Connected())
         << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
     dialogs.shown.clear();  // the first-start warning
     readOut = Windows().readOutWindow;
@@ -116,7 +116,7 @@ class ReadOutTest : public ::testing::Test {
   // The main window takes its port back at its next activation, which
   // comes once the event loop is free.
   static bool TakesItsPortBack() {
-    return testutil::PumpUntil([] { return MainWin()->commandPort()->Connected(); }, 5000);
+    return testutil::PumpUntil([] { return CommandPort().Connected(); }, 5000);
   }
 
   // The user log and a system information that gives its size.
@@ -471,14 +471,14 @@ TEST_F(ReadOutTest, RefusingTheSaveQuestionStopsTheCommand) {
   EXPECT_TRUE(sim.Commands().empty());
   EXPECT_FALSE(readOut->isVisible());
   EXPECT_TRUE(MainWin()->isEnabled());
-  EXPECT_TRUE(MainWin()->commandPort()->Connected());
+  EXPECT_TRUE(CommandPort().Connected());
 }
 
 TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
   ASSERT_TRUE(readOut->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
-  EXPECT_FALSE(MainWin()->commandPort()->Connected());
+  EXPECT_FALSE(CommandPort().Connected());
   EXPECT_TRUE(readOut->ReadPort().Connected());
   EXPECT_EQ(readOut->ReadPort().Port(), pty.portName());
   testutil::Control<QPushButton>(*readOut, "Button3")->click();

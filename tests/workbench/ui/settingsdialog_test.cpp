@@ -801,21 +801,21 @@ TEST_F(SettingsDialogTest, ChangedViewSettingsAskTheMainWindowToChooseAgain) {
     S().HidePreFaultStatus = 0;
     S().FlatButtons = 0;
     DocState().EntryCount = c.entryCount;
-    State().RefilterPending = c.before;
+    MainPeer().RefilterPending() = c.before;
     Open();
     c.edit(dlg);
     OkButton(*dlg)->click();
-    EXPECT_EQ(State().RefilterPending, c.after);
+    EXPECT_EQ(MainPeer().RefilterPending(), c.after);
   }
 }
 
 TEST_F(SettingsDialogTest, AbbrechenLeavesTheRefilterRequestAlone) {
   DocState().EntryCount = 5;
-  State().RefilterPending = false;
+  MainPeer().RefilterPending() = false;
   Open();
   Box(*dlg, &ProgramSettings::OldestFirst)->setChecked(true);
   CancelButton(*dlg)->click();
-  EXPECT_FALSE(State().RefilterPending);
+  EXPECT_FALSE(MainPeer().RefilterPending());
 }
 
 TEST_F(SettingsDialogTest, TheMainWindowIsEnabledAgainHoweverTheDialogCloses) {
