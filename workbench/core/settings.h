@@ -13,6 +13,8 @@
 inline const QString kSettingsKeyPath = QStringLiteral("Software\\Kaltoren\\Ablaufchronistik\\V1.0");
 // The service mailbox that receives log files (reset value of "ServiceMail").
 inline const QString kServiceMailbox = QStringLiteral("service@kaltoren.de");
+// The setting "Port" when no port is chosen.
+inline const QString kNoPortSetting = QStringLiteral("-----");
 
 // Every value but the marker "Ini". The initialisers are the defaults that
 // apply to a value that is missing or not a number.

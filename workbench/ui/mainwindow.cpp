@@ -382,7 +382,7 @@ void MainWindow::onActivate() {
   // 3. "Hilfe" only when the handbook is there.
   helpAction_->setVisible(QFileInfo::exists(HandbookPath()));
   // 4. No port chosen: no device commands.
-  if (s.PortName == QLatin1String("-----")) SetDeviceCommandsEnabled(false);
+  if (s.PortName == kNoPortSetting) SetDeviceCommandsEnabled(false);
   // 5. List choice. With no entries listed the box shows the default choice
   // of "StörAnz"; with entries listed it keeps naming the choice that the
   // grid shows (selecting here would not rebuild the list). A box that names

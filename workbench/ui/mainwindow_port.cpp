@@ -16,7 +16,6 @@
 
 namespace {
 
-const QString kNoPort = QStringLiteral("-----");
 const QString kNoPortFound = QStringLiteral("Keine Schnittstelle gefunden!");
 const QString kPortMissing = QStringLiteral("Gewählte Schnittstelle nicht vorhanden,\rStandardwerte gesetzt!");
 const QString kPortBusy = QStringLiteral(
@@ -51,12 +50,12 @@ void MainWindow::onScanPorts() { ScanBusySerPorts(); }
 
 void MainWindow::OpenConfiguredPort() {
   QString& portName = state_.Settings.PortName;
-  const bool portChosen = portName != kNoPort;
+  const bool portChosen = portName != kNoPortSetting;
   if (portChosen) portBox_->SetText(portName);
   if (commandPort_->Connected() || !portChosen) return;
 
   const auto portUnusable = [this] {
-    statusPanels_[3]->setText(kNoPort);
+    statusPanels_[3]->setText(kNoPortSetting);
     SetDeviceCommandsEnabled(false);
   };
   if (portBox_->ItemIndex() < 0) {  // no port installed

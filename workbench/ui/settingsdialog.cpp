@@ -34,7 +34,6 @@ namespace {
 
 using settingsdialog::ControlKind;
 using settingsdialog::kNoPortItem;
-using settingsdialog::kNoPortSetting;
 using settingsdialog::SettingControl;
 using settingsdialog::TabReset;
 

@@ -19,7 +19,6 @@ enum Tab { kTabGeneral = 0, kTabMail = 1, kTabWorkshop = 2, kTabService = 3 };
 
 // The last item of the port box: no port (the setting "-----").
 inline const QString kNoPortItem = QStringLiteral("Keine");
-inline const QString kNoPortSetting = QStringLiteral("-----");
 
 // A setting, as the field of ProgramSettings that holds it.
 using SettingField = std::variant<QString ProgramSettings::*, int32_t ProgramSettings::*, uint8_t ProgramSettings::*,
