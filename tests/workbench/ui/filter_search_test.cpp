@@ -22,6 +22,7 @@
 
 #include "platform/core/settingsstore.h"
 #include "tests/common/controls.h"
+#include "tests/common/searchwindow_peer.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
@@ -30,12 +31,6 @@
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/searchwindow.h"
 #include "workbench/ui/settingsdialog.h"
-
-// The search box's restart flag, which no control shows.
-struct SearchWindowTestPeer {
-  explicit SearchWindowTestPeer(SearchWindow& w) : RestartPending(w.restartPending_) {}
-  bool& RestartPending;
-};
 
 namespace {
 
