@@ -32,8 +32,8 @@
 #include <QImage>
 #include <QPixmap>
 #include <QTableView>
-#include <QToolButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -8,5 +8,5 @@ scripts/setup.sh
 # The same configuration as scripts/build.sh, so the test command goes on
 # from what is built here.
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target ablaufchronistik
+cmake --build build -j"${AC_JOBS:-$(nproc)}" --target ablaufchronistik
 exec build/app/ablaufchronistik

@@ -14,8 +14,7 @@ constexpr int32_t kBytesPerMb = 1048576;
 
 }  // namespace
 
-DeviceCommands::DeviceCommands(TCustomSerPort& port, SettingsSource settings, DialogService& dialogs,
-                               QWidget* parent)
+DeviceCommands::DeviceCommands(TCustomSerPort& port, SettingsSource settings, DialogService& dialogs, QWidget* parent)
     : port_(port), settings_(std::move(settings)), dialogs_(dialogs), parent_(parent) {}
 
 CommandChannel DeviceCommands::Channel() const { return {port_, settings_().commandDelay, dialogs_, parent_}; }

@@ -70,5 +70,7 @@ void TSerComboBox::Notification(TCustomSerPort* port) {
 }
 
 void TSerComboBox::Change() {
-  if (GuardSerPort(dialogs_, [this] { select_->Change(Text().toStdString()); }, this)) emit OnChange();
+  if (GuardSerPort(
+          dialogs_, [this] { select_->Change(Text().toStdString()); }, this))
+    emit OnChange();
 }

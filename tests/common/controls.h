@@ -3,13 +3,14 @@
 // names, which are the windows' outside contract. Windows keep their
 // controls private.
 
+#include <gtest/gtest.h>
+
 #include <QAction>
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
 #include <QObject>
 #include <QString>
-#include <gtest/gtest.h>
 
 namespace testutil {
 

@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "controller/ui/serviceterminal.h"
 #include "controller/core/devicecommands.h"
+#include "controller/ui/serviceterminal.h"
 #include "serialport/core/serport.h"
 #include "tests/common/logdocument_peer.h"
 #include "tests/common/mainwindow_peer.h"

@@ -1,5 +1,7 @@
 #include "tests/common/testutil.h"
 
+#include <pthread.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QThread>
 #include <chrono>
 #include <thread>
-#include <pthread.h>
 
 namespace testutil {
 

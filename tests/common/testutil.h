@@ -1,11 +1,11 @@
 #pragma once
 // Small helpers shared by the tests.
 
-#include <QString>
+#include <sched.h>
 #include <sys/types.h>
 
+#include <QString>
 #include <functional>
-#include <sched.h>
 #include <string>
 #include <string_view>
 

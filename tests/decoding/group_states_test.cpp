@@ -177,8 +177,8 @@ TEST(GroupFormsTest, ShortLinesGiveUnknownOrBlankCells) {
   d.CurrentEntryLine = twoGroups;
   EXPECT_EQ(d.GroupStatusForm(32, 1), "RT GN ?? ?? ?? ?? ");
   EXPECT_EQ(d.GroupFlagForm(32, 1), "1   2   " + Repeat("    ", 4));
-  EXPECT_EQ(d.GroupStatusForm(44, 13), "");           // N = 6: nothing of groups 13 to 24
-  d.CurrentEntryLine = shortCount;                    // "1" reads 1
+  EXPECT_EQ(d.GroupStatusForm(44, 13), "");  // N = 6: nothing of groups 13 to 24
+  d.CurrentEntryLine = shortCount;           // "1" reads 1
   EXPECT_EQ(d.GroupStatusForm(32, 1), "?? ");
   EXPECT_EQ(d.GroupCount, 1);
   d.CurrentEntryLine = noCount;  // no count at all: defaults

@@ -38,7 +38,8 @@ class HardwareInfoWindow : public CompanionWindow, private UsesDialogs {
   Q_OBJECT
 
  public:
-  HardwareInfoWindow(const UiServices& services, const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
+  HardwareInfoWindow(const UiServices& services, const LogDocument& log, QWidget& mainWindow,
+                     QWidget* parent = nullptr);
 
   // Fills the fields and the free-memory gauge. The gauge keeps its maximum
   // and colours where the figures leave them open.

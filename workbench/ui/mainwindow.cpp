@@ -34,8 +34,8 @@
 #include "serialport/core/serport.h"
 #include "serialport/ui/guardserport.h"
 #include "serialport/ui/sercombobox.h"
-#include "workbench/core/programinfo.h"
 #include "workbench/core/categories.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/fileinfo.h"
 #include "workbench/ui/logmailer.h"
@@ -54,8 +54,8 @@ QString Now() { return QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))
 
 MainWindow::MainWindow(const UiServices& services, ProgramState& state, LogDocument& document,
                        entrydetails::DetailValues& details, TSerPort& commandPort,
-                       controller::DeviceCommands& deviceCommands, LogPrinter& printer,
-                       const ProgramWindows& windows, QWidget* parent)
+                       controller::DeviceCommands& deviceCommands, LogPrinter& printer, const ProgramWindows& windows,
+                       QWidget* parent)
     : QMainWindow(parent),
       UsesDialogs(services),
       state_(state),
@@ -465,7 +465,8 @@ void MainWindow::onCompanionClosed(CompanionWindow*, bool reenableMain) {
 
 void MainWindow::onSettings() {
   // The dialog sees which ports are busy; the next activation reopens ours.
-  GuardSerPort(dialogs(), [this] { commandPort_->Close(); }, this);
+  GuardSerPort(
+      dialogs(), [this] { commandPort_->Close(); }, this);
   ScanBusySerPorts();
   QStringList busyPorts;
   for (int i = 0; i < busyPortsList_->count(); ++i) busyPorts << busyPortsList_->item(i)->text();
@@ -503,7 +504,8 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   if (key == Qt::Key_T && only(Qt::ControlModifier) && commandPort_->Connected()) {
-    GuardSerPort(dialogs(), [this] { ServiceTerminalChord(); }, this);
+    GuardSerPort(
+        dialogs(), [this] { ServiceTerminalChord(); }, this);
     return true;
   }
   if (key == Qt::Key_F && only(Qt::ControlModifier)) {
@@ -524,7 +526,8 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   if (key == Qt::Key_C && only(Qt::ControlModifier) && commandPort_->Connected()) {
-    GuardSerPort(dialogs(), [this] { FlashChangeChord(); }, this);
+    GuardSerPort(
+        dialogs(), [this] { FlashChangeChord(); }, this);
     return true;
   }
   return false;

@@ -154,9 +154,8 @@ void MainWindow::CreateDetailItems() {
   header->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(header, &QWidget::customContextMenuRequested, this,
           [this, header](const QPoint& pos) { gridPopup_->popup(header->viewport()->mapToGlobal(pos)); });
-  auto* presses = new GridPressFilter(entryGrid_, [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint p) {
-    onGridMouseDown(button, shift, p.x(), p.y());
-  });
+  auto* presses = new GridPressFilter(entryGrid_, [this](Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                                                         QPoint p) { onGridMouseDown(button, shift, p.x(), p.y()); });
   entryGrid_->viewport()->installEventFilter(presses);
   entryGrid_->horizontalHeader()->viewport()->installEventFilter(presses);
 }
@@ -233,8 +232,8 @@ void MainWindow::onShowEntry() {
   decoding::EntryDecoder decoder;
   decoder.GetEntryCpuVersion(line);
   ShowMessage(MsgKind::Information,
-              ed::EntryMessage(line, decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView),
-              MsgButtons::Ok, this);
+              ed::EntryMessage(line, decoder.EntryCpuVersion, state_.Settings.ExtendedTelegramView), MsgButtons::Ok,
+              this);
 }
 
 void MainWindow::onShowFaultyEntry() {

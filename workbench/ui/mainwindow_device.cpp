@@ -35,13 +35,19 @@ void CopyTexts(DeviceFields& d, const controller::SystemInfoFields& f) {
 
 void MainWindow::CreateDeviceCommands() {
   // Qt calls in here: a port failure ends in the error box.
-  connect(deleteDeviceLogButton_, &QToolButton::clicked, this,
-          [this] { GuardSerPort(dialogs(), [this] { onDeleteDeviceLog(); }, this); });
-  connect(hardwareInfoButton_, &QToolButton::clicked, this,
-          [this] { GuardSerPort(dialogs(), [this] { onHardwareInfo(); }, this); });
+  connect(deleteDeviceLogButton_, &QToolButton::clicked, this, [this] {
+    GuardSerPort(
+        dialogs(), [this] { onDeleteDeviceLog(); }, this);
+  });
+  connect(hardwareInfoButton_, &QToolButton::clicked, this, [this] {
+    GuardSerPort(
+        dialogs(), [this] { onHardwareInfo(); }, this);
+  });
   connect(hardwareInfoAction_, &QAction::triggered, this, [this] { onHardwareInfoMenu(); });
-  connect(restartDeviceLogAction_, &QAction::triggered, this,
-          [this] { GuardSerPort(dialogs(), [this] { onRestartDeviceLog(); }, this); });
+  connect(restartDeviceLogAction_, &QAction::triggered, this, [this] {
+    GuardSerPort(
+        dialogs(), [this] { onRestartDeviceLog(); }, this);
+  });
 }
 
 void MainWindow::QuerySystemInfo() {

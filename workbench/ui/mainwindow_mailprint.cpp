@@ -96,8 +96,7 @@ void MainWindow::onPrintAll() {
 void MainWindow::onPrintMarkedRows() {
   printer_.PrintMarkedRows(
       ListedGridRows(gridModel_), MarkedGridRows(entryGrid_, gridModel_),
-      [this](int row, int column) { return GridCell(gridModel_, row, column); },
-      this);
+      [this](int row, int column) { return GridCell(gridModel_, row, column); }, this);
   // The marking ends: the current cell returns to the top row.
   if (gridModel_ && gridModel_->rowCount() > 0) {
     entryGrid_->clearSelection();

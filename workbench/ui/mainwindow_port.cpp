@@ -92,7 +92,8 @@ void MainWindow::OpenConfiguredPort() {
       this);
   if (!opened) {
     // The port is free but could not be used (its error box was shown).
-    GuardSerPort(dialogs(), [this] { commandPort_->Close(); }, this);
+    GuardSerPort(
+        dialogs(), [this] { commandPort_->Close(); }, this);
     portUnusable();
     return;
   }

@@ -15,7 +15,10 @@
 
 void MainWindow::CreateReadOutCommand() {
   // Qt calls in here: a port failure ends in the error box.
-  connect(readOutButton_, &QToolButton::clicked, this, [this] { GuardSerPort(dialogs(), [this] { onReadOut(); }, this); });
+  connect(readOutButton_, &QToolButton::clicked, this, [this] {
+    GuardSerPort(
+        dialogs(), [this] { onReadOut(); }, this);
+  });
 }
 
 void MainWindow::ShowReadOutLog() { ShowLoadedLog(LoadedLog::ReadOut); }

@@ -81,10 +81,10 @@ struct Program::Companions {
   }
   // Every one of them, in the order they are freed.
   std::vector<CompanionWindow*> All() const {
-    return {aboutBox.get(),          settingsDialog.get(),      listPageLayout.get(),     markedRowsStaging.get(),
-            hardwareInfoWindow.get(), readOutWindow.get(),       serviceTerminal.get(),    searchWindow.get(),
-            fileInfoWindow.get(),     memoryView.get(),          ttlInfoWindow.get(),      fileInfoSheet.get(),
-            confirmationDialog.get(), passwordDialog.get(),      monitorStatusWindow.get(), groupStateLegend.get(),
+    return {aboutBox.get(),           settingsDialog.get(),  listPageLayout.get(),      markedRowsStaging.get(),
+            hardwareInfoWindow.get(), readOutWindow.get(),   serviceTerminal.get(),     searchWindow.get(),
+            fileInfoWindow.get(),     memoryView.get(),      ttlInfoWindow.get(),       fileInfoSheet.get(),
+            confirmationDialog.get(), passwordDialog.get(),  monitorStatusWindow.get(), groupStateLegend.get(),
             frontPageLayout.get(),    allRedInfoWindow.get()};
   }
 };
@@ -123,8 +123,8 @@ Program::Program(const UiServices& services, std::unique_ptr<PrintTarget> ownPap
   windows_ = c.View();
   printer_ = std::make_unique<LogPrinter>(services_, paper_, state_, programinfo::OwnTexts(), document_,
                                           *c.frontPageLayout, *c.listPageLayout, *c.markedRowsStaging);
-  mainWindow_ = std::make_unique<MainWindow>(services_, state_, document_, details_, *commandPort_,
-                                             *deviceCommands_, *printer_, windows_);
+  mainWindow_ = std::make_unique<MainWindow>(services_, state_, document_, details_, *commandPort_, *deviceCommands_,
+                                             *printer_, windows_);
   MainWindow& main = *mainWindow_;
   // The commands' boxes belong to the main window.
   deviceCommands_->SetParent(&main);
@@ -136,8 +136,8 @@ Program::Program(const UiServices& services, std::unique_ptr<PrintTarget> ownPap
   QObject::connect(c.settingsDialog.get(), &SettingsDialog::helpRequested, &main, &MainWindow::onHelpKey);
   c.hardwareInfoWindow = std::make_unique<HardwareInfoWindow>(services_, document_, main);
   c.passwordDialog = std::make_unique<PasswordDialog>(services_);
-  c.readOutWindow = std::make_unique<ReadOutWindow>(services_, state_, document_, *deviceCommands_, main,
-                                                    *c.passwordDialog);
+  c.readOutWindow =
+      std::make_unique<ReadOutWindow>(services_, state_, document_, *deviceCommands_, main, *c.passwordDialog);
   QObject::connect(c.readOutWindow.get(), &ReadOutWindow::logAdopted, &main, [&main] { main.ShowReadOutLog(); });
   c.serviceTerminal = std::make_unique<ServiceTerminalWindow>(services_.dialogs, commandPort_.get(), main);
   c.searchWindow = std::make_unique<SearchWindow>(services_, state_, main.gridCursor(), main);

@@ -20,8 +20,8 @@
 #include "platform/core/eventguard.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/guardserport.h"
-#include "workbench/core/programinfo.h"
 #include "workbench/core/logfile.h"
+#include "workbench/core/programinfo.h"
 #include "workbench/ui/passworddialog.h"
 
 namespace {
@@ -120,7 +120,10 @@ ReadOutWindow::ReadOutWindow(const UiServices& services, const ProgramState& sta
   reader_->SetObserver(this);
 
   connect(startButton_, &QPushButton::clicked, this, [this] { onStart(); });
-  connect(cancelButton_, &QPushButton::clicked, this, [this] { GuardSerPort(dialogs(), [this] { onCancel(); }, this); });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] {
+    GuardSerPort(
+        dialogs(), [this] { onCancel(); }, this);
+  });
   connect(rangeCheck_, &QCheckBox::clicked, this, [this] { onRangeCheckClicked(); });
   // Keys are seen by the window first, whichever control has the focus.
   installEventFilter(this);
@@ -148,7 +151,8 @@ void ReadOutWindow::SetRangeLayout(bool open) {
 void ReadOutWindow::showEvent(QShowEvent* event) {
   CompanionWindow::showEvent(event);
   if (event->spontaneous()) return;
-  GuardSerPort(dialogs(), [this] { onActivate(); }, this);
+  GuardSerPort(
+      dialogs(), [this] { onActivate(); }, this);
 }
 
 void ReadOutWindow::onActivate() {

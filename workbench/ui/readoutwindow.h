@@ -42,8 +42,9 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
   enum class ReadOutMode : uint8_t { UserLog = 1, MasterLog = 2 };
 
   // `mainWindow` is enabled and brought back when the read-out ends.
-  ReadOutWindow(const UiServices& services, const ProgramState& state, LogDocument& log, controller::DeviceCommands& device,
-                QWidget& mainWindow, PasswordDialog& passwordDialog, QWidget* parent = nullptr);
+  ReadOutWindow(const UiServices& services, const ProgramState& state, LogDocument& log,
+                controller::DeviceCommands& device, QWidget& mainWindow, PasswordDialog& passwordDialog,
+                QWidget* parent = nullptr);
   ~ReadOutWindow() override;
 
   // The read-out port reads from the port `portName` from the next

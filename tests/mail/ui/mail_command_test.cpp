@@ -90,14 +90,14 @@ class MailCommandTest : public logtest::MainWindowFixture {
     Doc().Device().FileSoftwareVersion = "3.10";
     smtp = std::make_shared<RecordingSmtp>();
     MainWindowTestPeer(*f).Mailer().SetSmtpClient(smtp);
-    MainWindowTestPeer(*f).Mailer().SetMailProgramSender([this](const QString& address, const QString& name, const QString& subject,
-                                            const QString& body, const QString& attachment, bool showDialog,
-                                            uintptr_t parent) {
-      simple.push_back(
-          {address, name, subject, body, attachment, showDialog, parent, !Control<QWidget>(*f, "Panel4")->isHidden()});
-      if (simpleThrows) throw EKitMapiError(QStringLiteral("MAPI Error: (2) \"General MAPI failure\""), 2);
-      return true;
-    });
+    MainWindowTestPeer(*f).Mailer().SetMailProgramSender(
+        [this](const QString& address, const QString& name, const QString& subject, const QString& body,
+               const QString& attachment, bool showDialog, uintptr_t parent) {
+          simple.push_back({address, name, subject, body, attachment, showDialog, parent,
+                            !Control<QWidget>(*f, "Panel4")->isHidden()});
+          if (simpleThrows) throw EKitMapiError(QStringLiteral("MAPI Error: (2) \"General MAPI failure\""), 2);
+          return true;
+        });
   }
   void ExpectEnabledAgain() {
     EXPECT_TRUE(Control<QToolButton>(*f, "SpeedButton8")->isEnabled());

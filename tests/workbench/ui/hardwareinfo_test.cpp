@@ -58,7 +58,9 @@ class HardwareInfoWindowTest : public ::testing::Test {
   }
 
   // The window's controls, by their object names.
-  QLabel* Label(const char* name) const { return testutil::Control<QLabel>(*hardwareWindow, QString::fromLatin1(name)); }
+  QLabel* Label(const char* name) const {
+    return testutil::Control<QLabel>(*hardwareWindow, QString::fromLatin1(name));
+  }
   ProgressGauge* Gauge() const { return testutil::Control<ProgressGauge>(*hardwareWindow, QStringLiteral("Gauge1")); }
   QPushButton* CloseButton() const {
     return testutil::Control<QPushButton>(*hardwareWindow, QStringLiteral("Button1"));
@@ -79,9 +81,7 @@ TEST_F(HardwareInfoWindowTest, TheWindowAndItsControls) {
     if (l->objectName().isEmpty()) captions << l->text();
   EXPECT_EQ(captions, (QStringList{"Serien Nr.:", "Firmwareversion:", "Flashserial.:", "Flash Referenz:",
                                    "Speichergröße:", "Freier Speicherplatz:"}));
-  for (QLabel* value :
-       {Label("Label4"), Label("Label5"), Label("Label7"),
-        Label("Label9"), Label("Label11")})
+  for (QLabel* value : {Label("Label4"), Label("Label5"), Label("Label7"), Label("Label9"), Label("Label11")})
     EXPECT_TRUE(value->font().bold()) << value->objectName().toStdString();
   EXPECT_FALSE(Label("Image1")->pixmap().isNull());
   // Green bar on white at start.
@@ -153,8 +153,8 @@ TEST_F(HardwareInfoWindowTest, ADoubleClickOnTheFlashSerialCopiesIt) {
   Open();
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
   const QPointF at(2, 2);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, Label("Label7")->mapToGlobal(at), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, Label("Label7")->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                  Qt::NoModifier);
   QCoreApplication::sendEvent(Label("Label7"), &dbl);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FS00012345"));
   // Exactly the device field, not the label's caption or text.

@@ -100,8 +100,7 @@ class ReadOutTest : public ::testing::Test {
     s.DefaultFilterIndex = 0;  // every entry listed
     s.PortName = QString::fromStdString(pty.portName());
     MainPeer().onActivate();
-    ASSERT_TRUE(CommandPort().Connected())
-        << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
+    ASSERT_TRUE(CommandPort().Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
     dialogs.shown.clear();  // the first-start warning
     readOut = Windows().readOutWindow;
     passwordGate = Windows().passwordDialog;
@@ -133,11 +132,12 @@ class ReadOutTest : public ::testing::Test {
   void When(std::function<bool()> ready, std::function<void()> action) {
     auto done = std::make_shared<bool>(false);
     poll = std::make_unique<QObject>();
-    QObject::connect(testutil::Control<QProgressBar>(*readOut, "pg1"), &QProgressBar::valueChanged, poll.get(), [ready, action, done] {
-      if (*done || !ready()) return;
-      *done = true;
-      action();
-    });
+    QObject::connect(testutil::Control<QProgressBar>(*readOut, "pg1"), &QProgressBar::valueChanged, poll.get(),
+                     [ready, action, done] {
+                       if (*done || !ready()) return;
+                       *done = true;
+                       action();
+                     });
   }
 
   // The read-out command and "Start".
@@ -314,7 +314,8 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     // Two records, then the controller is still busy; the full log would be larger.
     UserLog(Framed(entries), 4000);
     sim.SetHandler("at+logtype", SendsOnly(Framed({entries[0], entries[1]})));
-    When([this] { return Peer(*readOut).Reader().RecordCount() >= 2; }, [this] { testutil::Control<QPushButton>(*readOut, "Button3")->click(); });
+    When([this] { return Peer(*readOut).Reader().RecordCount() >= 2; },
+         [this] { testutil::Control<QPushButton>(*readOut, "Button3")->click(); });
     dialogs.answer(keep ? MsgResult::Yes : MsgResult::No);
     ReadOut();
 
@@ -416,7 +417,8 @@ TEST_F(ReadOutTest, TheReadOutLimitCapsTheByteCount) {
   UserLog(Framed({logtest::Entries()[0]}), 200000);
   State().Settings.ReadOutLimitBytes = int64_t{150} * 1024;
   State().Settings.ShowLogByteCount = 1;
-  When([this] { return Peer(*readOut).Reader().RecordCount() >= 1; }, [this] { testutil::Control<QPushButton>(*readOut, "Button3")->click(); });
+  When([this] { return Peer(*readOut).Reader().RecordCount() >= 1; },
+       [this] { testutil::Control<QPushButton>(*readOut, "Button3")->click(); });
   dialogs.answer(MsgResult::Ok);
   dialogs.answer(MsgResult::No);
   ReadOut();
