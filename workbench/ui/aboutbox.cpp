@@ -17,33 +17,34 @@
 AboutBox::AboutBox() : CompanionWindow(QStringLiteral("AboutBox"), QStringLiteral("Info")) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
-  logoImage = new QLabel(this);
-  logoImage->setObjectName(QStringLiteral("Image2"));
-  logoImage->setToolTip(QStringLiteral("Zur Homepage"));
-  logoImage->setCursor(Qt::PointingHandCursor);
+  logoImage_ = new QLabel(this);
+  logoImage_->setObjectName(QStringLiteral("Image2"));
+  logoImage_->setToolTip(QStringLiteral("Zur Homepage"));
+  logoImage_->setCursor(Qt::PointingHandCursor);
   const QImage logo = MakerLogo();
-  if (!logo.isNull()) logoImage->setPixmap(QPixmap::fromImage(logo));
-  logoImage->installEventFilter(this);
-  layout->addWidget(logoImage, 0, Qt::AlignHCenter);
+  if (!logo.isNull()) logoImage_->setPixmap(QPixmap::fromImage(logo));
+  logoImage_->installEventFilter(this);
+  layout->addWidget(logoImage_, 0, Qt::AlignHCenter);
 
-  productNameLabel = new QLabel(QStringLiteral("Auswertung Ablaufchronistik"), this);
-  QFont big = productNameLabel->font();
+  productNameLabel_ = new QLabel(QStringLiteral("Auswertung Ablaufchronistik"), this);
+  QFont big = productNameLabel_->font();
   big.setBold(true);
   big.setPointSizeF(big.pointSizeF() * 1.4);
-  productNameLabel->setFont(big);
-  modelsLabel = new QLabel(QStringLiteral("QVL 48 / QVL 24 / QVL 12 und TW 2 "), this);
-  versionLabel = new QLabel(this);
-  versionLabel->setObjectName(QStringLiteral("Version"));
-  makerLabel = new QLabel(this);
-  makerLabel->setObjectName(QStringLiteral("Maker"));
-  for (QLabel* l : {productNameLabel, modelsLabel, versionLabel, makerLabel}) layout->addWidget(l, 0, Qt::AlignHCenter);
+  productNameLabel_->setFont(big);
+  modelsLabel_ = new QLabel(QStringLiteral("QVL 48 / QVL 24 / QVL 12 und TW 2 "), this);
+  versionLabel_ = new QLabel(this);
+  versionLabel_->setObjectName(QStringLiteral("Version"));
+  makerLabel_ = new QLabel(this);
+  makerLabel_->setObjectName(QStringLiteral("Maker"));
+  for (QLabel* l : {productNameLabel_, modelsLabel_, versionLabel_, makerLabel_})
+    layout->addWidget(l, 0, Qt::AlignHCenter);
 
-  okButton = new QPushButton(QStringLiteral("OK"), this);
-  okButton->setDefault(true);
-  connect(okButton, &QPushButton::clicked, this, &QWidget::close);
+  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_->setDefault(true);
+  connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(okButton);
+  buttons->addWidget(okButton_);
   buttons->addStretch(1);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -51,9 +52,9 @@ AboutBox::AboutBox() : CompanionWindow(QStringLiteral("AboutBox"), QStringLitera
 }
 
 void AboutBox::onActivate() {
-  versionLabel->setText(QStringLiteral("Version ") + programinfo::kProgramVersion + QStringLiteral(" / ") +
-                        programinfo::kProgramDate);
-  makerLabel->setText(QStringLiteral("© ") + QString::fromUtf8(maker::kName));
+  versionLabel_->setText(QStringLiteral("Version ") + programinfo::kProgramVersion + QStringLiteral(" / ") +
+                         programinfo::kProgramDate);
+  makerLabel_->setText(QStringLiteral("© ") + QString::fromUtf8(maker::kName));
   layout()->activate();
 }
 
@@ -67,7 +68,7 @@ void AboutBox::showEvent(QShowEvent* event) {
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == logoImage && event->type() == QEvent::MouseButtonRelease &&
+  if (watched == logoImage_ && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     onLogoClicked();
     return true;

@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "tests/common/aboutbox_peer.h"
 #include "tests/common/controls.h"
 #include "tests/support/ui/scriptedprint.h"
 #include "tests/workbench/ui/log_fixture.h"
@@ -395,24 +397,30 @@ TEST_F(FileInformationTest, AboutBoxShowsVersionAndOpensTheWebSite) {
   auto* box = Windows().aboutBox;
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->windowTitle(), QStringLiteral("Info"));
+  AboutBoxTestPeer peer(*box);
+  QLabel* logo = Control<QLabel>(*box, "Image2");
+  ASSERT_NE(logo, nullptr);
   QString version;
-  QTimer::singleShot(0, box, [box, &version] {
-    version = box->versionLabel->text();
-    box->okButton->click();
+  QTimer::singleShot(0, box, [box, &peer, &version] {
+    version = Control<QLabel>(*box, "Version")->text();
+    peer.OkButton.click();
   });
   Control<QAction>(*f, "Info1")->trigger();
   EXPECT_FALSE(box->isVisible());
   EXPECT_EQ(version, QStringLiteral("Version 4.00 / 09.01.2023"));
-  EXPECT_EQ(box->productNameLabel->text(), QStringLiteral("Auswertung Ablaufchronistik"));
-  EXPECT_EQ(box->modelsLabel->text(), QStringLiteral("QVL 48 / QVL 24 / QVL 12 und TW 2 "));
-  EXPECT_FALSE(box->makerLabel->text().isEmpty());
-  EXPECT_EQ(box->logoImage->toolTip(), QStringLiteral("Zur Homepage"));
-  EXPECT_EQ(box->logoImage->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_FALSE(box->logoImage->pixmap().isNull());
+  EXPECT_EQ(peer.ProductName.text(), QStringLiteral("Auswertung Ablaufchronistik"));
+  EXPECT_EQ(peer.Models.text(), QStringLiteral("QVL 48 / QVL 24 / QVL 12 und TW 2 "));
+  EXPECT_FALSE(Control<QLabel>(*box, "Maker")->text().isEmpty());
+  EXPECT_EQ(logo->toolTip(), QStringLiteral("Zur Homepage"));
+  EXPECT_EQ(logo->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_FALSE(logo->pixmap().isNull());
 
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-  box->onLogoClicked();
+  // A click on the logo (the box acts on the release of the left button).
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), logo->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(logo, &release);
   QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
   ASSERT_EQ(catcher.urls.size(), 1);
   EXPECT_EQ(catcher.urls[0].scheme(), QStringLiteral("https"));
