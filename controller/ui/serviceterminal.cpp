@@ -24,53 +24,53 @@ ServiceTerminalWindow::ServiceTerminalWindow(DialogService& dialogs, TSerPort* c
   // A tool window without border icons: it is left by "Beenden".
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-  clearScreenButton = new QToolButton(this);
-  clearScreenButton->setObjectName(QStringLiteral("SpeedButton1"));
-  clearScreenButton->setToolTip(QStringLiteral("Anzeige löschen"));
-  clearScreenButton->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
-  clearScreenButton->setAutoRaise(true);
+  clearScreenButton_ = new QToolButton(this);
+  clearScreenButton_->setObjectName(QStringLiteral("SpeedButton1"));
+  clearScreenButton_->setToolTip(QStringLiteral("Anzeige löschen"));
+  clearScreenButton_->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
+  clearScreenButton_->setAutoRaise(true);
 
-  terminal = new TSerTerminal(dialogs, this);
-  terminal->setObjectName(QStringLiteral("SerTerminal1"));
-  terminal->SetColumns(100);
-  terminal->SetEmulation(teVT100orANSI);
-  terminal->SetLocalEcho(true);
-  terminal->SetSendLF(true);
-  terminal->SetScrollBars(ssNone);
+  terminal_ = new TSerTerminal(dialogs, this);
+  terminal_->setObjectName(QStringLiteral("SerTerminal1"));
+  terminal_->SetColumns(100);
+  terminal_->SetEmulation(teVT100orANSI);
+  terminal_->SetLocalEcho(true);
+  terminal_->SetSendLF(true);
+  terminal_->SetScrollBars(ssNone);
   QFont font = TSerTerminal::DefaultFont();
   font.setPixelSize(12);
-  terminal->SetFont(font);
-  terminal->SetFontColor(Qt::black);
-  terminal->SetColor(kMoneyGreen);
-  terminal->SetAltColor(Qt::black);
-  terminal->setFixedSize(terminal->sizeHint());
+  terminal_->SetFont(font);
+  terminal_->SetFontColor(Qt::black);
+  terminal_->SetColor(kMoneyGreen);
+  terminal_->SetAltColor(Qt::black);
+  terminal_->setFixedSize(terminal_->sizeHint());
 
-  exitButton = new QPushButton(QStringLiteral("Beenden"), this);
-  exitButton->setObjectName(QStringLiteral("Button1"));
-  exitButton->setAutoDefault(false);
-  exitButton->setFocusPolicy(Qt::TabFocus);
+  exitButton_ = new QPushButton(QStringLiteral("Beenden"), this);
+  exitButton_->setObjectName(QStringLiteral("Button1"));
+  exitButton_->setAutoDefault(false);
+  exitButton_->setFocusPolicy(Qt::TabFocus);
 
   auto* tools = new QHBoxLayout;
-  tools->addWidget(clearScreenButton);
+  tools->addWidget(clearScreenButton_);
   tools->addStretch();
   auto* bottom = new QHBoxLayout;
   bottom->addStretch();
-  bottom->addWidget(exitButton);
+  bottom->addWidget(exitButton_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(tools);
-  layout->addWidget(terminal);
+  layout->addWidget(terminal_);
   layout->addLayout(bottom);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(clearScreenButton, &QToolButton::clicked, this, [this] { onClearScreen(); });
-  connect(exitButton, &QPushButton::clicked, this, [this] { onExit(); });
+  connect(clearScreenButton_, &QToolButton::clicked, this, [this] { onClearScreen(); });
+  connect(exitButton_, &QPushButton::clicked, this, [this] { onExit(); });
 
   // Centred on the screen, also when shown without ShowTerminal.
   adjustSize();
   CenterOnScreen();
 
   // Linked to the main window's command port for the whole run.
-  if (commandPort) terminal->SetSerPort(commandPort);
+  if (commandPort) terminal_->SetSerPort(commandPort);
 }
 
 ServiceTerminalWindow::~ServiceTerminalWindow() = default;  // the terminal unregisters its link
@@ -91,11 +91,11 @@ void ServiceTerminalWindow::ShowTerminal() {
 }
 
 void ServiceTerminalWindow::onActivate() {
-  terminal->ClearScreen();
-  terminal->setFocus(Qt::ActiveWindowFocusReason);
+  terminal_->ClearScreen();
+  terminal_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void ServiceTerminalWindow::onClearScreen() { terminal->ClearScreen(); }
+void ServiceTerminalWindow::onClearScreen() { terminal_->ClearScreen(); }
 
 void ServiceTerminalWindow::onExit() {
   close();

@@ -28,26 +28,25 @@ class ServiceTerminalWindow : public CompanionWindow {
   ServiceTerminalWindow(DialogService& dialogs, TSerPort* commandPort, QWidget& mainWindow, QWidget* parent = nullptr);
   ~ServiceTerminalWindow() override;
 
-  // 100 x 24 cells, VT100, local echo, CR sent as CR LF, black text on
-  // money green, bold in black, no scroll bars.
-  TSerTerminal* terminal = nullptr;
-  QToolButton* clearScreenButton = nullptr;  // hint "Anzeige löschen"
-  QPushButton* exitButton = nullptr;         // "Beenden"
-
   // Shows the window modeless, centred on the screen (the caller has
   // disabled the main window).
   void ShowTerminal();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CenterOnScreen();
   void onActivate();     // clears the screen, focus to the terminal
   void onClearScreen();  // clears the screen
   void onExit();         // closes, enables and shows the main window
   void onClose();        // enables and shows the main window
 
- protected:
-  void CenterOnScreen();
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-
- private:
+  // 100 x 24 cells, VT100, local echo, CR sent as CR LF, black text on
+  // money green, bold in black, no scroll bars.
+  TSerTerminal* terminal_ = nullptr;
+  QToolButton* clearScreenButton_ = nullptr;  // hint "Anzeige löschen"
+  QPushButton* exitButton_ = nullptr;         // "Beenden"
   QWidget& mainWindow_;
 };

@@ -12,6 +12,7 @@
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/serterminal.h"
+#include "tests/common/controls.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
@@ -45,7 +46,9 @@ TEST(ServiceTerminalHangUp, LastLineBeforeAPulledCableShows) {
   MainPeer().onActivate();  // opens the command port
   TSerPort& port = CommandPort();
   ASSERT_TRUE(port.Connected());
-  TSerTerminal& term = *Windows().serviceTerminal->terminal;
+  TSerTerminal* terminal = testutil::Control<TSerTerminal>(*Windows().serviceTerminal, "SerTerminal1");
+  ASSERT_NE(terminal, nullptr);
+  TSerTerminal& term = *terminal;
 
   // Registered after the terminal: it gets each block after the terminal
   // has drawn it, and holds up the first one.

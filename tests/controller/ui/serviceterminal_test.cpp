@@ -20,6 +20,7 @@
 #include "serialport/core/portlist.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/serterminal.h"
+#include "tests/common/controls.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
@@ -36,7 +37,8 @@ class ServiceTerminalTest : public ::testing::Test {
     ASSERT_NE(MainWin(), nullptr);
     form = Windows().serviceTerminal;
     ASSERT_NE(form, nullptr);
-    term = form->terminal;
+    term = testutil::Control<TSerTerminal>(*form, "SerTerminal1");
+    ASSERT_NE(term, nullptr);
     State().Settings.CommandDelay = 0;
     State().Settings.PortName = QStringLiteral("ttyS4");
     MainPeer().onActivate();  // opens the command port
@@ -89,8 +91,8 @@ TEST_F(ServiceTerminalTest, WindowAndTerminalSettings) {
   EXPECT_EQ(form->windowTitle(), QStringLiteral("Service Terminal"));
   EXPECT_TRUE(form->reenablesMain());
   EXPECT_FALSE(form->isVisible());
-  EXPECT_EQ(form->clearScreenButton->toolTip(), QStringLiteral("Anzeige löschen"));
-  EXPECT_EQ(form->exitButton->text(), QStringLiteral("Beenden"));
+  EXPECT_EQ(testutil::Control<QToolButton>(*form, "SpeedButton1")->toolTip(), QStringLiteral("Anzeige löschen"));
+  EXPECT_EQ(testutil::Control<QPushButton>(*form, "Button1")->text(), QStringLiteral("Beenden"));
   EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint) << "no border icons";
 
   EXPECT_EQ(term->SerPort(), &CommandPort());
@@ -122,10 +124,10 @@ TEST_F(ServiceTerminalTest, BytesReachTheScreenAlsoWhileHiddenAndEveryShowingSta
   ASSERT_TRUE(Arrive("\033[1mHallo", 1, "Hallo"));
   EXPECT_EQ(QColor::fromRgb(term->Buffer().GetChar(1, 1).FrontColor), QColor(Qt::black)) << "bold in AltColor";
 
-  form->clearScreenButton->click();
+  testutil::Control<QToolButton>(*form, "SpeedButton1")->click();
   EXPECT_EQ(Row(1), "");
 
-  form->exitButton->click();
+  testutil::Control<QPushButton>(*form, "Button1")->click();
   EXPECT_FALSE(form->isVisible());
   ASSERT_TRUE(Arrive("zwischendurch", 1, "zwischendurch"));
   Open();
@@ -186,7 +188,7 @@ TEST_F(ServiceTerminalTest, ClosingEnablesTheMainWindow) {
     Open();
     ASSERT_FALSE(MainWin()->isEnabled());
     if (byButton)
-      form->exitButton->click();
+      testutil::Control<QPushButton>(*form, "Button1")->click();
     else
       form->close();
     EXPECT_TRUE(testutil::PumpUntil([] { return MainWin()->isEnabled(); }, 5000));
