@@ -522,7 +522,7 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   if (key == Qt::Key_Escape && state_.SearchActive) {
-    if (auto* box = windows_.searchWindow) box->onCancel();
+    if (auto* box = windows_.searchWindow) box->PressCancel();
     return true;
   }
   if (key == Qt::Key_C && only(Qt::ControlModifier) && commandPort_->Connected()) {

@@ -129,6 +129,8 @@ void SearchWindow::PressSearch() {
   if (searchButton_->isEnabled()) onSearch();
 }
 
+void SearchWindow::PressCancel() { onCancel(); }
+
 void SearchWindow::onSearchTextChanged() { searchButton_->setEnabled(searchTextEdit_->text().length() >= 2); }
 
 bool SearchWindow::onSearchTextKeyDown(int key) {

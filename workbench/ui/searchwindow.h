@@ -32,8 +32,8 @@ class SearchWindow : public CompanionWindow, private UsesDialogs {
   void ShowForSearch();
   // Presses "Suchen" when it can be pressed (Enter in the main window).
   void PressSearch();
-  // "Abbrechen" (also Esc in the main window).
-  void onCancel();
+  // Presses "Abbrechen" (Esc in the main window).
+  void PressCancel();
 
  protected:
   bool event(QEvent* e) override;
@@ -42,6 +42,7 @@ class SearchWindow : public CompanionWindow, private UsesDialogs {
 
  private:
   void onSearch();  // one search step
+  void onCancel();  // "Abbrechen"
   void onSearchTextChanged();
   // Enter in the text field; true when the key was used.
   bool onSearchTextKeyDown(int key);
