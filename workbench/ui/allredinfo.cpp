@@ -17,23 +17,23 @@ AllRedInfoWindow::AllRedInfoWindow(const entrydetails::DetailValues& details, QW
   const auto& captions = entrydetails::AllRedCaptions();
   for (int i = 0; i < 16; ++i) {
     const auto n = static_cast<size_t>(i);
-    flagCaptionLabels[n] = new QLabel(captions[n], this);
-    flagValueLabels[n] = new QLabel(this);
-    flagValueLabels[n]->setObjectName(QStringLiteral("ValueLabel%1").arg(i + 1));
-    grid->addWidget(flagCaptionLabels[n], i, 0);
-    grid->addWidget(flagValueLabels[n], i, 1);
+    flagCaptionLabels_[n] = new QLabel(captions[n], this);
+    flagValueLabels_[n] = new QLabel(this);
+    flagValueLabels_[n]->setObjectName(QStringLiteral("ValueLabel%1").arg(i + 1));
+    grid->addWidget(flagCaptionLabels_[n], i, 0);
+    grid->addWidget(flagValueLabels_[n], i, 1);
   }
   grid->setColumnMinimumWidth(1, 50);
   layout->addLayout(grid);
-  okButton = new QPushButton(QStringLiteral("OK"), this);
-  okButton->setDefault(true);
-  layout->addWidget(okButton, 0, Qt::AlignHCenter);
-  connect(okButton, &QPushButton::clicked, this, &AllRedInfoWindow::onOk);
+  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_->setDefault(true);
+  layout->addWidget(okButton_, 0, Qt::AlignHCenter);
+  connect(okButton_, &QPushButton::clicked, this, &AllRedInfoWindow::onOk);
 }
 
 void AllRedInfoWindow::onActivate() {
   const auto values = entrydetails::AllRedValues(details_.AllRedFlags);
-  for (size_t i = 0; i < values.size(); ++i) flagValueLabels[i]->setText(values[i]);
+  for (size_t i = 0; i < values.size(); ++i) flagValueLabels_[i]->setText(values[i]);
 }
 
 void AllRedInfoWindow::onOk() { close(); }

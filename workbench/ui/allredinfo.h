@@ -17,18 +17,19 @@ class AllRedInfoWindow : public CompanionWindow {
  public:
   AllRedInfoWindow(const entrydetails::DetailValues& details, QWidget* parent = nullptr);
 
-  // Top to bottom, one row per flag.
-  std::array<QLabel*, 16> flagCaptionLabels{};
-  std::array<QLabel*, 16> flagValueLabels{};
-  QPushButton* okButton = nullptr;  // "OK"
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  friend struct AllRedInfoWindowTestPeer;
 
   // Fills the value labels from the main window's all-red flags.
   void onActivate();
   void onOk();
 
- protected:
-  void showEvent(QShowEvent* e) override;
-
- private:
+  // Top to bottom, one row per flag.
+  std::array<QLabel*, 16> flagCaptionLabels_{};
+  std::array<QLabel*, 16> flagValueLabels_{};
+  QPushButton* okButton_ = nullptr;  // "OK"
   const entrydetails::DetailValues& details_;
 };

@@ -15,10 +15,13 @@ class GroupStateLegendWindow : public CompanionWindow {
  public:
   explicit GroupStateLegendWindow(QWidget* parent = nullptr);
 
-  // Read row by row, left then right.
-  std::array<QLabel*, 20> abbreviationLabels{};
-  std::array<QLabel*, 20> meaningLabels{};
-  QPushButton* okButton = nullptr;  // "OK"
+ private:
+  friend struct GroupStateLegendWindowTestPeer;
 
   void onOk();
+
+  // Read row by row, left then right.
+  std::array<QLabel*, 20> abbreviationLabels_{};
+  std::array<QLabel*, 20> meaningLabels_{};
+  QPushButton* okButton_ = nullptr;  // "OK"
 };

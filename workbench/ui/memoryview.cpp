@@ -67,74 +67,74 @@ MemoryViewWindow::MemoryViewWindow(const LogDocument& log, QWidget& mainWindow, 
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* layout = new QVBoxLayout(this);
   auto* views = new QGridLayout;
-  rawLinesLabel = new QLabel(QStringLiteral("Hauptliste:"), this);
-  rawLinesList = new QListView(this);
-  rawLinesList->setObjectName(QStringLiteral("ListBox1"));
-  rawLinesList->setUniformItemSizes(true);
-  rawLinesList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  rawLinesLabel_ = new QLabel(QStringLiteral("Hauptliste:"), this);
+  rawLinesList_ = new QListView(this);
+  rawLinesList_->setObjectName(QStringLiteral("ListBox1"));
+  rawLinesList_->setUniformItemSizes(true);
+  rawLinesList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   listModel_ = new LineListViewModel(this);
-  rawLinesList->setModel(listModel_);
-  entryLinesLabel = new QLabel(QStringLiteral("Aktuelle Daten :"), this);
-  entryLinesText = new QPlainTextEdit(this);
-  entryLinesText->setObjectName(QStringLiteral("Memo1"));
-  entryLinesText->setLineWrapMode(QPlainTextEdit::NoWrap);
+  rawLinesList_->setModel(listModel_);
+  entryLinesLabel_ = new QLabel(QStringLiteral("Aktuelle Daten :"), this);
+  entryLinesText_ = new QPlainTextEdit(this);
+  entryLinesText_->setObjectName(QStringLiteral("Memo1"));
+  entryLinesText_->setLineWrapMode(QPlainTextEdit::NoWrap);
   QFont fixed(QStringLiteral("Monospace"));
   fixed.setStyleHint(QFont::TypeWriter);
-  rawLinesList->setFont(fixed);
-  entryLinesText->setFont(fixed);
-  views->addWidget(rawLinesLabel, 0, 0);
-  views->addWidget(rawLinesList, 1, 0);
-  views->addWidget(entryLinesLabel, 2, 0);
-  views->addWidget(entryLinesText, 3, 0);
+  rawLinesList_->setFont(fixed);
+  entryLinesText_->setFont(fixed);
+  views->addWidget(rawLinesLabel_, 0, 0);
+  views->addWidget(rawLinesList_, 1, 0);
+  views->addWidget(entryLinesLabel_, 2, 0);
+  views->addWidget(entryLinesText_, 3, 0);
   layout->addLayout(views, 1);
 
   auto* buttons = new QHBoxLayout;
-  entryLinesButton = new QPushButton(QStringLiteral("Aktuelle Daten"), this);
-  rawLinesButton = new QPushButton(QStringLiteral("Alle Daten"), this);
-  clearViewsButton = new QPushButton(QStringLiteral("Listen löschen"), this);
-  autoRefreshCheck = new QCheckBox(QStringLiteral("Autorefresh"), this);
-  closeButton = new QPushButton(QStringLiteral("Schließen"), this);
-  buttons->addWidget(entryLinesButton);
-  buttons->addWidget(rawLinesButton);
-  buttons->addWidget(clearViewsButton);
-  buttons->addWidget(autoRefreshCheck);
+  entryLinesButton_ = new QPushButton(QStringLiteral("Aktuelle Daten"), this);
+  rawLinesButton_ = new QPushButton(QStringLiteral("Alle Daten"), this);
+  clearViewsButton_ = new QPushButton(QStringLiteral("Listen löschen"), this);
+  autoRefreshCheck_ = new QCheckBox(QStringLiteral("Autorefresh"), this);
+  closeButton_ = new QPushButton(QStringLiteral("Schließen"), this);
+  buttons->addWidget(entryLinesButton_);
+  buttons->addWidget(rawLinesButton_);
+  buttons->addWidget(clearViewsButton_);
+  buttons->addWidget(autoRefreshCheck_);
   buttons->addStretch(1);
-  buttons->addWidget(closeButton);
+  buttons->addWidget(closeButton_);
   layout->addLayout(buttons);
   resize(760, 560);
 
-  connect(entryLinesButton, &QPushButton::clicked, this, &MemoryViewWindow::onShowEntryLines);
-  connect(rawLinesButton, &QPushButton::clicked, this, &MemoryViewWindow::onShowRawLines);
-  connect(clearViewsButton, &QPushButton::clicked, this, &MemoryViewWindow::onClearViews);
-  connect(closeButton, &QPushButton::clicked, this, &MemoryViewWindow::onCloseButton);
-  connect(autoRefreshCheck, &QCheckBox::clicked, this, &MemoryViewWindow::onAutoRefreshClicked);
+  connect(entryLinesButton_, &QPushButton::clicked, this, &MemoryViewWindow::onShowEntryLines);
+  connect(rawLinesButton_, &QPushButton::clicked, this, &MemoryViewWindow::onShowRawLines);
+  connect(clearViewsButton_, &QPushButton::clicked, this, &MemoryViewWindow::onClearViews);
+  connect(closeButton_, &QPushButton::clicked, this, &MemoryViewWindow::onCloseButton);
+  connect(autoRefreshCheck_, &QCheckBox::clicked, this, &MemoryViewWindow::onAutoRefreshClicked);
 }
 
 void MemoryViewWindow::onShowEntryLines() {
   const LineList& lines = log_.EntryLines();
-  entryLinesText->clear();
-  entryLinesText->setPlainText(JoinLines(lines));
-  entryLinesLabel->setText(CountText("Aktuelle Daten : ", lines.size()));
+  entryLinesText_->clear();
+  entryLinesText_->setPlainText(JoinLines(lines));
+  entryLinesLabel_->setText(CountText("Aktuelle Daten : ", lines.size()));
 }
 
 void MemoryViewWindow::onShowRawLines() {
   const LineList& lines = log_.RawLines();
   listModel_->Clear();
   listModel_->SetLines(lines);
-  rawLinesLabel->setText(CountText("Hauptliste : ", lines.size()));
+  rawLinesLabel_->setText(CountText("Hauptliste : ", lines.size()));
 }
 
 void MemoryViewWindow::onClearViews() {
-  entryLinesText->clear();
+  entryLinesText_->clear();
   listModel_->Clear();
-  rawLinesLabel->setText(CountText("Hauptliste : ", log_.RawLines().size()));
-  entryLinesLabel->setText(CountText("Aktuelle Daten : ", log_.EntryLines().size()));
+  rawLinesLabel_->setText(CountText("Hauptliste : ", log_.RawLines().size()));
+  entryLinesLabel_->setText(CountText("Aktuelle Daten : ", log_.EntryLines().size()));
 }
 
 void MemoryViewWindow::onCloseButton() { close(); }
 
 void MemoryViewWindow::onActivate() {
-  if (!autoRefreshCheck->isChecked()) return;
+  if (!autoRefreshCheck_->isChecked()) return;
   onShowRawLines();
   onShowEntryLines();
 }

@@ -21,29 +21,30 @@ class MemoryViewWindow : public CompanionWindow {
  public:
   MemoryViewWindow(const LogDocument& log, QWidget& mainWindow, QWidget* parent = nullptr);
 
-  QLabel* rawLinesLabel = nullptr;           // "Hauptliste:"
-  QListView* rawLinesList = nullptr;         // copy of RawLines, one line per item
-  QLabel* entryLinesLabel = nullptr;         // "Aktuelle Daten :"
-  QPlainTextEdit* entryLinesText = nullptr;  // copy of EntryLines, one line per text line
-  QPushButton* entryLinesButton = nullptr;   // "Aktuelle Daten"
-  QPushButton* clearViewsButton = nullptr;   // "Listen löschen"
-  QPushButton* rawLinesButton = nullptr;     // "Alle Daten"
-  QPushButton* closeButton = nullptr;        // "Schließen"
-  QCheckBox* autoRefreshCheck = nullptr;     // "Autorefresh"
-
-  void onShowEntryLines();  // EntryLines into entryLinesText
-  void onShowRawLines();    // RawLines into rawLinesList
-  void onClearViews();      // both views empty, both counts
-  void onCloseButton();     // close
-  void onAutoRefreshClicked();
-  void onActivate();
-
  protected:
   bool event(QEvent* e) override;
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  friend struct MemoryViewWindowTestPeer;
+
+  void onShowEntryLines();  // EntryLines into entryLinesText_
+  void onShowRawLines();    // RawLines into rawLinesList_
+  void onClearViews();      // both views empty, both counts
+  void onCloseButton();     // close
+  void onAutoRefreshClicked();
+  void onActivate();
+
+  QLabel* rawLinesLabel_ = nullptr;           // "Hauptliste:"
+  QListView* rawLinesList_ = nullptr;         // copy of RawLines, one line per item
+  QLabel* entryLinesLabel_ = nullptr;         // "Aktuelle Daten :"
+  QPlainTextEdit* entryLinesText_ = nullptr;  // copy of EntryLines, one line per text line
+  QPushButton* entryLinesButton_ = nullptr;   // "Aktuelle Daten"
+  QPushButton* clearViewsButton_ = nullptr;   // "Listen löschen"
+  QPushButton* rawLinesButton_ = nullptr;     // "Alle Daten"
+  QPushButton* closeButton_ = nullptr;        // "Schließen"
+  QCheckBox* autoRefreshCheck_ = nullptr;     // "Autorefresh"
   LineListViewModel* listModel_ = nullptr;
   bool placed_ = false;
   const LogDocument& log_;

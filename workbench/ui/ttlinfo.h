@@ -17,17 +17,18 @@ class TtlInfoWindow : public CompanionWindow {
  public:
   TtlInfoWindow(const entrydetails::DetailValues& details, QWidget* parent = nullptr);
 
-  std::array<QLabel*, 8> bitCaptionLabels{};  // "B0:" .. "B7:"
-  std::array<QLabel*, 8> bitStateLabels{};
-  std::array<QLabel*, 8> bitMeaningLabels{};
-  QPushButton* okButton = nullptr;  // "OK", the default button
-
-  // Fills the labels from the main window's TTL values.
-  void onActivate();
-
  protected:
   void showEvent(QShowEvent* e) override;
 
  private:
+  friend struct TtlInfoWindowTestPeer;
+
+  // Fills the labels from the main window's TTL values.
+  void onActivate();
+
+  std::array<QLabel*, 8> bitCaptionLabels_{};  // "B0:" .. "B7:"
+  std::array<QLabel*, 8> bitStateLabels_{};
+  std::array<QLabel*, 8> bitMeaningLabels_{};
+  QPushButton* okButton_ = nullptr;  // "OK", the default button
   const entrydetails::DetailValues& details_;
 };

@@ -18,8 +18,12 @@
 #include <QTimer>
 #include <QWindow>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "tests/common/controls.h"
+#include "tests/common/detailwindows_peer.h"
+#include "tests/common/memoryview_peer.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/entrylist.h"
@@ -136,6 +140,12 @@ class DetailsTest : public logtest::MainWindowFixture {
   QStringList Texts(const auto& labels) const {
     QStringList out;
     for (QLabel* l : labels) out << l->text();
+    return out;
+  }
+  // The labels of `w` named `prefix` + number, `count` of them from `first`.
+  static std::vector<QLabel*> Labels(const QWidget& w, const QString& prefix, int first, int count) {
+    std::vector<QLabel*> out;
+    for (int i = first; i < first + count; ++i) out.push_back(Control<QLabel>(w, prefix + QString::number(i)));
     return out;
   }
 };
@@ -390,13 +400,14 @@ TEST_F(DetailsTest, TtlWindow) {
   auto* w = Windows().ttlInfoWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("TTL - Information"));
-  EXPECT_EQ(J(Texts(w->bitCaptionLabels)), J(QStringList{"B0:", "B1:", "B2:", "B3:", "B4:", "B5:", "B6:", "B7:"}));
+  EXPECT_EQ(J(Texts(TtlInfoWindowTestPeer(*w).bitCaptionLabels)),
+            J(QStringList{"B0:", "B1:", "B2:", "B3:", "B4:", "B5:", "B6:", "B7:"}));
   Select(kTtl);
   WhileShown(w, [&] {
     EXPECT_TRUE(w->isModal());
-    EXPECT_EQ(J(Texts(w->bitStateLabels)),
+    EXPECT_EQ(J(Texts(Labels(*w, "StateLabel", 0, 8))),
               J(QStringList{"Close", "Open", "Close", "Open", "Open", "Open", "Open", "Open"}));
-    EXPECT_EQ(J(Texts(w->bitMeaningLabels)),
+    EXPECT_EQ(J(Texts(Labels(*w, "MeaningLabel", 0, 8))),
               J(QStringList{"(Funkuhr gesteckt)", "--", "(Anlagentyp QVL 24)", "(Programmierung. Sisi Intern)",
                             "(Überlast / Kurzschluss Aktiviert)", "(Unterlast Aktiviert)", "(Epromtyp Standard)",
                             "(Überwachung < 100mS)"}));
@@ -406,10 +417,10 @@ TEST_F(DetailsTest, TtlWindow) {
   // A TW 2 entry; "OK" closes the window.
   Select(kTtlTw);
   QTimer::singleShot(0, w, [&] {
-    EXPECT_EQ(J(Texts(w->bitStateLabels)), J(QStringList(8, QStringLiteral("Close"))));
-    EXPECT_EQ(J(Texts(w->bitMeaningLabels)), J(QStringList{"(Zählrellais löschen bei Fussgänger Grün)", "", "", "", "",
-                                                           "", "", "(Überwachung Standard)"}));
-    w->okButton->click();
+    EXPECT_EQ(J(Texts(Labels(*w, "StateLabel", 0, 8))), J(QStringList(8, QStringLiteral("Close"))));
+    EXPECT_EQ(J(Texts(Labels(*w, "MeaningLabel", 0, 8))), J(QStringList{"(Zählrellais löschen bei Fussgänger Grün)", "",
+                                                                        "", "", "", "", "", "(Überwachung Standard)"}));
+    TtlInfoWindowTestPeer(*w).okButton.click();
   });
   Control<QAction>(*f, "TLStatus1")->trigger();
   EXPECT_FALSE(w->isVisible());
@@ -424,10 +435,10 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
   auto* w = Windows().monitorStatusWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Überwachungs - Status"));
-  EXPECT_EQ(J(Texts(w->positionCaptionLabels)),
+  EXPECT_EQ(J(Texts(MonitorStatusWindowTestPeer(*w).positionCaptionLabels)),
             J(QStringList{"Rot defekt:", "Gelb defekt:", "Grün defekt:", "Grün/Grün", "Rot Status", "Gelb Satus",
                           "Grün Status:", "Zwischenzeit"}));
-  EXPECT_EQ(J(Texts(w->statusLabels)), J(QStringList(8, QStringLiteral("0000000"))));
+  EXPECT_EQ(J(Texts(Labels(*w, "ValueLabel", 1, 8))), J(QStringList(8, QStringLiteral("0000000"))));
   auto* grid = qobject_cast<QGridLayout*>(w->layout()->itemAt(0)->layout());
   ASSERT_NE(grid, nullptr);
   QStringList order;
@@ -451,7 +462,7 @@ TEST_F(DetailsTest, MonitorWindowWritesEveryPositionOfTheSelectedEntry) {
   for (const Case& c : cases) {
     Select(c.line);
     dialogs.shown.clear();
-    WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->statusLabels)), J(c.values)) << c.line; });
+    WhileShown(w, [&] { EXPECT_EQ(J(Texts(Labels(*w, "ValueLabel", 1, 8))), J(c.values)) << c.line; });
     Control<QAction>(*f, "berwachungsstatus1")->trigger();
     Pump();
     EXPECT_FALSE(w->isVisible());
@@ -466,8 +477,9 @@ TEST_F(DetailsTest, AllRedWindow) {
   auto* w = Windows().allRedInfoWindow;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Allrot Informationen"));
-  EXPECT_EQ(w->flagCaptionLabels[1]->text(), QStringLiteral("Kleinstes freigegebenes Programm mir Allrot"));
-  EXPECT_EQ(w->flagCaptionLabels[15]->text(), QStringLiteral("Dauergrün in Programm 6:"));
+  EXPECT_EQ(AllRedInfoWindowTestPeer(*w).flagCaptionLabels[1]->text(),
+            QStringLiteral("Kleinstes freigegebenes Programm mir Allrot"));
+  EXPECT_EQ(AllRedInfoWindowTestPeer(*w).flagCaptionLabels[15]->text(), QStringLiteral("Dauergrün in Programm 6:"));
   struct Case {
     std::string line;
     QStringList values;
@@ -481,7 +493,7 @@ TEST_F(DetailsTest, AllRedWindow) {
   };
   for (const Case& c : cases) {
     Select(c.line);
-    WhileShown(w, [&] { EXPECT_EQ(J(Texts(w->flagValueLabels)), J(c.values)) << c.line; });
+    WhileShown(w, [&] { EXPECT_EQ(J(Texts(Labels(*w, "ValueLabel", 1, 16))), J(c.values)) << c.line; });
     Control<QAction>(*f, "Allrotinformationen1")->trigger();
   }
 }
@@ -495,7 +507,7 @@ TEST_F(DetailsTest, LegendWindow) {
   ASSERT_TRUE(Control<QAction>(*f, "LegendeGruppenstatus1")->isVisible());
   QTimer::singleShot(0, w, [&] {
     EXPECT_TRUE(w->isVisible());
-    w->okButton->click();
+    GroupStateLegendWindowTestPeer(*w).okButton.click();
   });
   Control<QAction>(*f, "LegendeGruppenstatus1")->trigger();
   EXPECT_FALSE(w->isVisible());
@@ -525,54 +537,56 @@ TEST_F(DetailsTest, LegendWindow) {
 class MemoryViewTest : public DetailsTest {
  public:
   MemoryViewWindow* w = nullptr;
+  std::optional<MemoryViewWindowTestPeer> v;
   void SetUp() override {
     DetailsTest::SetUp();
     w = Windows().memoryView;
     ASSERT_NE(w, nullptr);
+    v.emplace(*w);
   }
   QStringList ListItems() const {
     QStringList out;
-    QAbstractItemModel* m = w->rawLinesList->model();
+    QAbstractItemModel* m = Control<QListView>(*w, "ListBox1")->model();
     for (int r = 0; r < m->rowCount(); ++r) out << m->data(m->index(r, 0)).toString();
     return out;
   }
   QStringList MemoLines() const {
-    const QString text = w->entryLinesText->toPlainText();
+    const QString text = Control<QPlainTextEdit>(*w, "Memo1")->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
   }
 };
 
 TEST_F(MemoryViewTest, ButtonsFillTheViewsWithTheirCounts) {
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Memory"));
-  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste:"));
-  EXPECT_EQ(w->entryLinesLabel->text(), QStringLiteral("Aktuelle Daten :"));
-  EXPECT_FALSE(w->autoRefreshCheck->isChecked());
+  EXPECT_EQ(v->rawLinesLabel.text(), QStringLiteral("Hauptliste:"));
+  EXPECT_EQ(v->entryLinesLabel.text(), QStringLiteral("Aktuelle Daten :"));
+  EXPECT_FALSE(v->autoRefreshCheck.isChecked());
   // An empty log.
-  w->rawLinesButton->click();
-  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste : 0"));
+  v->rawLinesButton.click();
+  EXPECT_EQ(v->rawLinesLabel.text(), QStringLiteral("Hauptliste : 0"));
   EXPECT_TRUE(ListItems().isEmpty());
 
   const std::string umlaut = EntryLine("102").At(30, "Öl").str();
   OpenLog({kNormal, umlaut, kTtl});
-  w->rawLinesButton->click();
-  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste : 4"));
+  v->rawLinesButton.click();
+  EXPECT_EQ(v->rawLinesLabel.text(), QStringLiteral("Hauptliste : 4"));
   const QStringList raw = {QString::fromLatin1(Header().c_str()), QString::fromLatin1(kNormal.c_str()),
                            QString::fromUtf8("10212.03.202410:20:3001000000Öl"), QString::fromLatin1(kTtl.c_str())};
   EXPECT_EQ(J(ListItems()), J(raw));
-  w->entryLinesButton->click();
-  EXPECT_EQ(w->entryLinesLabel->text(), QStringLiteral("Aktuelle Daten : 3"));
+  v->entryLinesButton.click();
+  EXPECT_EQ(v->entryLinesLabel.text(), QStringLiteral("Aktuelle Daten : 3"));
   EXPECT_EQ(J(MemoLines()), J(QStringList{raw[3], raw[2], raw[1]}));  // newest first, as listed
 
   // Editing the copy changes no list.
-  w->entryLinesText->setPlainText(QStringLiteral("x"));
+  Control<QPlainTextEdit>(*w, "Memo1")->setPlainText(QStringLiteral("x"));
   EXPECT_EQ(Doc().EntryLines().size(), 3u);
 
   // "Listen löschen" empties the views; the counts stay those of the lists.
-  w->clearViewsButton->click();
+  v->clearViewsButton.click();
   EXPECT_TRUE(ListItems().isEmpty());
   EXPECT_TRUE(MemoLines().isEmpty());
-  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste : 4"));
-  EXPECT_EQ(w->entryLinesLabel->text(), QStringLiteral("Aktuelle Daten : 3"));
+  EXPECT_EQ(v->rawLinesLabel.text(), QStringLiteral("Hauptliste : 4"));
+  EXPECT_EQ(v->entryLinesLabel.text(), QStringLiteral("Aktuelle Daten : 3"));
   EXPECT_EQ(Doc().RawLines().size(), 4u);
 }
 
@@ -600,8 +614,8 @@ TEST_F(MemoryViewTest, HugeLineIsShownCutAndCopiedWhole) {
   Control<QAction>(*f, "Eintragkopieren1")->trigger();
   EXPECT_EQ(QGuiApplication::clipboard()->text().size(), static_cast<qsizetype>(huge.size()));
 
-  w->rawLinesButton->click();
-  w->entryLinesButton->click();
+  v->rawLinesButton.click();
+  v->entryLinesButton.click();
   EXPECT_EQ(ListItems().value(2), cut);
   EXPECT_EQ(MemoLines().value(0), cut);
 
@@ -614,16 +628,17 @@ TEST_F(MemoryViewTest, AutorefreshFillsOnActivation) {
   OpenLog({kNormal, kTtl});
   // Unchecked: opening shows the last state, here the empty design state.
   w->show();
-  w->onActivate();
+  QEvent activated(QEvent::WindowActivate);
+  QCoreApplication::sendEvent(w, &activated);
   Pump();
   EXPECT_TRUE(ListItems().isEmpty());
-  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste:"));
+  EXPECT_EQ(v->rawLinesLabel.text(), QStringLiteral("Hauptliste:"));
   // Checking refills both views at once.
-  w->autoRefreshCheck->click();
+  v->autoRefreshCheck.click();
   EXPECT_EQ(ListItems().size(), 3);
   EXPECT_EQ(MemoLines().size(), 2);
-  EXPECT_EQ(w->rawLinesLabel->text(), QStringLiteral("Hauptliste : 3"));
-  EXPECT_EQ(w->entryLinesLabel->text(), QStringLiteral("Aktuelle Daten : 2"));
+  EXPECT_EQ(v->rawLinesLabel.text(), QStringLiteral("Hauptliste : 3"));
+  EXPECT_EQ(v->entryLinesLabel.text(), QStringLiteral("Aktuelle Daten : 2"));
   // A new log does not refresh an open view; the next activation does.
   OpenLog({kNormal});
   EXPECT_EQ(ListItems().size(), 3);
@@ -632,13 +647,13 @@ TEST_F(MemoryViewTest, AutorefreshFillsOnActivation) {
   EXPECT_EQ(ListItems().size(), 2);
   EXPECT_EQ(J(MemoLines()), J(QStringList{QString::fromLatin1(kNormal.c_str())}));
   // Unchecked again: activations change nothing.
-  w->autoRefreshCheck->click();
+  v->autoRefreshCheck.click();
   OpenLog({kNormal, kTtl, kAllRed});
   QCoreApplication::sendEvent(w, &activate);
   EXPECT_EQ(ListItems().size(), 2);
   // "Schließen" closes the view; the main window stays enabled throughout.
   EXPECT_TRUE(f->isEnabled());
-  w->closeButton->click();
+  v->closeButton.click();
   EXPECT_FALSE(w->isVisible());
   EXPECT_TRUE(f->isEnabled());
 }
@@ -647,7 +662,7 @@ TEST_F(MemoryViewTest, ShiftCtrlF3ShowsTheView) {
   OpenLog({kNormal, kTtl});
   f->show();
   Pump();
-  w->autoRefreshCheck->setChecked(true);  // no click: nothing refreshed yet
+  v->autoRefreshCheck.setChecked(true);  // no click: nothing refreshed yet
   ASSERT_TRUE(ListItems().isEmpty());
   PressKey(Qt::Key_F3, Qt::ShiftModifier | Qt::ControlModifier);
   Pump();
