@@ -66,6 +66,25 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
                  ConfirmationDialog& confirmation, QWidget* parent = nullptr);
   ~SettingsDialog() override;
 
+  // The ports that the main window's scan found busy ("Belegte"); handed
+  // in before the dialog is shown.
+  void SetBusyPorts(const QStringList& ports);
+  // The port box selects its first port (the configured one is missing).
+  void SelectFirstPort();
+
+ signals:
+  // "OK" changed at least one of the 13 view settings.
+  void viewSettingsChanged();
+  // The help key (F1) was pressed in the dialog.
+  void helpRequested();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend struct SettingsDialogTestPeer;
+
   // Tab indices of "PageControl1".
   using Tab = settingsdialog::Tab;
   static constexpr Tab kTabGeneral = settingsdialog::kTabGeneral;
@@ -81,12 +100,6 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
   };
   static const std::array<MailProviderPreset, 5>& MailProviderPresets();
 
-  // The ports that the main window's scan found busy ("Belegte"); handed
-  // in before the dialog is shown.
-  void SetBusyPorts(const QStringList& ports);
-  // The port box selects its first port (the configured one is missing).
-  void SelectFirstPort();
-
   // A reset chosen in the reset question waits for the dialog.
   bool ResetPending() const { return !pendingReset_.empty(); }
   // The colour that "OK" stores (the colour chooser's colour).
@@ -96,17 +109,6 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
   // The password field shows "*" for each character.
   bool PasswordMasked() const;
 
- signals:
-  // "OK" changed at least one of the 13 view settings.
-  void viewSettingsChanged();
-  // The help key (F1) was pressed in the dialog.
-  void helpRequested();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   using SettingControl = settingsdialog::SettingControl;
   // A row of the table and the widgets it names (radio buttons: one each).
   struct BoundControl {

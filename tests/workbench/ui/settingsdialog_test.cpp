@@ -37,6 +37,7 @@
 #include "serialport/ui/sercombobox.h"
 #include "tests/common/controls.h"
 #include "tests/common/ptypair.h"
+#include "tests/common/settingsdialog_peer.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
@@ -329,7 +330,7 @@ TEST_F(SettingsDialogTest, OtherControlsLoadTheirSettings) {
   EXPECT_EQ(Shows<QSlider>(*dlg, &ProgramSettings::SystemInfoReadCount)->value(), 80);
   EXPECT_EQ(UsbValueLabel(*dlg)->text(), QStringLiteral("USB-Wert (80)"));
   EXPECT_EQ(Shows<QSpinBox>(*dlg, &ProgramSettings::MaxPrintPages)->value(), 12);
-  EXPECT_EQ(dlg->ListColor(), QColor(Qt::red));
+  EXPECT_EQ(SettingsDialogTestPeer(*dlg).ListColor(), QColor(Qt::red));
   EXPECT_EQ(Shows<QFrame>(*dlg, &ProgramSettings::ListColor)->palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_TRUE(SendInBackgroundRadio(*dlg)->isChecked());
   ASSERT_EQ(Shows<QComboBox>(*dlg, &ProgramSettings::DefaultFilterIndex)->count(),
@@ -346,7 +347,7 @@ TEST_F(SettingsDialogTest, OtherControlsLoadTheirSettings) {
   EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPort)->text(), QStringLiteral("587"));
   EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailUserId)->text(), QStringLiteral("user"));
   EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->text(), QStringLiteral("geheim"));
-  EXPECT_FALSE(dlg->PasswordMasked());
+  EXPECT_FALSE(SettingsDialogTestPeer(*dlg).PasswordMasked());
   EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::ServiceMailAddress)->text(), QStringLiteral("dienst@example.org"));
   EXPECT_FALSE(Shows<QLineEdit>(*dlg, &ProgramSettings::ServiceMailAddress)->isVisible());
   const QStringList edits{Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName)->text(),
@@ -359,7 +360,7 @@ TEST_F(SettingsDialogTest, OtherControlsLoadTheirSettings) {
   EXPECT_EQ(Ctl<QLabel>(*dlg, "Label6")->text(), QStringLiteral("Sendepause vor Logbytes: (300) mS"));
   EXPECT_EQ(Ctl<QLabel>(*dlg, "Label10")->text(), QStringLiteral("Pause nach SysInfo: (20) mS"));
   EXPECT_EQ(Ctl<QLabel>(*dlg, "Label14")->text(), QStringLiteral("Pause nach Comport Puffer leeren: (1500) mS"));
-  EXPECT_EQ(Tabs(*dlg)->currentIndex(), SettingsDialog::kTabGeneral);
+  EXPECT_EQ(Tabs(*dlg)->currentIndex(), settingsdialog::kTabGeneral);
 }
 
 TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
@@ -383,8 +384,8 @@ TEST_F(SettingsDialogTest, OkStoresTheControlsAndLeavesMarkerAndVersionAlone) {
   Box(*dlg, &ProgramSettings::MailSendType)->setChecked(true);
   SendInBackgroundRadio(*dlg)->setChecked(true);
   Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName)->setText(QStringLiteral("Jörg Müller"));
-  Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->setCurrentIndex(SettingsDialog::kCustomProvider);
-  emit Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->activated(SettingsDialog::kCustomProvider);
+  Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->setCurrentIndex(SettingsDialogTestPeer::kCustomProvider);
+  emit Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->activated(SettingsDialogTestPeer::kCustomProvider);
   Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->setText(QStringLiteral("smtp.example.org"));
   Shows<QLineEdit>(*dlg, &ProgramSettings::MailPort)->setText(QStringLiteral("465"));
   Shows<QLineEdit>(*dlg, &ProgramSettings::MailUserId)->setText(QStringLiteral("joerg"));
@@ -520,7 +521,7 @@ TEST_F(SettingsDialogTest, ResetOfTheMailTabOnlyTouchesThatTab) {
   S().HideMonitorSwitching = 0;
   Open();
   const QString storedName = Stored("Name");
-  Tabs(*dlg)->setCurrentIndex(SettingsDialog::kTabMail);
+  Tabs(*dlg)->setCurrentIndex(settingsdialog::kTabMail);
   Reset(false);
   for (QLineEdit* e :
        {Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName), Shows<QLineEdit>(*dlg, &ProgramSettings::SenderCompany),
@@ -535,8 +536,8 @@ TEST_F(SettingsDialogTest, ResetOfTheMailTabOnlyTouchesThatTab) {
   // Other tabs keep what they showed; the tab stays where it was.
   EXPECT_TRUE(Box(*dlg, &ProgramSettings::OldestFirst)->isChecked());
   EXPECT_FALSE(Box(*dlg, &ProgramSettings::HideMonitorSwitching)->isChecked());
-  EXPECT_EQ(Tabs(*dlg)->currentIndex(), SettingsDialog::kTabMail);
-  EXPECT_FALSE(dlg->ResetPending());
+  EXPECT_EQ(Tabs(*dlg)->currentIndex(), settingsdialog::kTabMail);
+  EXPECT_FALSE(SettingsDialogTestPeer(*dlg).ResetPending());
   // Nothing is stored until "OK"; "Abbrechen" stores nothing.
   EXPECT_EQ(Stored("Name"), storedName);
   CancelButton(*dlg)->click();
@@ -563,7 +564,7 @@ TEST_F(SettingsDialogTest, ResetOfAllTabsThenOkStoresTheResetValues) {
   for (const BoxCase& c : kBoxes) S().*c.field = 1;
   S().HideMonitorSwitching = 0;
   Open();
-  Tabs(*dlg)->setCurrentIndex(SettingsDialog::kTabService);
+  Tabs(*dlg)->setCurrentIndex(settingsdialog::kTabService);
   Reset(true);
   OkButton(*dlg)->click();
   const QMap<QString, QString> expected{
@@ -595,7 +596,7 @@ TEST_F(SettingsDialogTest, CurrentTabResetOfEachTab) {
     std::function<bool(SettingsDialog*)> othersKept;  // the other tabs' controls are as loaded
   };
   const Case cases[] = {
-      {SettingsDialog::kTabGeneral,
+      {settingsdialog::kTabGeneral,
        [](SettingsDialog* d) {
          return Shows<QSpinBox>(*d, &ProgramSettings::MaxPrintPages)->value() == 5 &&
                 !Box(*d, &ProgramSettings::OldestFirst)->isChecked() && RowsRadio(*d, 40)->isChecked() &&
@@ -605,13 +606,13 @@ TEST_F(SettingsDialogTest, CurrentTabResetOfEachTab) {
                 Shows<QSlider>(*d, &ProgramSettings::SystemInfoReadCount)->value() == 100 &&
                 UsbValueLabel(*d)->text() == QStringLiteral("USB-Wert (100)") &&
                 !OpenMailProgramRadio(*d)->isChecked() && !SendInBackgroundRadio(*d)->isChecked() &&
-                d->ListColor() == QColor(Qt::white);
+                SettingsDialogTestPeer(*d).ListColor() == QColor(Qt::white);
        },
        [](SettingsDialog* d) {
          return Box(*d, &ProgramSettings::MailAuth)->isChecked() &&
                 Shows<QSlider>(*d, &ProgramSettings::ReadOutSizeDelay)->value() == 5;
        }},
-      {SettingsDialog::kTabWorkshop,
+      {settingsdialog::kTabWorkshop,
        [](SettingsDialog* d) {
          return Box(*d, &ProgramSettings::HideMonitorSwitching)->isChecked() &&
                 !Box(*d, &ProgramSettings::ShowFaultyRecords)->isChecked() &&
@@ -624,7 +625,7 @@ TEST_F(SettingsDialogTest, CurrentTabResetOfEachTab) {
          return Box(*d, &ProgramSettings::OldestFirst)->isChecked() &&
                 Box(*d, &ProgramSettings::ShowSystemInfoReply)->isChecked();
        }},
-      {SettingsDialog::kTabService,
+      {settingsdialog::kTabService,
        [](SettingsDialog* d) {
          return Shows<QSlider>(*d, &ProgramSettings::ReadOutSizeDelay)->value() == 100 &&
                 Shows<QSlider>(*d, &ProgramSettings::SystemInfoDelay)->value() == 10 &&
@@ -671,7 +672,7 @@ TEST_F(SettingsDialogTest, ACancelledResetQuestionLeavesNoResetAndEnablesTheDial
   S().SenderName = QStringLiteral("Name");
   Open();
   Shows<QLineEdit>(*dlg, &ProgramSettings::SenderCompany)->setText(QStringLiteral("typed"));
-  Tabs(*dlg)->setCurrentIndex(SettingsDialog::kTabMail);
+  Tabs(*dlg)->setCurrentIndex(settingsdialog::kTabMail);
   ResetButton(*dlg)->click();
   ASSERT_TRUE(resetQuestion->isVisible());
   EXPECT_FALSE(dlg->isEnabled());
@@ -679,7 +680,7 @@ TEST_F(SettingsDialogTest, ACancelledResetQuestionLeavesNoResetAndEnablesTheDial
   QuestionCancelButton(*resetQuestion)->click();  // "Abbrechen"
   EXPECT_FALSE(resetQuestion->isVisible());
   EXPECT_TRUE(dlg->isEnabled());
-  EXPECT_FALSE(dlg->ResetPending());
+  EXPECT_FALSE(SettingsDialogTestPeer(*dlg).ResetPending());
   EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::SenderName)->text(), QStringLiteral("Name"));
   EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::SenderCompany)->text(), QStringLiteral("typed"));
   // Closing confirmationDialog by its window frame is the same.
@@ -701,9 +702,9 @@ TEST_F(SettingsDialogTest, HiddenTabsFollowTheirSettings) {
     S().ShowWorkshopTab = c.service;
     S().ShowServiceTab = c.system;
     Open();
-    EXPECT_EQ(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabWorkshop), c.workshopShown);
+    EXPECT_EQ(Tabs(*dlg)->isTabVisible(settingsdialog::kTabWorkshop), c.workshopShown);
     EXPECT_EQ(Box(*dlg, &ProgramSettings::ShowWorkshopTab)->isChecked(), c.workshopShown);
-    EXPECT_EQ(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabService), c.serviceShown);
+    EXPECT_EQ(Tabs(*dlg)->isTabVisible(settingsdialog::kTabService), c.serviceShown);
     EXPECT_EQ(Box(*dlg, &ProgramSettings::ShowServiceTab)->isChecked(), c.serviceShown);
     CancelButton(*dlg)->click();
   }
@@ -713,15 +714,15 @@ TEST_F(SettingsDialogTest, UncheckingTheWorkshopBoxHidesTheTabFromTheNextOpening
   S().ShowWorkshopTab = 47;
   S().ShowServiceTab = 0;
   Open();
-  ASSERT_TRUE(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabWorkshop));
+  ASSERT_TRUE(Tabs(*dlg)->isTabVisible(settingsdialog::kTabWorkshop));
   Box(*dlg, &ProgramSettings::ShowWorkshopTab)->setChecked(false);
   Box(*dlg, &ProgramSettings::ShowServiceTab)->setChecked(true);  // reachable after Ctrl+Alt+Shift+S
   OkButton(*dlg)->click();
   EXPECT_EQ(Stored("Service"), QStringLiteral("0"));
   EXPECT_EQ(Stored("System"), QStringLiteral("56"));
   Open();
-  EXPECT_FALSE(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabWorkshop));
-  EXPECT_TRUE(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabService));
+  EXPECT_FALSE(Tabs(*dlg)->isTabVisible(settingsdialog::kTabWorkshop));
+  EXPECT_TRUE(Tabs(*dlg)->isTabVisible(settingsdialog::kTabService));
 }
 
 TEST_F(SettingsDialogTest, KeyChordsShowTheHiddenTabsUntilTheNextOpening) {
@@ -743,11 +744,11 @@ TEST_F(SettingsDialogTest, KeyChordsShowTheHiddenTabsUntilTheNextOpening) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " " << c.mods.toInt());
     Open();
-    ASSERT_FALSE(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabWorkshop));
-    ASSERT_FALSE(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabService));
+    ASSERT_FALSE(Tabs(*dlg)->isTabVisible(settingsdialog::kTabWorkshop));
+    ASSERT_FALSE(Tabs(*dlg)->isTabVisible(settingsdialog::kTabService));
     Key(c.key, c.mods);  // sent to an edit: the window sees it first
-    EXPECT_EQ(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabWorkshop), c.workshop);
-    EXPECT_EQ(Tabs(*dlg)->isTabVisible(SettingsDialog::kTabService), c.service);
+    EXPECT_EQ(Tabs(*dlg)->isTabVisible(settingsdialog::kTabWorkshop), c.workshop);
+    EXPECT_EQ(Tabs(*dlg)->isTabVisible(settingsdialog::kTabService), c.service);
     CancelButton(*dlg)->click();
   }
 }
@@ -857,7 +858,7 @@ TEST_F(SettingsDialogTest, TheMainWindowAppliesTheNewSettingsWhenActiveAgain) {
 
 TEST_F(SettingsDialogTest, ProviderPresetsFillTheServer) {
   Open();
-  const auto& presets = SettingsDialog::MailProviderPresets();
+  const auto& presets = SettingsDialogTestPeer::MailProviderPresets();
   for (int item = 0; item < Shows<QComboBox>(*dlg, &ProgramSettings::MailProvider)->count(); ++item) {
     SCOPED_TRACE(item);
     Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->setText(QStringLiteral("before"));
@@ -871,7 +872,7 @@ TEST_F(SettingsDialogTest, ProviderPresetsFillTheServer) {
     else
       EXPECT_TRUE(Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->text().isEmpty());
     EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailServer)->isEnabled(),
-              item == SettingsDialog::kCustomProvider);
+              item == SettingsDialogTestPeer::kCustomProvider);
     // Port and authentication stay.
     EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPort)->text(), QStringLiteral("587"));
     EXPECT_TRUE(Box(*dlg, &ProgramSettings::MailAuth)->isChecked());
@@ -900,11 +901,11 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     S().MaskMailPassword = c.maskedBefore ? 1 : 0;
     S().MailPassword = QStringLiteral("old");
     Open();
-    EXPECT_EQ(dlg->PasswordMasked(), c.maskedBefore);
+    EXPECT_EQ(SettingsDialogTestPeer(*dlg).PasswordMasked(), c.maskedBefore);
     dialogs.shown.clear();
     if (c.answer) dialogs.answer(*c.answer);
     Focus(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword), QEvent::FocusIn);
-    EXPECT_TRUE(dlg->PasswordEditEntered());
+    EXPECT_TRUE(SettingsDialogTestPeer(*dlg).PasswordEditEntered());
     Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->setText(c.text);
     Focus(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword), QEvent::FocusOut);
     if (c.answer) {
@@ -914,9 +915,9 @@ TEST_F(SettingsDialogTest, PasswordMask) {
     } else {
       EXPECT_TRUE(dialogs.shown.empty());
     }
-    EXPECT_EQ(dlg->PasswordMasked(), c.maskedAfter);
+    EXPECT_EQ(SettingsDialogTestPeer(*dlg).PasswordMasked(), c.maskedAfter);
     EXPECT_EQ(S().MaskMailPassword, c.maskedAfter ? 1 : 0);  // at once
-    EXPECT_FALSE(dlg->PasswordEditEntered());
+    EXPECT_FALSE(SettingsDialogTestPeer(*dlg).PasswordEditEntered());
     if (c.maskedAfter) {
       EXPECT_EQ(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->displayText(),
                 QString(c.text.size(), QLatin1Char('*')));
@@ -933,11 +934,11 @@ TEST_F(SettingsDialogTest, EmptyingThePasswordWhileInTheFieldDropsTheMask) {
   S().MailPassword = QStringLiteral("old");
   Open();
   Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->clear();  // not entered: the mask stays
-  EXPECT_TRUE(dlg->PasswordMasked());
+  EXPECT_TRUE(SettingsDialogTestPeer(*dlg).PasswordMasked());
   Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->setText(QStringLiteral("x"));
   Focus(Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword), QEvent::FocusIn);
   Shows<QLineEdit>(*dlg, &ProgramSettings::MailPassword)->clear();
-  EXPECT_FALSE(dlg->PasswordMasked());
+  EXPECT_FALSE(SettingsDialogTestPeer(*dlg).PasswordMasked());
 }
 
 TEST_F(SettingsDialogTest, SenderAddressIsOfferedAsUserId) {
@@ -1010,7 +1011,7 @@ TEST_F(SettingsDialogTest, ColourAndFolderComeFromTheirChoosers) {
   pickers.color = QColor();                    // cancelled
   Ctl<QPushButton>(*dlg, "Button3")->click();  // "Ändern"
   EXPECT_EQ(pickers.colorAsked, QColor(Qt::yellow));
-  EXPECT_EQ(dlg->ListColor(), QColor(Qt::yellow));
+  EXPECT_EQ(SettingsDialogTestPeer(*dlg).ListColor(), QColor(Qt::yellow));
   pickers.color = QColor(0x12, 0x34, 0x56);
   Ctl<QPushButton>(*dlg, "Button3")->click();  // "Ändern"
   EXPECT_EQ(Shows<QFrame>(*dlg, &ProgramSettings::ListColor)->palette().color(QPalette::Window),
