@@ -50,11 +50,6 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
   // The read-out port reads from the port `portName` from the next
   // activation on.
   void TakeOverPort(const std::string& portName);
-  // The read-out port: the command port's line settings, but a one-byte
-  // read ends as soon as a byte came or after 200 ms.
-  const TSerPort& ReadPort() const { return *readPort_; }
-  // The log the next "Start" reads.
-  ReadOutMode Mode() const { return mode_; }
 
  signals:
   // The records read became the current log (its raw lines, a header in
@@ -71,6 +66,11 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
 
   // The size query and the reading, on the read-out port.
   readout::LogReadOut& Reader() { return *reader_; }
+  // The read-out port: the command port's line settings, but a one-byte
+  // read ends as soon as a byte came or after 200 ms.
+  const TSerPort& ReadPort() const { return *readPort_; }
+  // The log the next "Start" reads.
+  ReadOutMode Mode() const { return mode_; }
   // Key chords; true when the key was used (Ctrl+Shift+P: password gate).
   bool onKeyDown(int key, Qt::KeyboardModifiers shift);
   // Prepares a read-out; runs when the window is shown (not when the

@@ -211,7 +211,7 @@ TEST_F(ReadOutTest, TheUserLogBecomesTheCurrentLog) {
   EXPECT_EQ(Doc().LogType(), "1");
 
   EXPECT_FALSE(readOut->isVisible());
-  EXPECT_FALSE(readOut->ReadPort().Connected());
+  EXPECT_FALSE(Peer(*readOut).ReadPort().Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_TRUE(TakesItsPortBack());
 }
@@ -249,7 +249,7 @@ TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
 
   EnterPassword(QString::fromLatin1(kMasterPassword));
   EXPECT_EQ(readOut->windowTitle(), QStringLiteral("Ablaufchronistik auslesen (Masterlog)"));
-  EXPECT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::MasterLog);
+  EXPECT_EQ(Peer(*readOut).Mode(), ReadOutWindow::ReadOutMode::MasterLog);
   EXPECT_EQ(testutil::Control<QLabel>(*readOut, "Label4")->text(), QStringLiteral("bis (%1 Bytes)").arg(master.size()));
   EXPECT_TRUE(dialogs.shown.empty());
 
@@ -267,12 +267,12 @@ TEST_F(ReadOutTest, AWrongPasswordKeepsTheUserLog) {
   testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
   ASSERT_TRUE(readOut->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::MasterLog);
+  ASSERT_EQ(Peer(*readOut).Mode(), ReadOutWindow::ReadOutMode::MasterLog);
   // The letter case counts.
   EnterPassword(QString::fromLatin1(kMasterPassword).toLower());
   EXPECT_EQ(dialogs.texts(), QStringList{kWrongPassword});
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
-  EXPECT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::UserLog);
+  EXPECT_EQ(Peer(*readOut).Mode(), ReadOutWindow::ReadOutMode::UserLog);
   EXPECT_EQ(Doc().LogType(), "1");
   EXPECT_EQ(readOut->windowTitle(), QStringLiteral("Ablaufchronistik auslesen"));
   EXPECT_TRUE(readOut->isVisible());
@@ -287,7 +287,7 @@ TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
   testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
   ASSERT_TRUE(readOut->isVisible());
   EnterPassword(QString::fromLatin1(kMasterPassword));
-  ASSERT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::MasterLog);
+  ASSERT_EQ(Peer(*readOut).Mode(), ReadOutWindow::ReadOutMode::MasterLog);
   QTimer::singleShot(0, passwordGate, [this] {
     testutil::Control<QLineEdit>(*passwordGate, "Edit1")->setText(QStringLiteral("falsch"));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
@@ -296,7 +296,7 @@ TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
   QTimer::singleShot(10000, passwordGate, [this] { passwordGate->close(); });  // never hang
   QKeyEvent chord(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
   QCoreApplication::sendEvent(readOut, &chord);
-  EXPECT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::MasterLog);
+  EXPECT_EQ(Peer(*readOut).Mode(), ReadOutWindow::ReadOutMode::MasterLog);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_TRUE(readOut->isVisible());
   // Ctrl+Alt+Shift+P is not the chord.
@@ -363,7 +363,7 @@ TEST_F(ReadOutTest, APulledCableEndsTheReadingWithAMessage) {
   EXPECT_EQ(dialogs.shown[0].text, kConnectionLost);
   EXPECT_EQ(Doc().RawLines(), (LineList{ExpectedHeader('1'), entries[0], entries[1]}));
   EXPECT_FALSE(readOut->isVisible());
-  EXPECT_FALSE(readOut->ReadPort().Connected());
+  EXPECT_FALSE(Peer(*readOut).ReadPort().Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
 }
 
@@ -481,11 +481,11 @@ TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   ASSERT_TRUE(readOut->isVisible());
   EXPECT_FALSE(MainWin()->isEnabled());
   EXPECT_FALSE(CommandPort().Connected());
-  EXPECT_TRUE(readOut->ReadPort().Connected());
-  EXPECT_EQ(readOut->ReadPort().Port(), pty.portName());
+  EXPECT_TRUE(Peer(*readOut).ReadPort().Connected());
+  EXPECT_EQ(Peer(*readOut).ReadPort().Port(), pty.portName());
   testutil::Control<QPushButton>(*readOut, "Button3")->click();
   EXPECT_FALSE(readOut->isVisible());
-  EXPECT_FALSE(readOut->ReadPort().Connected());
+  EXPECT_FALSE(Peer(*readOut).ReadPort().Connected());
   EXPECT_TRUE(MainWin()->isEnabled());
   EXPECT_TRUE(Doc().Device().DeviceSerial.empty());
   EXPECT_TRUE(TakesItsPortBack());
@@ -623,7 +623,7 @@ TEST_F(ReadOutTest, AWrongPasswordGivesBackTheUserLogsLimits) {
   testutil::Control<QSpinBox>(*readOut, "SpinEdit1")->setValue(2000);
   testutil::Control<QSpinBox>(*readOut, "SpinEdit2")->setValue(3000);
   EnterPassword(QStringLiteral("falsch"));
-  EXPECT_EQ(readOut->Mode(), ReadOutWindow::ReadOutMode::UserLog);
+  EXPECT_EQ(Peer(*readOut).Mode(), ReadOutWindow::ReadOutMode::UserLog);
   EXPECT_EQ(testutil::Control<QLabel>(*readOut, "Label4")->text(), QStringLiteral("bis (1024 Bytes)"));
   EXPECT_EQ(testutil::Control<QSpinBox>(*readOut, "SpinEdit1")->maximum(), 1024);
   EXPECT_EQ(testutil::Control<QSpinBox>(*readOut, "SpinEdit2")->maximum(), 1024);
