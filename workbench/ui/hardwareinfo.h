@@ -44,10 +44,6 @@ class HardwareInfoWindow : public CompanionWindow, private UsesDialogs {
   // Fills the fields and the free-memory gauge. The gauge keeps its maximum
   // and colours where the figures leave them open.
   void ShowFigures(const HardwareFigures& figures);
-  // Copies the flash serial to the clipboard.
-  void onFlashSerialDoubleClicked();
-  // True once Ctrl+F10 showed the memory message in this opening.
-  bool MemoryMessageShown() const { return memoryMessageShown_; }
 
  protected:
   bool event(QEvent* e) override;
@@ -55,6 +51,12 @@ class HardwareInfoWindow : public CompanionWindow, private UsesDialogs {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  friend struct HardwareInfoWindowTestPeer;
+
+  // Copies the flash serial to the clipboard.
+  void onFlashSerialDoubleClicked();
+  // True once Ctrl+F10 showed the memory message in this opening.
+  bool MemoryMessageShown() const { return memoryMessageShown_; }
   void onCloseButton();
   // Resets the window and gives the main window back.
   void onClose();

@@ -14,6 +14,7 @@
 
 #include "platform/core/settingsstore.h"
 #include "tests/common/controls.h"
+#include "tests/common/hardwareinfo_peer.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
@@ -121,12 +122,12 @@ TEST_F(HardwareInfoWindowTest, CtrlF10ShowsTheLogSizesOncePerOpening) {
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Information);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
   EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Speicher Information:\rMem 1: 131072 Bytes\rMem 2: 65536 Bytes"));
-  EXPECT_TRUE(hardwareWindow->MemoryMessageShown());
+  EXPECT_TRUE(HardwareInfoWindowTestPeer(*hardwareWindow).MemoryMessageShown());
   Press(Qt::Key_F10, Qt::ControlModifier);
   EXPECT_EQ(dialogs.shown.size(), 1u);
   // Again after closing and opening.
   hardwareWindow->close();
-  EXPECT_FALSE(hardwareWindow->MemoryMessageShown());
+  EXPECT_FALSE(HardwareInfoWindowTestPeer(*hardwareWindow).MemoryMessageShown());
   Open();
   Doc().Device().UserLogSize = 0;
   Doc().Device().MasterLogSize = 0;
@@ -142,7 +143,7 @@ TEST_F(HardwareInfoWindowTest, OnlyCtrlF10ShowsTheMessage) {
   Press(Qt::Key_F10, Qt::ControlModifier | Qt::AltModifier);
   Press(Qt::Key_F9, Qt::ControlModifier);
   EXPECT_TRUE(dialogs.shown.empty());
-  EXPECT_FALSE(hardwareWindow->MemoryMessageShown());
+  EXPECT_FALSE(HardwareInfoWindowTestPeer(*hardwareWindow).MemoryMessageShown());
   // Also when the window itself has the key.
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ControlModifier);
   QCoreApplication::sendEvent(hardwareWindow, &press);
@@ -152,14 +153,17 @@ TEST_F(HardwareInfoWindowTest, OnlyCtrlF10ShowsTheMessage) {
 TEST_F(HardwareInfoWindowTest, ADoubleClickOnTheFlashSerialCopiesIt) {
   Open();
   QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-  const QPointF at(2, 2);
-  QMouseEvent dbl(QEvent::MouseButtonDblClick, at, Label("Label7")->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                  Qt::NoModifier);
-  QCoreApplication::sendEvent(Label("Label7"), &dbl);
+  const auto doubleClick = [this] {
+    const QPointF at(2, 2);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, Label("Label7")->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+    QCoreApplication::sendEvent(Label("Label7"), &dbl);
+  };
+  doubleClick();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("FS00012345"));
   // Exactly the device field, not the label's caption or text.
   Doc().Device().FlashSerial = " 12345 ";
-  hardwareWindow->onFlashSerialDoubleClicked();
+  doubleClick();
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral(" 12345 "));
 }
 
