@@ -34,11 +34,11 @@ FileInfoWindow::FileInfoWindow(const UiServices& services, PrintTarget& paper, c
   setWindowFlag(Qt::Tool, true);
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  logoImage = new QLabel(this);
-  logoImage->setObjectName(QStringLiteral("Image1"));
+  logoImage_ = new QLabel(this);
+  logoImage_->setObjectName(QStringLiteral("Image1"));
   const QImage logo = MakerLogo();
-  if (!logo.isNull()) logoImage->setPixmap(QPixmap::fromImage(logo.scaledToHeight(32, Qt::SmoothTransformation)));
-  top->addWidget(logoImage);
+  if (!logo.isNull()) logoImage_->setPixmap(QPixmap::fromImage(logo.scaledToHeight(32, Qt::SmoothTransformation)));
+  top->addWidget(logoImage_);
   top->addStretch(1);
   layout->addLayout(top);
 
@@ -52,40 +52,40 @@ FileInfoWindow::FileInfoWindow(const UiServices& services, PrintTarget& paper, c
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(caption, static_cast<int>(i), 0);
     grid->addWidget(value, static_cast<int>(i), 1);
-    captionLabels.push_back(caption);
-    valueLabels.push_back(value);
+    captionLabels_.push_back(caption);
+    valueLabels_.push_back(value);
   }
   grid->setColumnMinimumWidth(1, kMaxNameWidth + 20);
   layout->addLayout(grid);
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  printButton = new QPushButton(QStringLiteral("Drucken"), this);
-  closeButton = new QPushButton(QStringLiteral("Schließen"), this);
-  closeButton->setDefault(true);
-  buttons->addWidget(printButton);
-  buttons->addWidget(closeButton);
+  printButton_ = new QPushButton(QStringLiteral("Drucken"), this);
+  closeButton_ = new QPushButton(QStringLiteral("Schließen"), this);
+  closeButton_->setDefault(true);
+  buttons->addWidget(printButton_);
+  buttons->addWidget(closeButton_);
   layout->addLayout(buttons);
-  connect(closeButton, &QPushButton::clicked, this, [this] { onCloseButton(); });
-  connect(printButton, &QPushButton::clicked, this, [this] { onPrint(); });
+  connect(closeButton_, &QPushButton::clicked, this, [this] { onCloseButton(); });
+  connect(printButton_, &QPushButton::clicked, this, [this] { onPrint(); });
   adjustSize();
 }
 
 QString FileInfoWindow::ShownFileName(const QString& title) const {
-  const QFontMetrics metrics(valueLabels[kNameRow]->font());
+  const QFontMetrics metrics(valueLabels_[kNameRow]->font());
   if (metrics.horizontalAdvance(title) > kMaxNameWidth) return title.left(30) + QStringLiteral(" ...");
   return title;
 }
 
 void FileInfoWindow::onActivate() {
   const auto rows = printplan::FileInfoValues(log_);
-  for (size_t i = 0; i < rows.size() && i < valueLabels.size(); ++i)
-    valueLabels[i]->setText(i == kNameRow ? ShownFileName(rows[i].value) : rows[i].value);
+  for (size_t i = 0; i < rows.size() && i < valueLabels_.size(); ++i)
+    valueLabels_[i]->setText(i == kNameRow ? ShownFileName(rows[i].value) : rows[i].value);
 }
 
 void FileInfoWindow::onClose() {
-  for (size_t i = 0; i < valueLabels.size(); ++i)
-    if (i != kLogTypeRow) valueLabels[i]->clear();
+  for (size_t i = 0; i < valueLabels_.size(); ++i)
+    if (i != kLogTypeRow) valueLabels_[i]->clear();
 }
 
 void FileInfoWindow::onCloseButton() { close(); }

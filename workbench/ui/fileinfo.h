@@ -24,6 +24,13 @@ class FileInfoWindow : public CompanionWindow, private UsesDialogs {
   FileInfoWindow(const UiServices& services, PrintTarget& paper, const LogDocument& log, FileInfoSheetLayout& sheet,
                  LogPrinter& printer);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  friend struct FileInfoWindowTestPeer;
+
   // The value labels are filled at each activation.
   void onActivate();
   void onCloseButton();  // "Schließen"
@@ -31,22 +38,16 @@ class FileInfoWindow : public CompanionWindow, private UsesDialogs {
   // Empties every value label but the log type.
   void onClose();
 
-  // The labels in the order of their captions (see printplan::FileInfoValues).
-  std::vector<QLabel*> captionLabels;
-  std::vector<QLabel*> valueLabels;
-  QLabel* logoImage = nullptr;
-  QPushButton* closeButton = nullptr;
-  QPushButton* printButton = nullptr;
-
   // The file name as the window shows it: cut to its first 30 characters
   // and " ..." when the label would grow wider than 250 pixels.
   QString ShownFileName(const QString& title) const;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-
- private:
+  // The labels in the order of their captions (see printplan::FileInfoValues).
+  std::vector<QLabel*> captionLabels_;
+  std::vector<QLabel*> valueLabels_;
+  QLabel* logoImage_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
+  QPushButton* printButton_ = nullptr;
   PrintTarget& paper_;
   const LogDocument& log_;
   FileInfoSheetLayout& sheet_;

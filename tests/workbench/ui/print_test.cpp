@@ -26,6 +26,7 @@
 
 #include "tests/common/controls.h"
 #include "tests/common/cupsqueue.h"
+#include "tests/common/fileinfo_peer.h"
 #endif
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/ui/scriptedprint.h"
@@ -405,9 +406,10 @@ struct PrintCommand {
   std::function<void(MainWindow*)> run;
 };
 std::vector<PrintCommand> PrintCommands() {
-  return {{"Alles drucken", [](MainWindow* f) { Control<QToolButton>(*f, "SpeedButton6")->click(); }},
-          {"Markierte Zeilen drucken", [](MainWindow* f) { Control<QAction>(*f, "MarkierungDrucken1")->trigger(); }},
-          {"File Information", [](MainWindow*) { Windows().fileInfoWindow->onPrint(); }}};
+  return {
+      {"Alles drucken", [](MainWindow* f) { Control<QToolButton>(*f, "SpeedButton6")->click(); }},
+      {"Markierte Zeilen drucken", [](MainWindow* f) { Control<QAction>(*f, "MarkierungDrucken1")->trigger(); }},
+      {"File Information", [](MainWindow*) { FileInfoWindowTestPeer(*Windows().fileInfoWindow).printButton.click(); }}};
 }
 
 TEST_F(PrintTest, APrinterThatCannotPrintIsNamedBeforeTheJob) {
@@ -527,7 +529,7 @@ TEST_F(PrintTest, OnlyThePagesChosenInTheDialogArePrinted) {
   printer.sheets.clear();
   dialogs.shown.clear();
   printer.pages = {1, 1};
-  Windows().fileInfoWindow->onPrint();
+  FileInfoWindowTestPeer(*Windows().fileInfoWindow).printButton.click();
   EXPECT_EQ(printer.sheets.size(), 1u);
   EXPECT_TRUE(dialogs.shown.empty());
 }

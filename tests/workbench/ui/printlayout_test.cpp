@@ -19,6 +19,7 @@
 
 #include "tests/common/aboutbox_peer.h"
 #include "tests/common/controls.h"
+#include "tests/common/fileinfo_peer.h"
 #include "tests/support/ui/scriptedprint.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/ui/aboutbox.h"
@@ -279,12 +280,19 @@ TEST(JpegImageTest, BadDataFailsCleanly) {
 class FileInformationTest : public logtest::MainWindowFixture {
  protected:
   FileInfoWindow* Window() const { return Windows().fileInfoWindow; }
+  FileInfoWindowTestPeer Peer() const { return FileInfoWindowTestPeer(*Window()); }
+  // The value labels "Value1" .. "Value12", in the order of their captions.
+  std::vector<QLabel*> ValueLabels() const {
+    std::vector<QLabel*> out;
+    for (int i = 1; i <= 12; ++i) out.push_back(Control<QLabel>(*Window(), QStringLiteral("Value%1").arg(i)));
+    return out;
+  }
   // Shows the window modal and reads its values before closing it.
   QStringList ShowAndRead() {
     QStringList values;
     QTimer::singleShot(0, Window(), [this, &values] {
-      for (QLabel* l : Window()->valueLabels) values << l->text();
-      Window()->closeButton->click();
+      for (QLabel* l : ValueLabels()) values << l->text();
+      Peer().closeButton.click();
     });
     Window()->ShowModal();
     return values;
@@ -304,11 +312,11 @@ TEST_F(FileInformationTest, ShowsTheHeaderOfTheOpenedFile) {
                                  "V4.00", "1234", "V2.1.7", "0000131072 Bytes", "FL00000042", "0000065536 Bytes",
                                  "0000032768 Bytes", "REF0000007", "Userlog"}));
   QStringList captions;
-  for (QLabel* l : Window()->captionLabels) captions << l->text();
+  for (QLabel* l : Peer().captionLabels) captions << l->text();
   EXPECT_EQ(captions.first(), QStringLiteral("Akt. Dateiname:"));
   // Closed: every value but the log type is empty.
-  for (int i = 0; i < 11; ++i) EXPECT_TRUE(Window()->valueLabels[static_cast<size_t>(i)]->text().isEmpty()) << i;
-  EXPECT_EQ(Window()->valueLabels[11]->text(), QStringLiteral("Userlog"));
+  for (int i = 0; i < 11; ++i) EXPECT_TRUE(ValueLabels()[static_cast<size_t>(i)]->text().isEmpty()) << i;
+  EXPECT_EQ(ValueLabels()[11]->text(), QStringLiteral("Userlog"));
 }
 
 TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
@@ -319,7 +327,7 @@ TEST_F(FileInformationTest, KeyChordOpensItOnlyWithAFile) {
   bool shown = false;
   QTimer::singleShot(0, Window(), [this, &shown] {
     shown = Window()->isVisible();
-    Window()->closeButton->click();
+    Peer().closeButton.click();
   });
   PressKey(Qt::Key_D, Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier);
   EXPECT_TRUE(shown);
@@ -331,9 +339,9 @@ TEST_F(FileInformationTest, LongFileNamesAreCutInTheWindowOnly) {
   DocState().FileTitle = longName;
   const QStringList values = ShowAndRead();
   EXPECT_EQ(values[0], longName.left(30) + QStringLiteral(" ..."));
-  EXPECT_EQ(Window()->ShownFileName(QStringLiteral("kurz")), QStringLiteral("kurz"));
+  EXPECT_EQ(Peer().ShownFileName(QStringLiteral("kurz")), QStringLiteral("kurz"));
 
-  Window()->onPrint();
+  Peer().printButton.click();
   ASSERT_EQ(printer.sheets.size(), 1u);
   EXPECT_EQ(ValueOf(printer.sheets[0], "Akt. Dateiname:"), longName);
 }
@@ -358,7 +366,7 @@ TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   Doc().SetLogType("3");
   Printer().SetCopies(4);
   printer.answer(3);
-  Window()->onPrint();
+  Peer().printButton.click();
   EXPECT_EQ(printer.proposedCopies, std::vector<int>{1});
   ASSERT_EQ(printer.sheets.size(), 3u);
   const ReportSheet& sheet = printer.sheets[0];
@@ -378,7 +386,7 @@ TEST_F(FileInformationTest, PrintsTheSheetOncePerCopy) {
   printer.sheets.clear();
   printer.answer(std::nullopt);
   dialogs.shown.clear();
-  Window()->onPrint();
+  Peer().printButton.click();
   EXPECT_TRUE(printer.sheets.empty());
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Druckauftrag abgebrochen!")});
 }
