@@ -9,8 +9,30 @@
 #include "workbench/core/linelist.h"
 #include "workbench/core/settings.h"
 
+// The list choices, by their index in the box.
+enum ListChoice : int {
+  kChoiceAll = 0,            // "Gesamtliste (alle Einträge)"
+  kChoiceOperatingFaults,    // "Störungen während des Betriebs"
+  kChoiceNotices,            // "Hinweismeldungen"
+  kChoiceOperatorHints,      // "Bedienhinweise"
+  kChoiceDefectiveLamps,     // "Defekte Lampen"
+  kChoiceStatusFaults,       // "Statusfehler"
+  kChoiceOtherLampFaults,    // "Sonstige Lampenfehler"
+  kChoiceConflictsMinGreen,  // "Feindlichkeiten / Min Grün"
+  kChoiceMainsFaults,        // "Netzstörungen"
+  kChoiceMonitorSwitching,   // "Überwachungen schalten"
+  kChoiceBusInitFaults,      // "Datenbus / Initialisierungsfehler"
+  kChoiceProgramChanges,     // "Programmwechsel"
+  kChoiceSpecialFunctions,   // "Ausgelöste Sonderfunktionen"
+  kChoiceLampTestFaults,     // "Störmeldungen Sisi-Test / Taktmodus"
+  kChoiceTerminalService,    // "Servicemeldungen Bedienterminal QVL 24"
+  kChoiceTerminalMail,       // "E-Mailversand Bedienterminal QVL 24"
+  kChoicePedestrianCounts,   // "Zählerstände FG Anforderungen (nur TW 2)"
+  kChoiceUnusable,           // "Nicht verwendbare Einträge"
+};
+
 // Number of list choices; a choice index lies in 0 .. kListChoiceCount - 1.
-constexpr int kListChoiceCount = 18;
+constexpr int kListChoiceCount = kChoiceUnusable + 1;
 
 // The captions of the list choices, index 0 to 17.
 const QStringList& ListChoiceCaptions();
