@@ -219,8 +219,10 @@ QString StoredText(const ProgramSettings& s, const Value& v) {
           return QString::number(s.*f);
         } else if constexpr (std::is_same_v<F, ByteField>) {
           // The two tab switches store their own code for a checked box.
-          if (f == &ProgramSettings::ShowWorkshopTab) return s.*f == 47 ? QStringLiteral("47") : QStringLiteral("0");
-          if (f == &ProgramSettings::ShowServiceTab) return s.*f == 56 ? QStringLiteral("56") : QStringLiteral("0");
+          if (f == &ProgramSettings::ShowWorkshopTab)
+            return QString::number(s.*f == kWorkshopTabShown ? kWorkshopTabShown : 0);
+          if (f == &ProgramSettings::ShowServiceTab)
+            return QString::number(s.*f == kServiceTabShown ? kServiceTabShown : 0);
           return QString::number(s.*f);
         } else if constexpr (std::is_same_v<F, ReadOutLimit>) {
           return QString::number(s.ReadOutLimitKb);

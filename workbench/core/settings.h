@@ -9,12 +9,18 @@
 #include <cstdint>
 #include <functional>
 
+#include "workbench/core/programinfo.h"
+
 // The settings key path.
 inline const QString kSettingsKeyPath = QStringLiteral("Software\\Kaltoren\\Ablaufchronistik\\V1.0");
 // The service mailbox that receives log files (reset value of "ServiceMail").
 inline const QString kServiceMailbox = QStringLiteral("service@kaltoren.de");
 // The setting "Port" when no port is chosen.
 inline const QString kNoPortSetting = QStringLiteral("-----");
+// The values of "Service" and "System" that show the settings dialog's
+// hidden tabs "Werkstatt" and "Service"; any other value hides them.
+constexpr uint8_t kWorkshopTabShown = 47;
+constexpr uint8_t kServiceTabShown = 56;
 
 // Every value but the marker "Ini". The initialisers are the defaults that
 // apply to a value that is missing or not a number.
@@ -30,11 +36,11 @@ struct ProgramSettings {
   int32_t MaxPrintPages = 5;                  // "Pages"
   QString ListColor;                          // "Color"
   uint8_t FlatButtons = 0;                    // "Flat"
-  uint8_t ShowWorkshopTab = 0;                // "Service" (47 = shown)
+  uint8_t ShowWorkshopTab = 0;                // "Service" (kWorkshopTabShown = shown)
   int32_t ReadOutSizeDelay = 100;             // "Zähler 1"
   int32_t SystemInfoDelay = 10;               // "Zähler 2"
   int32_t CommandDelay = 100;                 // "Zähler 3"
-  uint8_t ShowServiceTab = 0;                 // "System" (56 = shown)
+  uint8_t ShowServiceTab = 0;                 // "System" (kServiceTabShown = shown)
   uint8_t ShowEventNumber = 0;                // "Telegramm"
   uint8_t ShowLogByteCount = 0;               // "Meldung 1"
   uint8_t ShowSystemInfoReply = 0;            // "Meldung 2"
@@ -74,8 +80,8 @@ struct ProgramSettings {
 
 // What LoadSettings needs from the main window.
 struct SettingsLoadContext {
-  QString programVersion = QStringLiteral("4.00");  // reset value of "Version"
-  QString currentDirectory;                         // the current directory at start
+  QString programVersion = programinfo::kProgramVersion;  // reset value of "Version"
+  QString currentDirectory;                               // the current directory at start
   // Makes the main window's port box select its first entry (on reset).
   std::function<void()> selectFirstPort;
 };

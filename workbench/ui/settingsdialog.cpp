@@ -34,35 +34,16 @@ namespace {
 
 using settingsdialog::ControlKind;
 using settingsdialog::kNoPortItem;
+using settingsdialog::kViewSettings;
 using settingsdialog::SettingControl;
 using settingsdialog::TabReset;
 
 const QString kAskMaskPassword = QStringLiteral("Passwort versteckt anzeigen?");
 const QString kAskMailAsUserId = QStringLiteral("Email-Adresse als Benutzerkennung verwenden?");
 const QString kNotAnInteger = QStringLiteral("'%1' ist kein gültiger Integerwert");
-constexpr uint8_t kWorkshopTabOn = 47;
-constexpr uint8_t kServiceTabOn = 56;
 constexpr int kDefaultReadOutItem = 6;  // "150"
 
 SettingsPickers* g_pickers = nullptr;
-
-// The 13 view settings: a change of one of them asks the main window to
-// choose the list again.
-uint8_t ProgramSettings::*const kViewSettings[13] = {
-    &ProgramSettings::OldestFirst,
-    &ProgramSettings::HidePreFaultStatus,
-    &ProgramSettings::HideMonitorSwitching,
-    &ProgramSettings::HideGreenWaveInputs,
-    &ProgramSettings::ShowFaultyRecords,
-    &ProgramSettings::DefaultFilterIndex,
-    &ProgramSettings::HideFailureStatus,
-    &ProgramSettings::HideCardNumber,
-    &ProgramSettings::HideLampTestCardLogic,
-    &ProgramSettings::HideLampTestGroupLogic,
-    &ProgramSettings::HideLampTestSkippedChecks,
-    &ProgramSettings::HideLampTestUncheckedMonitors,
-    &ProgramSettings::HideTerminalEntries,
-};
 
 // The field of a setting, of the type its control kind works with.
 template <class T>
@@ -366,8 +347,8 @@ void SettingsDialog::onActivate() {
   TakeViewSettingsSnapshot();
   passwordEditEntered_ = false;
   // 4. The two hidden tabs.
-  const bool workshop = s.ShowWorkshopTab == kWorkshopTabOn;
-  const bool service = s.ShowServiceTab == kServiceTabOn;
+  const bool workshop = s.ShowWorkshopTab == kWorkshopTabShown;
+  const bool service = s.ShowServiceTab == kServiceTabShown;
   tabs_->setTabVisible(kTabWorkshop, workshop);
   showWorkshopTabCheck_->setChecked(workshop);
   tabs_->setTabVisible(kTabService, service);

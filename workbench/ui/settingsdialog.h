@@ -73,7 +73,7 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
   void SelectFirstPort();
 
  signals:
-  // "OK" changed at least one of the 13 view settings.
+  // "OK" changed at least one of the view settings (kViewSettings).
   void viewSettingsChanged();
   // The help key (F1) was pressed in the dialog.
   void helpRequested();
@@ -192,8 +192,8 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
 
   // The controls of the table, in its order.
   std::vector<BoundControl> bound_;
-  // The 13 view settings as the last activation found them.
-  std::array<uint8_t, 13> viewSettingsSnapshot_{};
+  // The view settings as the last activation found them.
+  std::array<uint8_t, std::size(settingsdialog::kViewSettings)> viewSettingsSnapshot_{};
   bool passwordEditEntered_ = false;
   // The tabs of a reset that the reset question asked for, in reset order.
   std::vector<Tab> pendingReset_;

@@ -9,8 +9,6 @@ namespace {
 using PS = ProgramSettings;
 using K = ControlKind;
 
-constexpr uint8_t kWorkshopTabOn = 47;
-constexpr uint8_t kServiceTabOn = 56;
 constexpr int64_t kTabResetReadOutKb = 25;
 
 }  // namespace
@@ -27,7 +25,7 @@ const std::vector<SettingControl>& SettingControls() {
       {&PS::ListColor, K::kColor, {"Panel1"}, kTabGeneral},
       {&PS::FlatButtons, K::kCheck, {"CheckBox1"}, kTabGeneral},
       {&PS::OldestFirst, K::kCheck, {"CheckBox2"}, kTabGeneral},
-      {&PS::ShowWorkshopTab, K::kCheck, {"CheckBox3"}, kTabWorkshop, TabReset::kFixedValue, kWorkshopTabOn},
+      {&PS::ShowWorkshopTab, K::kCheck, {"CheckBox3"}, kTabWorkshop, TabReset::kFixedValue, kWorkshopTabShown},
       {&PS::MailAuth, K::kCheck, {"CheckBox4"}, kTabMail},
       {&PS::MailSendType, K::kCheck, {"CheckBox5"}, kTabGeneral},
       {&PS::MailBodyType, K::kCheck, {"CheckBox6"}, kTabGeneral},
@@ -38,7 +36,7 @@ const std::vector<SettingControl>& SettingControls() {
       {&PS::DefaultFilterIndex, K::kItemIndex, {"ComboBox2"}, kTabGeneral},
       {&PS::HideCardNumber, K::kCheck, {"CheckBox11"}, kTabGeneral},
       {&PS::ShowLogByteCount, K::kCheck, {"CheckBox12"}, kTabService},
-      {&PS::ShowServiceTab, K::kCheck, {"CheckBox13"}, kTabService, TabReset::kFixedValue, kServiceTabOn},
+      {&PS::ShowServiceTab, K::kCheck, {"CheckBox13"}, kTabService, TabReset::kFixedValue, kServiceTabShown},
       {&PS::ShowSystemInfoReply, K::kCheck, {"CheckBox14"}, kTabService},
       {&PS::HideFailureStatus, K::kCheck, {"CheckBox15"}, kTabGeneral},
       {&PS::ShowEventNumber, K::kCheck, {"CheckBox16"}, kTabWorkshop},

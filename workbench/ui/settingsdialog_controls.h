@@ -58,6 +58,24 @@ struct SettingControl {
   uint8_t checkedValue = 1;  // check boxes only
 };
 
+// The view settings: a change of one of them by "OK" asks the main window
+// to choose the list again.
+inline constexpr uint8_t ProgramSettings::*kViewSettings[] = {
+    &ProgramSettings::OldestFirst,
+    &ProgramSettings::HidePreFaultStatus,
+    &ProgramSettings::HideMonitorSwitching,
+    &ProgramSettings::HideGreenWaveInputs,
+    &ProgramSettings::ShowFaultyRecords,
+    &ProgramSettings::DefaultFilterIndex,
+    &ProgramSettings::HideFailureStatus,
+    &ProgramSettings::HideCardNumber,
+    &ProgramSettings::HideLampTestCardLogic,
+    &ProgramSettings::HideLampTestGroupLogic,
+    &ProgramSettings::HideLampTestSkippedChecks,
+    &ProgramSettings::HideLampTestUncheckedMonitors,
+    &ProgramSettings::HideTerminalEntries,
+};
+
 // Every control that shows a setting, in the order in which "OK" takes them.
 const std::vector<SettingControl>& SettingControls();
 
