@@ -374,16 +374,16 @@ void MainWindow::onActivate() {
   if (activating_) return;
   activating_ = true;
   const ProgramSettings& s = state_.Settings;
-  // 1. A view setting changed while entries were listed: choose again.
+  // A view setting changed while entries were listed: choose the list again.
   if (document_.EntryCount() > 0 && refilterPending_) ApplyFilter();
-  // 2. Heights.
+  // The window's and the grid's heights follow the setting "Screen".
   setFixedSize(kClientWidth, WindowHeightForScreen());
   entryGrid_->setFixedHeight(GridHeightForScreen());
-  // 3. "Hilfe" only when the handbook is there.
+  // "Hilfe" only when the handbook is there.
   helpAction_->setVisible(QFileInfo::exists(HandbookPath()));
-  // 4. No port chosen: no device commands.
+  // No port chosen: no device commands.
   if (s.PortName == kNoPortSetting) SetDeviceCommandsEnabled(false);
-  // 5. List choice. With no entries listed the box shows the default choice
+  // The list choice. With no entries listed the box shows the default choice
   // of "StörAnz"; with entries listed it keeps naming the choice that the
   // grid shows (selecting here would not rebuild the list). A box that names
   // none over listed entries stands over the list builder's whole list.
@@ -391,27 +391,30 @@ void MainWindow::onActivate() {
     SelectListChoice(s.DefaultFilterIndex);
   else if (listChoiceBox_->currentIndex() < 0)
     SelectListChoice(0);
-  // 6. Grid colour.
+  // The grid's colour.
   QPalette pal = entryGrid_->palette();
   pal.setColor(QPalette::Base, QColor::fromRgb(ColorFromSettingName(s.ListColor)));
   entryGrid_->setPalette(pal);
-  // 7. Panels 3 to 7.
+  // Status-bar panels 3 to 7.
   WriteStatusPanels();
-  // 8. Let pending messages run.
+  // A short pause, then the queued events run: the repaints of the changes
+  // above and the rest of a companion window's closing come before the port
+  // check below, which can hold the window up for a while or show a box.
   QThread::msleep(10);
   QCoreApplication::processEvents();
-  // 9. Flat or raised tool buttons.
+  // Flat or raised tool buttons.
   for (QToolButton* b :
        {newButton_, openButton_, saveButton_, readOutButton_, deleteDeviceLogButton_, printAllButton_, settingsButton_,
         mailButton_, reverseListButton_, frontPageButton_, hardwareInfoButton_, searchButton_})
     b->setAutoRaise(s.FlatButtons == 1);
-  // 11. No entries: single-cell selection at the top.
+  // No entries: single-cell selection at the top.
   if (document_.EntryCount() <= 0 && entryGrid_->model()) {
     entryGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
     entryGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
     SetGridCell(0, 1);
   }
-  // 10 and 12. The port box and the command port.
+  // Last, the port box selects the configured port and the command port is
+  // checked and opened: its boxes then show over a window already up to date.
   OpenConfiguredPort();
   activating_ = false;
 }

@@ -18,6 +18,8 @@ void MainWindow::ApplyFilter() {
     return;
   }
 
+  // The box's new choice is drawn before the list is built, which can take
+  // a moment on a long log.
   QCoreApplication::processEvents();
   FilterByChoice();
   if (!document_.EntryLines().empty()) {
@@ -33,6 +35,8 @@ void MainWindow::ApplyFilter() {
                 MsgButtons::Ok, this);
     SelectListChoice(0);
     FilterByChoice();
+    // The box closed and the box's choice went back to the whole list: both
+    // are drawn before the grid is filled again.
     QCoreApplication::processEvents();
     ReverseEntryList();
     InitGridColumns();

@@ -184,6 +184,8 @@ void MainWindow::FillEntryGrid() {
     ShowMessage(MsgKind::Warning, QStringLiteral("Zu viele Daten, es werden maximal 100000 Einträge angezeigt!"));
     n = entrylist::kMaxGridRows;
   }
+  // What the callers changed before (the list choice, a closed box) is
+  // drawn before the grid takes its new rows.
   QCoreApplication::processEvents();
   gridModel_->ShowLines(static_cast<int>(n), state_.Settings.ShowFaultyRecords == 0, state_.Settings.HideCardNumber);
   // Row marking first, so that the move to the top marks the first row
@@ -205,6 +207,7 @@ void MainWindow::onReverseList() {
     ShowMessage(MsgKind::Error, QStringLiteral("Leere Liste kann nicht sortiert werden!"));
     return;
   }
+  // The pressed tool button is drawn released before the list turns.
   QCoreApplication::processEvents();
   ReverseEntryList();
   InitGridColumns();

@@ -31,6 +31,8 @@ void MainWindow::onReadOut() {
   controller::Pause(state_.Settings.SystemInfoDelay);
 
   document_.ClearLines();
+  // A short pause, then the queued events run (the probe's and the system
+  // information's boxes closing, repaints), before the grid is emptied.
   QThread::msleep(10);
   QCoreApplication::processEvents();
   ResetEntryGrid();
@@ -46,6 +48,8 @@ void MainWindow::onReadOut() {
     setEnabled(true);  // a port failure gives the window back
     throw;
   }
+  // The disabled main window and the empty grid are drawn before the
+  // read-out window comes up over them.
   QCoreApplication::processEvents();
   readOut->show();
   readOut->raise();

@@ -337,28 +337,28 @@ void SettingsDialog::showEvent(QShowEvent* event) {
 
 void SettingsDialog::onActivate() {
   const ProgramSettings& s = state_.Settings;
-  // 1. The list choices, as the main window's "Filter:" box offers them.
+  // The list choices, as the main window's "Filter:" box offers them.
   auto* defaultFilterBox = static_cast<QComboBox*>(Bound(&ProgramSettings::DefaultFilterIndex).widgets[0]);
   defaultFilterBox->clear();
   defaultFilterBox->addItems(ListChoiceCaptions());
-  // 2. Read-out size.
+  // Read-out size.
   ShowValue(Bound(&ProgramSettings::ReadOutLimitKb), s);
-  // 3. Snapshot of the view settings.
+  // Snapshot of the view settings.
   TakeViewSettingsSnapshot();
   passwordEditEntered_ = false;
-  // 4. The two hidden tabs.
+  // The two hidden tabs.
   const bool workshop = s.ShowWorkshopTab == kWorkshopTabShown;
   const bool service = s.ShowServiceTab == kServiceTabShown;
   tabs_->setTabVisible(kTabWorkshop, workshop);
   showWorkshopTabCheck_->setChecked(workshop);
   tabs_->setTabVisible(kTabService, service);
   showServiceTabCheck_->setChecked(service);
-  // 5. A reset asked for by the reset question (it normally runs when the question hands back).
+  // A reset asked for by the reset question (it normally runs when the question hands back).
   if (ResetPending()) {
     ReturnFromResetQuestion();
     return;
   }
-  // 6. Every control from its setting.
+  // Every control from its setting.
   LoadControls();
 }
 
@@ -394,14 +394,14 @@ void SettingsDialog::onOk() {
     ShowMessage(MsgKind::Error, kNotAnInteger.arg(portText), MsgButtons::Ok, this);
     return;
   }
-  // 1. The controls into the settings.
+  // The controls into the settings.
   for (const BoundControl& b : bound_) TakeValue(b, s);
 
-  // 2. Store (the password as hex pairs).
+  // Store (the password as hex pairs).
   StoreSettings(s, dialogs());
-  // 3. Tell the main window whether the list must be chosen again.
+  // Tell the main window whether the list must be chosen again.
   CheckViewSettingsChanged();
-  // 4. Back to the main window, whose activation applies the new values.
+  // Back to the main window, whose activation applies the new values.
   close();
   ShowMainWindow();
 }
