@@ -34,58 +34,25 @@
 #include "workbench/ui/settingsdialog.h"
 #include "workbench/ui/ttlinfo.h"
 
-// The companion windows, freed in the reverse order of these lines: the
-// about box first, the all-red information last.
+// The companion windows: the typed pointers the main window shows them
+// through, and the windows themselves, owned in the order they were created
+// and freed in the reverse order (each one before what it was handed).
 struct Program::Companions {
-  std::unique_ptr<AllRedInfoWindow> allRedInfoWindow;
-  std::unique_ptr<FrontPageLayout> frontPageLayout;
-  std::unique_ptr<GroupStateLegendWindow> groupStateLegend;
-  std::unique_ptr<MonitorStatusWindow> monitorStatusWindow;
-  std::unique_ptr<PasswordDialog> passwordDialog;
-  std::unique_ptr<ConfirmationDialog> confirmationDialog;
-  std::unique_ptr<FileInfoSheetLayout> fileInfoSheet;
-  std::unique_ptr<TtlInfoWindow> ttlInfoWindow;
-  std::unique_ptr<MemoryViewWindow> memoryView;
-  std::unique_ptr<FileInfoWindow> fileInfoWindow;
-  std::unique_ptr<SearchWindow> searchWindow;
-  std::unique_ptr<ServiceTerminalWindow> serviceTerminal;
-  std::unique_ptr<ReadOutWindow> readOutWindow;
-  std::unique_ptr<HardwareInfoWindow> hardwareInfoWindow;
-  std::unique_ptr<MarkedRowsStaging> markedRowsStaging;
-  std::unique_ptr<ListPageLayout> listPageLayout;
-  std::unique_ptr<SettingsDialog> settingsDialog;
-  std::unique_ptr<AboutBox> aboutBox;
+  ProgramWindows view;
+  std::vector<std::unique_ptr<CompanionWindow>> owned;
 
-  // The typed pointers the main window shows them through.
-  ProgramWindows View() const {
-    ProgramWindows w;
-    w.aboutBox = aboutBox.get();
-    w.settingsDialog = settingsDialog.get();
-    w.memoryView = memoryView.get();
-    w.listPageLayout = listPageLayout.get();
-    w.markedRowsStaging = markedRowsStaging.get();
-    w.hardwareInfoWindow = hardwareInfoWindow.get();
-    w.readOutWindow = readOutWindow.get();
-    w.searchWindow = searchWindow.get();
-    w.groupStateLegend = groupStateLegend.get();
-    w.serviceTerminal = serviceTerminal.get();
-    w.ttlInfoWindow = ttlInfoWindow.get();
-    w.fileInfoWindow = fileInfoWindow.get();
-    w.fileInfoSheet = fileInfoSheet.get();
-    w.confirmationDialog = confirmationDialog.get();
-    w.passwordDialog = passwordDialog.get();
-    w.monitorStatusWindow = monitorStatusWindow.get();
-    w.frontPageLayout = frontPageLayout.get();
-    w.allRedInfoWindow = allRedInfoWindow.get();
-    return w;
+  // Creates a window of type T from `args` and sets its typed pointer.
+  template <class T, class... Args>
+  T& Create(T* ProgramWindows::*slot, Args&&... args) {
+    auto window = std::make_unique<T>(std::forward<Args>(args)...);
+    T& created = *window;
+    view.*slot = &created;
+    owned.push_back(std::move(window));
+    return created;
   }
-  // Every one of them, in the order they are freed.
-  std::vector<CompanionWindow*> All() const {
-    return {aboutBox.get(),           settingsDialog.get(),  listPageLayout.get(),      markedRowsStaging.get(),
-            hardwareInfoWindow.get(), readOutWindow.get(),   serviceTerminal.get(),     searchWindow.get(),
-            fileInfoWindow.get(),     memoryView.get(),      ttlInfoWindow.get(),       fileInfoSheet.get(),
-            confirmationDialog.get(), passwordDialog.get(),  monitorStatusWindow.get(), groupStateLegend.get(),
-            frontPageLayout.get(),    allRedInfoWindow.get()};
+
+  ~Companions() {
+    while (!owned.empty()) owned.pop_back();
   }
 };
 
@@ -115,40 +82,41 @@ Program::Program(const UiServices& services, std::unique_ptr<PrintTarget> ownPap
       },
       services_.dialogs);
   Companions& c = *companions_;
+  using W = ProgramWindows;
   // The print layouts are never shown; the printer fills them.
-  c.listPageLayout = std::make_unique<ListPageLayout>();
-  c.markedRowsStaging = std::make_unique<MarkedRowsStaging>();
-  c.fileInfoSheet = std::make_unique<FileInfoSheetLayout>();
-  c.frontPageLayout = std::make_unique<FrontPageLayout>();
-  windows_ = c.View();
+  ListPageLayout& listPageLayout = c.Create(&W::listPageLayout);
+  MarkedRowsStaging& markedRowsStaging = c.Create(&W::markedRowsStaging);
+  FileInfoSheetLayout& fileInfoSheet = c.Create(&W::fileInfoSheet);
+  FrontPageLayout& frontPageLayout = c.Create(&W::frontPageLayout);
+  windows_ = c.view;
   printer_ = std::make_unique<LogPrinter>(services_, paper_, state_, programinfo::OwnTexts(), document_,
-                                          *c.frontPageLayout, *c.listPageLayout, *c.markedRowsStaging);
+                                          frontPageLayout, listPageLayout, markedRowsStaging);
   mainWindow_ = std::make_unique<MainWindow>(services_, state_, document_, details_, *commandPort_, *deviceCommands_,
                                              *printer_, windows_);
   MainWindow& main = *mainWindow_;
   // The commands' boxes belong to the main window.
   deviceCommands_->SetParent(&main);
-  c.aboutBox = std::make_unique<AboutBox>();
-  c.confirmationDialog = std::make_unique<ConfirmationDialog>();
-  c.settingsDialog = std::make_unique<SettingsDialog>(services_, state_, *commandPort_, main, *c.confirmationDialog);
-  QObject::connect(c.settingsDialog.get(), &SettingsDialog::viewSettingsChanged, &main,
-                   &MainWindow::onSettingsViewChanged);
-  QObject::connect(c.settingsDialog.get(), &SettingsDialog::helpRequested, &main, &MainWindow::onHelpKey);
-  c.hardwareInfoWindow = std::make_unique<HardwareInfoWindow>(services_, document_, main);
-  c.passwordDialog = std::make_unique<PasswordDialog>(services_);
-  c.readOutWindow =
-      std::make_unique<ReadOutWindow>(services_, state_, document_, *deviceCommands_, main, *c.passwordDialog);
-  QObject::connect(c.readOutWindow.get(), &ReadOutWindow::logAdopted, &main, [&main] { main.ShowReadOutLog(); });
-  c.serviceTerminal = std::make_unique<ServiceTerminalWindow>(services_.dialogs, commandPort_.get(), main);
-  c.searchWindow = std::make_unique<SearchWindow>(services_, state_, main.gridCursor(), main);
-  c.fileInfoWindow = std::make_unique<FileInfoWindow>(services_, paper_, document_, *c.fileInfoSheet, *printer_);
-  c.memoryView = std::make_unique<MemoryViewWindow>(document_, main);
-  c.ttlInfoWindow = std::make_unique<TtlInfoWindow>(details_);
-  c.monitorStatusWindow = std::make_unique<MonitorStatusWindow>(details_);
-  c.groupStateLegend = std::make_unique<GroupStateLegendWindow>();
-  c.allRedInfoWindow = std::make_unique<AllRedInfoWindow>(details_);
-  windows_ = c.View();
-  for (CompanionWindow* w : c.All()) Attach(w);
+  c.Create(&W::aboutBox);
+  ConfirmationDialog& confirmationDialog = c.Create(&W::confirmationDialog);
+  SettingsDialog& settingsDialog =
+      c.Create(&W::settingsDialog, services_, state_, *commandPort_, main, confirmationDialog);
+  QObject::connect(&settingsDialog, &SettingsDialog::viewSettingsChanged, &main, &MainWindow::onSettingsViewChanged);
+  QObject::connect(&settingsDialog, &SettingsDialog::helpRequested, &main, &MainWindow::onHelpKey);
+  c.Create(&W::hardwareInfoWindow, services_, document_, main);
+  PasswordDialog& passwordDialog = c.Create(&W::passwordDialog, services_);
+  ReadOutWindow& readOutWindow =
+      c.Create(&W::readOutWindow, services_, state_, document_, *deviceCommands_, main, passwordDialog);
+  QObject::connect(&readOutWindow, &ReadOutWindow::logAdopted, &main, [&main] { main.ShowReadOutLog(); });
+  c.Create(&W::serviceTerminal, services_.dialogs, commandPort_.get(), main);
+  c.Create(&W::searchWindow, services_, state_, main.gridCursor(), main);
+  c.Create(&W::fileInfoWindow, services_, paper_, document_, fileInfoSheet, *printer_);
+  c.Create(&W::memoryView, document_, main);
+  c.Create(&W::ttlInfoWindow, details_);
+  c.Create(&W::monitorStatusWindow, details_);
+  c.Create(&W::groupStateLegend);
+  c.Create(&W::allRedInfoWindow, details_);
+  windows_ = c.view;
+  for (const auto& w : c.owned) Attach(w.get());
 }
 
 Program::~Program() {

@@ -61,8 +61,7 @@ class Program {
   std::unique_ptr<controller::DeviceCommands> deviceCommands_;
   std::unique_ptr<LogPrinter> printer_;
   std::unique_ptr<MainWindow> mainWindow_;
-  // The companion windows (owned members in freeing order), freed before
-  // the main window.
+  // The companion windows, freed newest first, before the main window.
   struct Companions;
   std::unique_ptr<Companions> companions_;
 };
