@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -149,7 +150,7 @@ void BM_SearchNothingInWindow(benchmark::State& state) {
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(edit, &enter);
   }
-  box->onCancel();
+  box->findChild<QPushButton*>(QStringLiteral("Button2"))->click();  // "Abbrechen"
   state.SetLabel(state.range(0) == 1 ? "Nur in Ereignis" : "In ganzer Liste");
 }
 BENCHMARK(BM_SearchNothingInWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
