@@ -305,15 +305,7 @@ void MainWindow::onCreate() {
   InitProgramState();
   statusPanels_[0]->setText(Today());
   statusPanels_[1]->setText(Now());
-  state_.StartDirectory = GetCurrentDirectoryPath();
   ResetEntryGrid();
-  SettingsLoadContext ctx;
-  ctx.programVersion = programinfo::kProgramVersion;
-  ctx.currentDirectory = state_.StartDirectory;
-  ctx.selectFirstPort = [this] {
-    if (portBox_->count() > 0) portBox_->SetItemIndex(0);
-  };
-  LoadSettings(state_.Settings, ctx, dialogs());
   statusPanels_[3]->setText(state_.Settings.PortName);
   SelectListChoice(0);
   portPanel_->hide();
@@ -521,11 +513,11 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
   }
   // While the search box is open, Enter and Esc belong to it.
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && state_.SearchActive) {
-    if (auto* box = windows_.searchWindow) box->PressSearch();
+    windows_.searchWindow->PressSearch();
     return true;
   }
   if (key == Qt::Key_Escape && state_.SearchActive) {
-    if (auto* box = windows_.searchWindow) box->PressCancel();
+    windows_.searchWindow->PressCancel();
     return true;
   }
   if (key == Qt::Key_C && only(Qt::ControlModifier) && commandPort_->Connected()) {

@@ -48,7 +48,7 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
   Q_OBJECT
 
  public:
-  // `state`: the program's settings and flags; `document`: the current log;
+  // `state`: the program's settings (loaded) and flags; `document`: the current log;
   // `details`: what the pop-up commands leave for the detail windows;
   // `commandPort`: the port to the controller; `deviceCommands`: the
   // controller commands on it; `printer`: prints the log; `windows`: the

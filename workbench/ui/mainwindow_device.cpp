@@ -83,20 +83,18 @@ void MainWindow::onHardwareInfo() {
     return;
   }
 
-  if (auto* hardwareWindow = windows_.hardwareInfoWindow) {
-    const controller::SystemInfoFields& d = device.SystemInfo();
-    HardwareFigures figures;
-    figures.deviceSerial = cp1252::ToQString(d.DeviceSerial);
-    figures.firmwareVersion = cp1252::ToQString(d.FirmwareVersion);
-    figures.flashSerial = cp1252::ToQString(d.FlashSerial);
-    figures.flashReference = cp1252::ToQString(d.FlashReference);
-    figures.memorySizeText = cp1252::ToQString(d.MemorySizeText);
-    figures.logSizesKnown = device.UpdateMemoryFigures();
-    figures.memorySizeMb = device.MemorySizeMb();
-    figures.totalMemoryBytes = device.TotalMemoryBytes();
-    figures.freeMemoryBytes = device.FreeMemoryBytes();
-    hardwareWindow->ShowFigures(figures);
-  }
+  const controller::SystemInfoFields& d = device.SystemInfo();
+  HardwareFigures figures;
+  figures.deviceSerial = cp1252::ToQString(d.DeviceSerial);
+  figures.firmwareVersion = cp1252::ToQString(d.FirmwareVersion);
+  figures.flashSerial = cp1252::ToQString(d.FlashSerial);
+  figures.flashReference = cp1252::ToQString(d.FlashReference);
+  figures.memorySizeText = cp1252::ToQString(d.MemorySizeText);
+  figures.logSizesKnown = device.UpdateMemoryFigures();
+  figures.memorySizeMb = device.MemorySizeMb();
+  figures.totalMemoryBytes = device.TotalMemoryBytes();
+  figures.freeMemoryBytes = device.FreeMemoryBytes();
+  windows_.hardwareInfoWindow->ShowFigures(figures);
 
   controller::ProcessMessages();
   windows_.hardwareInfoWindow->show();
@@ -107,7 +105,7 @@ void MainWindow::onHardwareInfo() {
 void MainWindow::ServiceTerminalChord() {
   if (!deviceCommands_.Probe()) return;
   setEnabled(false);
-  if (auto* terminal = windows_.serviceTerminal) terminal->ShowTerminal();
+  windows_.serviceTerminal->ShowTerminal();
 }
 
 void MainWindow::FlashChangeChord() { deviceCommands_.ChangeFlashMemory(); }

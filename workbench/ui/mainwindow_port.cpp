@@ -67,7 +67,7 @@ void MainWindow::OpenConfiguredPort() {
   if (installed < 0) {
     // The first installed port for this run; the stored setting stays.
     portBox_->SetItemIndex(0);
-    if (windows_.settingsDialog) windows_.settingsDialog->SelectFirstPort();
+    windows_.settingsDialog->SelectFirstPort();
     portName = portBox_->Text();
     installed = 0;
     ShowMessage(MsgKind::Error, kPortMissing, MsgButtons::Ok, this);

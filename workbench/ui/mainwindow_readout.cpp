@@ -38,8 +38,7 @@ void MainWindow::onReadOut() {
   ResetEntryGrid();
   SelectListChoice(state_.Settings.DefaultFilterIndex);
 
-  auto* readOut = windows_.readOutWindow;
-  if (!readOut) return;
+  ReadOutWindow* readOut = windows_.readOutWindow;
   setEnabled(false);
   readOut->TakeOverPort(commandPort_->Port());
   try {

@@ -25,11 +25,9 @@ void MainWindow::onSearch() {
     ShowMessage(MsgKind::Error, QStringLiteral("Suchen in leerer Liste nicht möglich!"), MsgButtons::Ok, this);
     return;
   }
-  auto* box = windows_.searchWindow;
-  if (!box) return;
   LockListCommands(true);
   state_.SearchActive = true;
-  box->ShowForSearch();
+  windows_.searchWindow->ShowForSearch();
 }
 
 const EntryGridModel* MainWindow::SearchedRows() const { return gridModel_; }

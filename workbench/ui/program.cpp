@@ -12,11 +12,13 @@
 #include "controller/core/devicecommands.h"
 #include "controller/ui/serviceterminal.h"
 #include "platform/core/eventguard.h"
+#include "platform/core/systeminfo.h"
 #include "platform/ui/companionwindow.h"
 #include "platform/ui/printtarget.h"
 #include "platform/ui/qtdialogs.h"
 #include "serialport/core/serport.h"
 #include "workbench/core/programinfo.h"
+#include "workbench/core/settings.h"
 #include "workbench/ui/aboutbox.h"
 #include "workbench/ui/allredinfo.h"
 #include "workbench/ui/confirmationdialog.h"
@@ -66,6 +68,12 @@ Program::Program(const UiServices& services, std::unique_ptr<PrintTarget> ownPap
       ownPaper_(std::move(ownPaper)),
       paper_(paper ? *paper : *ownPaper_),
       companions_(std::make_unique<Companions>()) {
+  // The settings come first: every window is built with them loaded. A
+  // missing data folder falls back to the folder the program started from.
+  state_.StartDirectory = GetCurrentDirectoryPath();
+  SettingsLoadContext settingsContext;
+  settingsContext.currentDirectory = state_.StartDirectory;
+  LoadSettings(state_.Settings, settingsContext, services_.dialogs);
   // The command port: 115200 baud, 8 data bits, no parity, 1 stop bit, no
   // flow control, DTR and RTS off, all line events; a read of N bytes ends
   // when they came or after N ms. The main window opens and closes it.

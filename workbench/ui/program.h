@@ -20,8 +20,8 @@ class TSerPort;
 
 class Program {
  public:
-  // Creates the main window, then the companion windows in their fixed
-  // order, each with what it uses.
+  // Loads the settings, then creates the main window and the companion
+  // windows in their fixed order, each with what it uses.
   // `services`: the message boxes and file dialogs the windows show. The
   // printouts go to the printer chosen in the print dialog (or into the
   // PDF file that AC_PRINT_PDF names).
