@@ -509,6 +509,155 @@ TEST_F(SmtpTest, RefusedMailCommandIsNamed) {
   }
 }
 
+// Each step gets its limit (1 s here) for a silence, not for its length: a
+// server on a slow but steady line takes longer than that for its greeting,
+// its replies and the message, and the mail still goes; a server that falls
+// silent ends the sending after the limit, while the server still holds
+// back.
+SmtpLimits StepLimits(long connectMs, long stepMs) { return SmtpLimits{connectMs, stepMs / 1000, 0}; }
+
+TEST_F(SmtpTest, SlowButSteadyServerGetsTheMailAndSilenceEndsIt) {
+  const long stepMs = 1000;
+  // 400 kB of log: over half a megabyte of message, taken 2 kB at a time.
+  std::string bytes(400000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  ASSERT_TRUE(testutil::WriteFile(attachment, bytes));
+  struct Case {
+    const char* name;
+    int gapMs;              // before each byte of a reply, each piece of the message
+    size_t stallInDataAt;   // stops reading the message there
+    bool stallAfterDot;     // no reply to the message
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"every reply a byte at a time, the message taken slowly", 10, 0, false, true},
+      {"silent after the message", 10, 0, true, false},
+      {"stops taking the message", 10, 100000, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    smtptest::SmtpTestServer::Options o;
+    o.trickleGapMs = c.gapMs;
+    o.readPieceBytes = 2048;
+    o.stallInDataAfterBytes = c.stallInDataAt;
+    o.stallAfterDot = c.stallAfterDot;
+    o.stallLimitS = 600;
+    smtptest::SmtpTestServer server(o);
+    SmtpServer s;
+    s.Host = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    CurlSmtpClient client(StepLimits(stepMs, stepMs));
+    QString error;
+    try {
+      client.Send(s, message);
+    } catch (const ESmtpError& e) {
+      error = e.message();
+    }
+    const bool heldBack = server.stalled();
+    server.releaseStall();
+    std::vector<smtptest::Session> sessions;
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 60000));
+    ASSERT_EQ(sessions.size(), 1u);
+    const smtptest::Session& got = sessions[0];
+    if (c.delivered) {
+      EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+      const ParsedMail m = ParseMime(got.data);
+      ASSERT_EQ(m.parts.size(), 2u);
+      EXPECT_EQ(m.parts[1].content, bytes);
+      EXPECT_GT(got.connected.count(), 2 * stepMs) << "the exchange outlasted the step limit";
+      continue;
+    }
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("Der SMTP-Server \"127.0.0.1\" hat nicht rechtzeitig geantwortet.\rGrund: ")))
+        << error.toStdString();
+    if (c.stallAfterDot) {
+      EXPECT_TRUE(got.hungUpInStall) << "the client went while the server held its reply back";
+      EXPECT_GE(got.stalled.count(), stepMs);
+    } else {
+      EXPECT_TRUE(heldBack) << "the client went while the server took nothing";
+    }
+  }
+}
+
+// A refusal of the message after its final "." says that the server
+// refused the message (too large, or for now), then quotes the reply.
+TEST_F(SmtpTest, RefusalOfTheMessageIsNamed) {
+  struct Case {
+    const char* reply;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"451 4.3.0 Mail server temporarily rejected message",
+       "Der SMTP-Server \"127.0.0.1\" hat die Nachricht vorübergehend abgelehnt; bitte später erneut senden.\r"
+       "Antwort des Servers: 451 4.3.0 Mail server temporarily rejected message"},
+      {"552 5.3.4 Message size exceeds fixed maximum message size",
+       "Die Nachricht ist für den SMTP-Server \"127.0.0.1\" zu groß; er hat sie nicht angenommen.\r"
+       "Antwort des Servers: 552 5.3.4 Message size exceeds fixed maximum message size"},
+      {"552 Too much mail data",
+       "Die Nachricht ist für den SMTP-Server \"127.0.0.1\" zu groß; er hat sie nicht angenommen.\r"
+       "Antwort des Servers: 552 Too much mail data"},
+      {"554 5.7.1 Message rejected as spam",
+       "Der SMTP-Server \"127.0.0.1\" hat die Nachricht abgelehnt.\r"
+       "Antwort des Servers: 554 5.7.1 Message rejected as spam"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    smtptest::SmtpTestServer::Options o;
+    o.dotReply = c.reply;
+    smtptest::SmtpTestServer server(o);
+    SmtpServer s;
+    s.Host = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    CurlSmtpClient client(kTestLimits);
+    try {
+      client.Send(s, message);
+      ADD_FAILURE() << "no exception";
+    } catch (const ESmtpError& e) {
+      EXPECT_EQ(e.message().toStdString(), c.message);
+    }
+    std::vector<smtptest::Session> sessions;
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
+    EXPECT_FALSE(sessions[0].data.empty()) << "the whole message went before the refusal";
+  }
+}
+
+// A server that offers STARTTLS and then refuses it gets nothing more: no
+// login with the password in plain text, no message. (A server that does
+// not offer STARTTLS gets the plain session: CurlSmtpTest.)
+TEST_F(SmtpTest, RefusedStartTlsEndsTheSendingBeforeTheLogin) {
+  for (const bool auth : {true, false}) {
+    SCOPED_TRACE(auth ? "with LOGIN" : "without login");
+    smtptest::SmtpTestServer::Options o;
+    o.startTlsReply = "454 4.7.0 TLS not available due to temporary reason";
+    o.user = "meier";
+    o.password = "geheim";
+    smtptest::SmtpTestServer server(o);
+    SmtpServer s;
+    s.Host = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    s.AuthLogin = auth;
+    s.UserId = QStringLiteral("meier");
+    s.Password = "geheim";
+    CurlSmtpClient client(kTestLimits);
+    QString error;
+    try {
+      client.Send(s, message);
+    } catch (const ESmtpError& e) {
+      error = e.message();
+    }
+    EXPECT_EQ(error.toStdString(),
+              "Der SMTP-Server \"127.0.0.1\" bietet eine verschlüsselte Verbindung an, hat sie aber abgelehnt; "
+              "unverschlüsselt werden weder Passwort noch Nachricht gesendet.\r"
+              "Antwort des Servers: 454 4.7.0 TLS not available due to temporary reason");
+    std::vector<smtptest::Session> sessions;
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
+    EXPECT_TRUE(sessions[0].authPassword.empty()) << sessions[0].authPassword;
+    EXPECT_TRUE(sessions[0].mailFrom.empty());
+    EXPECT_TRUE(sessions[0].data.empty());
+    EXPECT_EQ(server.commands().back(), "STARTTLS") << "nothing after the refusal";
+  }
+}
+
 // Certificates stay verified: a STARTTLS server with a certificate nobody
 // vouches for is refused, and the message says so and why.
 TEST_F(SmtpTest, UntrustedCertificateIsRefusedWithItsReason) {
