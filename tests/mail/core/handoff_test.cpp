@@ -69,6 +69,20 @@ class ProviderTest : public ::testing::Test {
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("AC_XDG_EMAIL", QFile::encodeName(script));
   }
+  // The path is that of a private copy of the attachment: in a folder of
+  // its own (mode 0700) in the copy base, under the name given, with the
+  // bytes given.
+  void ExpectCopy(const std::string& handed, const char* name, const std::string& bytes) const {
+    const QString path = QString::fromStdString(handed);
+    const QRegularExpression folder(QStringLiteral("^") + QRegularExpression::escape(QFileInfo(tmp).canonicalFilePath()) +
+                                    QStringLiteral("/ablaufchronistik-[0-9]+-[A-Za-z0-9]{6}$"));
+    EXPECT_TRUE(folder.match(QFileInfo(path).path()).hasMatch()) << handed;
+    EXPECT_EQ(QFileInfo(path).fileName().toStdString(), name);
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(QFileInfo(path).path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << "a private folder";
+    EXPECT_EQ(testutil::ReadFile(path), bytes);
+  }
   std::vector<std::string> Args() const {
     std::vector<std::string> out;
     const std::string all = testutil::ReadFile(args);
@@ -142,9 +156,12 @@ TEST_F(ProviderTest, HandsTheMessageToTheDesktopMailProgram) {
     ASSERT_TRUE(SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(),
                                QStringLiteral("Überprüfung Ablaufchronistikdatei"),
                                QStringLiteral("Zeile 1\r\rZeile 3"), attachment, dialog, 0));
-    EXPECT_EQ(Args(), (std::vector<std::string>{"--utf8", "--subject", "Überprüfung Ablaufchronistikdatei", "--body",
-                                                "Zeile 1\n\nZeile 3\n", "--attach", attachment.toStdString(),
-                                                "service@kaltoren.de"}))
+    std::vector<std::string> got = Args();
+    ASSERT_EQ(got.size(), 8u);
+    ExpectCopy(got[6], "log.kvm", "997");
+    got[6] = "<copy>";
+    EXPECT_EQ(got, (std::vector<std::string>{"--utf8", "--subject", "Überprüfung Ablaufchronistikdatei", "--body",
+                                             "Zeile 1\n\nZeile 3\n", "--attach", "<copy>", "service@kaltoren.de"}))
         << "dialog " << dialog;
   }
 }
@@ -700,7 +717,8 @@ TEST_F(RealXdgEmailTest, BackslashesInTheTextAddNothingAndCutNothing) {
       ASSERT_TRUE(SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), QStringLiteral("Prüfung ") + field,
                                  QStringLiteral("Firma: ") + field + QStringLiteral("\rEnde"), attachment, false, 0));
       const Received got = Receive(generic);
-      EXPECT_EQ(got.attachments, std::vector<std::string>{attachment.toStdString()}) << got.raw;
+      ASSERT_EQ(got.attachments.size(), 1u) << got.raw;
+      ExpectCopy(got.attachments[0], "log.kvm", "997");
       QString shown = field;
       shown.replace(QLatin1Char('\\'), QChar(0xFF3C));
       EXPECT_EQ(got.body, (QStringLiteral("Firma: ") + shown + QStringLiteral("\r\nEnde")).toStdString()) << got.raw;
@@ -797,14 +815,7 @@ TEST_F(RealXdgEmailTest, OnlyAPrivateCopyReachesTheMailProgram) {
       ASSERT_TRUE(QFileInfo(c.swapped).isSymLink()) << "the swap happened";
       const Received got = Receive(generic);
       ASSERT_EQ(got.attachments.size(), 1u) << got.raw;
-      const QString handed = QString::fromStdString(got.attachments[0]);
-      EXPECT_EQ(QFileInfo(handed).fileName().toStdString(), c.copy);
-      EXPECT_TRUE(handed.startsWith(QFileInfo(tmp).canonicalFilePath() + QStringLiteral("/ablaufchronistik-")))
-          << handed.toStdString();
-      struct stat st {};
-      ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(handed).path()).constData(), &st), 0);
-      EXPECT_EQ(st.st_mode & 07777, 0700u) << "a private folder";
-      EXPECT_EQ(testutil::ReadFile(handed), "997 Kreuzung");
+      ExpectCopy(got.attachments[0], c.copy, "997 Kreuzung");
     }
   }
 }

@@ -279,7 +279,7 @@ void PrintTo(const CurlCase& c, std::ostream* os) { *os << c.name; }
 
 // The loopback server answers at once; these limits only keep a broken
 // test from hanging.
-const SmtpLimits kTestLimits{5000, 20, 20000};
+const SmtpLimits kTestLimits{5000, 20000};
 
 class CurlSmtpTest : public SmtpTest, public ::testing::WithParamInterface<CurlCase> {};
 
@@ -381,7 +381,7 @@ TEST_F(SmtpTest, SilentServerEndsAtTheReplyLimit) {
   SmtpServer s;
   s.Host = QStringLiteral("127.0.0.1");
   s.Port = server.port();
-  CurlSmtpClient client(SmtpLimits{5000, 3, 0});
+  CurlSmtpClient client(SmtpLimits{5000, 3000});
   try {
     client.Send(s, message);
     FAIL() << "no exception";
@@ -399,20 +399,20 @@ TEST_F(SmtpTest, SilentServerEndsAtTheReplyLimit) {
 
 // A server that falls silent is waited for once. The goodbye (QUIT) after
 // the silence, or after a sending that worked, is said, but its answer is
-// not awaited. The reply limit here lies far beyond the test's wait and
-// the whole exchange has a short one, which libcurl does not apply to the
-// goodbye: a client that waits for the answer to QUIT does not end.
+// not awaited: with a step limit far beyond the test's wait, a client that
+// waits for the answer to QUIT does not end.
 TEST_F(SmtpTest, StalledServerIsWaitedForOnce) {
   struct Case {
     const char* name;
     bool atData, afterDot, atQuit;
+    long stepMs;
     const char* lastCommand;  // the last one the server saw
     bool delivered;
   };
   const Case cases[] = {
-      {"stall at DATA", true, false, false, "DATA", false},
-      {"stall after the final dot", false, true, false, "QUIT", false},
-      {"stall at QUIT", false, false, true, "QUIT", true},
+      {"stall at DATA", true, false, false, 2000, "DATA", false},
+      {"stall after the final dot", false, true, false, 2000, "QUIT", false},
+      {"stall at QUIT", false, false, true, 3600000, "QUIT", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -426,7 +426,7 @@ TEST_F(SmtpTest, StalledServerIsWaitedForOnce) {
     s.Host = QStringLiteral("127.0.0.1");
     s.Port = server.port();
     // About 2 s for each of the two failing cases.
-    CurlSmtpClient client(SmtpLimits{5000, 3600, 2000});
+    CurlSmtpClient client(SmtpLimits{5000, c.stepMs});
     std::atomic<bool> done{false};
     QString error;
     std::thread sender([&] {
@@ -514,12 +514,10 @@ TEST_F(SmtpTest, RefusedMailCommandIsNamed) {
 // its replies and the message, and the mail still goes; a server that falls
 // silent ends the sending after the limit, while the server still holds
 // back.
-SmtpLimits StepLimits(long connectMs, long stepMs) { return SmtpLimits{connectMs, stepMs / 1000, 0}; }
-
 TEST_F(SmtpTest, SlowButSteadyServerGetsTheMailAndSilenceEndsIt) {
   const long stepMs = 1000;
-  // 400 kB of log: over half a megabyte of message, taken 2 kB at a time.
-  std::string bytes(400000, '\0');
+  // 200 kB of log: some 270 kB of message, taken 2 kB at a time.
+  std::string bytes(200000, '\0');
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
   ASSERT_TRUE(testutil::WriteFile(attachment, bytes));
   struct Case {
@@ -532,7 +530,7 @@ TEST_F(SmtpTest, SlowButSteadyServerGetsTheMailAndSilenceEndsIt) {
   const Case cases[] = {
       {"every reply a byte at a time, the message taken slowly", 10, 0, false, true},
       {"silent after the message", 10, 0, true, false},
-      {"stops taking the message", 10, 100000, false, false},
+      {"stops taking the message", 10, 50000, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -546,15 +544,17 @@ TEST_F(SmtpTest, SlowButSteadyServerGetsTheMailAndSilenceEndsIt) {
     SmtpServer s;
     s.Host = QStringLiteral("127.0.0.1");
     s.Port = server.port();
-    CurlSmtpClient client(StepLimits(stepMs, stepMs));
+    CurlSmtpClient client(SmtpLimits{stepMs, stepMs});
     QString error;
     try {
       client.Send(s, message);
     } catch (const ESmtpError& e) {
       error = e.message();
     }
+    // A server that stopped taking the message cannot see the client go:
+    // it is released once the client has gone.
     const bool heldBack = server.stalled();
-    server.releaseStall();
+    if (c.stallInDataAt > 0) server.releaseStall();
     std::vector<smtptest::Session> sessions;
     ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 60000));
     ASSERT_EQ(sessions.size(), 1u);
