@@ -77,9 +77,9 @@ inline std::string CopyBase() {
 
 // Which run made a folder.
 struct RunId {
-  std::string boot;          // the boot's ID (/proc/sys/kernel/random/boot_id)
-  std::string pidNamespace;  // e.g. "pid:[4026531836]"
-  long pid = 0;              // as /proc numbers it
+  std::string boot;              // the boot's ID (/proc/sys/kernel/random/boot_id)
+  std::string pidNamespace;      // e.g. "pid:[4026531836]"
+  long pid = 0;                  // as /proc numbers it
   unsigned long long start = 0;  // the process's start, in clock ticks after the boot
 };
 

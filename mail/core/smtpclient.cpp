@@ -691,7 +691,8 @@ class SilenceWatch {
   int WaitMs() const {
     const Clock::time_point now = Clock::now();
     const Clock::duration left = connected_ ? lastMove_ + stepLimit_ - now : start_ + connectLimit_ - now;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::min(left, Clock::duration(stepLimit_ / 4)));
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::min(left, Clock::duration(stepLimit_ / 4)));
     return static_cast<int>(std::clamp<long long>(ms.count() + 1, 1, 60000));
   }
   // Why the exchange ended, in German.
@@ -701,7 +702,8 @@ class SilenceWatch {
                                        : QStringLiteral("%1 ms").arg(limit.count());
     };
     if (!connected_) return QStringLiteral("In %1 kam keine Verbindung zustande.").arg(limitText(connectLimit_));
-    return QStringLiteral("%1 lang kam keine Antwort, und es wurden keine Daten übertragen.").arg(limitText(stepLimit_));
+    return QStringLiteral("%1 lang kam keine Antwort, und es wurden keine Daten übertragen.")
+        .arg(limitText(stepLimit_));
   }
 
  private:

@@ -90,8 +90,8 @@ QString SmtpPasswordProblem(const QString& password);
 struct SmtpFailure {
   int curlCode = 0;
   QString curlText;
-  std::string lastCommand;  // e.g. "RCPT TO:<a@b.de>", "." for the message's end; no login data
-  std::string lastReply;    // e.g. "550 No such user here"
+  std::string lastCommand;       // e.g. "RCPT TO:<a@b.de>", "." for the message's end; no login data
+  std::string lastReply;         // e.g. "550 No such user here"
   bool startTlsRefused = false;  // the server offered STARTTLS and refused it (lastReply)
 };
 // The German message for a failed exchange.

@@ -74,7 +74,8 @@ class ProviderTest : public ::testing::Test {
   // bytes given.
   void ExpectCopy(const std::string& handed, const char* name, const std::string& bytes) const {
     const QString path = QString::fromStdString(handed);
-    const QRegularExpression folder(QStringLiteral("^") + QRegularExpression::escape(QFileInfo(tmp).canonicalFilePath()) +
+    const QRegularExpression folder(QStringLiteral("^") +
+                                    QRegularExpression::escape(QFileInfo(tmp).canonicalFilePath()) +
                                     QStringLiteral("/ablaufchronistik-[0-9]+-[A-Za-z0-9]{6}$"));
     EXPECT_TRUE(folder.match(QFileInfo(path).path()).hasMatch()) << handed;
     EXPECT_EQ(QFileInfo(path).fileName().toStdString(), name);
@@ -496,8 +497,7 @@ TEST_F(ProviderTest, StartSweepKnowsRunsOfOtherPidNamespaces) {
   EXPECT_TRUE(QFileInfo::exists(copy)) << "the run goes on";
   // The hand-off is the one child of unshare; it is killed, and unshare
   // ends after it.
-  const std::string children = testutil::ReadFile(
-      QStringLiteral("/proc/%1/task/%1/children").arg(run.Pid()));
+  const std::string children = testutil::ReadFile(QStringLiteral("/proc/%1/task/%1/children").arg(run.Pid()));
   const pid_t child = static_cast<pid_t>(std::atol(children.c_str()));
   ASSERT_GT(child, 0) << children;
   ASSERT_EQ(::kill(child, SIGKILL), 0);
@@ -799,7 +799,8 @@ TEST_F(RealXdgEmailTest, OnlyAPrivateCopyReachesTheMailProgram) {
       {"a link's target becomes a link", d.filePath(QStringLiteral("Kreuzung-14.kvm")),
        d.filePath(QStringLiteral(".export/a1b2c3.tmp")), "Kreuzung-14.kvm"},
   };
-  ASSERT_TRUE(QFile::link(d.filePath(QStringLiteral(".export/a1b2c3.tmp")), d.filePath(QStringLiteral("Kreuzung-14.kvm"))));
+  ASSERT_TRUE(
+      QFile::link(d.filePath(QStringLiteral(".export/a1b2c3.tmp")), d.filePath(QStringLiteral("Kreuzung-14.kvm"))));
   for (const bool generic : {true, false}) {
     UseMailer(generic);
     for (const Case& c : cases) {
@@ -826,7 +827,10 @@ TEST_F(RealXdgEmailTest, NulBytesCutNoText) {
   MailTextFields f;
   f.SenderCompany = QStringLiteral("Müller");
   f.FirmwareVersion = std::string("V1.2\0\0", 6);
-  f.FlashSerial = std::string("12\0" "34", 5);
+  f.FlashSerial = std::string(
+      "12\0"
+      "34",
+      5);
   f.FlashReference = std::string("\0", 1);
   f.OsName = QStringLiteral("Debian GNU/Linux 12 (bookworm)");
   const QString text = SimpleMailText(f);
@@ -846,8 +850,8 @@ TEST_F(RealXdgEmailTest, NulBytesCutNoText) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << (generic ? "mailto road: " : "Thunderbird road: ") << c.name);
       QFile::remove(record);
-      ASSERT_TRUE(SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), c.subject, c.body, attachment,
-                                 false, 0));
+      ASSERT_TRUE(
+          SendMailSimple(QStringLiteral("service@kaltoren.de"), QString(), c.subject, c.body, attachment, false, 0));
       const Received got = Receive(generic);
       ASSERT_EQ(got.attachments.size(), 1u) << got.raw;
       ASSERT_GE(got.body.size(), c.wantBodyEnd.size()) << got.raw;

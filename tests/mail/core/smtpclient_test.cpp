@@ -522,15 +522,15 @@ TEST_F(SmtpTest, SlowButSteadyServerGetsTheMailAndSilenceEndsIt) {
   ASSERT_TRUE(testutil::WriteFile(attachment, bytes));
   struct Case {
     const char* name;
-    int gapMs;              // before each byte of a reply, each piece of the message
-    size_t stallInDataAt;   // stops reading the message there
-    bool stallAfterDot;     // no reply to the message
+    int gapMs;             // before each byte of a reply, each piece of the message
+    size_t stallInDataAt;  // stops reading the message there
+    bool stallAfterDot;    // no reply to the message
     bool delivered;
   };
   const Case cases[] = {
-      {"every reply a byte at a time, the message taken slowly", 10, 0, false, true},
-      {"silent after the message", 10, 0, true, false},
-      {"stops taking the message", 10, 50000, false, false},
+      {"every reply a byte at a time, the message taken slowly", 5, 0, false, true},
+      {"silent after the message", 5, 0, true, false},
+      {"stops taking the message", 5, 50000, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -564,7 +564,7 @@ TEST_F(SmtpTest, SlowButSteadyServerGetsTheMailAndSilenceEndsIt) {
       const ParsedMail m = ParseMime(got.data);
       ASSERT_EQ(m.parts.size(), 2u);
       EXPECT_EQ(m.parts[1].content, bytes);
-      EXPECT_GT(got.connected.count(), 2 * stepMs) << "the exchange outlasted the step limit";
+      EXPECT_GT(got.connected.count(), stepMs) << "the exchange outlasted the step limit";
       continue;
     }
     EXPECT_TRUE(

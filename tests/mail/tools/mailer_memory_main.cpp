@@ -115,8 +115,8 @@ int main(int argc, char** argv) {
     std::printf("escaped\n");
   }
   for (const ScriptedDialogs::Shown& shown : dialogs.shown) std::printf("box %s\n", shown.text.toUtf8().constData());
-  std::printf("enabled %d\ncursor %d\ncalls %d\n", window.isEnabled() ? 1 : 0,
-              QApplication::overrideCursor() ? 1 : 0, client->calls);
+  std::printf("enabled %d\ncursor %d\ncalls %d\n", window.isEnabled() ? 1 : 0, QApplication::overrideCursor() ? 1 : 0,
+              client->calls);
   std::fflush(stdout);
   return 0;
 }

@@ -164,8 +164,7 @@ TEST(LogMailerTest, RemovesTheCopiesThatAKilledRunLeftBehind) {
   const QString log = QDir(work.path()).filePath(QStringLiteral("Kreuzung Süd.kvm"));
   ASSERT_TRUE(testutil::WriteFile(log, "997"));
   QProcess run;
-  run.start(QStringLiteral(AC_TEST_MAPI_HANDOFF),
-            {QStringLiteral(AC_MAPI_PROVIDER), log, QStringLiteral("wait")});
+  run.start(QStringLiteral(AC_TEST_MAPI_HANDOFF), {QStringLiteral(AC_MAPI_PROVIDER), log, QStringLiteral("wait")});
   ASSERT_TRUE(run.waitForStarted(30000));
   QByteArray out;
   while (!out.contains('\n') && run.waitForReadyRead(30000)) out += run.readAllStandardOutput();
@@ -232,8 +231,8 @@ TEST(LogMailerTest, MemoryShortageShowsTheMemoryBoxAndGivesTheWindowBack) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
     EXPECT_EQ(p.exitCode(), 0);
     const QByteArray seen = out.mid(out.indexOf('\n') + 1);
-    EXPECT_EQ(seen.toStdString(), std::string("box Für den E-Mail-Versand fehlt Arbeitsspeicher.\nenabled 1\ncursor 0\n") +
-                                      c.calls + "\n");
+    EXPECT_EQ(seen.toStdString(),
+              std::string("box Für den E-Mail-Versand fehlt Arbeitsspeicher.\nenabled 1\ncursor 0\n") + c.calls + "\n");
   }
 }
 
