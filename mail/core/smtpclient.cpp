@@ -309,9 +309,11 @@ MimeStream::MimeStream(const SmtpMessage& m) {
   if (!m.AttachmentPath.isEmpty()) {
     path_ = m.AttachmentPath;
     const QByteArray encoded = QFile::encodeName(m.AttachmentPath);
-    file_.fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a named pipe in the file's place would hold the
+    // sending for good. Only a regular file is sent.
+    file_.fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st;
-    if (file_.fd < 0 || ::fstat(file_.fd, &st) != 0 || S_ISDIR(st.st_mode))
+    if (file_.fd < 0 || ::fstat(file_.fd, &st) != 0 || !S_ISREG(st.st_mode))
       throw ESmtpError(QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(m.AttachmentPath));
     fileSize_ = static_cast<uint64_t>(st.st_size);
     fileName = QFileInfo(m.AttachmentPath).fileName();

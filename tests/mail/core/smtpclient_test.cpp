@@ -1,6 +1,7 @@
 #include "mail/core/smtpclient.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -155,14 +156,22 @@ TEST_F(SmtpTest, SenderFieldsCannotAddHeaderLines) {
   }
 }
 
-TEST_F(SmtpTest, MissingAttachmentRaises) {
-  message.AttachmentPath = QDir(dir.path()).filePath(QStringLiteral("gone.kvm"));
-  try {
-    BuildMimeMessage(message);
-    FAIL() << "no exception";
-  } catch (const ESmtpError& e) {
-    EXPECT_EQ(e.message(),
-              QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(message.AttachmentPath));
+// A missing attachment, or one that is no regular file (a folder, a named
+// pipe, whose reader would wait for a writer for good), is refused at once.
+TEST_F(SmtpTest, AttachmentThatIsNoFileRaises) {
+  const QDir d(dir.path());
+  ASSERT_TRUE(d.mkdir(QStringLiteral("Ordner.kvm")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("pipe.kvm"))).constData(), 0600), 0);
+  for (const char* name : {"gone.kvm", "Ordner.kvm", "pipe.kvm"}) {
+    SCOPED_TRACE(name);
+    message.AttachmentPath = d.filePath(QString::fromLatin1(name));
+    try {
+      BuildMimeMessage(message);
+      ADD_FAILURE() << "no exception";
+    } catch (const ESmtpError& e) {
+      EXPECT_EQ(e.message(),
+                QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(message.AttachmentPath));
+    }
   }
 }
 
