@@ -137,7 +137,7 @@ void BM_SendLargeLogBySmtp(benchmark::State& state) {
   message.Subject = QStringLiteral("Überprüfung Ablaufchronistikdatei");
   message.BodyLines = {QStringLiteral("Sehr geehrte Damen und Herrn,")};
   message.AttachmentPath = path;
-  CurlSmtpClient client(SmtpLimits{5000, 30, 0});
+  CurlSmtpClient client(SmtpLimits{5000, 30000});
   long peakExtraKib = 0;
   for (auto _ : state) {
     ResetPeak();

@@ -250,6 +250,18 @@ void TKitEmail::DoBeforeUnloadClient() {
   TKitSimpleMapi::DoBeforeUnloadClient();
 }
 
+namespace {
+// A text as the C string that the mail interface takes: a NUL would end
+// it there and cut off the rest (the attachment's lines of a body, say), so
+// each one becomes a blank.
+std::string CText(const QString& text) {
+  std::string out = text.toStdString();
+  for (char& c : out)
+    if (c == '\0') c = ' ';
+  return out;
+}
+}  // namespace
+
 bool TKitEmail::DeliverMessage(bool save, bool showDialog) {
   if (!ClientAvailable) throw EKitMapiError(QStringLiteral("No Simple MAPI client installed, cannot send the message"));
 
@@ -268,13 +280,13 @@ bool TKitEmail::DeliverMessage(bool save, bool showDialog) {
   std::vector<std::string> names, addresses;
   for (const TKitEmailRecip& r : Recipients.Items) {
     if (r.Name.isEmpty() && r.Address.isEmpty()) CheckMapiResult(kMapiInvalidRecips, false);
-    names.push_back((r.Name.isEmpty() ? r.Address : r.Name).toStdString());
+    names.push_back(CText(r.Name.isEmpty() ? r.Address : r.Name));
     QString address = r.Address;
     if (!r.AddressType.isEmpty())
       address = r.AddressType + QLatin1Char(':') + r.Address;
     else if (!Recipients.DefaultAddressType.isEmpty())
       address = Recipients.DefaultAddressType + QLatin1Char(':') + r.Address;
-    addresses.push_back(address.toStdString());
+    addresses.push_back(CText(address));
   }
   std::vector<MapiRecipDesc> recips(names.size());
   for (size_t i = 0; i < names.size(); ++i)
@@ -283,8 +295,8 @@ bool TKitEmail::DeliverMessage(bool save, bool showDialog) {
 
   LoadClientLibrary();
 
-  const std::string subject = Subject.toStdString();
-  const std::string note = BodyIsHtml ? std::string() : body_.toStdString();
+  const std::string subject = CText(Subject);
+  const std::string note = BodyIsHtml ? std::string() : CText(body_);
   MapiMessage msg{};
   msg.subject = subject.c_str();
   msg.noteText = note.c_str();

@@ -6,7 +6,13 @@ namespace {
 enum class Variant { Smtp, Simple };
 
 QStringList BodyLines(const MailTextFields& f, Variant v) {
-  const auto dev = [](const std::string& bytes) { return cp1252::ToQString(bytes); };
+  // A device field is bytes of the log's header; a NUL among them (an
+  // unused place of the field) is shown as a blank.
+  const auto dev = [](const std::string& bytes) {
+    QString text = cp1252::ToQString(bytes);
+    text.replace(QChar(0), QLatin1Char(' '));
+    return text;
+  };
   // The simple mail's text had no blank after these two labels.
   const QString gap = v == Variant::Smtp ? QStringLiteral(" ") : QString();
   return {

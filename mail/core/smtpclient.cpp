@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,8 @@
 #include <QUuid>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -305,9 +309,11 @@ MimeStream::MimeStream(const SmtpMessage& m) {
   if (!m.AttachmentPath.isEmpty()) {
     path_ = m.AttachmentPath;
     const QByteArray encoded = QFile::encodeName(m.AttachmentPath);
-    file_.fd = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a named pipe in the file's place would hold the
+    // sending for good. Only a regular file is sent.
+    file_.fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st;
-    if (file_.fd < 0 || ::fstat(file_.fd, &st) != 0 || S_ISDIR(st.st_mode))
+    if (file_.fd < 0 || ::fstat(file_.fd, &st) != 0 || !S_ISREG(st.st_mode))
       throw ESmtpError(QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(m.AttachmentPath));
     fileSize_ = static_cast<uint64_t>(st.st_size);
     fileName = QFileInfo(m.AttachmentPath).fileName();
@@ -449,9 +455,17 @@ std::string HelloName() {
 }  // namespace
 
 namespace {
+bool StartsWithVerb(const std::string& command, const char* verb) {
+  const size_t n = std::strlen(verb);
+  if (command.size() < n) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (std::toupper(static_cast<unsigned char>(command[i])) != verb[i]) return false;
+  return true;
+}
+
 // What the exchange shows of itself: the last command and the server's
 // reply to it. The lines of a login (user and password, base64) are not
-// kept.
+// kept. After the message the "command" is ".", its final line.
 struct Transcript {
   std::string lastCommand;
   std::string lastReply;
@@ -460,8 +474,13 @@ struct Transcript {
   // client still says goodbye.
   std::string refusedCommand;
   std::string refusedReply;
+  // The server offered STARTTLS and refused it: the connection was ended
+  // before the next command (a login, or the message) could go unencrypted.
+  bool startTlsRefused = false;
   // The sockets libcurl has open for the exchange.
   std::vector<curl_socket_t> sockets;
+  // Counts what libcurl reports of the exchange (lines, data): progress.
+  uint64_t events = 0;
 };
 
 std::string FirstLine(const char* data, size_t size) {
@@ -471,8 +490,13 @@ std::string FirstLine(const char* data, size_t size) {
   return line;
 }
 
+void EndConnection(const Transcript& t, int how) {
+  for (const curl_socket_t s : t.sockets) ::shutdown(s, how);
+}
+
 int OnCurlDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
   auto* t = static_cast<Transcript*>(user);
+  if (type != CURLINFO_TEXT) ++t->events;
   if (type == CURLINFO_HEADER_OUT) {
     const std::string line = FirstLine(data, size);
     std::string verb = line.substr(0, line.find(' '));
@@ -483,8 +507,7 @@ int OnCurlDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) 
     // one that took the mail and never says goodbye would add a reply
     // limit to a sending that worked. The command still goes out; the
     // reading side of the connection ends here.
-    if (verb == "QUIT")
-      for (const curl_socket_t s : t->sockets) ::shutdown(s, SHUT_RD);
+    if (verb == "QUIT") EndConnection(*t, SHUT_RD);
     if (verb == "AUTH") {
       t->inLogin = true;
       t->lastCommand = "AUTH";
@@ -496,13 +519,27 @@ int OnCurlDebug(CURL*, curl_infotype type, char* data, size_t size, void* user) 
   } else if (type == CURLINFO_HEADER_IN) {
     // A reply of several lines ("250-...", "250 ...") is joined.
     std::string line = FirstLine(data, size);
+    const bool last = line.size() == 3 || (line.size() > 3 && line[3] == ' ');
     if (line.size() > 3 && line[3] == '-') line[3] = ' ';
     if (!t->lastReply.empty()) t->lastReply += ' ';
     t->lastReply += line;
     if (t->inLogin && line.rfind("334", 0) != 0) t->inLogin = false;
-    if (t->refusedCommand.empty() && line.size() > 3 && (line[0] == '4' || line[0] == '5') && line[3] == ' ') {
+    const bool refusal = line.size() >= 3 && (line[0] == '4' || line[0] == '5');
+    if (t->refusedCommand.empty() && refusal && last) {
       t->refusedCommand = t->lastCommand;
       t->refusedReply = t->lastReply;
+    }
+    // libcurl goes on without encryption when STARTTLS is refused, and
+    // would log in in plain text next: nothing more goes out. This runs
+    // before libcurl reads the reply itself.
+    if (last && StartsWithVerb(t->lastCommand, "STARTTLS") && line.rfind("220", 0) != 0) {
+      t->startTlsRefused = true;
+      EndConnection(*t, SHUT_RDWR);
+    }
+    // After "354" the message goes; the next reply answers its end.
+    if (last && StartsWithVerb(t->lastCommand, "DATA") && line.rfind("354", 0) == 0) {
+      t->lastCommand = ".";
+      t->lastReply.clear();
     }
   }
   return 0;
@@ -514,14 +551,6 @@ QString Bracketed(const std::string& command) {
   const size_t close = command.find('>', open);
   if (open == std::string::npos || close == std::string::npos) return QString();
   return QString::fromStdString(command.substr(open + 1, close - open - 1));
-}
-
-bool StartsWithVerb(const std::string& command, const char* verb) {
-  const size_t n = std::strlen(verb);
-  if (command.size() < n) return false;
-  for (size_t i = 0; i < n; ++i)
-    if (std::toupper(static_cast<unsigned char>(command[i])) != verb[i]) return false;
-  return true;
 }
 
 int OnSocketOpened(void* user, curl_socket_t socket, curlsocktype) {
@@ -553,6 +582,12 @@ QString SmtpFailureMessage(const SmtpServer& server, const SmtpFailure& f) {
   const QString reply = f.lastReply.empty()
                             ? QString()
                             : QStringLiteral("\rAntwort des Servers: ") + QString::fromUtf8(f.lastReply.c_str());
+  if (f.startTlsRefused)
+    return QStringLiteral(
+               "Der SMTP-Server \"%1\" bietet eine verschlüsselte Verbindung an, hat sie aber abgelehnt; "
+               "unverschlüsselt werden weder Passwort noch Nachricht gesendet.")
+               .arg(host) +
+           reply;
   switch (f.curlCode) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return QStringLiteral("Der SMTP-Server \"%1\" wurde nicht gefunden.").arg(host) + reason;
@@ -586,12 +621,20 @@ QString SmtpFailureMessage(const SmtpServer& server, const SmtpFailure& f) {
       return QStringLiteral("Der SMTP-Server hat den Empfänger \"%1\" abgelehnt.").arg(Bracketed(f.lastCommand)) +
              reply;
     // MAIL carries the size of the message: a refusal of it is about the
-    // size or about the message as a whole, and the reply says which.
-    if (IsSizeRefusal(f.lastReply) &&
-        (StartsWithVerb(f.lastCommand, "MAIL") || StartsWithVerb(f.lastCommand, "DATA") || f.lastCommand.empty()))
+    // size or about the message as a whole, and the reply says which. So
+    // is a refusal of the message itself, after its final ".".
+    const bool message = f.lastCommand == ".";
+    if (IsSizeRefusal(f.lastReply) && (message || StartsWithVerb(f.lastCommand, "MAIL") ||
+                                       StartsWithVerb(f.lastCommand, "DATA") || f.lastCommand.empty()))
       return QStringLiteral("Die Nachricht ist für den SMTP-Server \"%1\" zu groß; er hat sie nicht angenommen.")
                  .arg(host) +
              reply;
+    if (message && f.lastReply[0] == '4')
+      return QStringLiteral(
+                 "Der SMTP-Server \"%1\" hat die Nachricht vorübergehend abgelehnt; bitte später erneut senden.")
+                 .arg(host) +
+             reply;
+    if (message) return QStringLiteral("Der SMTP-Server \"%1\" hat die Nachricht abgelehnt.").arg(host) + reply;
     if (StartsWithVerb(f.lastCommand, "MAIL"))
       return QStringLiteral("Der SMTP-Server \"%1\" hat den Beginn der Nachricht (Absender \"%2\") abgelehnt.")
                  .arg(host, Bracketed(f.lastCommand)) +
@@ -602,6 +645,131 @@ QString SmtpFailureMessage(const SmtpServer& server, const SmtpFailure& f) {
   return QStringLiteral("Der E-Mail-Versand über den SMTP-Server \"%1\" ist fehlgeschlagen.").arg(host) + reason +
          reply;
 }
+
+namespace {
+// Watches the exchange for silence. Until the connection stands it gives
+// the connect limit from the start; from then on every step gets the step
+// limit, counted from the last moment anything moved: a byte sent and
+// taken by the server, a byte received (the socket's own counts, so a
+// reply that comes a byte at a time, and a message the server takes
+// slowly, count as they go), or a line or block that libcurl reports.
+class SilenceWatch {
+ public:
+  using Clock = std::chrono::steady_clock;
+  SilenceWatch(const SmtpLimits& limits, const Transcript& t)
+      : connectLimit_(std::chrono::milliseconds(std::max(1L, limits.ConnectTimeoutMs))),
+        stepLimit_(std::chrono::milliseconds(std::max(1L, limits.StepTimeoutMs))),
+        transcript_(t),
+        start_(Clock::now()) {}
+
+  // Looks at the connection now; true once a limit has run out.
+  bool Expired() {
+    if (expired_) return true;
+    const Clock::time_point now = Clock::now();
+    uint64_t moved = 0;
+    bool established = false;
+    for (const curl_socket_t s : transcript_.sockets) {
+      tcp_info info{};
+      socklen_t length = sizeof info;
+      if (::getsockopt(s, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) continue;
+      established = established || info.tcpi_state == kTcpEstablished;
+      if (length >= offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+        moved += info.tcpi_bytes_acked + info.tcpi_bytes_received;
+    }
+    if (!connected_) {
+      if (!established) return expired_ = now - start_ >= connectLimit_;
+      connected_ = true;
+    } else if (moved == moved_ && transcript_.events == events_) {
+      return expired_ = now - lastMove_ >= stepLimit_;
+    }
+    moved_ = moved;
+    events_ = transcript_.events;
+    lastMove_ = now;
+    return false;
+  }
+  // How long to wait before looking again: until the limit would run out,
+  // and at most a quarter of the step limit, so that a silence is found
+  // soon after it has lasted the limit.
+  int WaitMs() const {
+    const Clock::time_point now = Clock::now();
+    const Clock::duration left = connected_ ? lastMove_ + stepLimit_ - now : start_ + connectLimit_ - now;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::min(left, Clock::duration(stepLimit_ / 4)));
+    return static_cast<int>(std::clamp<long long>(ms.count() + 1, 1, 60000));
+  }
+  // Why the exchange ended, in German.
+  QString Reason() const {
+    const auto limitText = [](std::chrono::milliseconds limit) {
+      return limit.count() % 1000 == 0 ? QStringLiteral("%1 s").arg(limit.count() / 1000)
+                                       : QStringLiteral("%1 ms").arg(limit.count());
+    };
+    if (!connected_) return QStringLiteral("In %1 kam keine Verbindung zustande.").arg(limitText(connectLimit_));
+    return QStringLiteral("%1 lang kam keine Antwort, und es wurden keine Daten übertragen.")
+        .arg(limitText(stepLimit_));
+  }
+
+ private:
+  static constexpr uint8_t kTcpEstablished = 1;
+  const std::chrono::milliseconds connectLimit_, stepLimit_;
+  const Transcript& transcript_;
+  const Clock::time_point start_;
+  Clock::time_point lastMove_;
+  bool connected_ = false;
+  bool expired_ = false;
+  uint64_t moved_ = 0;
+  uint64_t events_ = 0;
+};
+
+// libcurl asks at least once a second, also while it waits inside for the
+// reply to the message's end; a non-zero answer ends the exchange.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<SilenceWatch*>(user)->Expired() ? 1 : 0;
+}
+
+struct MultiDeleter {
+  void operator()(CURLM* m) const { curl_multi_cleanup(m); }
+};
+
+// Runs the exchange of `c` until it ends, or until the watch finds a
+// silence of a limit; the exchange's result.
+CURLcode Perform(CURL* c, SilenceWatch& watch) {
+  std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  CURLcode result = CURLE_OK;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+      result = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+    bool done = false;
+    int queued = 0;
+    while (const CURLMsg* m = curl_multi_info_read(multi.get(), &queued)) {
+      if (m->msg == CURLMSG_DONE && m->easy_handle == c) {
+        result = m->data.result;
+        done = true;
+      }
+    }
+    if (done || running == 0) break;
+    if (watch.Expired()) {
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
+    }
+    if (curl_multi_poll(multi.get(), nullptr, 0, watch.WaitMs(), nullptr) != CURLM_OK) {
+      result = CURLE_OUT_OF_MEMORY;
+      break;
+    }
+  }
+  curl_multi_remove_handle(multi.get(), c);
+  if (watch.Expired() && (result == CURLE_ABORTED_BY_CALLBACK || result == CURLE_OPERATION_TIMEDOUT))
+    return CURLE_OPERATION_TIMEDOUT;
+  return result;
+}
+
+// libcurl's own limits lie beyond any sending (a week): the watch sets the
+// limits, by silence.
+constexpr long kBeyondAnySendingS = 7L * 24 * 3600;
+}  // namespace
 
 void CurlSmtpClient::Send(const SmtpServer& server, const SmtpMessage& message) {
   if (const QString problem = SmtpSettingsProblem(server, message); !problem.isEmpty()) throw ESmtpError(problem);
@@ -654,14 +822,14 @@ void CurlSmtpClient::Send(const SmtpServer& server, const SmtpMessage& message) 
   curl_easy_setopt(c, CURLOPT_SOCKOPTDATA, &transcript);
   curl_easy_setopt(c, CURLOPT_CLOSESOCKETFUNCTION, &OnSocketClose);
   curl_easy_setopt(c, CURLOPT_CLOSESOCKETDATA, &transcript);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, limits_.ConnectTimeoutMs);
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, limits_.TotalTimeoutMs);
-  // Each reply of the server, and the upload when the server stops taking
-  // data, gets the response limit.
-  const long responseSeconds = std::max(1L, limits_.ResponseTimeoutS);
-  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, responseSeconds);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, responseSeconds);
+  // No limit on the whole exchange or on the length of a step: the watch
+  // ends it after a silence of a limit.
+  SilenceWatch watch(limits_, transcript);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kBeyondAnySendingS * 1000);
+  curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, kBeyondAnySendingS);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
   curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -679,13 +847,14 @@ void CurlSmtpClient::Send(const SmtpServer& server, const SmtpMessage& message) 
     curl_easy_setopt(c, CURLOPT_PASSWORD, server.Password.c_str());
     curl_easy_setopt(c, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
   }
-  const CURLcode rc = curl_easy_perform(c);
+  const CURLcode rc = Perform(c, watch);
   curl.reset();
   if (upload.failure) std::rethrow_exception(upload.failure);
   if (rc != CURLE_OK) {
     SmtpFailure failure;
     failure.curlCode = static_cast<int>(rc);
-    failure.curlText = QString::fromUtf8(errors).trimmed();
+    failure.startTlsRefused = transcript.startTlsRefused;
+    failure.curlText = rc == CURLE_OPERATION_TIMEDOUT ? watch.Reason() : QString::fromUtf8(errors).trimmed();
     if (failure.curlText.isEmpty()) failure.curlText = QString::fromUtf8(curl_easy_strerror(rc));
     const bool refused = !transcript.refusedCommand.empty();
     failure.lastCommand = refused ? transcript.refusedCommand : transcript.lastCommand;

@@ -43,13 +43,14 @@ struct SmtpServer {
   bool AuthLogin = false;  // LOGIN authentication, else none
 };
 
-// How long the client waits. A server that stops answering, or stops
-// taking data, ends the sending after ResponseTimeoutS. 0 for the whole
-// exchange: no limit.
+// How long the client waits. A mail over a slow line may take long; what
+// ends it is silence: the server is given ConnectTimeoutMs to accept the
+// connection, and then each step (the greeting, each reply, the message)
+// StepTimeoutMs in which no byte moves either way. A server that answers
+// or takes data slowly but steadily is waited for as long as that takes.
 struct SmtpLimits {
   long ConnectTimeoutMs = 30000;  // to reach the server
-  long ResponseTimeoutS = 60;     // for each reply, and for any progress of the upload
-  long TotalTimeoutMs = 180000;   // the whole exchange
+  long StepTimeoutMs = 60000;     // the longest silence within a step
 };
 
 class SmtpClient {
@@ -60,8 +61,10 @@ class SmtpClient {
 };
 
 // Sends with libcurl. Certificates are verified: a server that offers
-// STARTTLS (or port 465) must show one the system trusts. Send may run on
-// any thread; it touches no state outside the call.
+// STARTTLS (or port 465) must show one the system trusts, and a server that
+// offers STARTTLS and then refuses it gets nothing more (no login in plain
+// text, no message). Send may run on any thread; it touches no state
+// outside the call.
 class CurlSmtpClient : public SmtpClient {
  public:
   explicit CurlSmtpClient(SmtpLimits limits = {}) : limits_(limits) {}
@@ -87,8 +90,9 @@ QString SmtpPasswordProblem(const QString& password);
 struct SmtpFailure {
   int curlCode = 0;
   QString curlText;
-  std::string lastCommand;  // e.g. "RCPT TO:<a@b.de>"; no login data
-  std::string lastReply;    // e.g. "550 No such user here"
+  std::string lastCommand;       // e.g. "RCPT TO:<a@b.de>", "." for the message's end; no login data
+  std::string lastReply;         // e.g. "550 No such user here"
+  bool startTlsRefused = false;  // the server offered STARTTLS and refused it (lastReply)
 };
 // The German message for a failed exchange.
 QString SmtpFailureMessage(const SmtpServer& server, const SmtpFailure& failure);

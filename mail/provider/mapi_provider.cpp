@@ -7,20 +7,28 @@
 // Nothing reaches the mail program that it could read as more than one
 // value: xdg-email passes addresses and file paths on into mail links and
 // into command lines of mail programs. Only plain addresses are handed over
-// (plainaddress.h); an attachment whose path, with its links resolved,
-// holds other characters than letters, digits and ". - _ /" is handed over
-// as a copy with such a name, in a private folder that is removed when the
-// program ends (the mail program may read the file after the hand-off
-// returned); the program's start removes those that a killed run left.
+// (plainaddress.h), and an attachment only as a private copy: the
+// provider resolves the attachment's path, opens it once without following
+// a link and without waiting (a named pipe would hold the reader for good),
+// checks that the descriptor is a regular file and copies from it into a
+// folder of mode 0700, under the user's name for the file spelt with
+// letters, digits and ". - _" only. xdg-email looks the path up again a
+// moment later; what it finds then is the copy, which nobody else can
+// swap. The copies are removed when the program ends (the mail program may
+// read a file after the hand-off returned); the program's start removes
+// those that a killed run left (handoffcopies.h).
 //
 // The library is built to stay loaded once it was loaded (-z nodelete): a
 // mail program that keeps running is waited for by a thread of its own, and
 // the copies live until the process ends.
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,7 +91,6 @@ std::string PlainAddress(const char* address) {
   return a;
 }
 
-using handoffcopies::IsSafePath;
 using handoffcopies::IsSafePathCharacter;
 
 // A file name of letters, digits and ". - _": German umlauts and "ß" are
@@ -122,12 +129,15 @@ std::string SafeFileName(std::string_view name) {
   return out;
 }
 
-// The private folders of the copies and their files; removed when the
-// program ends, also when it is ended by SIGTERM (a logout), SIGINT or
-// SIGHUP. A copy is entered in a list that the signal handler can walk:
-// nodes are only ever added, each is complete before it is published.
+// The private folders of the copies, their markers and files; removed
+// when the program ends, also when a signal ends it: SIGTERM (a logout),
+// SIGINT or SIGHUP with their default action. A copy is entered in a list
+// that the signal handler can walk: nodes are only ever added, each is
+// complete before it is published. The marker's descriptor stays open: it
+// holds the lock that tells a later start that this run goes on.
 struct CopyEntry {
-  std::string folder, file;
+  std::string folder, file, marker;
+  int markerFd = -1;
   CopyEntry* next = nullptr;
 };
 std::atomic<CopyEntry*> gCopies{nullptr};
@@ -136,6 +146,7 @@ std::atomic<CopyEntry*> gCopies{nullptr};
 void RemoveCopies() {
   for (CopyEntry* e = gCopies.load(std::memory_order_acquire); e; e = e->next) {
     ::unlink(e->file.c_str());
+    ::unlink(e->marker.c_str());
     ::rmdir(e->folder.c_str());
   }
 }
@@ -147,9 +158,12 @@ struct RemoveCopiesAtExit {
 constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction gPreviousActions[3];
 
+// A signal whose action was to end the program removes the copies first
+// and then ends it as that action does; a handler of the program's own is
+// called instead and decides itself (if the program then ends normally,
+// the copies go at its exit).
 void OnEndSignal(int sig, siginfo_t* info, void* context) {
   const int saved = errno;
-  RemoveCopies();
   for (size_t i = 0; i < 3; ++i) {
     if (kEndSignals[i] != sig) continue;
     const struct sigaction& prev = gPreviousActions[i];
@@ -158,6 +172,7 @@ void OnEndSignal(int sig, siginfo_t* info, void* context) {
     } else if (prev.sa_handler == SIG_DFL) {
       // The program ends as the signal asks: with the default action, which
       // comes when this handler returns (the signal is blocked until then).
+      RemoveCopies();
       ::sigaction(sig, &prev, nullptr);
       ::raise(sig);
     } else if (prev.sa_handler != SIG_IGN) {
@@ -167,10 +182,16 @@ void OnEndSignal(int sig, siginfo_t* info, void* context) {
   errno = saved;
 }
 
+// A signal that the program was started to ignore (SIGHUP under nohup,
+// SIGINT and SIGHUP of a job started with "&" from a script) stays
+// ignored: it ends nothing, so it must take no copy either.
 void RemoveCopiesOnEndSignals() {
   static std::once_flag once;
   std::call_once(once, [] {
     for (size_t i = 0; i < 3; ++i) {
+      struct sigaction current {};
+      if (::sigaction(kEndSignals[i], nullptr, &current) != 0) continue;
+      if (!(current.sa_flags & SA_SIGINFO) && current.sa_handler == SIG_IGN) continue;
       struct sigaction action {};
       action.sa_sigaction = &OnEndSignal;
       action.sa_flags = SA_SIGINFO | SA_RESTART;
@@ -181,84 +202,120 @@ void RemoveCopiesOnEndSignals() {
   });
 }
 
-void AddCopy(std::string folder, std::string file) {
+void AddCopy(CopyEntry entry) {
   RemoveCopiesOnEndSignals();
-  auto* e = new CopyEntry{std::move(folder), std::move(file), nullptr};
+  auto* e = new CopyEntry(std::move(entry));
   CopyEntry* head = gCopies.load(std::memory_order_relaxed);
   do {
     e->next = head;
   } while (!gCopies.compare_exchange_weak(head, e, std::memory_order_release, std::memory_order_relaxed));
 }
 
-bool CopyFile(const char* from, const std::string& to) {
-  const int in = ::open(from, O_RDONLY | O_CLOEXEC);
-  if (in < 0) return false;
-  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (out < 0) {
-    ::close(in);
-    return false;
+bool WriteAll(int fd, const char* data, size_t size) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t w = ::write(fd, data + done, size - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<size_t>(w);
   }
-  bool ok = true;
+  return true;
+}
+
+bool CopyFrom(int in, int out) {
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        ok = false;
-        break;
-      }
-      done += w;
-    }
-    if (!ok) break;
+    if (n == 0) return true;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 || !WriteAll(out, buffer, static_cast<size_t>(n))) return false;
   }
-  ::close(in);
-  if (::close(out) != 0) ok = false;
-  return ok;
 }
 
-// The path to hand over for an attachment. xdg-email resolves every link
-// of the path before it passes it on, so the decision is made on the
-// resolved path: that path itself when it is made of safe characters, else
-// a private copy under a safe name. Sets the result code on failure.
-bool HandOverPath(const char* path, std::string& handed, uint32_t& result) {
-  const std::string resolved = handoffcopies::Resolved(path);
+// The resolved path, opened for reading without following any link (a
+// link found now was swapped in after the path was resolved) and without
+// waiting for a writer; -1 with errno on failure.
+int OpenWithoutLinks(const std::string& resolved) {
+  const int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+  open_how how{};
+  how.flags = static_cast<uint64_t>(flags);
+  how.resolve = RESOLVE_NO_SYMLINKS;
+  const long fd = ::syscall(SYS_openat2, AT_FDCWD, resolved.c_str(), &how, sizeof how);
+  if (fd >= 0 || (errno != ENOSYS && errno != EPERM)) return static_cast<int>(fd);
+  // A system without openat2: at least the file itself is no link.
+  return ::open(resolved.c_str(), flags);
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+  int fd = -1;
+  explicit Descriptor(int f) : fd(f) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  int release() {
+    const int f = fd;
+    fd = -1;
+    return f;
+  }
+};
+
+// Hands over a private copy of the attachment at `path` (absolute, as the
+// user named it): its path goes into `handed`. Sets the result code on
+// failure.
+bool HandOverCopy(const char* path, std::string& handed, uint32_t& result) {
+  const std::string resolved = path && path[0] == '/' ? handoffcopies::Resolved(path) : std::string();
   if (resolved.empty()) {
     result = kMapiAttachmentNotFound;
     return false;
   }
-  if (IsSafePath(resolved)) {
-    handed = resolved;
-    return true;
+  Descriptor source(OpenWithoutLinks(resolved));
+  if (source.fd < 0) {
+    result = errno == ENOENT || errno == ENOTDIR ? kMapiAttachmentNotFound : kMapiAttachmentOpenFailure;
+    return false;
+  }
+  struct stat st;
+  if (::fstat(source.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result = kMapiAttachmentNotFound;
+    return false;
   }
   const std::string base = handoffcopies::CopyBase();
   if (base.empty()) {
     result = kMapiAttachmentWriteFailure;
     return false;
   }
-  std::string folder = (base == "/" ? std::string() : base) + "/" + std::string(handoffcopies::kFolderPrefix) +
-                       std::to_string(::getpid()) + "-XXXXXX";
-  if (!::mkdtemp(folder.data())) {
+  CopyEntry entry;
+  entry.folder = (base == "/" ? std::string() : base) + "/" + std::string(handoffcopies::kFolderPrefix) +
+                 std::to_string(::getpid()) + "-XXXXXX";
+  if (!::mkdtemp(entry.folder.data())) {
     result = kMapiAttachmentWriteFailure;
     return false;
   }
-  const std::string_view full(resolved);
-  const std::string file = folder + "/" + SafeFileName(full.substr(full.rfind('/') + 1));
-  if (!CopyFile(resolved.c_str(), file)) {
-    ::unlink(file.c_str());
-    ::rmdir(folder.c_str());
-    result = kMapiAttachmentOpenFailure;
+  const std::string_view given(path);
+  const std::string name = SafeFileName(given.substr(given.rfind('/') + 1));
+  entry.file = entry.folder + "/" + name;
+  entry.marker = entry.folder + "/" + handoffcopies::kMarkerName;
+  // The marker comes first, locked before it says anything: a start that
+  // sweeps meanwhile finds it held, or empty.
+  Descriptor marker(::open(entry.marker.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  const std::string text = handoffcopies::MarkerText(handoffcopies::ThisRun(), name);
+  bool ok = marker.fd >= 0 && ::flock(marker.fd, LOCK_EX) == 0 && WriteAll(marker.fd, text.data(), text.size());
+  result = kMapiAttachmentWriteFailure;
+  if (ok) {
+    Descriptor copy(::open(entry.file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    ok = copy.fd >= 0 && CopyFrom(source.fd, copy.fd) && ::close(copy.release()) == 0;
+    if (!ok) result = kMapiAttachmentOpenFailure;
+  }
+  if (!ok) {
+    ::unlink(entry.file.c_str());
+    ::unlink(entry.marker.c_str());
+    ::rmdir(entry.folder.c_str());
     return false;
   }
-  AddCopy(folder, file);
-  handed = file;
+  entry.markerFd = marker.release();
+  handed = entry.file;
+  AddCopy(std::move(entry));
   return true;
 }
 
@@ -341,12 +398,9 @@ __attribute__((visibility("default"))) uint32_t MAPISendMail(MapiSession, MapiWi
   const std::string program = FindHandOffProgram();
   if (program.empty()) return kMapiFailure;
   for (uint32_t i = 0; i < message->fileCount; ++i) {
-    const char* path = message->files[i].pathName;
-    struct stat st;
-    if (!path || path[0] != '/' || ::stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return kMapiAttachmentNotFound;
     std::string handed;
     uint32_t result = kMapiSuccess;
-    if (!HandOverPath(path, handed, result)) return result;
+    if (!HandOverCopy(message->files[i].pathName, handed, result)) return result;
     args.push_back("--attach");
     args.push_back(handed);
   }

@@ -4,12 +4,19 @@
 
 #include "workbench/ui/logmailer.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QWidget>
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <thread>
@@ -63,44 +70,124 @@ class InputRefusal : public QObject {
   }
 };
 
-// Runs `work` on a thread of its own while this thread's events run: the
-// windows keep painting and the clock runs, `window` is disabled and input
-// to every window is refused.
-void RunOffTheUiThread(QWidget* window, const std::function<void()>& work) {
-  const bool wasEnabled = window && window->isEnabled();
-  if (window) window->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  {
-    InputRefusal refusal;
-    QEventLoop loop;
-    std::thread worker([&work, &loop] {
-      work();
-      // Queued: reaches the loop also when it has not started yet.
-      QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
+// The window's enabled state and the wait cursor while a long step runs;
+// both come back when it goes, whatever ended the step.
+class BusyWindow {
+ public:
+  explicit BusyWindow(QWidget* window) : window_(window), wasEnabled_(window && window->isEnabled()) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cursorSet_ = true;
+    try {
+      if (window_) window_->setEnabled(false);
+    } catch (...) {
+      Restore();
+      throw;
+    }
   }
-  QApplication::restoreOverrideCursor();
-  if (window) window->setEnabled(wasEnabled);
+  ~BusyWindow() { Restore(); }
+  BusyWindow(const BusyWindow&) = delete;
+  BusyWindow& operator=(const BusyWindow&) = delete;
+
+ private:
+  void Restore() noexcept {
+    try {
+      if (cursorSet_) QApplication::restoreOverrideCursor();
+      cursorSet_ = false;
+      if (window_) window_->setEnabled(wasEnabled_);
+    } catch (...) {
+    }
+  }
+  QWidget* window_;
+  bool wasEnabled_;
+  bool cursorSet_ = false;
+};
+
+// How the work of RunOffTheUiThread ended.
+enum class OffThreadEnd { Done, OutOfMemory, Failed, NotStarted };
+
+// An event counter that a thread can raise without allocating anything.
+class WakeUp {
+ public:
+  WakeUp() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+  ~WakeUp() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  WakeUp(const WakeUp&) = delete;
+  WakeUp& operator=(const WakeUp&) = delete;
+  int fd() const { return fd_; }
+  void Raise() const noexcept {
+    const uint64_t one = 1;
+    while (::write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// Runs `work` on a thread of its own while this thread's events run: the
+// windows keep painting and the clock runs, `window` is disabled, the wait
+// cursor shows and input to every window is refused. The worker catches
+// whatever `work` throws and ends the wait through an event counter, which
+// needs no memory (a shortage of it that `work` ran into may last until
+// the worker has ended). The window and the cursor come back on every
+// path, also when no thread can be started (NotStarted: too little memory
+// for its stack, or too many threads).
+OffThreadEnd RunOffTheUiThread(QWidget* window, const std::function<void()>& work) {
+  bool started = false;
+  std::atomic<OffThreadEnd> end{OffThreadEnd::Failed};
+  try {
+    BusyWindow busy(window);
+    InputRefusal refusal;
+    WakeUp wakeUp;
+    if (wakeUp.fd() < 0) return OffThreadEnd::NotStarted;
+    QEventLoop loop;
+    QSocketNotifier notifier(wakeUp.fd(), QSocketNotifier::Read);
+    QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+    std::thread worker([&work, &end, &wakeUp]() noexcept {
+      try {
+        work();
+        end = OffThreadEnd::Done;
+      } catch (const std::bad_alloc&) {
+        end = OffThreadEnd::OutOfMemory;
+      } catch (...) {
+        end = OffThreadEnd::Failed;
+      }
+      wakeUp.Raise();
+    });
+    started = true;
+    // The worker is joined on every path out of here.
+    struct Joiner {
+      std::thread& t;
+      ~Joiner() { t.join(); }
+    } joiner{worker};
+    loop.exec();
+  } catch (...) {
+    if (!started) return OffThreadEnd::NotStarted;
+  }
+  return end;
 }
 
 // Sends off the UI thread; the failure's message text, empty on success.
 QString SendOffTheUiThread(QWidget* window, const std::shared_ptr<SmtpClient>& client, const SmtpServer& server,
                            const SmtpMessage& message) {
   QString failure;
-  RunOffTheUiThread(window, [&failure, &client, &server, &message] {
+  switch (RunOffTheUiThread(window, [&failure, &client, &server, &message] {
     try {
       client->Send(server, message);
     } catch (const ESmtpError& e) {
       failure = e.message();
-    } catch (const std::bad_alloc&) {
-      failure = SmtpNoMemoryMessage();
-    } catch (...) {
-      failure = QStringLiteral("Der E-Mail-Versand ist fehlgeschlagen.");
     }
-  });
-  return failure;
+  })) {
+    case OffThreadEnd::Done:
+      return failure;
+    case OffThreadEnd::OutOfMemory:
+    case OffThreadEnd::NotStarted:
+      return SmtpNoMemoryMessage();
+    case OffThreadEnd::Failed:
+      break;
+  }
+  return QStringLiteral("Der E-Mail-Versand ist fehlgeschlagen.");
 }
 
 MailTextFields TextFields(const ProgramState& st, const LogDocument& log) {

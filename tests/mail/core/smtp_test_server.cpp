@@ -15,6 +15,7 @@
 #include <chrono>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace smtptest {
 namespace {
@@ -40,7 +41,7 @@ std::string Bracketed(const std::string& line) {
 // Line reader over a socket with a bounded wait.
 class Connection {
  public:
-  explicit Connection(int fd) : fd_(fd) {}
+  explicit Connection(int fd, int gapMs = 0) : fd_(fd), gapMs_(gapMs) {}
   ~Connection() { ::close(fd_); }
   // False on timeout, error or end of stream.
   bool ReadLine(std::string& line) {
@@ -51,14 +52,22 @@ class Connection {
         buffer_.erase(0, eol + 2);
         return true;
       }
+      if (slowRead_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(gapMs_));
       pollfd p{fd_, POLLIN, 0};
       if (::poll(&p, 1, kReadTimeoutMs) <= 0) return false;
       char chunk[4096];
-      const ssize_t n = ::recv(fd_, chunk, sizeof chunk, 0);
+      const size_t want = slowRead_ > 0 ? std::min(slowRead_, sizeof chunk) : sizeof chunk;
+      const ssize_t n = ::recv(fd_, chunk, want, 0);
       if (n <= 0) return false;
       buffer_.append(chunk, static_cast<size_t>(n));
+      taken_ += static_cast<size_t>(n);
     }
   }
+  // From now on, read at most `bytes` at a time, each after the pause
+  // (0: at once, as much as there is).
+  void SlowReads(size_t bytes) { slowRead_ = bytes; }
+  // Bytes received so far.
+  size_t Taken() const { return taken_; }
   int fd() const { return fd_; }
   // Bytes read ahead of the lines taken so far.
   bool HasBuffered() const { return !buffer_.empty(); }
@@ -81,7 +90,9 @@ class Connection {
     const std::string out = text + "\r\n";
     size_t done = 0;
     while (done < out.size()) {
-      const ssize_t n = ::send(fd_, out.data() + done, out.size() - done, MSG_NOSIGNAL);
+      if (gapMs_ > 0) std::this_thread::sleep_for(std::chrono::milliseconds(gapMs_));
+      const size_t piece = gapMs_ > 0 ? 1 : out.size() - done;
+      const ssize_t n = ::send(fd_, out.data() + done, piece, MSG_NOSIGNAL);
       if (n <= 0) return;
       done += static_cast<size_t>(n);
     }
@@ -89,14 +100,19 @@ class Connection {
 
  private:
   int fd_;
+  int gapMs_;
+  size_t slowRead_ = 0;
+  size_t taken_ = 0;
   std::string buffer_;
 };
 
-int ListenLoopback(int& port) {
+int ListenLoopback(int& port, int receiveBuffer = 0) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) throw std::runtime_error("socket");
   const int one = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+  // Taken over by the accepted connections.
+  if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -171,7 +187,7 @@ int UnusedLoopbackPort() {
 }
 
 SmtpTestServer::SmtpTestServer(Options options) : options_(std::move(options)) {
-  listenFd_ = ListenLoopback(port_);
+  listenFd_ = ListenLoopback(port_, options_.trickleGapMs > 0 ? 16384 : 0);
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -201,7 +217,8 @@ void SmtpTestServer::Run() {
 }
 
 void SmtpTestServer::Serve(int fd) {
-  Connection c(fd);
+  const auto begin = std::chrono::steady_clock::now();
+  Connection c(fd, options_.trickleGapMs);
   Session s;
   const auto record = [this](const std::string& line) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -211,7 +228,9 @@ void SmtpTestServer::Serve(int fd) {
   // the meantime is recorded) or the test releases it (false).
   const auto stall = [&] {
     stalled_ = true;
+    const auto from = std::chrono::steady_clock::now();
     const bool hungUp = c.WaitForHangUp(release_, options_.stallLimitS);
+    s.stalled = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - from);
     stalled_ = false;
     if (!hungUp) return false;
     s.hungUpInStall = true;
@@ -226,7 +245,7 @@ void SmtpTestServer::Serve(int fd) {
     if (cmd == "EHLO") {
       s.hello = line.size() > 5 ? line.substr(5) : std::string();
       c.Write("250-test.local");
-      if (!options_.tls.certPem.empty()) c.Write("250-STARTTLS");
+      if (!options_.tls.certPem.empty() || !options_.startTlsReply.empty()) c.Write("250-STARTTLS");
       if (options_.offerAuth) c.Write("250-AUTH LOGIN");
       if (options_.offerSize) c.Write("250-SIZE 1000");
       c.Write("250 8BITMIME");
@@ -236,6 +255,8 @@ void SmtpTestServer::Serve(int fd) {
       // certificate; the session ends after the handshake.
       s.tlsHandshakeDone = !c.HasBuffered() && AcceptTls(c.fd(), options_.tls);
       break;
+    } else if (cmd == "STARTTLS" && !options_.startTlsReply.empty()) {
+      c.Write(options_.startTlsReply);
     } else if (cmd == "HELO") {
       s.hello = line.size() > 5 ? line.substr(5) : std::string();
       c.Write("250 test.local");
@@ -281,9 +302,16 @@ void SmtpTestServer::Serve(int fd) {
         if (hungUp) break;
       }
       c.Write("354 End data with <CR><LF>.<CR><LF>");
+      if (options_.trickleGapMs > 0) c.SlowReads(options_.readPieceBytes);
+      const size_t dataStart = c.Taken();
       std::string data;
       bool complete = false;
+      bool stalledInData = false;
       while (c.ReadLine(line)) {
+        if (options_.stallInDataAfterBytes > 0 && c.Taken() - dataStart >= options_.stallInDataAfterBytes) {
+          stalledInData = true;
+          break;
+        }
         if (line == ".") {
           complete = true;
           break;
@@ -291,10 +319,21 @@ void SmtpTestServer::Serve(int fd) {
         if (!line.empty() && line[0] == '.') line.erase(0, 1);
         data += line + "\r\n";
       }
+      c.SlowReads(0);
+      if (stalledInData) {
+        // Reads nothing more, so the client's data stay where they are,
+        // until the test releases the stall.
+        stalled_ = true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(options_.stallLimitS);
+        while (!release_ && std::chrono::steady_clock::now() < end)
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stalled_ = false;
+        break;
+      }
       if (!complete) break;
       s.data = data;
       if (options_.stallAfterDot && stall()) break;
-      c.Write("250 OK queued");
+      c.Write(options_.dotReply);
     } else if (cmd == "RSET") {
       s.mailFrom.clear();
       s.rcptTo.clear();
@@ -310,6 +349,7 @@ void SmtpTestServer::Serve(int fd) {
       c.Write("502 Command not implemented");
     }
   }
+  s.connected = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin);
   std::lock_guard<std::mutex> lock(mutex_);
   sessions_.push_back(s);
 }

@@ -6,6 +6,7 @@
 // connection at a time, every read bounded; it stops when destroyed.
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -23,6 +24,10 @@ struct Session {
   bool quit = false;
   bool tlsHandshakeDone = false;  // after STARTTLS: the client accepted the certificate
   bool hungUpInStall = false;     // the client went while a reply was held back
+  // How long the client was connected, and how long it stayed in a stall
+  // before it hung up.
+  std::chrono::milliseconds connected{0};
+  std::chrono::milliseconds stalled{0};
 };
 
 // A fresh self-signed certificate for "127.0.0.1" and its key, both PEM.
@@ -50,6 +55,20 @@ class SmtpTestServer {
     std::string mailReply;
     // When set, EHLO offers STARTTLS and the handshake uses this certificate.
     TestCertificate tls;
+    // When set, EHLO offers STARTTLS and STARTTLS gets this reply; the
+    // session goes on unencrypted.
+    std::string startTlsReply;
+    // The reply to the final "." of the message.
+    std::string dotReply = "250 OK queued";
+    // A slow but steady line: every reply goes out one byte at a time with
+    // this pause before each byte, and the message after DATA is taken in
+    // pieces of readPieceBytes with the pause before each (the socket's
+    // receive buffer is small then).
+    int trickleGapMs = 0;
+    size_t readPieceBytes = 1024;
+    // After this many bytes of the message the server stops reading, until
+    // releaseStall() (0: never).
+    size_t stallInDataAfterBytes = 0;
   };
   explicit SmtpTestServer(Options options);
   ~SmtpTestServer();
@@ -61,7 +80,7 @@ class SmtpTestServer {
   std::vector<Session> sessions() const;
   // Every command line received, in order, over all sessions.
   std::vector<std::string> commands() const;
-  // A DATA command is being held back (stallAfterData).
+  // A reply is being held back, or the message is not read.
   bool stalled() const { return stalled_; }
   void releaseStall() { release_ = true; }
 

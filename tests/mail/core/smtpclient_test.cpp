@@ -1,6 +1,7 @@
 #include "mail/core/smtpclient.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -155,14 +156,22 @@ TEST_F(SmtpTest, SenderFieldsCannotAddHeaderLines) {
   }
 }
 
-TEST_F(SmtpTest, MissingAttachmentRaises) {
-  message.AttachmentPath = QDir(dir.path()).filePath(QStringLiteral("gone.kvm"));
-  try {
-    BuildMimeMessage(message);
-    FAIL() << "no exception";
-  } catch (const ESmtpError& e) {
-    EXPECT_EQ(e.message(),
-              QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(message.AttachmentPath));
+// A missing attachment, or one that is no regular file (a folder, a named
+// pipe, whose reader would wait for a writer for good), is refused at once.
+TEST_F(SmtpTest, AttachmentThatIsNoFileRaises) {
+  const QDir d(dir.path());
+  ASSERT_TRUE(d.mkdir(QStringLiteral("Ordner.kvm")));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(d.filePath(QStringLiteral("pipe.kvm"))).constData(), 0600), 0);
+  for (const char* name : {"gone.kvm", "Ordner.kvm", "pipe.kvm"}) {
+    SCOPED_TRACE(name);
+    message.AttachmentPath = d.filePath(QString::fromLatin1(name));
+    try {
+      BuildMimeMessage(message);
+      ADD_FAILURE() << "no exception";
+    } catch (const ESmtpError& e) {
+      EXPECT_EQ(e.message(),
+                QStringLiteral("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(message.AttachmentPath));
+    }
   }
 }
 
@@ -279,7 +288,7 @@ void PrintTo(const CurlCase& c, std::ostream* os) { *os << c.name; }
 
 // The loopback server answers at once; these limits only keep a broken
 // test from hanging.
-const SmtpLimits kTestLimits{5000, 20, 20000};
+const SmtpLimits kTestLimits{5000, 20000};
 
 class CurlSmtpTest : public SmtpTest, public ::testing::WithParamInterface<CurlCase> {};
 
@@ -381,7 +390,7 @@ TEST_F(SmtpTest, SilentServerEndsAtTheReplyLimit) {
   SmtpServer s;
   s.Host = QStringLiteral("127.0.0.1");
   s.Port = server.port();
-  CurlSmtpClient client(SmtpLimits{5000, 3, 0});
+  CurlSmtpClient client(SmtpLimits{5000, 3000});
   try {
     client.Send(s, message);
     FAIL() << "no exception";
@@ -399,20 +408,20 @@ TEST_F(SmtpTest, SilentServerEndsAtTheReplyLimit) {
 
 // A server that falls silent is waited for once. The goodbye (QUIT) after
 // the silence, or after a sending that worked, is said, but its answer is
-// not awaited. The reply limit here lies far beyond the test's wait and
-// the whole exchange has a short one, which libcurl does not apply to the
-// goodbye: a client that waits for the answer to QUIT does not end.
+// not awaited: with a step limit far beyond the test's wait, a client that
+// waits for the answer to QUIT does not end.
 TEST_F(SmtpTest, StalledServerIsWaitedForOnce) {
   struct Case {
     const char* name;
     bool atData, afterDot, atQuit;
+    long stepMs;
     const char* lastCommand;  // the last one the server saw
     bool delivered;
   };
   const Case cases[] = {
-      {"stall at DATA", true, false, false, "DATA", false},
-      {"stall after the final dot", false, true, false, "QUIT", false},
-      {"stall at QUIT", false, false, true, "QUIT", true},
+      {"stall at DATA", true, false, false, 2000, "DATA", false},
+      {"stall after the final dot", false, true, false, 2000, "QUIT", false},
+      {"stall at QUIT", false, false, true, 3600000, "QUIT", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -426,7 +435,7 @@ TEST_F(SmtpTest, StalledServerIsWaitedForOnce) {
     s.Host = QStringLiteral("127.0.0.1");
     s.Port = server.port();
     // About 2 s for each of the two failing cases.
-    CurlSmtpClient client(SmtpLimits{5000, 3600, 2000});
+    CurlSmtpClient client(SmtpLimits{5000, c.stepMs});
     std::atomic<bool> done{false};
     QString error;
     std::thread sender([&] {
@@ -506,6 +515,155 @@ TEST_F(SmtpTest, RefusedMailCommandIsNamed) {
                                    [](const std::string& l) { return l.rfind("MAIL FROM:", 0) == 0; });
     ASSERT_NE(mail, commands.end());
     EXPECT_NE(mail->find(" SIZE="), std::string::npos) << *mail << ": the server learns the size first";
+  }
+}
+
+// Each step gets its limit (1 s here) for a silence, not for its length: a
+// server on a slow but steady line takes longer than that for its greeting,
+// its replies and the message, and the mail still goes; a server that falls
+// silent ends the sending after the limit, while the server still holds
+// back.
+TEST_F(SmtpTest, SlowButSteadyServerGetsTheMailAndSilenceEndsIt) {
+  const long stepMs = 1000;
+  // 200 kB of log: some 270 kB of message, taken 2 kB at a time.
+  std::string bytes(200000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  ASSERT_TRUE(testutil::WriteFile(attachment, bytes));
+  struct Case {
+    const char* name;
+    int gapMs;             // before each byte of a reply, each piece of the message
+    size_t stallInDataAt;  // stops reading the message there
+    bool stallAfterDot;    // no reply to the message
+    bool delivered;
+  };
+  const Case cases[] = {
+      {"every reply a byte at a time, the message taken slowly", 5, 0, false, true},
+      {"silent after the message", 5, 0, true, false},
+      {"stops taking the message", 5, 50000, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    smtptest::SmtpTestServer::Options o;
+    o.trickleGapMs = c.gapMs;
+    o.readPieceBytes = 2048;
+    o.stallInDataAfterBytes = c.stallInDataAt;
+    o.stallAfterDot = c.stallAfterDot;
+    o.stallLimitS = 600;
+    smtptest::SmtpTestServer server(o);
+    SmtpServer s;
+    s.Host = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    CurlSmtpClient client(SmtpLimits{stepMs, stepMs});
+    QString error;
+    try {
+      client.Send(s, message);
+    } catch (const ESmtpError& e) {
+      error = e.message();
+    }
+    // A server that stopped taking the message cannot see the client go:
+    // it is released once the client has gone.
+    const bool heldBack = server.stalled();
+    if (c.stallInDataAt > 0) server.releaseStall();
+    std::vector<smtptest::Session> sessions;
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 60000));
+    ASSERT_EQ(sessions.size(), 1u);
+    const smtptest::Session& got = sessions[0];
+    if (c.delivered) {
+      EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+      const ParsedMail m = ParseMime(got.data);
+      ASSERT_EQ(m.parts.size(), 2u);
+      EXPECT_EQ(m.parts[1].content, bytes);
+      EXPECT_GT(got.connected.count(), stepMs) << "the exchange outlasted the step limit";
+      continue;
+    }
+    EXPECT_TRUE(
+        error.startsWith(QStringLiteral("Der SMTP-Server \"127.0.0.1\" hat nicht rechtzeitig geantwortet.\rGrund: ")))
+        << error.toStdString();
+    if (c.stallAfterDot) {
+      EXPECT_TRUE(got.hungUpInStall) << "the client went while the server held its reply back";
+      EXPECT_GE(got.stalled.count(), stepMs);
+    } else {
+      EXPECT_TRUE(heldBack) << "the client went while the server took nothing";
+    }
+  }
+}
+
+// A refusal of the message after its final "." says that the server
+// refused the message (too large, or for now), then quotes the reply.
+TEST_F(SmtpTest, RefusalOfTheMessageIsNamed) {
+  struct Case {
+    const char* reply;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"451 4.3.0 Mail server temporarily rejected message",
+       "Der SMTP-Server \"127.0.0.1\" hat die Nachricht vorübergehend abgelehnt; bitte später erneut senden.\r"
+       "Antwort des Servers: 451 4.3.0 Mail server temporarily rejected message"},
+      {"552 5.3.4 Message size exceeds fixed maximum message size",
+       "Die Nachricht ist für den SMTP-Server \"127.0.0.1\" zu groß; er hat sie nicht angenommen.\r"
+       "Antwort des Servers: 552 5.3.4 Message size exceeds fixed maximum message size"},
+      {"552 Too much mail data",
+       "Die Nachricht ist für den SMTP-Server \"127.0.0.1\" zu groß; er hat sie nicht angenommen.\r"
+       "Antwort des Servers: 552 Too much mail data"},
+      {"554 5.7.1 Message rejected as spam",
+       "Der SMTP-Server \"127.0.0.1\" hat die Nachricht abgelehnt.\r"
+       "Antwort des Servers: 554 5.7.1 Message rejected as spam"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    smtptest::SmtpTestServer::Options o;
+    o.dotReply = c.reply;
+    smtptest::SmtpTestServer server(o);
+    SmtpServer s;
+    s.Host = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    CurlSmtpClient client(kTestLimits);
+    try {
+      client.Send(s, message);
+      ADD_FAILURE() << "no exception";
+    } catch (const ESmtpError& e) {
+      EXPECT_EQ(e.message().toStdString(), c.message);
+    }
+    std::vector<smtptest::Session> sessions;
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
+    EXPECT_FALSE(sessions[0].data.empty()) << "the whole message went before the refusal";
+  }
+}
+
+// A server that offers STARTTLS and then refuses it gets nothing more: no
+// login with the password in plain text, no message. (A server that does
+// not offer STARTTLS gets the plain session: CurlSmtpTest.)
+TEST_F(SmtpTest, RefusedStartTlsEndsTheSendingBeforeTheLogin) {
+  for (const bool auth : {true, false}) {
+    SCOPED_TRACE(auth ? "with LOGIN" : "without login");
+    smtptest::SmtpTestServer::Options o;
+    o.startTlsReply = "454 4.7.0 TLS not available due to temporary reason";
+    o.user = "meier";
+    o.password = "geheim";
+    smtptest::SmtpTestServer server(o);
+    SmtpServer s;
+    s.Host = QStringLiteral("127.0.0.1");
+    s.Port = server.port();
+    s.AuthLogin = auth;
+    s.UserId = QStringLiteral("meier");
+    s.Password = "geheim";
+    CurlSmtpClient client(kTestLimits);
+    QString error;
+    try {
+      client.Send(s, message);
+    } catch (const ESmtpError& e) {
+      error = e.message();
+    }
+    EXPECT_EQ(error.toStdString(),
+              "Der SMTP-Server \"127.0.0.1\" bietet eine verschlüsselte Verbindung an, hat sie aber abgelehnt; "
+              "unverschlüsselt werden weder Passwort noch Nachricht gesendet.\r"
+              "Antwort des Servers: 454 4.7.0 TLS not available due to temporary reason");
+    std::vector<smtptest::Session> sessions;
+    ASSERT_TRUE(testutil::PumpUntil([&] { return !(sessions = server.sessions()).empty(); }, 30000));
+    EXPECT_TRUE(sessions[0].authPassword.empty()) << sessions[0].authPassword;
+    EXPECT_TRUE(sessions[0].mailFrom.empty());
+    EXPECT_TRUE(sessions[0].data.empty());
+    EXPECT_EQ(server.commands().back(), "STARTTLS") << "nothing after the refusal";
   }
 }
 

@@ -462,7 +462,7 @@ TEST_F(MailCommandTest, WindowStaysResponsiveWhileTheServerIsSilent) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  MainWindowTestPeer(*f).Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20, 0}));
+  MainWindowTestPeer(*f).Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 20000}));
   State().Settings.MailServer = QStringLiteral("127.0.0.1");
   State().Settings.MailPort = server.port();
   f->show();
@@ -546,7 +546,7 @@ TEST_F(MailCommandTest, SilentServerEndsWithTheFailureBox) {
   o.password = testutil::W("Pässwort");
   o.stallAfterData = true;
   smtptest::SmtpTestServer server(o);
-  MainWindowTestPeer(*f).Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1, 0}));
+  MainWindowTestPeer(*f).Mailer().SetSmtpClient(std::make_shared<CurlSmtpClient>(SmtpLimits{5000, 1000}));
   State().Settings.MailServer = QStringLiteral("127.0.0.1");
   State().Settings.MailPort = server.port();
   dialogs.answer(MsgResult::Yes);
