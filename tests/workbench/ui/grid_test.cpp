@@ -308,14 +308,28 @@ TEST_F(GridTest, AfterFillingTheFirstRowIsMarkedWhole) {
   }
 }
 
+// A log of a header alone lists nothing, but the list builder counts the
+// header: the count is 1, so the grid takes clicks and the list can be
+// turned, which lists nothing either. With no log the count is 0 and both
+// are refused.
 TEST_F(GridTest, HeaderOnlyLogListsNothing) {
-  Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
-  EXPECT_EQ(Doc().EntryCount(), 0);
   ClickCell(4, 4);
   EXPECT_EQ(Current().row(), 0);
-  dialogs.shown.clear();
   Control<QToolButton>(*f, "SpeedButton9")->click();
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Leere Liste kann nicht sortiert werden!")});
+
+  Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
+  EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Leere Liste kann nicht sortiert werden!"),
+                                          QStringLiteral("Keine Tagebuchdaten gefunden!")}));
+  EXPECT_EQ(Doc().EntryCount(), 1);
+  EXPECT_FALSE(GridModel()->showsLines());
+  ClickCell(4, 4);
+  EXPECT_EQ(Current().row(), 4);
+  dialogs.shown.clear();
+  Control<QToolButton>(*f, "SpeedButton9")->click();
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(Doc().EntryLines().empty());
+  EXPECT_EQ(GridModel()->rowCount(), 0);
 }
 
 TEST_F(GridTest, FillDecodesOnlyWhatIsShown) {
