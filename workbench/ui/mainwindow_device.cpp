@@ -110,4 +110,4 @@ void MainWindow::ServiceTerminalChord() {
   if (auto* terminal = windows_.serviceTerminal) terminal->ShowTerminal();
 }
 
-void MainWindow::FlashChangeChord() { deviceCommands_.ChangeFlashMemory(); }
+void MainWindow::FlashChangeChord() { deviceCommands_.AskAndChangeFlashMemory(); }
