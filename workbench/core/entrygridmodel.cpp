@@ -52,9 +52,12 @@ void EntryGridModel::SetHeaderTexts(const std::array<QString, kColumns>& texts) 
 
 bool EntryGridModel::Decode(int row) const {
   if (!showsLines_ || row < 0 || row >= rows_ || !lines_ || static_cast<size_t>(row) >= lines_->size()) return false;
-  if (row == cachedRow_) return true;
-  entrylist::DecodeRow(decoder_, (*lines_)[static_cast<size_t>(row)], row + 1, checkLayout_, cachedBytes_,
-                       cachedTails_);
+  const std::string_view line = (*lines_)[static_cast<size_t>(row)];
+  // The tails point into the line: the row decodes again when the list
+  // holds another line there now.
+  if (row == cachedRow_ && line.data() == cachedLine_.data() && line.size() == cachedLine_.size()) return true;
+  entrylist::DecodeRow(decoder_, line, row + 1, checkLayout_, cachedBytes_, cachedTails_);
+  cachedLine_ = line;
   // A cell shows a bounded prefix: a view lays out every character it is
   // handed, whatever the column's width.
   for (size_t c = 0; c < cachedTexts_.size(); ++c)

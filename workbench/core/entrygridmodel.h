@@ -80,6 +80,7 @@ class EntryGridModel : public QAbstractTableModel {
   bool checkLayout_ = true;
   mutable decoding::EntryDecoder decoder_;
   mutable int cachedRow_ = -1;
+  mutable std::string_view cachedLine_;  // the line of cachedRow_
   mutable entrylist::RowTexts cachedBytes_;
   mutable entrylist::RowTails cachedTails_;
   mutable std::array<QString, kColumns> cachedTexts_;

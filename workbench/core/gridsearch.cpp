@@ -33,6 +33,7 @@ bool CellMatches(std::string_view cell, std::string_view foldedText) {
 }
 
 bool CellMatches(std::string_view text, std::string_view tail, std::string_view foldedText) {
+  if (foldedText.empty()) return false;
   if (CellMatches(text, foldedText) || CellMatches(tail, foldedText)) return true;
   // A match across the seam starts in the text's last bytes and ends in the
   // tail's first.
