@@ -711,15 +711,15 @@ TEST_F(LogFilesTest, SaveOntoAPathThatIsNoFileIsRefused) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OpenSample();
-    Doc().SetUnsaved(true);
-    const int64_t size = Doc().FileSize();
     const QString node = PathOf(QString::fromUtf8(c.name));
     if (!testutil::MakeNode(c.kind, node)) {
       ASSERT_EQ(c.kind, NodeKind::Device) << "a pipe and a socket can always be made";
       GTEST_LOG_(INFO) << "no device node can be made here: " << c.name << " not tried";
       continue;
     }
+    OpenSample();
+    Doc().SetUnsaved(true);
+    const int64_t size = Doc().FileSize();
     QString chosen = node;
     if (c.link) {
       chosen = PathOf(QString::fromUtf8(c.link));
