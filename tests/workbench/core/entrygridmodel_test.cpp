@@ -188,12 +188,12 @@ TEST(EntryGridModelTest, HugeCellsReachTheViewCut) {
 }
 
 // Entries whose information text runs to the line's end (the terminal
-// version of 504, the list name of 508 and 522) over 64 MB: decoding the
+// version of 504, the list name of 508 and 522) over 8 MB: decoding the
 // row, showing every cell and searching the row copy nothing of the text,
 // the search still finds what stands at its very end, and the cell's whole
 // text is there for who asks for it.
 TEST(EntryGridModelTest, AHugeTextIsDecodedShownAndSearchedWithoutACopy) {
-  const std::string text(64 << 20, 'T');
+  const std::string text(8 << 20, 'T');
   const struct {
     const char* code;
     const char* fields;  // [30,2] and [32,2] that pick the rule

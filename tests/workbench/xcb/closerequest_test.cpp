@@ -155,16 +155,16 @@ TEST_F(CloseRequestTest, WhileTheSettingsDialogIsOpenTheMainWindowStays) {
 TEST_F(CloseRequestTest, DuringAReadOutTheMainWindowStaysAndNothingIsLost) {
   const std::string kEntry = "10201.03.202408:00:0001000000";
   const std::string record = ControllerSim::Record(kEntry);
-  // A log of 10 MB that the controller sends on and on, a few records at a
-  // time, until the ESC of "Abbrechen" stops it: the reading lasts as long
-  // as the test needs.
+  // A log of 10 MB that the controller sends on and on, four records every
+  // tenth of a second (for five minutes), until the ESC of "Abbrechen"
+  // stops it: the reading lasts as long as the test needs.
   State().Settings.ReadOutLimitKb = 10000;
   State().Settings.ReadOutLimitBytes = State().Settings.ReadOutLimitKb * 1024;
   sim.SetUserLog(record + record);
   sim.SetSysInfo(
       ControllerSim::SysInfo("4711", "0016777216", "V 4.12", "FS00012345", "0010000000", "0000065536", "FR00000042"));
   sim.SetHandler("at+logtype", [record](const std::string&) {
-    return std::vector<ControllerSim::Chunk>(30000, ControllerSim::Chunk{record + record + record + record, 10});
+    return std::vector<ControllerSim::Chunk>(3000, ControllerSim::Chunk{record + record + record + record, 100});
   });
   ReadOutWindow* readOut = Windows().readOutWindow;
   // Once two records came (the progress bar moves with the bytes): the
