@@ -11,6 +11,9 @@
 //    before, so any order of the benchmarks gives the same figure);
 //  - a ten-million-character line opened and shown, and the peak memory of
 //    "Öffnen" of a log that is nearly all one line;
+//  - the same for an entry whose information text runs to the line's end
+//    (codes 504, 508, 522), with the times of the open, a list choice and
+//    a repaint;
 //  - reverse the list; decode every row once (rows per second).
 // Logs of 100,000 and 1,000,000 entries: lines of 29 fixed characters plus
 // information fields of mixed length, some with a CPU-version trailer.
@@ -27,9 +30,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -405,6 +410,81 @@ void BM_HugeLinePeakMemory(benchmark::State& state) {
   state.counters["peak_per_file_size"] = over / fileMb;
 }
 
+// A log whose one entry of code `state.range(0)` carries a text of
+// `state.range(1)` MB that runs to the line's end (504: the terminal
+// version; 508: the parameter list's name; 522: the list's state), opened
+// through the main window's "Öffnen" in the empty window and drawn, then
+// listed by the choice that holds the code, drawn once more, and its row
+// clicked. Counters: the peak memory above the empty window per file size,
+// and the times of the open (with the first drawing), of the list choice
+// (with its drawing), of a repaint and of the click (with its drawing). Target: the peak under 1.2 times the file's
+// size, every step well under a second.
+void BM_HugeTextEntry(benchmark::State& state) {
+  const int code = static_cast<int>(state.range(0));
+  const size_t textBytes = static_cast<size_t>(state.range(1)) << 20;
+  // The choice that lists the code: "Hinweismeldungen" or "Programmwechsel".
+  const int choice = code == 508 ? 11 : 2;
+  const QString path =
+      QDir(g_dir->path()).filePath(QStringLiteral("huge-text-%1-%2.kvm").arg(code).arg(state.range(1)));
+  if (!QFile::exists(path)) {
+    // [30,2] and [32,2] pick the rules whose text runs to the line's end.
+    const char* fields = code == 504 ? "" : code == 508 ? "01FF" : "0501";
+    std::string data = std::string("997KVM-File - Do not Edit!   0") + std::string(82, '0') + "1\r\n";
+    data += "10201.03.202408:00:0001000000\r\n";
+    data += std::to_string(code) + "01.03.202408:00:0101000000" + fields + std::string(textBytes, 'T') + "^V4.2^\r\n";
+    data += "25102.03.202409:10:1102045012\r\n";
+    if (!WriteAll(path, data)) std::abort();
+  }
+  using Clock = std::chrono::steady_clock;
+  const auto ms = [](Clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+  };
+  ScriptedDialogs dialogs;
+  ScriptedFileDialogs fileDialogs;
+  double over = 0, openMs = 0, choiceMs = 0, repaintMs = 0, clickMs = 0;
+  int64_t size = 0;
+  for (auto _ : state) {
+    QImage screen = StartEmptyWindow(dialogs, fileDialogs);
+    dialogs.shown.clear();  // the first start's settings warning
+    ResetPeak();
+    const double before = StatusMb("VmRSS:");
+    fileDialogs.answer(path);
+    auto start = Clock::now();
+    MainWin()->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->click();  // "Öffnen"
+    MainWin()->render(&screen);
+    openMs = ms(start);
+    start = Clock::now();
+    auto* box = MainWin()->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    box->setCurrentIndex(choice);
+    emit box->activated(choice);
+    MainWin()->render(&screen);
+    choiceMs = ms(start);
+    start = Clock::now();
+    MainWin()->render(&screen);
+    repaintMs = ms(start);
+    // The user clicks the entry's event cell.
+    auto* grid = MainWin()->findChild<QTableView*>(QStringLiteral("StringGrid1"));
+    start = Clock::now();
+    grid->selectionModel()->setCurrentIndex(grid->model()->index(0, 3),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    MainWin()->render(&screen);
+    clickMs = ms(start);
+    benchmark::DoNotOptimize(screen.constBits());
+    over = StatusMb("VmHWM:") - before;
+    size = Doc().FileSize();
+    if (Doc().EntryLines().size() != 1 || !dialogs.shown.empty()) state.SkipWithError("not listed");
+    StopProgram();
+  }
+  const double fileMb = static_cast<double>(size) / (1024.0 * 1024.0);
+  state.counters["file_MB"] = fileMb;
+  state.counters["peak_over_window_MB"] = over;
+  state.counters["peak_per_file_size"] = over / fileMb;
+  state.counters["open_ms"] = openMs;
+  state.counters["choice_ms"] = choiceMs;
+  state.counters["repaint_ms"] = repaintMs;
+  state.counters["click_ms"] = clickMs;
+}
+
 // Every event code decoded once for a line of `state.range(0)` characters
 // (the information fields all "7", a CPU-version trailer at the end): the
 // decoders' work grows with the line, not with its square.
@@ -470,6 +550,13 @@ BENCHMARK(BM_PeakMemory)->Arg(100000)->Arg(1000000)->Iterations(1)->Unit(benchma
 BENCHMARK(BM_MainWindowOpen)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeLine)->Arg(10000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HugeLinePeakMemory)->Arg(256 << 20)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HugeTextEntry)
+    ->Args({504, 64})
+    ->Args({504, 256})
+    ->Args({508, 256})
+    ->Args({522, 256})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeHugeLineEveryCode)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Reverse)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeEveryRow)->Arg(100000)->Unit(benchmark::kMillisecond);

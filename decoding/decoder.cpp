@@ -78,6 +78,7 @@ void EntryDecoder::DecodeEventName() {
 
 void EntryDecoder::DecodeInformation1() {
   InfoText1.clear();
+  InfoTail1 = {};
   if (Info1Faults(*this)) return;
   if (Info1Operation(*this)) return;
   if (Info1Program(*this)) return;
@@ -86,6 +87,7 @@ void EntryDecoder::DecodeInformation1() {
 
 void EntryDecoder::DecodeInformation2() {
   InfoText2.clear();
+  InfoTail2 = {};
   if (Info2Faults(*this)) return;
   if (Info2Operation(*this)) return;
   Info2Program(*this);
@@ -186,9 +188,9 @@ std::string EntryDecoder::ModelOutputText(int p, int q) const {
   return text;
 }
 
-std::string EntryDecoder::PayloadText(int p) {
+std::string_view EntryDecoder::PayloadView(int p) {
   GetPayloadLength();
-  return std::string(F(p, PayloadLength));
+  return F(p, PayloadLength);
 }
 
 }  // namespace decoding

@@ -32,8 +32,15 @@ class EntryDecoder {
   std::string_view CurrentEntryLine;
   int32_t CurrentEventCode = 0;
   std::string EventText;  // grid column "Ereignis"
-  std::string InfoText1;  // grid column "Information (1)"
-  std::string InfoText2;  // grid column "Information (2)"
+  std::string InfoText1;  // grid column "Information (1)", up to its tail
+  std::string InfoText2;  // grid column "Information (2)", up to its tail
+  // The end of an information text that runs to the line's end (the
+  // payload of codes 504, 508 and 522): a view of the current line that
+  // follows InfoText1 or InfoText2, so that a payload of any length is
+  // decoded without a copy. Empty for every other text. The whole text is
+  // InfoText1 + InfoTail1 (InfoText2 + InfoTail2).
+  std::string_view InfoTail1;
+  std::string_view InfoTail2;
   uint8_t GroupCount = 0;
   // Never below 0; lines of 256 characters or more use their true length.
   int PayloadLength = 0;
@@ -76,7 +83,15 @@ class EntryDecoder {
   // takes the entry's second output from 34); M(p) is M(p,30).
   std::string ModelOutputText(int p, int q) const;
   // P(p): the payload text from p, its length by GetPayloadLength.
-  std::string PayloadText(int p);
+  std::string PayloadText(int p) { return std::string(PayloadView(p)); }
+  // The same as a view of the current line.
+  std::string_view PayloadView(int p);
+  // The tail that follows `text`, InfoText1 or InfoText2.
+  std::string_view& TailOf(const std::string& text) { return &text == &InfoText2 ? InfoTail2 : InfoTail1; }
+  // The whole "Information (1)" and "Information (2)" texts, tail included
+  // (a copy: for tests and small texts).
+  std::string WholeInfoText1() const { return InfoText1 + std::string(InfoTail1); }
+  std::string WholeInfoText2() const { return InfoText2 + std::string(InfoTail2); }
   // Group-status form: N := [30,2] (default 1) into GroupCount, states of
   // [fieldPos,12]; the first 3 x (N - firstGroup + 1) characters.
   std::string GroupStatusForm(int fieldPos, int firstGroup);

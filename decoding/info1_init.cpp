@@ -16,11 +16,14 @@ using rowrules::RuleTable;
 using rowrules::Set;
 
 // Code 504: the terminal version that the service terminal reported, from
-// position 30 up to the trailer.
+// position 30 up to the trailer; it ends the text as a view of the line.
 void TerminalVersion(EntryDecoder& d, std::string& text) {
   text += "Verbunden mit Terminalversion: ";
-  const std::string version = d.PayloadText(30);
-  text += version.empty() ? std::string_view("Unbekannt") : std::string_view(version);
+  const std::string_view version = d.PayloadView(30);
+  if (version.empty())
+    text += "Unbekannt";
+  else
+    d.TailOf(text) = version;
 }
 
 // Built once, when the table is first used.

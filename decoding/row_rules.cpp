@@ -192,7 +192,12 @@ RuleTable::Part RuleTable::ParsePlaceholder(std::string_view placeholder) const 
   return part;
 }
 
-void RuleTable::Render(EntryDecoder& d, const std::vector<Part>& parts, std::string& out) {
+void RuleTable::Render(EntryDecoder& d, const std::vector<Part>& parts, std::string& out, std::string_view& tail) {
+  // An added row goes after the tail: the tail becomes text first.
+  if (!parts.empty() && !tail.empty()) {
+    out += tail;
+    tail = {};
+  }
   for (const Part& part : parts) {
     switch (part.kind) {
       case Part::Kind::kLiteral:
@@ -221,7 +226,12 @@ void RuleTable::Render(EntryDecoder& d, const std::vector<Part>& parts, std::str
         AppendCard(d, part.literal, part.p, out);
         break;
       case Part::Kind::kPayload:
-        out += d.PayloadText(part.p);
+        // A payload that ends the text stays in the line: it may run to
+        // megabytes.
+        if (&part == &parts.back())
+          tail = d.PayloadView(part.p);
+        else
+          out += d.PayloadView(part.p);
         break;
       case Part::Kind::kModel:
         out += d.ModelOutputText(part.p, part.n);
@@ -251,6 +261,7 @@ bool RuleTable::Apply(EntryDecoder& d, std::string& text) const {
   if (index < 0 || static_cast<size_t>(index) >= byCode_.size()) return false;
   const Rule* rule = byCode_[static_cast<size_t>(index)];
   if (rule == nullptr) return false;
+  std::string_view& tail = d.TailOf(text);
   for (const Row& row : rule->rows) {
     bool match = true;
     for (const Test& t : row.tests) {
@@ -260,10 +271,20 @@ bool RuleTable::Apply(EntryDecoder& d, std::string& text) const {
       }
     }
     if (!match) continue;
-    if (row.mode == Mode::kSet) text.clear();
-    Render(d, row.parts, text);
+    if (row.mode == Mode::kSet) {
+      text.clear();
+      tail = {};
+    }
+    Render(d, row.parts, text, tail);
   }
-  if (rule->handler != nullptr) rule->handler(d, text);
+  if (rule->handler != nullptr) {
+    // A handler works on the whole text.
+    if (!tail.empty()) {
+      text += tail;
+      tail = {};
+    }
+    rule->handler(d, text);
+  }
   return true;
 }
 

@@ -20,7 +20,8 @@
 //   {Kp}          the card part K(" / Karte ", [p,2])
 //   {Kp:s}        the card part K(s, [p,2]) with the separator s
 //   {Hp:s}        K(s, [p,2]), and nothing when HideCardNumber is 1
-//   {Pp}          the payload text P(p)
+//   {Pp}          the payload text P(p); at the end of a template it ends
+//                 the text as a view of the line (the decoder's tail)
 //   {Mp} {Mp,q}   the model-output text M(p, q); q is 30 when left out
 //   {Sp,g}        the group-status form of [p,12], groups g and up
 //   {Fp,g}        the group-flag form of [p,12], groups g and up
@@ -29,7 +30,8 @@
 // Sub-tables belong to the table and are named in lower case.
 //
 // A rule may also name a handler that runs after the rows, for the few
-// rules that convert numbers or need more than a template.
+// rules that convert numbers or need more than a template. A text that
+// ends in a tail gets it appended before anything more is added to it.
 
 #include <array>
 #include <cstddef>
@@ -118,8 +120,9 @@ class RuleTable {
   RuleTable(const RuleTable&) = delete;  // the index points into rules_
   RuleTable& operator=(const RuleTable&) = delete;
 
-  // Applies the rule of d.CurrentEventCode to `text`, which the caller has
-  // cleared. False (and the text untouched) when the code has no rule here.
+  // Applies the rule of d.CurrentEventCode to `text` (InfoText1 or
+  // InfoText2, with its tail), which the caller has cleared. False (and the
+  // text untouched) when the code has no rule here.
   bool Apply(EntryDecoder& d, std::string& text) const;
 
  private:
@@ -164,7 +167,7 @@ class RuleTable {
 
   std::vector<Part> ParseTemplate(std::string_view utf8) const;
   Part ParsePlaceholder(std::string_view placeholder) const;
-  static void Render(EntryDecoder& d, const std::vector<Part>& parts, std::string& out);
+  static void Render(EntryDecoder& d, const std::vector<Part>& parts, std::string& out, std::string_view& tail);
 
   int first_;
   std::vector<std::pair<std::string, Choice>> choices_;  // by name; fixed before the rules are parsed

@@ -9,7 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libjpeg62-turbo-dev libcups2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   qt6-translations-l10n fonts-liberation2 fonts-dejavu-core adwaita-icon-theme
-  xvfb xauth xdg-utils python3-aiosmtpd
+  xvfb xauth xdg-utils python3-aiosmtpd libxcb1-dev
   cups printer-driver-cups-pdf poppler-utils
 )
 

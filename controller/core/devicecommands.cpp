@@ -50,11 +50,17 @@ void DeviceCommands::RestartLog() {
   Channel().Send(kCmdLogRestart);  // no reply is read
 }
 
-void DeviceCommands::ChangeFlashMemory() {
+void DeviceCommands::AskAndChangeFlashMemory() {
   if (dialogs_.message(MsgKind::Confirmation, QString::fromUtf8(kAskFlashChange), MsgButtons::YesNo, parent_) !=
       MsgResult::Yes)
     return;
+  // The chord's own probe; the change probes once more before its command.
   ProcessMessages();
+  if (!Probe()) return;
+  ChangeFlashMemory();
+}
+
+void DeviceCommands::ChangeFlashMemory() {
   if (!Probe()) {
     ProcessMessages();
     return;

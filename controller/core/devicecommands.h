@@ -52,8 +52,12 @@ class DeviceCommands {
   void DeleteLog();
   // Probe, two confirmations, "at+reset"; no reply is read.
   void RestartLog();
-  // The question whether the cable is on the controller, then probe and
-  // "at+diskchange" with its reply as a message.
+  // Ctrl+C: the question whether the cable is on the controller, the
+  // probe, and when it went through the flash-memory change (which probes
+  // again: the controller sees two probes before "at+diskchange").
+  void AskAndChangeFlashMemory();
+  // The flash-memory change: probe, then "at+diskchange" with the
+  // controller's password and its reply as a message.
   void ChangeFlashMemory();
   // The memory figures from the last system information. False when a log
   // size is negative: the total and the free bytes then keep their values.

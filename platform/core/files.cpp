@@ -21,6 +21,17 @@ SaveSystemCalls*& Installed() {
   return installed;
 }
 
+ReadSystemCalls*& InstalledReads() {
+  static ReadSystemCalls* installed = nullptr;
+  return installed;
+}
+
+// One read(2) call, through the installed calls when there are some.
+ssize_t ReadOnce(int fd, char* to, size_t count) {
+  if (ReadSystemCalls* calls = InstalledReads()) return calls->Read(fd, to, count);
+  return ::read(fd, to, count);
+}
+
 // One write(2) call, through the installed calls when there are some.
 ssize_t WriteOnce(int fd, const char* data, size_t count) {
   if (SaveSystemCalls* calls = Installed()) return calls->Write(fd, data, count);
@@ -109,6 +120,8 @@ QString ErrorText(int errorNumber) {
       return QStringLiteral("Der Pfad bezeichnet ein Gerät, keine Datei");
     case kNotAFile:
       return QStringLiteral("Der Pfad bezeichnet keine Datei");
+    case kChangedWhileRead:
+      return QStringLiteral("Die Datei hat sich während des Lesens verändert");
     case ENOSPC:
       return QStringLiteral("Kein Speicherplatz auf dem Datenträger");
     case EACCES:
@@ -195,7 +208,7 @@ int InputFile::Open(const QString& path) {
 bool InputFile::ReadUpTo(char* to, int64_t count, int64_t& got) {
   got = 0;
   while (got < count) {
-    const ssize_t r = ::read(fd_, to + got, static_cast<size_t>(std::min<int64_t>(count - got, int64_t{1} << 30)));
+    const ssize_t r = ReadOnce(fd_, to + got, static_cast<size_t>(std::min<int64_t>(count - got, int64_t{1} << 30)));
     if (r < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -235,7 +248,8 @@ bool ReadAll(const QString& path, std::string& out, QString* error) {
   return true;
 }
 
-SaveFile::SaveFile(const QString& path) : error_(ResolveLink(Encode(path), target_)) {}
+SaveFile::SaveFile(const QString& path, FileAccess access)
+    : error_(ResolveLink(Encode(path), target_)), access_(access) {}
 
 SaveFile::~SaveFile() { Discard(); }
 
@@ -261,6 +275,9 @@ bool SaveFile::Open() {
   struct stat targetStat {};
   const bool targetExists = ::stat(target_.c_str(), &targetStat) == 0;
   if (targetExists && S_ISDIR(targetStat.st_mode)) return Fail(EISDIR);
+  // A pipe, a socket or a device is no file to replace: the rename would
+  // put a file in its place.
+  if (targetExists && !S_ISREG(targetStat.st_mode)) return Fail(NotAFile(targetStat.st_mode));
   // A file that may not be written is not replaced either.
   if (targetExists && ::access(target_.c_str(), W_OK) != 0) return Fail(errno);
   const std::string folder = FolderOf(target_);
@@ -272,9 +289,11 @@ bool SaveFile::Open() {
     std::string candidate = folder + "/." + stem + ".";
     for (int i = 0; i < 8; ++i) candidate += kChars[QRandomGenerator::global()->bounded(36)];
     candidate += ".tmp";
-    // Mode 0666 lets the umask decide, as for any new file.
-    const int fd = StepResult(SaveStep::Create, [&candidate] {
-      return ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Mode 0666 lets the umask decide, as for any new file; a file of its
+    // owner's only is never readable by others, not even while it is new.
+    const mode_t mode = access_ == FileAccess::OwnerOnly ? 0600 : 0666;
+    const int fd = StepResult(SaveStep::Create, [&candidate, mode] {
+      return ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     });
     if (fd >= 0) {
       fd_ = fd;
@@ -285,8 +304,14 @@ bool SaveFile::Open() {
     return Fail(errno);
   }
   if (fd_ < 0) return Fail(EEXIST);
-  // A replaced file keeps its permissions.
-  if (targetExists) (void)::fchmod(fd_, targetStat.st_mode & 07777);
+  // A replaced file keeps its permissions; a file of its owner's only is
+  // 0600, or narrower when it was.
+  if (access_ == FileAccess::OwnerOnly) {
+    const mode_t mode = targetExists ? (targetStat.st_mode & 0600) : 0600;
+    if (::fchmod(fd_, mode) != 0) return Fail(errno);
+  } else if (targetExists) {
+    (void)::fchmod(fd_, targetStat.st_mode & 07777);
+  }
   buffer_.reserve(kBufferSize);
   return true;
 }
@@ -360,12 +385,14 @@ bool SaveFile::Commit(QString* error) {
   return true;
 }
 
-bool WriteAtomic(const QString& path, std::string_view data, QString* error) {
-  SaveFile out(path);
+bool WriteAtomic(const QString& path, std::string_view data, QString* error, FileAccess access) {
+  SaveFile out(path, access);
   out.Write(data);
   return out.Commit(error);
 }
 
 SaveSystemCalls* SaveSystemCalls::setInstance(SaveSystemCalls* calls) { return std::exchange(Installed(), calls); }
+
+ReadSystemCalls* ReadSystemCalls::setInstance(ReadSystemCalls* calls) { return std::exchange(InstalledReads(), calls); }
 
 }  // namespace files

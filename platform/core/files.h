@@ -18,6 +18,9 @@ inline constexpr int kIsAPipe = -1001;
 inline constexpr int kIsASocket = -1002;
 inline constexpr int kIsADevice = -1003;
 inline constexpr int kNotAFile = -1004;
+// A file whose size changed while it was read (another program cut or
+// lengthened it): what was read is not the file that the read began with.
+inline constexpr int kChangedWhileRead = -1005;
 
 // The German reason of a system error number ("Kein Speicherplatz auf dem
 // Datenträger", "Zugriff verweigert", ...; "Systemfehler <n>" for a number
@@ -56,7 +59,9 @@ bool ReadAll(const QString& path, std::string& out, QString* error);
 
 // Writes a file in one piece: the data go into a new file in the target's
 // folder, and only when every byte is written and on the disk does that file
-// take the target's name. A failure at any step removes the new file and
+// take the target's name. A target that exists and is no file (a folder, a
+// pipe, a socket, a device; links followed) is refused before anything is
+// written. A failure at any step removes the new file and
 // leaves the target exactly as it was (except when only the final sync of
 // the folder fails: the target then holds the new data, and the failure is
 // still reported, so the caller does not count the data as safe).
@@ -67,9 +72,19 @@ bool ReadAll(const QString& path, std::string& out, QString* error);
 //
 // A SaveFile that is destroyed without a successful Commit leaves nothing
 // behind.
+// Who may read and write a saved file.
+enum class FileAccess {
+  // A new file gets the usual permissions (the umask decides), a replaced
+  // file keeps its own.
+  Usual,
+  // Only its owner: a new file is 0600, and a replaced file loses every
+  // permission beyond that (for files that hold secrets).
+  OwnerOnly,
+};
+
 class SaveFile {
  public:
-  explicit SaveFile(const QString& path);
+  explicit SaveFile(const QString& path, FileAccess access = FileAccess::Usual);
   ~SaveFile();
   SaveFile(const SaveFile&) = delete;
   SaveFile& operator=(const SaveFile&) = delete;
@@ -96,10 +111,11 @@ class SaveFile {
   int error_ = 0;
   bool opened_ = false;
   int64_t size_ = 0;
+  FileAccess access_ = FileAccess::Usual;
 };
 
 // SaveFile with one piece of data.
-bool WriteAtomic(const QString& path, std::string_view data, QString* error);
+bool WriteAtomic(const QString& path, std::string_view data, QString* error, FileAccess access = FileAccess::Usual);
 
 // The steps of a save, in order.
 enum class SaveStep { Create, Write, Sync, Close, Rename, SyncFolder };
@@ -119,6 +135,20 @@ class SaveSystemCalls {
   // Installs `calls` (nullptr: the system's own) and returns the one
   // installed before.
   static SaveSystemCalls* setInstance(SaveSystemCalls* calls);
+};
+
+// The reads of an InputFile can be replaced (tests do, to play a file that
+// another program changes while it is read). While a ReadSystemCalls
+// object is installed, every read(2) of an InputFile goes through it.
+class ReadSystemCalls {
+ public:
+  virtual ~ReadSystemCalls() = default;
+  // One read(2) call: the bytes read, 0 at the end, or -1 with errno set.
+  virtual ssize_t Read(int fd, char* to, size_t count) = 0;
+
+  // Installs `calls` (nullptr: the system's own) and returns the one
+  // installed before.
+  static ReadSystemCalls* setInstance(ReadSystemCalls* calls);
 };
 
 }  // namespace files

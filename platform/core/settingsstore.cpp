@@ -1,5 +1,7 @@
 #include "platform/core/settingsstore.h"
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,22 @@ QString& BaseDirOverride() {
   static QString dir;
   return dir;
 }
+
+#ifndef Q_OS_WIN
+// Creates the folders of `path` that are missing, each for its user only
+// (0700). Folders that exist stay as they are; a failure shows when the
+// file is written.
+void MakeOwnFolders(const QString& path) {
+  const QString absolute = QDir::cleanPath(QDir(path).absolutePath());
+  const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  QString folder;
+  for (const QString& part : parts) {
+    folder += QLatin1Char('/') + part;
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) == 0) (void)::chmod(name.constData(), 0700);
+  }
+}
+#endif
 }  // namespace
 
 QString SettingsStore::filePath() {
@@ -109,10 +127,12 @@ bool SettingsStore::flush() {
   if (!changed_ && QFileInfo::exists(file_)) return true;
   // A file that could not be read is not replaced by what little was read.
   if (!ok()) return false;
-  QDir().mkpath(QFileInfo(file_).absolutePath());
+  MakeOwnFolders(QFileInfo(file_).absolutePath());
   const QByteArray text = initext::Format(values_);
   QString reason;
-  if (!files::WriteAtomic(file_, std::string_view(text.constData(), static_cast<size_t>(text.size())), &reason)) {
+  // The file holds the mail password: only its user may read it.
+  if (!files::WriteAtomic(file_, std::string_view(text.constData(), static_cast<size_t>(text.size())), &reason,
+                          files::FileAccess::OwnerOnly)) {
     error_ = reason;
     return false;
   }

@@ -22,6 +22,17 @@ inline std::string U(std::string_view bytes) { return cp1252::ToUtf8(bytes); }
 bool WriteFile(const QString& path, std::string_view data);
 std::string ReadFile(const QString& path);
 
+// Paths that are no file, for the refusals of open and save.
+enum class NodeKind { Pipe, Socket, Device };
+// Makes a node of `kind` at `path`: a named pipe, a Unix socket (bound,
+// its descriptor closed again), or a character device like /dev/null
+// (mknod, which needs root; elsewhere a link to /dev/null, which that user
+// cannot replace). False when it failed, or when root may not make device
+// nodes (a link to /dev/null is none that root might safely write through).
+bool MakeNode(NodeKind kind, const QString& path);
+// True when `path`, its links followed, is a node of `kind`.
+bool IsNode(NodeKind kind, const QString& path);
+
 // Runs the Qt event loop for the given time (events, timers, deferred calls).
 void Pump(int ms = 0);
 // Runs the event loop until `done` holds or `timeoutMs` have passed;

@@ -32,10 +32,10 @@ void RunRows(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
     d.HideCardNumber = c.hideCard;
     d.DecodeRow(c.line, decoding::EventCodeOf(c.line));
-    EXPECT_EQ(U(d.InfoText1), c.info1) << c.what << "\n  line: '" << U(c.line) << "'";
-    EXPECT_EQ(U(d.InfoText2), c.info2) << c.what << "\n  line: '" << U(c.line) << "'";
-    EXPECT_EQ(d.InfoText1, W(c.info1)) << c.what;  // byte-exact as well
-    EXPECT_EQ(d.InfoText2, W(c.info2)) << c.what;
+    EXPECT_EQ(U(d.WholeInfoText1()), c.info1) << c.what << "\n  line: '" << U(c.line) << "'";
+    EXPECT_EQ(U(d.WholeInfoText2()), c.info2) << c.what << "\n  line: '" << U(c.line) << "'";
+    EXPECT_EQ(d.WholeInfoText1(), W(c.info1)) << c.what;  // byte-exact as well
+    EXPECT_EQ(d.WholeInfoText2(), W(c.info2)) << c.what;
     if (c.groupCount >= 0) {
       EXPECT_EQ(d.GroupCount, c.groupCount) << c.what;
     }
@@ -328,12 +328,12 @@ TEST(Info2FaultsTest, TextsAreClearedForEveryRow) {
   EntryDecoder d;
   const std::string first = EntryLine("110").At(30, "04").At(32, "02").At(44, "01").At(46, "01").At(48, "01");
   d.DecodeRow(first, decoding::EventCodeOf(first));
-  ASSERT_FALSE(d.InfoText1.empty());
-  ASSERT_FALSE(d.InfoText2.empty());
+  ASSERT_FALSE(d.WholeInfoText1().empty());
+  ASSERT_FALSE(d.WholeInfoText2().empty());
   const std::string second = EntryLine("113").At(30, "04");
   d.DecodeRow(second, decoding::EventCodeOf(second));
-  EXPECT_EQ(d.InfoText1, "");
-  EXPECT_EQ(d.InfoText2, "");
+  EXPECT_EQ(d.WholeInfoText1(), "");
+  EXPECT_EQ(d.WholeInfoText2(), "");
   const std::string status = EntryLine("186").At(30, "20").At(32, "1");
   d.DecodeRow(status, decoding::EventCodeOf(status));
   EXPECT_EQ(d.GroupCount, 20);

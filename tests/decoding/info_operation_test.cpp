@@ -279,7 +279,7 @@ TEST(InfoOperationTest, Information1) {
   EntryDecoder d;
   for (const Case& c : cases) {
     Decode(d, c.line);
-    EXPECT_EQ(U(d.InfoText1), c.want) << c.label << "\n  line: " << U(c.line);
+    EXPECT_EQ(U(d.WholeInfoText1()), c.want) << c.label << "\n  line: " << U(c.line);
   }
 }
 
@@ -452,7 +452,7 @@ TEST(InfoOperationTest, Information2) {
   EntryDecoder d;
   for (const Case& c : cases) {
     Decode(d, c.line);
-    EXPECT_EQ(U(d.InfoText2), c.want) << c.label << "\n  line: " << U(c.line);
+    EXPECT_EQ(U(d.WholeInfoText2()), c.want) << c.label << "\n  line: " << U(c.line);
   }
 }
 
@@ -492,18 +492,18 @@ TEST(InfoOperationTest, NotificationTexts) {
     const std::string label = std::string(c.fault) + "/" + c.extra;
     const std::string row247 = EntryLine("247").At(30, "12").At(32, "01").At(34, c.fault).At(36, c.extra);
     Decode(d, row247);
-    EXPECT_EQ(U(d.InfoText2), c.want) << "247 " << label;
+    EXPECT_EQ(U(d.WholeInfoText2()), c.want) << "247 " << label;
 
     const std::string row248 = EntryLine("248").At(30, "01").At(32, c.fault).At(34, c.extra);
     Decode(d, row248);
     const bool none = std::string(c.want) == "Keine Benachrichtigungen";
-    EXPECT_EQ(U(d.InfoText2), none ? "" : c.want) << "248 " << label;
+    EXPECT_EQ(U(d.WholeInfoText2()), none ? "" : c.want) << "248 " << label;
   }
   // A mask field cut short by the end of the line counts as 0.
   Decode(d, EntryLine("247").At(30, "12").At(32, "01").At(34, "02").At(36, "0"));
-  EXPECT_EQ(U(d.InfoText2), "Störungen sofort");
+  EXPECT_EQ(U(d.WholeInfoText2()), "Störungen sofort");
   Decode(d, EntryLine("248").At(30, "01").At(32, "0"));
-  EXPECT_EQ(U(d.InfoText2), "");
+  EXPECT_EQ(U(d.WholeInfoText2()), "");
 }
 
 // Code 176: "Information (2)" shows as many characters from 32 as the group
@@ -533,8 +533,8 @@ TEST(InfoOperationTest, GroupCountOfCode176CarriesToInformation2) {
     Decode(d, EntryLine("232").At(30, "16").At(32, "0101"));
     ASSERT_EQ(d.GroupCount, 16);
     Decode(d, c.line);
-    EXPECT_EQ(U(d.InfoText1), c.info1) << c.label;
-    EXPECT_EQ(U(d.InfoText2), c.info2) << c.label;
+    EXPECT_EQ(U(d.WholeInfoText1()), c.info1) << c.label;
+    EXPECT_EQ(U(d.WholeInfoText2()), c.info2) << c.label;
   }
   Decode(d, EntryLine("176").At(30, "-1"));
   EXPECT_EQ(d.GroupCount, 255);
@@ -545,13 +545,13 @@ TEST(InfoOperationTest, GroupCountOfCode176CarriesToInformation2) {
 TEST(InfoOperationTest, EveryRowStartsFromEmptyTexts) {
   EntryDecoder d;
   Decode(d, EntryLine("249").At(30, "05").At(32, "ZZ"));
-  EXPECT_EQ(U(d.InfoText1), "Programmnummer ungültig");
-  EXPECT_EQ(U(d.InfoText2), "Programm: ZZ");
+  EXPECT_EQ(U(d.WholeInfoText1()), "Programmnummer ungültig");
+  EXPECT_EQ(U(d.WholeInfoText2()), "Programm: ZZ");
   Decode(d, EntryLine("249").At(30, "05").At(32, "0F"));
-  EXPECT_EQ(U(d.InfoText2), "Programm: 15 (Allrot)");
+  EXPECT_EQ(U(d.WholeInfoText2()), "Programm: 15 (Allrot)");
   Decode(d, EntryLine("155").At(30, "05").At(32, "0F"));
-  EXPECT_EQ(d.InfoText1, "");
-  EXPECT_EQ(d.InfoText2, "");
+  EXPECT_EQ(d.WholeInfoText1(), "");
+  EXPECT_EQ(d.WholeInfoText2(), "");
   EXPECT_EQ(U(d.EventText), "Tagebuch ausgelesen");
 }
 

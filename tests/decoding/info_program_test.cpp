@@ -30,7 +30,7 @@ void RunTable(const std::vector<Case>& cases, Column column) {
   decoding::EntryDecoder d;
   for (const Case& c : cases) {
     d.DecodeRow(c.line, decoding::EventCodeOf(c.line));
-    const std::string& text = column == Column::kInfo1 ? d.InfoText1 : d.InfoText2;
+    const std::string& text = column == Column::kInfo1 ? d.WholeInfoText1() : d.WholeInfoText2();
     EXPECT_EQ(text, W(c.expected)) << c.what << "\n  line: [" << U(c.line) << "]\n  got:  [" << U(text)
                                    << "]\n  want: [" << c.expected << "]";
   }
@@ -424,8 +424,8 @@ TEST(InfoProgramTest, GroupFlagCodes) {
   for (const FlagCase& c : cases) {
     d.DecodeRow(c.line, decoding::EventCodeOf(c.line));
     EXPECT_EQ(d.GroupCount, c.groupCount) << c.what;
-    EXPECT_EQ(d.InfoText1, c.info1) << c.what;
-    EXPECT_EQ(d.InfoText2, c.info2) << c.what;
+    EXPECT_EQ(d.WholeInfoText1(), c.info1) << c.what;
+    EXPECT_EQ(d.WholeInfoText2(), c.info2) << c.what;
   }
 
   // The other codes of these families leave the group count alone.

@@ -258,6 +258,48 @@ TEST_F(FilesTest, SaveOntoAFolderOrIntoAMissingFolderFails) {
   EXPECT_EQ(Entries(), QStringList());
 }
 
+// A save onto a named pipe, a socket or a device, also through a link, is
+// refused with a German reason: what stands there stays as it was and no
+// new file is left beside it.
+TEST_F(FilesTest, SaveOntoAPathThatIsNoFileIsRefusedAndLeavesIt) {
+  using testutil::NodeKind;
+  const struct {
+    const char* name;
+    NodeKind kind;
+    const char* link;  // saved through this link when set
+    const char* reason;
+  } cases[] = {
+      {"pipe.kvm", NodeKind::Pipe, nullptr, "Der Pfad bezeichnet eine Pipe (FIFO), keine Datei"},
+      {"socket.kvm", NodeKind::Socket, nullptr, "Der Pfad bezeichnet einen Socket, keine Datei"},
+      {"device.kvm", NodeKind::Device, nullptr, "Der Pfad bezeichnet ein Gerät, keine Datei"},
+      {"linked-pipe", NodeKind::Pipe, "to-pipe.kvm", "Der Pfad bezeichnet eine Pipe (FIFO), keine Datei"},
+      {"linked-device", NodeKind::Device, "to-device.kvm", "Der Pfad bezeichnet ein Gerät, keine Datei"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString node = PathOf(QString::fromUtf8(c.name));
+    if (!testutil::MakeNode(c.kind, node)) {
+      ASSERT_EQ(c.kind, NodeKind::Device) << "a pipe and a socket can always be made";
+      GTEST_LOG_(INFO) << "no device node can be made here: " << c.name << " not tried";
+      continue;
+    }
+    QString target = node;
+    if (c.link) {
+      target = PathOf(QString::fromUtf8(c.link));
+      ASSERT_TRUE(QFile::link(node, target));
+    }
+    QString reason;
+    EXPECT_FALSE(files::WriteAtomic(target, BigData(), &reason));
+    EXPECT_EQ(reason.toStdString(), c.reason);
+    EXPECT_TRUE(testutil::IsNode(c.kind, node));
+    if (c.link) {
+      EXPECT_TRUE(QFileInfo(target).isSymLink());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".tmp")),
+              QStringList());
+  }
+}
+
 TEST_F(FilesTest, ReadGivesTheWholeFileOrAGermanReason) {
   const std::string big = BigData();
   const QString file = PathOf(QStringLiteral("big.kvm"));

@@ -3,8 +3,10 @@
 #include "platform/core/settingsstore.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -74,6 +76,45 @@ TEST(SettingsStoreFile, RefusedFolderGivesAGermanReason) {
   EXPECT_EQ(store.errorText(), QStringLiteral("Ein Teil des Pfades ist kein Ordner"));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("Kaltoren")});
+}
+
+// The file holds the mail password: only its user may read it. A new file
+// is 0600 in a new folder 0700, whatever the umask lets through; a wider
+// file is narrowed at its next write.
+TEST(SettingsStoreFile, OnlyItsUserMayReadTheFile) {
+  QTemporaryDir dir;
+  StoreFolder folder(dir.path());
+  const auto modeOf = [](const QString& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+    return st.st_mode & 07777;
+  };
+  const QString file = SettingsStore::filePath();
+  // Nothing masked: the modes are the store's own.
+  struct NoUmask {
+    mode_t before = ::umask(0);
+    ~NoUmask() { ::umask(before); }
+  } noUmask;
+  {
+    SettingsStore store(kKey);
+    store.writeString(QStringLiteral("Data"), QStringLiteral("6B656E6E776F7274"));
+    EXPECT_TRUE(store.flush()) << store.errorText().toStdString();
+  }
+  EXPECT_EQ(modeOf(file), 0600u);
+  EXPECT_EQ(modeOf(QFileInfo(file).absolutePath()), 0700u);
+
+  for (const mode_t wide : {0644, 0666, 0640}) {
+    SCOPED_TRACE(wide);
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), wide), 0);
+    {
+      SettingsStore store(kKey);
+      store.writeString(QStringLiteral("Pfad"), QStringLiteral("/home/service/logs%1").arg(wide));
+      EXPECT_TRUE(store.flush()) << store.errorText().toStdString();
+    }
+    EXPECT_EQ(modeOf(file), 0600u);
+    SettingsStore reread(kKey);
+    EXPECT_EQ(reread.readString(QStringLiteral("Pfad")), QStringLiteral("/home/service/logs%1").arg(wide));
+  }
 }
 
 }  // namespace

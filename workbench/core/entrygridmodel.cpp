@@ -52,21 +52,34 @@ void EntryGridModel::SetHeaderTexts(const std::array<QString, kColumns>& texts) 
 
 bool EntryGridModel::Decode(int row) const {
   if (!showsLines_ || row < 0 || row >= rows_ || !lines_ || static_cast<size_t>(row) >= lines_->size()) return false;
-  if (row == cachedRow_) return true;
-  entrylist::DecodeRow(decoder_, (*lines_)[static_cast<size_t>(row)], row + 1, checkLayout_, cachedBytes_);
+  const std::string_view line = (*lines_)[static_cast<size_t>(row)];
+  // The tails point into the line: the row decodes again when the list
+  // holds another line there now.
+  if (row == cachedRow_ && line.data() == cachedLine_.data() && line.size() == cachedLine_.size()) return true;
+  entrylist::DecodeRow(decoder_, line, row + 1, checkLayout_, cachedBytes_, cachedTails_);
+  cachedLine_ = line;
   // A cell shows a bounded prefix: a view lays out every character it is
   // handed, whatever the column's width.
-  for (size_t c = 0; c < cachedTexts_.size(); ++c) entrylist::AssignShownText(cachedTexts_[c], cachedBytes_[c]);
+  for (size_t c = 0; c < cachedTexts_.size(); ++c)
+    entrylist::AssignShownText(cachedTexts_[c], cachedBytes_[c], cachedTails_[c]);
   cachedRow_ = row;
   ++decodedRows_;
   return true;
 }
 
-std::string EntryGridModel::CellBytes(int row, int column) const {
+std::string EntryGridModel::CellBytes(int row, int column, size_t most) const {
   if (row < 0 || row >= rows_ || column < 0 || column >= kColumns) return {};
-  if (column == 0) return std::to_string(row + 1);
-  if (!Decode(row)) return {};
-  return cachedBytes_[static_cast<size_t>(column)];
+  if (column == 0) return std::to_string(row + 1).substr(0, most);
+  const CellPieces cell = Cell(row, column);
+  std::string bytes(cell.text.substr(0, most));
+  if (bytes.size() < most) bytes.append(cell.tail.substr(0, most - bytes.size()));
+  return bytes;
+}
+
+EntryGridModel::CellPieces EntryGridModel::Cell(int row, int column) const {
+  if (row < 0 || row >= rows_ || column < 0 || column >= kColumns || !Decode(row)) return {};
+  const auto c = static_cast<size_t>(column);
+  return {cachedBytes_[c], cachedTails_[c]};
 }
 
 int EntryGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }

@@ -5,7 +5,9 @@
 // Nothing decoded is stored: a row is decoded when the view asks for it,
 // with the same steps as a full fill (the decoders keep nothing between
 // rows), and only the last decoded row is kept so that its nine cells
-// decode once. A fill therefore costs no per-row work.
+// decode once. A fill therefore costs no per-row work. A text that runs to
+// the line's end (a terminal version of megabytes) is kept as a view of the
+// line, and the view gets no more of it than a cell shows.
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -44,9 +46,18 @@ class EntryGridModel : public QAbstractTableModel {
 
   // True when the rows show lines (after ShowLines), false when they are empty.
   bool showsLines() const { return showsLines_; }
-  // The text of a cell as Windows-1252 bytes; empty outside the rows, and
-  // empty for a row past the end of the list.
-  std::string CellBytes(int row, int column) const;
+  // The text of a cell as Windows-1252 bytes, at most `most` of them; empty
+  // outside the rows, and empty for a row past the end of the list.
+  std::string CellBytes(int row, int column, size_t most = std::string::npos) const;
+  // The whole text of a cell in two pieces, without a copy: the decoded
+  // text and its tail, a view of the line for a text that runs to the
+  // line's end (else empty). Valid until the model decodes another row or
+  // shows other lines.
+  struct CellPieces {
+    std::string_view text;
+    std::string_view tail;
+  };
+  CellPieces Cell(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -69,7 +80,9 @@ class EntryGridModel : public QAbstractTableModel {
   bool checkLayout_ = true;
   mutable decoding::EntryDecoder decoder_;
   mutable int cachedRow_ = -1;
+  mutable std::string_view cachedLine_;  // the line of cachedRow_
   mutable entrylist::RowTexts cachedBytes_;
+  mutable entrylist::RowTails cachedTails_;
   mutable std::array<QString, kColumns> cachedTexts_;
   mutable int64_t decodedRows_ = 0;
 };

@@ -86,9 +86,11 @@ int32_t GridEventCode(std::string_view line, bool checkLayout) {
   return decoding::EventCodeOf(line);
 }
 
-void DecodeRow(decoding::EntryDecoder& decoder, std::string_view line, int row, bool checkLayout, RowTexts& out) {
+void DecodeRow(decoding::EntryDecoder& decoder, std::string_view line, int row, bool checkLayout, RowTexts& out,
+               RowTails& tails) {
   const int32_t code = GridEventCode(line, checkLayout);
   out[0] = std::to_string(row);
+  tails = RowTails{};
   decoder.DecodeRow(line, code);
   if (code == decoding::kCodeNotANumber || code == decoding::kCodeBadLayout) {
     for (size_t c = 1; c < out.size(); ++c) out[c].assign(1, ' ');
@@ -105,16 +107,29 @@ void DecodeRow(decoding::EntryDecoder& decoder, std::string_view line, int row, 
   cut(out[6], code == 191 ? 30 : 27, 3);
   out[7] = decoder.InfoText1;
   out[8] = decoder.InfoText2;
+  tails[7] = decoder.InfoTail1;
+  tails[8] = decoder.InfoTail2;
 }
 
-void AssignShownText(QString& text, std::string_view bytes) {
-  const bool cut = bytes.size() > kMaxShownChars;
-  if (cut) bytes = bytes.substr(0, kMaxShownChars);
-  text.resize(static_cast<qsizetype>(bytes.size() + (cut ? 1 : 0)));
+void DecodeRow(decoding::EntryDecoder& decoder, std::string_view line, int row, bool checkLayout, RowTexts& out) {
+  RowTails tails;
+  DecodeRow(decoder, line, row, checkLayout, out, tails);
+  for (size_t c = 0; c < out.size(); ++c) out[c].append(tails[c]);
+}
+
+void AssignShownText(QString& text, std::string_view bytes, std::string_view tail) {
+  // Only the bytes shown are looked at: the tail may run to megabytes.
+  const bool cut =
+      bytes.size() > kMaxShownChars || tail.size() > kMaxShownChars - std::min(bytes.size(), kMaxShownChars);
+  if (bytes.size() > kMaxShownChars) bytes = bytes.substr(0, kMaxShownChars);
+  tail = tail.substr(0, kMaxShownChars - bytes.size());
+  text.resize(static_cast<qsizetype>(bytes.size() + tail.size() + (cut ? 1 : 0)));
   QChar* d = text.data();
-  for (const char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    *d++ = QChar(b < 0x80 ? static_cast<char16_t>(b) : cp1252::ToUnicode(b));
+  for (const std::string_view piece : {bytes, tail}) {
+    for (const char c : piece) {
+      const auto b = static_cast<unsigned char>(c);
+      *d++ = QChar(b < 0x80 ? static_cast<char16_t>(b) : cp1252::ToUnicode(b));
+    }
   }
   if (cut) *d = QChar(0x2026);
 }

@@ -40,10 +40,19 @@ int32_t GridEventCode(std::string_view line, bool checkLayout);
 // The nine texts of a grid row (Windows-1252), column 0 the row number
 // (counted from 1).
 using RowTexts = std::array<std::string, 9>;
+// The ends of the nine texts that run to the line's end (the information
+// texts of codes 504, 508 and 522): views of the line that follow the
+// texts, empty for the others. A cell's whole text is its text and its tail.
+using RowTails = std::array<std::string_view, 9>;
 
 // Decodes one row as the grid fill does: code, layout check, the fields of
 // the line and the three decoders in their order; a row with a marker code
-// shows only its number and the event name, every other cell a blank.
+// shows only its number and the event name, every other cell a blank. A
+// text that runs to the line's end stays in the line: its end goes into
+// `tails`, which stay valid as long as the line.
+void DecodeRow(decoding::EntryDecoder& decoder, std::string_view line, int row, bool checkLayout, RowTexts& out,
+               RowTails& tails);
+// The same with the whole texts in `out` (the tails copied in).
 void DecodeRow(decoding::EntryDecoder& decoder, std::string_view line, int row, bool checkLayout, RowTexts& out);
 
 // The most characters of one text that a cell, a printed cell or a box
@@ -54,8 +63,9 @@ inline constexpr size_t kMaxShownChars = 1000;
 // Windows-1252 bytes as shown: at most kMaxShownChars characters, then "…"
 // when there were more.
 QString ShownText(std::string_view bytes);
-// The same into `text`, reusing its storage when nobody else holds it.
-void AssignShownText(QString& text, std::string_view bytes);
+// The same into `text`, reusing its storage when nobody else holds it; the
+// bytes are `bytes` followed by `tail`.
+void AssignShownText(QString& text, std::string_view bytes, std::string_view tail = {});
 
 // "N Einträge", or "N Einträge + H ausgebl." when H lines were hidden.
 QString EntryCountText(int64_t listed, int32_t hidden);

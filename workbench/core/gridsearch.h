@@ -31,6 +31,9 @@ std::optional<std::string> PrepareSearchText(const QString& text);
 
 // Whether the folded search text occurs anywhere in the cell.
 bool CellMatches(std::string_view cell, std::string_view foldedText);
+// The same for a cell whose text is `text` followed by `tail` (a text that
+// runs to the line's end), without joining the two.
+bool CellMatches(std::string_view text, std::string_view tail, std::string_view foldedText);
 
 struct Hit {
   int row = -1;  // model row (grid row - 1)
@@ -49,7 +52,8 @@ Hit ScanRows(int rowCount, const CellReader& cell, int firstRow, int firstColumn
              std::string_view foldedText);
 
 // The same over the entry grid's model. The model keeps the row it decoded
-// last, so every scanned row is decoded once.
+// last, so every scanned row is decoded once; the cells are searched whole
+// and without a copy.
 Hit ScanRows(const EntryGridModel& model, int firstRow, int firstColumn, bool eventOnly, std::string_view foldedText);
 
 }  // namespace gridsearch

@@ -120,8 +120,8 @@ LogDocument::OpenResult LogDocument::Open(const QString& path, const ProgramSett
   fileTitle_ = logfile::FileTitleOf(path);
   filePath_ = QFileInfo(path).absoluteFilePath();
   logfile::ParseHeader(rawLines_[0], device_, logType_);
-  // Nothing listed: nothing counts as listed.
-  if (entryCount_ < 2) entryCount_ = 0;
+  // With every entry hidden by the settings the count stays 1 (the list
+  // builder counts the header): the list choices still filter the log.
   return r;
 }
 
@@ -159,8 +159,8 @@ LogDocument::ImportResult LogDocument::Import(const QString& path, const Program
   hiddenEntryCount_ = hidden;
   entryCount_ = static_cast<int32_t>(entryLines_.size()) + 1;
   if (settings.OldestFirst == 1) ReverseEntries();
-  // Every entry hidden by the settings: nothing counts as listed.
-  if (entryLines_.empty()) entryCount_ = 0;
+  // With every entry hidden by the settings the count stays 1, as after an
+  // open: the default list choice and the user's choices filter the log.
   unsaved_ = true;
   logType_.assign(1, '3');
   return r;

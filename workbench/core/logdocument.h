@@ -46,6 +46,9 @@ class LogDocument {
   // 0 after a list reset; after listing the number of listed entries plus 1;
   // after a list choice or a save the number listed.
   int32_t EntryCount() const { return entryCount_; }
+  // True when entries are listed: a count above 0 and lines in the list. A
+  // log whose entries the settings hide all counts 1 and lists none.
+  bool ListsEntries() const { return entryCount_ > 0 && !entryLines_.empty(); }
   // The lines that the last list build hid for "Syn", "Status", "StAus" and
   // "Bedienterm".
   int32_t HiddenEntryCount() const { return hiddenEntryCount_; }
@@ -79,8 +82,8 @@ class LogDocument {
   // Reads and lists the log file at `path` (checking its header first)
   // aside from the current log, which stays until the new one is there;
   // then takes it over: the listed entries (reversed when the settings say
-  // oldest first), path, title, size and header fields. When nothing is
-  // listed, EntryCount is 0.
+  // oldest first), path, title, size and header fields. EntryCount is the
+  // number listed plus 1, also when the settings hide every entry.
   OpenResult Open(const QString& path, const ProgramSettings& settings);
 
   // What importing a terminal-data file did.

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -65,6 +66,19 @@ void SplitLinesInto(std::string_view data, LineList& lines) {
 namespace {
 
 std::unique_ptr<char[]> NewBuffer(size_t bytes) { return std::unique_ptr<char[]>(new char[bytes]); }
+
+// True when the `got` bytes read are the whole file of `size` bytes: as
+// many, and nothing more follows. False with errno 0 when the file changed
+// size meanwhile, with errno set when the read past the end failed.
+bool SameSizeToTheEnd(files::InputFile& f, int64_t got, int64_t size) {
+  errno = 0;
+  if (got != size) return false;
+  char more = 0;
+  int64_t past = 0;
+  if (!f.ReadUpTo(&more, 1, past)) return false;
+  errno = 0;
+  return past == 0;
+}
 
 }  // namespace
 
@@ -139,6 +153,13 @@ LoadResult LoadFile(const QString& path, LineList& lines, const LoadOptions& opt
     capacity = grown;
   }
   if (!sizeKnown) result.fileSize = got;
+  if (sizeKnown && !SameSizeToTheEnd(f, got, size)) {
+    // Another program cut or lengthened the file while it was read: the
+    // bytes are not the file the open began with (a cut one would end in
+    // the middle of a line), so nothing of it is taken.
+    result.reason = files::ErrorText(errno != 0 ? errno : files::kChangedWhileRead);
+    return result;
+  }
   try {
     lines.Adopt(std::move(buffer), static_cast<size_t>(got), static_cast<size_t>(capacity) + options.spareBytes);
   } catch (const std::bad_alloc&) {

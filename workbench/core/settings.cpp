@@ -233,10 +233,11 @@ QString StoredText(const ProgramSettings& s, const Value& v) {
       v.field);
 }
 
-QString ReadErrorText() {
+// Names the file and why it could not be read, as the other file boxes do.
+QString ReadErrorText(const SettingsStore& store) {
   return QStringLiteral(
-             "Die Programmeinstellungen konnten nicht gelesen werden:\r%1\rEs werden Standardwerte verwendet!")
-      .arg(SettingsStore::filePath());
+             "Die Programmeinstellungen konnten nicht gelesen werden:\r%1\r%2\rEs werden Standardwerte verwendet!")
+      .arg(SettingsStore::filePath(), store.errorText());
 }
 
 QString WriteErrorText(const SettingsStore& store) {
@@ -284,7 +285,7 @@ void LoadSettings(ProgramSettings& s, const SettingsLoadContext& ctx, DialogServ
   bool written = false;
 
   if (!readable) {
-    dialogs.message(MsgKind::Error, ReadErrorText(), MsgButtons::Ok);
+    dialogs.message(MsgKind::Error, ReadErrorText(store), MsgButtons::Ok);
   } else {
     int marker = 1;
     for (const Value& v : kValues) ReadValue(s, v, store.readString(Name(v)), marker);

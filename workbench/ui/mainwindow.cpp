@@ -421,6 +421,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
+  // While a companion window works on the window's data (settings,
+  // read-out, hardware information, service terminal) the window is
+  // disabled, and a disabled window is not closed: a window manager's close
+  // request is not obeyed, the companion stays the one the user deals with.
+  if (!isEnabled()) {
+    event->ignore();
+    return;
+  }
   if (QuerySaveChanges()) {
     exiting_ = true;
     event->accept();

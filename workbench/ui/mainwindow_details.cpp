@@ -18,6 +18,7 @@
 #include "platform/ui/companionwindow.h"
 #include "workbench/core/entrydetails.h"
 #include "workbench/core/entrygridmodel.h"
+#include "workbench/core/entrylist.h"
 #include "workbench/ui/allredinfo.h"
 #include "workbench/ui/groupstatelegend.h"
 #include "workbench/ui/mainwindow.h"
@@ -221,8 +222,10 @@ void MainWindow::onGridClick() {
   gridModel_->SetHeaderTexts(ed::GridHeaderTexts(line, cpu, telegram));
 
   ed::PopupVisibility v = ReadPopup();
-  ed::ApplyGridClick(v, line, gridModel_->CellBytes(modelRow, 3), gridModel_->CellBytes(modelRow, 7), telegram,
-                     details_);
+  // The items depend on short texts only: of a text that runs to the line's
+  // end, what a cell shows is enough.
+  ed::ApplyGridClick(v, line, gridModel_->CellBytes(modelRow, 3, entrylist::kMaxShownChars),
+                     gridModel_->CellBytes(modelRow, 7, entrylist::kMaxShownChars), telegram, details_);
   WritePopup(v);
 }
 

@@ -108,4 +108,4 @@ void MainWindow::ServiceTerminalChord() {
   windows_.serviceTerminal->ShowTerminal();
 }
 
-void MainWindow::FlashChangeChord() { deviceCommands_.ChangeFlashMemory(); }
+void MainWindow::FlashChangeChord() { deviceCommands_.AskAndChangeFlashMemory(); }

@@ -161,9 +161,9 @@ void MainWindow::ShowLoadedLog(LoadedLog from) {
     }
   }
   FillEntryGrid();
-  // An import that lists nothing is not filtered.
-  const bool listsNothing = from == LoadedLog::Import && document_.EntryLines().empty();
-  if (choice != 0 && !listsNothing) ApplyFilter();
+  // The default choice filters the whole log, also when the settings hide
+  // every entry from the list.
+  if (choice != 0) ApplyFilter();
   // Read data exist nowhere else until they are saved.
   if (from == LoadedLog::ReadOut) document_.SetUnsaved(true);
   if (from != LoadedLog::File) ShowEntryCount();

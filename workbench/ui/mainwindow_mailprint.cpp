@@ -57,6 +57,12 @@ void MainWindow::CreateMailComponents() {
 LogMailer& MainWindow::Mailer() { return *mailer_; }
 
 void MainWindow::onMailLog() {
+  // A log whose entries the settings hide all counts 1 but lists nothing:
+  // nothing to send either, as for an empty list.
+  if (document_.EntryCount() > 0 && !document_.ListsEntries()) {
+    ShowMessage(MsgKind::Error, QStringLiteral("Keine Daten zum Versenden vorhanden!"), MsgButtons::Ok, this);
+    return;
+  }
   if (!mailer_->ConfirmMailing(this)) return;
   // Off while sending, so that the message runs cannot start a second
   // sending; on again after every outcome.

@@ -21,7 +21,8 @@ void MainWindow::SetSearchLockedCommandsEnabled(bool on) {
 }
 
 void MainWindow::onSearch() {
-  if (document_.EntryCount() <= 0) {
+  // Also a log whose entries are all hidden lists none to search.
+  if (!document_.ListsEntries()) {
     ShowMessage(MsgKind::Error, QStringLiteral("Suchen in leerer Liste nicht möglich!"), MsgButtons::Ok, this);
     return;
   }

@@ -482,8 +482,9 @@ void SettingsDialog::onMailPasswordExit() {
 
 void SettingsDialog::onSenderEmailExit() {
   const QString address = senderEmailEdit_->text();
-  // An empty address is nothing to offer.
-  if (address.isEmpty() || address == mailUserIdEdit_->text()) return;
+  // Asked whenever the two differ, also for an emptied address ("Nein"
+  // keeps the user id).
+  if (address == mailUserIdEdit_->text()) return;
   if (ShowMessage(MsgKind::Confirmation, kAskMailAsUserId, MsgButtons::YesNo, this) == MsgResult::Yes) {
     mailUserIdEdit_->setText(address);
     tabs_->setCurrentIndex(kTabMail);

@@ -326,7 +326,10 @@ TEST_F(DeviceCommandsCoreTest, RestartAsksTwiceAndSendsTheCommandWithoutReadingA
   }
 }
 
-TEST_F(DeviceCommandsCoreTest, FlashChangeAsksThenReportsTheControllersReply) {
+// Ctrl+C: the question, the chord's probe, then the flash-memory change,
+// which probes again before "at+diskchange": the controller sees two
+// probes. A failed first probe ends it with one box.
+TEST_F(DeviceCommandsCoreTest, FlashChangeAsksProbesTwiceThenReportsTheControllersReply) {
   const struct {
     const char* name;
     std::vector<MsgResult> answers;
@@ -338,22 +341,22 @@ TEST_F(DeviceCommandsCoreTest, FlashChangeAsksThenReportsTheControllersReply) {
        {},
        [](ControllerSim&) {},
        {Question(kAskFlashChange), Info(QStringLiteral("Neuer Flashspeicher akzeptiert!"))},
-       {"at", "at+company", "at+diskchange 4Hn7QWd2"}},
+       {"at", "at+company", "at", "at+company", "at+diskchange 4Hn7QWd2"}},
       {"no flash memory",
        {},
        [](ControllerSim& c) { c.SetFlashPresent(false); },
        {Question(kAskFlashChange), Error(QStringLiteral("Kein Flashspeicher vorhanden!"))},
-       {"at", "at+company", "at+diskchange 4Hn7QWd2"}},
+       {"at", "at+company", "at", "at+company", "at+diskchange 4Hn7QWd2"}},
       {"a wrong password",
        {},
        [](ControllerSim& c) { c.SetManner("at+diskchange", Manner::Error(ControllerSim::kWrongPassword)); },
        {Question(kAskFlashChange), Error(QStringLiteral("Falsches Passwort, Flashwechsel nicht akzeptiert!"))},
-       {"at", "at+company", "at+diskchange 4Hn7QWd2"}},
+       {"at", "at+company", "at", "at+company", "at+diskchange 4Hn7QWd2"}},
       {"no reply",
        {},
        [](ControllerSim& c) { c.SetManner("at+diskchange", Manner::Silent()); },
        {Question(kAskFlashChange), Error(QStringLiteral("Keine Rückmeldung auf Befehl!"))},
-       {"at", "at+company", "at+diskchange 4Hn7QWd2"}},
+       {"at", "at+company", "at", "at+company", "at+diskchange 4Hn7QWd2"}},
       {"answered no", {MsgResult::No}, [](ControllerSim&) {}, {Question(kAskFlashChange)}, {}},
       {"a failed probe",
        {},
@@ -370,7 +373,7 @@ TEST_F(DeviceCommandsCoreTest, FlashChangeAsksThenReportsTheControllersReply) {
     for (MsgResult r : c.answers) dialogs.answer(r);
     c.controller(sim);
     sim.ClearReceived();
-    device.ChangeFlashMemory();
+    device.AskAndChangeFlashMemory();
     ExpectBoxes(dialogs, c.boxes);
     EXPECT_EQ(sim.Commands(), c.commands);
   }
@@ -439,7 +442,8 @@ TEST_F(DeviceCommandsCoreTest, AFailedProbeStopsEveryCommandBeforeItAsksOrSends)
   } commands[] = {
       {"delete", [](DeviceCommands& d) { d.DeleteLog(); }, 0},
       {"restart", [](DeviceCommands& d) { d.RestartLog(); }, 0},
-      {"flash change", [](DeviceCommands& d) { d.ChangeFlashMemory(); }, 1},
+      {"flash change chord", [](DeviceCommands& d) { d.AskAndChangeFlashMemory(); }, 1},
+      {"flash change", [](DeviceCommands& d) { d.ChangeFlashMemory(); }, 0},
   };
   for (const auto& c : commands) {
     SCOPED_TRACE(c.name);

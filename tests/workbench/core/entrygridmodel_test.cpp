@@ -3,14 +3,45 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "platform/core/cp1252.h"
 #include "tests/common/testutil.h"
 #include "tests/decoding/line_builder.h"
+#include "workbench/core/gridsearch.h"
+
+// The largest block the program asks for while a LargestAllocation lives
+// (every allocation of this test program goes through here).
+namespace {
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+}  // namespace
+
+void* operator new(size_t n) {
+  if (g_watching.load(std::memory_order_relaxed) && n > g_largest.load(std::memory_order_relaxed)) g_largest = n;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
 using testutil::EntryLine;
 using testutil::U;
+
+// While it lives, the largest single allocation is recorded.
+class LargestAllocation {
+ public:
+  LargestAllocation() {
+    g_largest = 0;
+    g_watching = true;
+  }
+  ~LargestAllocation() { g_watching = false; }
+  size_t bytes() const { return g_largest; }
+};
 
 TEST(EntryGridModelTest, HeadersAndWidths) {
   EntryGridModel m(nullptr);
@@ -154,6 +185,50 @@ TEST(EntryGridModelTest, HugeCellsReachTheViewCut) {
   EXPECT_EQ(lines[0].size(), 29 + version.size());
   // Short cells are not touched.
   EXPECT_EQ(m.data(m.index(1, 1)).toString(), QStringLiteral("12.03.2024"));
+}
+
+// Entries whose information text runs to the line's end (the terminal
+// version of 504, the list name of 508 and 522) over 8 MB: decoding the
+// row, showing every cell and searching the row copy nothing of the text,
+// the search still finds what stands at its very end, and the cell's whole
+// text is there for who asks for it.
+TEST(EntryGridModelTest, AHugeTextIsDecodedShownAndSearchedWithoutACopy) {
+  const std::string text(8 << 20, 'T');
+  const struct {
+    const char* code;
+    const char* fields;  // [30,2] and [32,2] that pick the rule
+    int column;
+    std::string prefix;  // of the whole text
+  } cases[] = {
+      {"504", "", 7, "Verbunden mit Terminalversion: "},
+      {"508", "01FF", 8, ""},
+      {"522", "0501", 7, "Parameterliste 05 Aktiv - "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    const LineList lines = {EntryLine(c.code).At(30, std::string(c.fields) + text + "Ende").Trailer("C123").str()};
+    EntryGridModel m(&lines);
+    m.ShowLines(1, true, 0);
+    const std::string wanted = gridsearch::FoldAZ("TTEnde");
+    size_t largest = 0;
+    gridsearch::Hit hit;
+    qsizetype shown = 0;
+    {
+      LargestAllocation watch;
+      for (int column = 0; column < EntryGridModel::kColumns; ++column)
+        shown = std::max(shown, m.data(m.index(0, column)).toString().size());
+      hit = gridsearch::ScanRows(m, 0, 1, false, wanted);
+      largest = watch.bytes();
+    }
+    EXPECT_LT(largest, size_t{1} << 20) << "a block of " << largest << " bytes";
+    EXPECT_EQ(shown, static_cast<qsizetype>(entrylist::kMaxShownChars) + 1);
+    EXPECT_EQ(hit.row, 0);
+    EXPECT_EQ(hit.column, c.column);
+    const std::string whole = m.CellBytes(0, c.column);
+    EXPECT_EQ(whole.size(), c.prefix.size() + text.size() + 4);
+    EXPECT_EQ(whole.substr(0, c.prefix.size()), c.prefix);
+    EXPECT_EQ(whole.substr(whole.size() - 6), "TTEnde");
+  }
 }
 
 }  // namespace

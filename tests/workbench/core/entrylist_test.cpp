@@ -163,8 +163,8 @@ TEST(EntryListTest, RowTextsFromTheLineAndTheDecoders) {
   EXPECT_EQ(row[4], " 01");
   EXPECT_EQ(row[5], "000");
   EXPECT_EQ(row[6], "000");
-  EXPECT_EQ(row[7], ref.InfoText1);
-  EXPECT_EQ(row[8], ref.InfoText2);
+  EXPECT_EQ(row[7], ref.WholeInfoText1());
+  EXPECT_EQ(row[8], ref.WholeInfoText2());
 }
 
 TEST(EntryListTest, CycleSecondOfCode191ComesFromPosition30) {

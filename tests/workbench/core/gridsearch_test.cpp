@@ -47,6 +47,36 @@ TEST(GridSearch, OnlyTheLettersAToZAreFolded) {
   }
 }
 
+// A cell in two pieces (a text and the tail that runs to the line's end)
+// matches as the joined text does: in either piece or across the seam.
+TEST(GridSearch, ACellInTwoPiecesMatchesAsItsWholeText) {
+  const struct {
+    const char* text;
+    const char* tail;
+    const char* search;  // as typed
+  } cases[] = {
+      {"Verbunden mit Terminalversion: ", "V2.31", "terminal"},
+      {"Verbunden mit Terminalversion: ", "V2.31", "v2.3"},
+      {"Verbunden mit Terminalversion: ", "V2.31", "n: v2"},
+      {"Verbunden mit Terminalversion: ", "V2.31", ": "},
+      {"Verbunden mit Terminalversion: ", "V2.31", "1 "},
+      {"Verbunden mit Terminalversion: ", "V2.31", "x"},
+      {"ab", "cd", "abcd"},
+      {"ab", "cd", "abcde"},
+      {"ab", "cd", "bc"},
+      {"", "cd", "c"},
+      {"ab", "", "b"},
+      {"ab", "", "bc"},
+  };
+  for (const auto& c : cases) {
+    const auto text = PrepareSearchText(QString::fromUtf8(c.search));
+    ASSERT_TRUE(text.has_value()) << c.search;
+    const std::string whole = std::string(c.text) + c.tail;
+    EXPECT_EQ(CellMatches(c.text, c.tail, *text), CellMatches(whole, *text))
+        << c.text << " + " << c.tail << " / " << c.search;
+  }
+}
+
 TEST(GridSearch, TextsThatCanMatchNothing) {
   EXPECT_FALSE(PrepareSearchText(QString()).has_value());
   // No cell can hold a character that Windows-1252 lacks; it must not turn

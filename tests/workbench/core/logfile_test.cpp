@@ -18,6 +18,7 @@
 
 #include "platform/core/bytes.h"
 #include "tests/common/testutil.h"
+#include "tests/support/changingfile.h"
 
 namespace {
 
@@ -323,6 +324,48 @@ TEST_F(LoadFileTest, FileOfUnknownSizeIsReadToItsEnd) {
   EXPECT_EQ(bytes, static_cast<size_t>(r.fileSize)) << "every line ends in LF";
   // The last line is the end of the last mapping's entry.
   EXPECT_EQ(lines.back().substr(0, 7), "VmFlags");
+}
+
+// A file that another program cuts or lengthens after the first part of
+// it was read: the bytes read are not the file that the open began with,
+// so the open is refused with a German reason and the list stays.
+TEST_F(LoadFileTest, AFileChangedWhileItIsReadIsRefused) {
+  std::string data = SampleHeader() + "\r\n";
+  for (int i = 0; data.size() < (1 << 20); ++i) data += "10212.03.2024 entry " + std::to_string(i) + "\r\n";
+  const int64_t size = static_cast<int64_t>(data.size());
+  const struct {
+    const char* name;
+    int64_t newSize;
+  } cases[] = {
+      {"cut in the middle of a line", size / 3 + 7},
+      {"cut to the part already read", 4096},
+      {"lengthened", size + 5000},
+  };
+  for (const bool checkHeader : {true, false}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (checkHeader ? ", open" : ", import"));
+      const QString path = Make("changing.kvm", data);
+      LineList lines = {"current", "log"};
+      logfile::LoadOptions options;
+      options.checkHeader = checkHeader;
+      logfile::LoadResult r;
+      {
+        files::ChangingFile changing(path, c.newSize);
+        r = logfile::LoadFile(path, lines, options);
+        ASSERT_TRUE(changing.changed()) << "the second process did not change the file";
+      }
+      EXPECT_EQ(QFileInfo(path).size(), c.newSize);
+      EXPECT_EQ(r.status, logfile::LoadStatus::ReadFailed);
+      EXPECT_EQ(r.reason.toStdString(), "Die Datei hat sich während des Lesens verändert");
+      EXPECT_EQ(lines, (LineList{"current", "log"}));
+    }
+  }
+  // Unchanged, the same file reads whole.
+  const QString path = Make("changing.kvm", data);
+  LineList lines;
+  const logfile::LoadResult r = logfile::LoadFile(path, lines, logfile::LoadOptions{true, 0, nullptr});
+  EXPECT_EQ(r.status, logfile::LoadStatus::Loaded);
+  EXPECT_EQ(r.bytesRead, size);
 }
 
 std::unique_ptr<char[]> NoMemory(size_t) { throw std::bad_alloc(); }

@@ -1,12 +1,14 @@
 #include "workbench/core/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -499,25 +501,53 @@ TEST_F(SettingsTest, LoadAppliesMarkerDefaultsLimitsDirectoryCheckAndUpgrade) {
   }
 }
 
+// A folder, a device or a pipe where the settings file belongs cannot be
+// read as a file: the box names the file and why, as the other file boxes
+// do; the defaults hold and nothing is written there.
 TEST_F(SettingsTest, UnreadableStoreLeavesTheDefaultsAndStartsAnyway) {
-  // A folder where the settings file belongs cannot be read as a file.
-  ASSERT_TRUE(QDir().mkpath(SettingsStore::filePath()));
-  ScriptedDialogs dialogs;
-  SettingsLoadContext ctx;
-  ctx.currentDirectory = cwd_.path();
-  int portResets = 0;
-  ctx.selectFirstPort = [&] { ++portResets; };
-  ProgramSettings s;
-  LoadSettings(s, ctx, dialogs);
+  const QString file = SettingsStore::filePath();
+  const std::string name = QFile::encodeName(file).toStdString();
+  const struct {
+    const char* what;
+    std::function<bool()> put;
+    const char* reason;
+  } cases[] = {
+      {"a folder", [&] { return QDir().mkpath(file); }, "Der Pfad bezeichnet einen Ordner"},
+      {"a device", [&] { return QFile::link(QStringLiteral("/dev/null"), file); },
+       "Der Pfad bezeichnet ein Gerät, keine Datei"},
+      {"a pipe", [&] { return ::mkfifo(name.c_str(), 0600) == 0; },
+       "Der Pfad bezeichnet eine Pipe (FIFO), keine Datei"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearStore();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    ASSERT_TRUE(c.put());
+    ScriptedDialogs dialogs;
+    SettingsLoadContext ctx;
+    ctx.currentDirectory = cwd_.path();
+    int portResets = 0;
+    ctx.selectFirstPort = [&] { ++portResets; };
+    ProgramSettings s;
+    LoadSettings(s, ctx, dialogs);
 
-  ASSERT_EQ(dialogs.shown.size(), 1u);
-  EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
-  EXPECT_TRUE(dialogs.shown[0].text.contains(SettingsStore::filePath())) << S(dialogs.shown[0].text);
-  EXPECT_EQ(portResets, 0);
-  ProgramSettings defaults;
-  defaults.DataDirectory = cwd_.path();
-  defaults.ListColor = QStringLiteral("clWhite");
-  EXPECT_EQ(Fields(s), Fields(defaults));
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(S(dialogs.shown[0].text),
+              S(QStringLiteral("Die Programmeinstellungen konnten nicht gelesen werden:\r%1\r%2\rEs werden "
+                               "Standardwerte verwendet!")
+                    .arg(file, QString::fromUtf8(c.reason))));
+    EXPECT_EQ(portResets, 0);
+    ProgramSettings defaults;
+    defaults.DataDirectory = cwd_.path();
+    defaults.ListColor = QStringLiteral("clWhite");
+    EXPECT_EQ(Fields(s), Fields(defaults));
+    // What stands there stays.
+    struct stat st {};
+    ASSERT_EQ(::lstat(name.c_str(), &st), 0);
+    EXPECT_FALSE(S_ISREG(st.st_mode));
+  }
 }
 
 TEST_F(SettingsTest, UnwritableStoreKeepsTheResetValuesInMemory) {

@@ -169,7 +169,8 @@ TEST_F(DeviceCommandsTest, CtrlCAsksThenChangesTheFlashMemory) {
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
   EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(dialogs.shown[1].kind, MsgKind::Information);
-  EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+diskchange 4Hn7QWd2"}));
+  // The chord's probe, then the change's own.
+  EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at", "at+company", "at+diskchange 4Hn7QWd2"}));
 }
 
 TEST_F(DeviceCommandsTest, CtrlCAndCtrlTNeedAnOpenPort) {

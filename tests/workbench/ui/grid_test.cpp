@@ -98,8 +98,8 @@ TEST_F(GridTest, TextsOfASmallLog) {
     decoding::EntryDecoder d;
     const std::string_view line = Doc().EntryLines()[static_cast<size_t>(r)];
     d.DecodeRow(line, decoding::EventCodeOf(line));
-    EXPECT_EQ(Cell(r, 7), cp1252::ToQString(d.InfoText1));
-    EXPECT_EQ(Cell(r, 8), cp1252::ToQString(d.InfoText2));
+    EXPECT_EQ(Cell(r, 7), cp1252::ToQString(d.WholeInfoText1()));
+    EXPECT_EQ(Cell(r, 8), cp1252::ToQString(d.WholeInfoText2()));
   }
   EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("5 Einträge"));
   EXPECT_EQ(Current().row(), 0);
@@ -129,8 +129,8 @@ TEST_F(GridTest, LayoutCheckAndDatErr) {
     for (int col : {1, 2, 4, 5, 6, 7, 8}) EXPECT_EQ(Cell(0, col), QStringLiteral(" ")) << col;
     // Row 2: the short line.
     for (int col = 1; col <= 6; ++col) EXPECT_EQ(Cell(1, col), c.badRow[col - 1]) << col;
-    EXPECT_EQ(Cell(1, 7), c.datErr == 0 ? QStringLiteral(" ") : cp1252::ToQString(d.InfoText1));
-    EXPECT_EQ(Cell(1, 8), c.datErr == 0 ? QStringLiteral(" ") : cp1252::ToQString(d.InfoText2));
+    EXPECT_EQ(Cell(1, 7), c.datErr == 0 ? QStringLiteral(" ") : cp1252::ToQString(d.WholeInfoText1()));
+    EXPECT_EQ(Cell(1, 8), c.datErr == 0 ? QStringLiteral(" ") : cp1252::ToQString(d.WholeInfoText2()));
     // Row 3: a good line.
     EXPECT_EQ(Cell(2, 3), QStringLiteral("Netzausfall"));
     EXPECT_EQ(Cell(2, 1), QStringLiteral("01.03.2024"));
@@ -308,14 +308,28 @@ TEST_F(GridTest, AfterFillingTheFirstRowIsMarkedWhole) {
   }
 }
 
+// A log of a header alone lists nothing, but the list builder counts the
+// header: the count is 1, so the grid takes clicks and the list can be
+// turned, which lists nothing either. With no log the count is 0 and both
+// are refused.
 TEST_F(GridTest, HeaderOnlyLogListsNothing) {
-  Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
-  EXPECT_EQ(Doc().EntryCount(), 0);
   ClickCell(4, 4);
   EXPECT_EQ(Current().row(), 0);
-  dialogs.shown.clear();
   Control<QToolButton>(*f, "SpeedButton9")->click();
   EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Leere Liste kann nicht sortiert werden!")});
+
+  Open(Write(QStringLiteral("h.kvm"), Header() + "\r\n"));
+  EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Leere Liste kann nicht sortiert werden!"),
+                                          QStringLiteral("Keine Tagebuchdaten gefunden!")}));
+  EXPECT_EQ(Doc().EntryCount(), 1);
+  EXPECT_FALSE(GridModel()->showsLines());
+  ClickCell(4, 4);
+  EXPECT_EQ(Current().row(), 4);
+  dialogs.shown.clear();
+  Control<QToolButton>(*f, "SpeedButton9")->click();
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_TRUE(Doc().EntryLines().empty());
+  EXPECT_EQ(GridModel()->rowCount(), 0);
 }
 
 TEST_F(GridTest, FillDecodesOnlyWhatIsShown) {

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "tests/common/controls.h"
+#include "tests/support/changingfile.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/logfile.h"
 
@@ -218,7 +219,8 @@ TEST_F(LogFilesTest, OpenFailures) {
     } else {
       EXPECT_EQ(Doc().RawLines().size(), c.rawLines);
       EXPECT_TRUE(Doc().EntryLines().empty());
-      EXPECT_EQ(Doc().EntryCount(), 0);
+      // A log without entries keeps the list builder's count, 1 (the header).
+      EXPECT_EQ(Doc().EntryCount(), c.rawLines > 0 ? 1 : 0);
       EXPECT_EQ(Grid()->model()->rowCount(), 50);
       EXPECT_EQ(Cell(0, 3), QString());
       // Nothing to save: no empty file is written and called saved.
@@ -411,6 +413,63 @@ TEST_F(LogFilesTest, PathsThatAreNoFileAreRefusedAndTheLogStays) {
   }
 }
 
+// "Öffnen" and "Terminaldaten Import" of a file that another program cuts
+// (or lengthens) after the first part of it was read: the file error box
+// says why, and the log on screen stays with its file information.
+TEST_F(LogFilesTest, AFileChangedWhileItIsReadIsRefusedAndTheLogStays) {
+  std::string log = CrLf({Header()});
+  std::string capture;
+  for (int i = 0; log.size() < (2 << 20); ++i) {
+    const std::string entry = Entries()[static_cast<size_t>(i) % Entries().size()] + " " + std::to_string(i);
+    log += entry + "\r\n";
+    capture += "\x02" + entry + "\x03\r\n";
+  }
+  const struct {
+    const char* name;
+    bool import;
+    int64_t newSize;  // relative to the file's size when negative
+  } cases[] = {
+      {"open, cut mid-line", false, 100001},
+      {"import, cut mid-line", true, 100001},
+      {"open, lengthened", false, -4096},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenSample();
+    const LineList raw = Doc().RawLines();
+    const LineList listed = Doc().EntryLines();
+    const int64_t size = Doc().FileSize();
+    const QString path = Write(QString::fromLatin1(c.import ? "capture.txt" : "big.kvm"), c.import ? capture : log);
+    const int64_t newSize = c.newSize > 0 ? c.newSize : QFileInfo(path).size() - c.newSize;
+    {
+      files::ChangingFile changing(path, newSize);
+      if (c.import)
+        Import(path);
+      else
+        Open(path);
+      ASSERT_TRUE(changing.changed()) << "the second process did not change the file";
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(dialogs.shown[0].text,
+              QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden:\rDie Datei hat sich während des Lesens "
+                             "verändert")
+                  .arg(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(Doc().RawLines(), raw);
+    EXPECT_EQ(Doc().EntryLines(), listed);
+    EXPECT_EQ(Doc().EntryCount(), 6);
+    EXPECT_EQ(Doc().FileSize(), size);
+    EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
+    EXPECT_EQ(Doc().FilePath(), PathOf(QStringLiteral("sample.kvm")));
+    EXPECT_EQ(Doc().LogType(), "1");
+    EXPECT_FALSE(Doc().Unsaved());
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
+    EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
+    dialogs.shown.clear();
+  }
+}
+
 // A step of showing a new log that finds no memory (here the box of an
 // empty list choice, from which the test's box service throws) brings the
 // log before back whole, as it was shown, and the box says that the file
@@ -460,6 +519,91 @@ TEST_F(LogFilesTest, ShowingANewLogThatFailsLeavesTheLogBefore) {
     EXPECT_EQ(Cell(0, 3), QStringLiteral("Rot A defekt"));
     State().Settings.DefaultFilterIndex = 0;
     dialogs.shown.clear();
+  }
+}
+
+// A log whose entries the list builder hides all (here five code-163
+// entries under "Syn"): the list choices still filter the whole log, the
+// same way after an open and after an import. The open says that it found
+// no entries and leaves the grid reset; the import runs the default choice
+// "Hinweismeldungen", which lists code 163. While nothing is listed,
+// search, print and mail refuse as for an empty list.
+TEST_F(LogFilesTest, EntriesHiddenByTheListBuilderStayReachableByTheListChoices) {
+  const QString kNoEntries = QStringLiteral("Keine Tagebuchdaten gefunden!");
+  LineList entries;
+  for (int i = 0; i < 5; ++i)
+    entries.push_back(
+        testutil::EntryLineBuilder("163", "01.03.2024", "08:00:0" + std::to_string(i), "01", "000", "000").str());
+  LineList capture;
+  for (const auto& e : entries) capture.push_back("\x02" + std::string(e) + "\x03");
+  LineList log = {Header()};
+  for (const auto& e : entries) log.push_back(e);
+  const QString logPath = Write(QStringLiteral("syn.kvm"), CrLf(log));
+  const QString capturePath = Write(QStringLiteral("syn.txt"), CrLf(capture));
+  const QString kSynName = QStringLiteral("Syn Eingang (Grüne Welle)");
+
+  const struct {
+    const char* name;
+    bool import;
+    uint8_t defaultChoice;
+    QStringList boxes;  // of the open or import
+    int rowsAfter;      // grid rows that show entries after it
+  } cases[] = {
+      {"open, default choice 2", false, 2, {kNoEntries}, 0},
+      {"open, whole list as default", false, 0, {kNoEntries}, 0},
+      {"import, default choice 2", true, 2, {}, 5},
+      {"import, whole list as default", true, 0, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    State().Settings.HideGreenWaveInputs = 1;  // "Syn"
+    State().Settings.DefaultFilterIndex = c.defaultChoice;
+    Doc().SetUnsaved(false);
+    dialogs.shown.clear();
+    if (c.import)
+      Import(capturePath);
+    else
+      Open(logPath);
+    EXPECT_EQ(dialogs.texts(), c.boxes);
+    EXPECT_EQ(Doc().RawLines().size(), 6u);
+    EXPECT_EQ(Doc().HiddenEntryCount(), 5);
+    EXPECT_EQ(GridModel()->showsLines() ? GridModel()->rowCount() : 0, c.rowsAfter);
+    if (c.rowsAfter > 0) {
+      EXPECT_EQ(Control<QComboBox>(*f, "ComboBox1")->currentIndex(), 2);
+      EXPECT_EQ(Cell(0, 3), kSynName);
+      EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("5 Einträge + 5 ausgebl."));
+      dialogs.shown.clear();
+    } else {
+      EXPECT_EQ(Doc().EntryCount(), 1) << "the list builder counts the header";
+      // Nothing listed: the commands on the list refuse as for an empty one.
+      const struct {
+        const char* button;
+        QString box;
+      } refusals[] = {
+          {"SpeedButton12", QStringLiteral("Suchen in leerer Liste nicht möglich!")},
+          {"SpeedButton6", QStringLiteral("Leere Liste kann nicht gedruckt werden!")},
+          {"SpeedButton8", QStringLiteral("Keine Daten zum Versenden vorhanden!")},
+      };
+      for (const auto& r : refusals) {
+        dialogs.shown.clear();
+        Control<QToolButton>(*f, r.button)->click();
+        EXPECT_EQ(dialogs.texts(), QStringList{r.box}) << r.button;
+      }
+      EXPECT_FALSE(Windows().searchWindow->isVisible());
+      EXPECT_FALSE(State().SearchActive);
+      // The user's choice "Hinweismeldungen" lists the five entries.
+      dialogs.shown.clear();
+      QComboBox* choice = Control<QComboBox>(*f, "ComboBox1");
+      choice->setCurrentIndex(2);
+      emit choice->activated(2);
+      EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+      ASSERT_EQ(Doc().EntryLines().size(), 5u);
+      EXPECT_EQ(Doc().EntryCount(), 5);
+      EXPECT_EQ(GridModel()->rowCount(), 5);
+      EXPECT_EQ(Cell(0, 3), kSynName);
+      EXPECT_EQ(Cell(0, 2), QStringLiteral("08:00:04")) << "newest first";
+      EXPECT_EQ(Control<QLabel>(*f, "StatusPanel2")->text(), QStringLiteral("5 Einträge + 5 ausgebl."));
+    }
   }
 }
 
@@ -540,6 +684,70 @@ TEST_F(LogFilesTest, FailedSaveChangesNothing) {
   EXPECT_EQ(Doc().FileSize(), size);
   EXPECT_TRUE(Doc().Unsaved());
   EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+// "Speichern" and "Markierte Zeilen speichern" onto a named pipe, a socket
+// or a device, also through a link to one, after the dialog's overwrite
+// question: the file error box names the reason, what stands there stays
+// as it was, and the log stays unsaved under its old name.
+TEST_F(LogFilesTest, SaveOntoAPathThatIsNoFileIsRefused) {
+  using testutil::NodeKind;
+  const QString kPipe = QStringLiteral("Der Pfad bezeichnet eine Pipe (FIFO), keine Datei");
+  const QString kSocket = QStringLiteral("Der Pfad bezeichnet einen Socket, keine Datei");
+  const QString kDevice = QStringLiteral("Der Pfad bezeichnet ein Gerät, keine Datei");
+  const struct {
+    const char* name;
+    NodeKind kind;
+    const char* link;  // chosen in the dialog instead of the node when set
+    bool markedRows;
+    QString reason;
+  } cases[] = {
+      {"pipe.kvm", NodeKind::Pipe, nullptr, false, kPipe},
+      {"socket.kvm", NodeKind::Socket, nullptr, false, kSocket},
+      {"device.kvm", NodeKind::Device, "Gerät.kvm", false, kDevice},
+      {"marked-pipe.kvm", NodeKind::Pipe, nullptr, true, kPipe},
+      {"marked-socket", NodeKind::Socket, "Markiert.kvm", true, kSocket},
+      {"marked-device.kvm", NodeKind::Device, nullptr, true, kDevice},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString node = PathOf(QString::fromUtf8(c.name));
+    if (!testutil::MakeNode(c.kind, node)) {
+      ASSERT_EQ(c.kind, NodeKind::Device) << "a pipe and a socket can always be made";
+      GTEST_LOG_(INFO) << "no device node can be made here: " << c.name << " not tried";
+      continue;
+    }
+    OpenSample();
+    Doc().SetUnsaved(true);
+    const int64_t size = Doc().FileSize();
+    QString chosen = node;
+    if (c.link) {
+      chosen = PathOf(QString::fromUtf8(c.link));
+      ASSERT_TRUE(QFile::link(node, chosen));
+    }
+    files.answer(chosen);
+    if (c.markedRows)
+      Control<QAction>(*f, "Markierungspeichern1")->trigger();
+    else
+      Control<QToolButton>(*f, "SpeedButton3")->click();
+    ASSERT_EQ(dialogs.shown.size(), 1u) << dialogs.texts().join("|").toStdString();
+    EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Error);
+    EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden:\r%2")
+                                         .arg(QDir::toNativeSeparators(chosen), c.reason));
+    EXPECT_TRUE(testutil::IsNode(c.kind, node));
+    if (c.link) {
+      EXPECT_TRUE(QFileInfo(chosen).isSymLink());
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).filter(QStringLiteral(".tmp")),
+              QStringList());
+    EXPECT_TRUE(Doc().Unsaved());
+    EXPECT_EQ(Doc().FileTitle(), QStringLiteral("sample"));
+    EXPECT_EQ(Doc().FilePath(), PathOf(QStringLiteral("sample.kvm")));
+    EXPECT_EQ(Doc().FileSize(), size);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Auswertung Ablaufchronistik - sample"));
+    Doc().SetUnsaved(false);
+  }
 }
 
 TEST_F(LogFilesTest, SaveOverAnExistingFileReplacesIt) {

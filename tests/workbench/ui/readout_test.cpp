@@ -237,6 +237,23 @@ TEST_F(ReadOutTest, TheListSettingsApplyToTheReadLog) {
   EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
 }
 
+// A read log whose entries the list builder hides all (code 163 under
+// "Syn") is filtered by the default choice all the same, as after an open
+// or an import: "Hinweismeldungen" lists the five entries.
+TEST_F(ReadOutTest, TheDefaultChoiceListsEntriesTheListBuilderHides) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 5; ++i) texts.push_back("16301.03.202408:00:0" + std::to_string(i) + "01000000");
+  UserLog(Framed(texts));
+  State().Settings.HideGreenWaveInputs = 1;
+  State().Settings.DefaultFilterIndex = 2;
+  ReadOut();
+  EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join("|").toStdString();
+  EXPECT_EQ(testutil::Control<QComboBox>(*MainWin(), "ComboBox1")->currentIndex(), 2);
+  EXPECT_EQ(Doc().EntryLines(), LineList(texts.rbegin(), texts.rend()));
+  EXPECT_EQ(Doc().HiddenEntryCount(), 5);
+  EXPECT_TRUE(Doc().Unsaved());
+}
+
 TEST_F(ReadOutTest, TheMasterLogNeedsThePassword) {
   const logtest::TextLines entries = logtest::Entries();
   UserLog(Framed({entries[0]}));

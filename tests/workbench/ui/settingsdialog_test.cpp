@@ -952,7 +952,10 @@ TEST_F(SettingsDialogTest, SenderAddressIsOfferedAsUserId) {
       {"No keeps", QStringLiteral("a@b.de"), QStringLiteral("x"), MsgResult::No, QStringLiteral("x")},
       {"same text: no question", QStringLiteral("a@b.de"), QStringLiteral("a@b.de"), std::nullopt,
        QStringLiteral("a@b.de")},
-      {"empty address: no question", QString(), QStringLiteral("x"), std::nullopt, QStringLiteral("x")},
+      // An emptied address differs from a user id too.
+      {"empty address, No keeps", QString(), QStringLiteral("x"), MsgResult::No, QStringLiteral("x")},
+      {"empty address, Yes copies", QString(), QStringLiteral("x"), MsgResult::Yes, QString()},
+      {"both empty: no question", QString(), QString(), std::nullopt, QString()},
   };
   Open();
   for (const auto& c : cases) {
