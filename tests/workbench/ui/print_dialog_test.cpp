@@ -340,7 +340,8 @@ TEST_F(PrintDialogTest, APdfFileThatDoesNotFitOnTheDiskIsReported) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
   }
   ASSERT_TRUE(disk.Fill());
-  const QStringList before = QDir(disk.path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  const QStringList before =
+      QDir(disk.path(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   for (const char* how : {"the dialog's file entry", "AC_PRINT_PDF"}) {
     SCOPED_TRACE(how);
     dialogs.shown.clear();
@@ -478,7 +479,6 @@ TEST_F(PrintDialogTest, ChosenPagesReachACupsQueueOnce) {
 #endif
 }
 
-
 // A job reaches the queue whole, or the user is told. A scheduler whose
 // spool folder is full cannot take the document: the printout is named as
 // not handed over and no sheet of it comes out. A full temporary folder of
@@ -496,8 +496,8 @@ TEST_F(PrintDialogTest, AJobThatDoesNotReachTheQueueIsReported) {
   if (!queue.problem().isEmpty()) GTEST_SKIP() << queue.problem().toStdString();
   ASSERT_TRUE(temp.Fill());
   State().Settings.MaxPrintPages = 300;
-  const QString notHandedOver =
-      QStringLiteral("Der Ausdruck konnte nicht an den Drucker \"") + queue.name() + QStringLiteral("\" übergeben werden!");
+  const QString notHandedOver = QStringLiteral("Der Ausdruck konnte nicht an den Drucker \"") + queue.name() +
+                                QStringLiteral("\" übergeben werden!");
   enum Spool { Room, Full, RoomForAPart };
   const struct {
     const char* name;
@@ -505,14 +505,19 @@ TEST_F(PrintDialogTest, AJobThatDoesNotReachTheQueueIsReported) {
     Spool spool;
     bool tempFull;
     PrintCommand command;
-    int sheets;  // of the printout
+    int sheets;         // of the printout
     QStringList texts;  // the boxes; none: the whole printout comes out
   } cases[] = {
       {"the program's temporary folder full", 95, Room, true, PrintCommands()[0], 5, {}},
       {"the spool folder full", 95, Full, false, PrintCommands()[0], 5, {notHandedOver}},
       {"the spool folder full, marked rows", 95, Full, false, PrintCommands()[1], 5, {notHandedOver}},
       {"the spool folder full, file information", 95, Full, false, PrintCommands()[2], 1, {notHandedOver}},
-      {"room in the spool folder for a part of the job", 6690, RoomForAPart, false, PrintCommands()[0], 224,
+      {"room in the spool folder for a part of the job",
+       6690,
+       RoomForAPart,
+       false,
+       PrintCommands()[0],
+       224,
        {notHandedOver}},
       {"room again", 95, Room, false, PrintCommands()[0], 5, {}},
   };
@@ -548,8 +553,7 @@ TEST_F(PrintDialogTest, AJobThatDoesNotReachTheQueueIsReported) {
       ASSERT_FALSE(jobs.empty());
       ASSERT_GT(jobs.back().id, lastJobBefore);
       const CupsPdfQueue::Job job = queue.Jobs().back();
-      EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.stateReasons.toStdString() << "\n"
-                                                  << queue.Log().toStdString();
+      EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.stateReasons.toStdString() << "\n" << queue.Log().toStdString();
       EXPECT_EQ(files.size(), filesBefore + 1) << queue.Log().toStdString();
       if (files.size() > filesBefore) {
         EXPECT_EQ(PdfPages(files.back()), c.sheets);
@@ -608,7 +612,8 @@ TEST(PrintBoxTest, TheNoPageBoxWrapsNoLine) {
     look.stop();
     ASSERT_FALSE(lines.isEmpty()) << "no message box";
     EXPECT_TRUE(wrapped.isEmpty()) << Joined(wrapped);
-    const QString sheets = c.sheets == 1 ? QStringLiteral("(Seite 1)") : QStringLiteral("(Seiten 1 bis %1)").arg(c.sheets);
+    const QString sheets =
+        c.sheets == 1 ? QStringLiteral("(Seite 1)") : QStringLiteral("(Seiten 1 bis %1)").arg(c.sheets);
     EXPECT_EQ(lines.filter(sheets).size(), 1) << Joined(lines);
   }
 }
