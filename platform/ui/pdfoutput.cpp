@@ -103,6 +103,9 @@ class CupsOutput : public PdfOutput {
  private:
   bool Connect() {
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    // A scheduler that falls silent for a minute ends the job as failed
+    // instead of holding the program.
+    if (http_) httpSetTimeout(http_, 60.0, nullptr, nullptr);
     return http_ != nullptr;
   }
   void Disconnect() {
