@@ -1,10 +1,13 @@
 #include "platform/ui/printtarget.h"
 
+#include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QRadioButton>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include <utility>
 
 #include "platform/core/dialogs.h"
+#include "platform/ui/pdfoutput.h"
 
 namespace {
 
@@ -80,13 +84,27 @@ QString TakeOption(QStringList& options, const QString& name) {
   return value;
 }
 
+// The lines are short enough that a message box shows each as it is: the
+// user's range stands alone, the printout's pages stay together.
 QString NoPageInRangeText(const PageRange& range, int lastPage) {
   const QString sheets = lastPage == 1 ? QStringLiteral("Seite 1") : QStringLiteral("Seiten 1 bis %1").arg(lastPage);
   return QStringLiteral(
-             "Im gewählten Seitenbereich \"%1\" liegt keine Seite des Ausdrucks (%2),\r"
+             "Im gewählten Seitenbereich \"%1\"\r"
+             "liegt keine Seite des Ausdrucks (%2),\r"
              "es wurde nichts gedruckt!")
       .arg(range.text(), sheets);
 }
+
+QString InvalidPagesText(const PageRange& range) {
+  return QStringLiteral(
+             "Die Angabe \"%1\" unter \"Seiten\" nennt keine gültigen Seiten\r"
+             "(Beispiel: \"1-3,5\", die erste Seite ist 1),\r"
+             "der Ausdruck kann nicht gedruckt werden!")
+      .arg(range.text());
+}
+
+// The resolution of the PDF document, as the toolkit's printers have it.
+constexpr int kDotsPerInch = 1200;
 
 PrinterProbe*& CurrentProbe() {
   static PrinterProbe* current = nullptr;
@@ -128,9 +146,15 @@ PageRange PageRange::FromText(const QString& text) {
   return range;
 }
 
-bool PrintTarget::ChoosePrinter(int& copies, const QString& jobTitle, QWidget* parent) {
+bool PrintTarget::ChoosePrinter(PrintCopies& copies, const QString& jobTitle, QWidget* parent) {
   if (jobOpen_) EndJob();
   if (!ChooseDestination(copies, jobTitle, parent)) return false;
+  copies.count = std::max(copies.count, 1);
+  // Pages typed that name none: the user meant some, not all of them.
+  if (const PageRange pages = ChosenPages(); !pages.valid()) {
+    dialogs_.message(MsgKind::Error, InvalidPagesText(pages), MsgButtons::Ok, parent);
+    return false;
+  }
   const QString queue = QueueName();
   if (!queue.isEmpty()) {
     const QString problem = PrinterProblemText(queue, PrinterProbe::instance().Status(queue));
@@ -171,9 +195,15 @@ bool PrintTarget::EndJob() {
   }
   if (failureShown_) return false;
   if (!handedOver) {
-    ReportJobFailure(queue.isEmpty() ? QStringLiteral("Der Ausdruck konnte nicht geschrieben werden!")
-                                     : QStringLiteral("Der Ausdruck konnte nicht an den Drucker \"") + queue +
-                                           QStringLiteral("\" übergeben werden!"));
+    if (queue.isEmpty()) {
+      ReportJobFailure(QStringLiteral("Der Ausdruck konnte nicht geschrieben werden!"));
+    } else {
+      // A printer that went away or stopped taking jobs is named as such.
+      const QString problem = PrinterProblemText(queue, PrinterProbe::instance().Status(queue));
+      ReportJobFailure(!problem.isEmpty() ? problem
+                                          : QStringLiteral("Der Ausdruck konnte nicht an den Drucker \"") + queue +
+                                                QStringLiteral("\" übergeben werden!"));
+    }
     return false;
   }
   if (queue.isEmpty()) return true;
@@ -201,7 +231,7 @@ std::unique_ptr<QtPrintTarget> QtPrintTarget::FromEnvironment(DialogService& dia
 
 QtPrintTarget::~QtPrintTarget() { Finish(); }
 
-bool QtPrintTarget::ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) {
+bool QtPrintTarget::ChooseDestination(PrintCopies& copies, const QString& jobTitle, QWidget* parent) {
   Finish();
   pages_ = PageRange{};
   if (!pdfPath_.isEmpty()) {
@@ -209,21 +239,34 @@ bool QtPrintTarget::ChooseDestination(int& copies, const QString& jobTitle, QWid
     printer_->setOutputFormat(QPrinter::PdfFormat);
     printer_->setOutputFileName(pdfPath_);
     printer_->setDocName(jobTitle);
-    copies = pdfCopies_;
+    copies.count = pdfCopies_;
     return true;
   }
-  // The printer stays chosen for the next dialog; the pages do not.
+  // The printer stays chosen for the next dialog; the pages do not, and the
+  // copies and their order are those proposed.
   if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
   ForgetPageRange();
-  printer_->setCopyCount(std::max(copies, 1));
+  printer_->setCopyCount(std::max(copies.count, 1));
+  printer_->setCollateCopies(copies.collate);
+  printer_->setPageOrder(copies.lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
   printer_->setDocName(jobTitle);
   QPrintDialog dialog(printer_.get(), parent);
   if (dialog.exec() != QDialog::Accepted) return false;
-  copies = std::max(printer_->copyCount(), 1);
-  // The program prints its copies itself, sheet by sheet, and leaves out
-  // the sheets outside the chosen pages.
+  copies.count = std::max(printer_->copyCount(), 1);
+  copies.collate = printer_->collateCopies();
+  copies.lastFirst = printer_->pageOrder() == QPrinter::LastPageFirst;
+  // The program prints its copies itself, in the order chosen, and leaves
+  // out the sheets outside the chosen pages.
   printer_->setCopyCount(1);
-  TakeChosenPages();
+  printer_->setPageOrder(QPrinter::FirstPageFirst);
+  // The field "Seiten" as the user left it: the dialog passes on only the
+  // pages it could read there, and nothing at all for a text that names no
+  // page ("0", "3-2").
+  std::optional<QString> typed;
+  const auto* typedChosen = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+  const auto* typedField = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+  if (typedChosen && typedField && typedChosen->isChecked()) typed = typedField->text();
+  TakeChosenPages(typed);
   return true;
 }
 
@@ -241,7 +284,7 @@ void QtPrintTarget::ForgetPageRange() {
   if (options.size() != before) SetQueueOptions(options);
 }
 
-void QtPrintTarget::TakeChosenPages() {
+void QtPrintTarget::TakeChosenPages(const std::optional<QString>& typed) {
   // "Seiten von ... bis ..." comes as the printer's page range; the field
   // "Seiten" also as the queue option "page-ranges". Were the option left
   // in, the queue would pick those pages once more out of the sheets the
@@ -255,6 +298,9 @@ void QtPrintTarget::TakeChosenPages() {
     pages_ = ranges.isEmpty() ? PageRange::FromText(queueRange) : PageRange(ranges);
   } else if (!queueRange.isEmpty()) {
     pages_ = PageRange::FromText(queueRange);
+  } else if (typed) {
+    // "Seiten" was chosen, but no page of it came through.
+    pages_ = PageRange::FromText(*typed);
   }
   printer_->setPrintRange(QPrinter::AllPages);
   printer_->setPageRanges(QPageRanges());
@@ -274,29 +320,72 @@ QString QtPrintTarget::QueueName() const {
   return printer_ && printer_->outputFormat() == QPrinter::NativeFormat ? printer_->printerName() : QString();
 }
 
+QStringList QtPrintTarget::JobOptions(QPageLayout::Orientation firstSheet) const {
+  QStringList options = {QStringLiteral("media"), QStringLiteral("A4")};
+  QString sides;
+  switch (printer_->duplex()) {
+    case QPrinter::DuplexNone:
+      sides = QStringLiteral("one-sided");
+      break;
+    case QPrinter::DuplexAuto:
+      sides = firstSheet == QPageLayout::Portrait ? QStringLiteral("two-sided-long-edge")
+                                                  : QStringLiteral("two-sided-short-edge");
+      break;
+    case QPrinter::DuplexLongSide:
+      sides = QStringLiteral("two-sided-long-edge");
+      break;
+    case QPrinter::DuplexShortSide:
+      sides = QStringLiteral("two-sided-short-edge");
+      break;
+  }
+  options << QStringLiteral("sides") << sides;
+  // What the dialog chose for the queue (its page range taken out before).
+  options << QueueOptions();
+  return options;
+}
+
+bool QtPrintTarget::StartDocument(const ReportSheet& first) {
+  const QString queue = QueueName();
+  if (queue.isEmpty()) {
+    output_ = PdfFileOutput(pdfPath_.isEmpty() ? printer_->outputFileName() : pdfPath_);
+  } else {
+    output_ = CupsJobOutput(queue, printer_->docName(), JobOptions(first.orientation));
+  }
+  if (!output_ || !output_->Start()) {
+    // A queue that does not take the job is named when the job ends.
+    output_.reset();
+    failed_ = true;
+    if (queue.isEmpty()) ReportJobFailure(QStringLiteral("Der Drucker konnte nicht angesprochen werden!"));
+    return false;
+  }
+  writer_ = std::make_unique<QPdfWriter>(output_.get());
+  writer_->setResolution(kDotsPerInch);
+  writer_->setTitle(printer_->docName());
+  writer_->setCreator(printer_->creator());
+  writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), first.orientation, QMarginsF()));
+  painter_ = std::make_unique<QPainter>();
+  if (!painter_->begin(writer_.get())) {
+    painter_.reset();
+    writer_.reset();
+    output_.reset();
+    failed_ = true;
+    ReportJobFailure(QStringLiteral("Der Drucker konnte nicht angesprochen werden!"));
+    return false;
+  }
+  return true;
+}
+
 bool QtPrintTarget::BeginSheet(const ReportSheet& sheet) {
   if (failed_ || !printer_) return false;
-  if (!painter_) {
-    printer_->setFullPage(true);
-    printer_->setPageSize(QPageSize(QPageSize::A4));
-    printer_->setPageOrientation(sheet.orientation);
-    painter_ = std::make_unique<QPainter>();
-    if (!painter_->begin(printer_.get())) {
-      painter_.reset();
-      failed_ = true;
-      ReportJobFailure(QStringLiteral("Der Drucker konnte nicht angesprochen werden!"));
-      return false;
-    }
-    return true;
-  }
+  if (!painter_) return StartDocument(sheet);
   // A sheet of the other orientation turns the next page.
-  if (printer_->pageLayout().orientation() != sheet.orientation) printer_->setPageOrientation(sheet.orientation);
-  return printer_->newPage();
+  if (writer_->pageLayout().orientation() != sheet.orientation) writer_->setPageOrientation(sheet.orientation);
+  return writer_->newPage();
 }
 
 void QtPrintTarget::PrintOneSheet(const ReportSheet& sheet) {
   if (!BeginSheet(sheet)) return;
-  const QRectF paper = printer_->paperRect(QPrinter::DevicePixel);
+  const QRect paper = writer_->pageLayout().fullRectPixels(writer_->resolution());
   PaintReportSheet(*painter_, sheet, QRectF(0, 0, paper.width(), paper.height()));
 }
 
@@ -307,6 +396,12 @@ bool QtPrintTarget::Finish() {
   if (painter_) {
     ok = painter_->end() && ok;
     painter_.reset();
+  }
+  writer_.reset();
+  // Only a whole document is put in place; any other is dropped.
+  if (output_) {
+    ok = ok && output_->Commit();
+    output_.reset();
   }
   failed_ = false;
   if (!pdfPath_.isEmpty()) printer_.reset();

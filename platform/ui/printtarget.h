@@ -1,8 +1,11 @@
 #pragma once
-// Where printed sheets go: the print dialog chooses the printer and the
-// number of copies, then each PrintSheet call puts one sheet on paper. A
-// printer queue is asked before the job whether it takes jobs and after it
-// whether it can print them; when not, the user is told.
+// Where printed sheets go: the print dialog chooses the printer, the pages,
+// the number of copies and their order, then each PrintSheet call puts one
+// sheet on paper. A printer queue is asked before the job whether it takes
+// jobs; the job's document goes to it as a PDF, and the scheduler's answer
+// tells whether the job holds it. A PDF file is written beside its target
+// and takes its name only when whole. When a printout does not arrive, the
+// user is told.
 // The program makes one target and hands it to whatever prints; tests hand
 // in their own, so that no test ever waits on a print dialog.
 //
@@ -22,6 +25,8 @@
 #include "platform/ui/reportsheet.h"
 
 class DialogService;
+class PdfOutput;
+class QPdfWriter;
 class QPrinter;
 class QPainter;
 class QWidget;
@@ -58,11 +63,13 @@ class PageRange {
   // Pages `from` to `to`; `from` 0 or less: every page.
   PageRange(int from, int to);
   // The pages of a range text such as "2-3,5"; a text that names no page
-  // holds none.
+  // ("0", "3-2", "") holds none and is not valid.
   static PageRange FromText(const QString& text);
   explicit PageRange(const QPageRanges& pages);
 
   bool contains(int page) const { return !chosen_ || pages_.contains(page); }
+  // Every page, or at least one page chosen; false for a text that names none.
+  bool valid() const { return !chosen_ || !pages_.isEmpty(); }
   // As the user gave it ("2-3", "5").
   QString text() const { return text_; }
 
@@ -70,6 +77,16 @@ class PageRange {
   bool chosen_ = false;
   QPageRanges pages_;
   QString text_;
+};
+
+// The copies chosen in the print dialog and the order they come out in.
+struct PrintCopies {
+  int count = 1;
+  // Whole sets one after the other ("Sortieren"); false: each sheet
+  // `count` times in a row.
+  bool collate = true;
+  // The last sheet first ("Umgekehrt").
+  bool lastFirst = false;
 };
 
 class PrintTarget {
@@ -80,20 +97,23 @@ class PrintTarget {
   PrintTarget(const PrintTarget&) = delete;
   PrintTarget& operator=(const PrintTarget&) = delete;
   // The print dialog for a job named `jobTitle` (the name in the printer's
-  // queue), with `copies` proposed. On OK `copies` holds the number of
-  // copies chosen and the chosen printer is asked whether it takes the job.
-  // False when cancelled, or when the printer refuses (after saying why).
-  bool ChoosePrinter(int& copies, const QString& jobTitle, QWidget* parent);
+  // queue), with `copies` proposed (count and order). On OK `copies` holds
+  // what was chosen, and the chosen printer is asked whether it takes the
+  // job. False when cancelled, and (after saying why) when the pages typed
+  // under "Seiten" name no page or the printer refuses. The caller puts
+  // the sheets on paper in the order chosen.
+  bool ChoosePrinter(PrintCopies& copies, const QString& jobTitle, QWidget* parent);
   // The pages chosen in the dialog for the current job.
   virtual PageRange ChosenPages() const { return {}; }
   // One sheet of the current job, carrying page number `page`; a sheet
   // outside the chosen pages is left out. The chosen pages are applied here
   // and only here: the printer queue gets every sheet handed to it.
   void PrintSheet(const ReportSheet& sheet, int page);
-  // Ends the current job (the sheets printed since the printer was chosen)
-  // and asks the printer whether it can print them. False, after saying
-  // why, when the printout cannot go out, and when the chosen pages left
-  // out every sheet of the job.
+  // Ends the current job (the sheets printed since the printer was chosen):
+  // the file takes its name, or the queue gets the end of the document, and
+  // the printer is asked whether it can print it. False, after saying why,
+  // when the printout did not arrive whole or cannot go out, and when the
+  // chosen pages left out every sheet of the job.
   bool EndJob();
 
  protected:
@@ -101,11 +121,11 @@ class PrintTarget {
   friend class TestPaper;
 
   // The dialog itself; false when cancelled.
-  virtual bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) = 0;
+  virtual bool ChooseDestination(PrintCopies& copies, const QString& jobTitle, QWidget* parent) = 0;
   // The printer queue of the current job; empty when it goes into a file.
   virtual QString QueueName() const = 0;
   virtual void PrintOneSheet(const ReportSheet& sheet) = 0;
-  // Ends the job; false when it could not be handed over.
+  // Ends the job; false when its document did not arrive whole.
   virtual bool FinishJob() = 0;
   // Shows a failure of the current job; a job shows at most one.
   void ReportJobFailure(const QString& text);
@@ -131,8 +151,9 @@ class PrintJobGuard {
   PrintTarget& target_;
 };
 
-// Prints through a QPrinter: the system's printers after the standard print
-// dialog, or a PDF file.
+// Prints a PDF document: to a printer queue of CUPS chosen in the standard
+// print dialog, or into a PDF file (the dialog's file entry, or the file
+// given without a dialog).
 class QtPrintTarget : public PrintTarget {
  public:
   // `pdfPath` empty: a real printer chosen in the dialog. Otherwise every
@@ -148,24 +169,33 @@ class QtPrintTarget : public PrintTarget {
   QStringList QueueOptions() const;
 
  protected:
-  bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) override;
+  bool ChooseDestination(PrintCopies& copies, const QString& jobTitle, QWidget* parent) override;
   QString QueueName() const override;
   void PrintOneSheet(const ReportSheet& sheet) override;
   bool FinishJob() override;
-  // The printer after the dialog; opens the PDF file or the printer job.
+  // Starts the job's document with its first sheet, or turns the page.
   bool BeginSheet(const ReportSheet& sheet);
 
  private:
   bool Finish();
+  bool StartDocument(const ReportSheet& first);
   // Every dialog starts with the whole document.
   void ForgetPageRange();
   // Takes the pages chosen in the dialog for the program and out of the
-  // printer's own settings.
-  void TakeChosenPages();
+  // printer's own settings; `typed` is what the field "Seiten" held when
+  // it was chosen.
+  void TakeChosenPages(const std::optional<QString>& typed);
   void SetQueueOptions(const QStringList& options);
+  // The options the queue gets with the job, as pairs of name and value.
+  QStringList JobOptions(QPageLayout::Orientation firstSheet) const;
   QString pdfPath_;
   int pdfCopies_;
+  // The printer and its settings as the dialog leaves them; nothing is
+  // painted on it.
   std::unique_ptr<QPrinter> printer_;
+  // The current job's document: where it goes, the PDF writer, the painter.
+  std::unique_ptr<PdfOutput> output_;
+  std::unique_ptr<QPdfWriter> writer_;
   std::unique_ptr<QPainter> painter_;
   PageRange pages_;
   bool failed_ = false;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cstring>
@@ -28,7 +29,11 @@ bool WriteText(const QString& path, const QString& text) {
 
 }  // namespace
 
-CupsPdfQueue::CupsPdfQueue() : name_(QStringLiteral("ac-test-%1").arg(QCoreApplication::applicationPid())) {
+CupsPdfQueue::CupsPdfQueue(const QString& spoolFolder)
+    : spool_(spoolFolder),
+      name_(QStringLiteral("ac-test-%1-%2")
+                .arg(QCoreApplication::applicationPid())
+                .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))) {
   if (!Start()) return;
   // Every CUPS call of this process (print dialog, printer probe) from now on.
   cupsSetServer(socket_.toLocal8Bit().constData());
@@ -70,6 +75,7 @@ bool CupsPdfQueue::Start() {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
                               QFile::ReadOther | QFile::ExeOther | QFile::WriteGroup | QFile::WriteOther);
   }
+  if (spool_.isEmpty()) spool_ = root + QStringLiteral("/spool");
   socket_ = root + QStringLiteral("/cups.sock");
   const bool written =
       WriteText(root + QStringLiteral("/cupsd.conf"),
@@ -78,10 +84,10 @@ bool CupsPdfQueue::Start() {
                                "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
                     .arg(socket_)) &&
       WriteText(root + QStringLiteral("/cups-files.conf"),
-                QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/tmp\nStateDir %1/state\n"
+                QStringLiteral("ServerRoot %1\nRequestRoot %2\nTempDir %1/tmp\nStateDir %1/state\n"
                                "CacheDir %1/cache\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\n"
                                "PageLog %1/log/page_log\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\n")
-                    .arg(root));
+                    .arg(root, spool_));
   backendConfig_ = QStringLiteral("/etc/cups/cups-pdf-%1.conf").arg(name_);
   if (!written ||
       !WriteText(backendConfig_, QStringLiteral("Out %1/out\nAnonDirName %1/out\nLog %1/log\nGrp root\n").arg(root))) {

@@ -7,7 +7,9 @@
 // Needs cupsd, lpadmin and the CUPS-PDF backend (packages cups and
 // printer-driver-cups-pdf) and root: the backend reads the queue's output
 // folder from /etc/cups/cups-pdf-<queue>.conf, which the queue writes and
-// removes again.
+// removes again. The queue's name holds the process id and a random part,
+// so that test runs side by side on one machine never share a queue, a
+// configuration file or a socket.
 
 #include <QProcess>
 #include <QString>
@@ -17,7 +19,9 @@
 
 class CupsPdfQueue {
  public:
-  CupsPdfQueue();
+  // `spoolFolder`: the scheduler's spool folder (RequestRoot), where it
+  // keeps each job's documents; empty: one in its own temporary folder.
+  explicit CupsPdfQueue(const QString& spoolFolder = QString());
   ~CupsPdfQueue();
   CupsPdfQueue(const CupsPdfQueue&) = delete;
   CupsPdfQueue& operator=(const CupsPdfQueue&) = delete;
@@ -46,6 +50,7 @@ class CupsPdfQueue {
  private:
   bool Start();
   QTemporaryDir dir_;
+  QString spool_;
   QString name_;
   QString socket_;
   QString backendConfig_;

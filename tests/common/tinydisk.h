@@ -2,6 +2,7 @@
 // A small file system that is full: a tmpfs of a few pages mounted on a
 // temporary folder, with a filler file that takes every free byte. Mounting
 // needs root (or the right to mount); ok() is false where it is not allowed.
+// The mount goes when the disk does.
 
 #include <sys/mount.h>
 
@@ -19,13 +20,15 @@ namespace testutil {
 
 class TinyDisk {
  public:
-  TinyDisk() {
+  // `size`: the size of the file system, as mount(8) takes it ("64k", "2m").
+  explicit TinyDisk(const char* size = "64k") {
     if (!dir_.isValid()) {
       why_ = "no temporary folder";
       return;
     }
     const QByteArray target = QFile::encodeName(dir_.path());
-    if (::mount("tmpfs", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0777") != 0) {
+    const std::string options = std::string("size=") + size + ",mode=0777";
+    if (::mount("tmpfs", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
       why_ = std::string("a tmpfs cannot be mounted here: ") + std::strerror(errno);
       return;
     }

@@ -47,19 +47,32 @@ QString JobTitle(const LogDocument& log) {
   return log.FileTitle().isEmpty() ? QStringLiteral("Ablaufchronistik") : log.FileTitle() + QStringLiteral(".kvm");
 }
 
-std::vector<Sheet> PlanRun(int sourceRows, int pages, bool withFrontPage, int listPageCopies) {
+std::vector<Sheet> PlanRun(int sourceRows, int pages, bool withFrontPage) {
   std::vector<Sheet> sheets;
   const int total = withFrontPage ? pages + 1 : pages;
   if (withFrontPage) sheets.push_back(Sheet{true, 0, -1, PageText(1, total)});
   int first = 1;
   int last = std::min(kRowsPerPage, sourceRows);
   for (int page = 0; page < pages; ++page) {
-    const Sheet sheet{false, first, last, PageText(withFrontPage ? page + 2 : page + 1, total)};
-    for (int copy = 0; copy < std::max(listPageCopies, 1); ++copy) sheets.push_back(sheet);
+    sheets.push_back(Sheet{false, first, last, PageText(withFrontPage ? page + 2 : page + 1, total)});
     first += kRowsPerPage;
     last = std::min(last + kRowsPerPage, sourceRows);
   }
   return sheets;
+}
+
+PaperOrder::PaperOrder(const std::vector<Sheet>& run, const CopyOrder& order)
+    : front_(order.frontPageOnce && !run.empty() && run.front().frontPage ? 1 : 0),
+      body_(run.size() - front_),
+      copies_(static_cast<size_t>(std::max(order.copies, 1))),
+      collate_(order.collate),
+      lastFirst_(order.lastFirst) {}
+
+size_t PaperOrder::SheetAt(size_t n) const {
+  if (lastFirst_) n = count() - 1 - n;
+  if (n < front_) return 0;
+  const size_t m = n - front_;
+  return front_ + (collate_ ? m % body_ : m / copies_);
 }
 
 int64_t SizeValue(const std::string& text) {

@@ -46,10 +46,41 @@ QString JobTitle(const LogDocument& log);
 
 // The sheets of one print run over `sourceRows` rows with `pages` list pages
 // (already capped by the page limit). `withFrontPage`: the legend page
-// comes first. `listPageCopies`: each list page is printed that many times
-// in a row (the marked-rows run prints its copies that way; the whole list
-// repeats whole runs instead).
-std::vector<Sheet> PlanRun(int sourceRows, int pages, bool withFrontPage, int listPageCopies = 1);
+// comes first.
+std::vector<Sheet> PlanRun(int sourceRows, int pages, bool withFrontPage);
+
+// How the copies of a run come out, as chosen in the print dialog.
+struct CopyOrder {
+  int copies = 1;
+  // Whole sets one after the other; false: each sheet `copies` times in a row.
+  bool collate = true;
+  // The whole order turned round: the last sheet first.
+  bool lastFirst = false;
+  // A front page at the head of the run comes once, ahead of the copies of
+  // the other sheets, instead of with each copy.
+  bool frontPageOnce = false;
+};
+
+// The order in which the sheets of a run go to paper: the n-th sheet on
+// paper is the sheet SheetAt(n) of the run. The whole list prints whole
+// sets, first sheet first; the marked rows print the front page once and
+// each list page `copies` times in a row. Needs no memory of its own, however
+// many copies of however many sheets.
+class PaperOrder {
+ public:
+  // `run`: the sheets of one run, as PlanRun gives them.
+  PaperOrder(const std::vector<Sheet>& run, const CopyOrder& order);
+  // Sheets on paper.
+  size_t count() const { return front_ + body_ * copies_; }
+  size_t SheetAt(size_t n) const;
+
+ private:
+  size_t front_ = 0;  // 1: the run's front page comes once, first
+  size_t body_ = 0;   // the sheets that each copy repeats
+  size_t copies_ = 1;
+  bool collate_ = true;
+  bool lastFirst_ = false;
+};
 
 // The value fields of the front page's "Informationen:" block, in the order
 // of their captions (log type, file name, file size, read-out, software,

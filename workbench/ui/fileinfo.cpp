@@ -93,19 +93,20 @@ void FileInfoWindow::onCloseButton() { close(); }
 void FileInfoWindow::onPrint() {
   FileInfoSheetLayout* sheet = &sheet_;
   printer_.SetCopies(1);
-  int copies = 1;
+  // One sheet: its copies come out the same in any order.
+  PrintCopies copies;
   if (!paper_.ChoosePrinter(copies, printplan::JobTitle(log_), this)) {
     ShowMessage(MsgKind::Information, QStringLiteral("Druckauftrag abgebrochen!"), MsgButtons::Ok, this);
     return;
   }
   PrintJobGuard job(paper_);
-  printer_.SetCopies(copies);
+  printer_.SetCopies(copies.count);
   // The same texts as the window, the file name in full.
   for (const printplan::FileInfoValue& row : printplan::FileInfoValues(log_))
     sheet->SetText(FileInfoSheetLayout::ValueFieldName(row.caption), row.value);
   sheet->SetText(QStringLiteral("DateField"), printplan::PrintDateLine(QStringLiteral("/ ")));
   // One page, page 1.
-  for (int copy = 0; copy < copies; ++copy) sheet->Print(paper_, 1);
+  for (int copy = 0; copy < copies.count; ++copy) sheet->Print(paper_, 1);
 }
 
 void FileInfoWindow::showEvent(QShowEvent* event) {

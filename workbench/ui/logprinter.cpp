@@ -63,19 +63,29 @@ bool LogPrinter::AcceptPageLimit(bool markedRows, QWidget* parent) {
   return false;
 }
 
-// Prints the sheets of one run: the front page and the list pages. The
-// print target leaves out those outside the pages chosen in the dialog.
-void LogPrinter::PrintSheets(const std::vector<printplan::Sheet>& sheets, const CellText& cell) {
+// Prints the sheets of one run (the front page and the list pages) in the
+// order `order` puts them on paper. The print target leaves out those
+// outside the pages chosen in the dialog.
+void LogPrinter::PrintSheets(const std::vector<printplan::Sheet>& sheets, const printplan::CopyOrder& order,
+                             const CellText& cell) {
   const PageRange pages = paper_.ChosenPages();
   const bool withFrontPage = !sheets.empty() && sheets.front().frontPage;
-  for (const printplan::Sheet& sheet : sheets) {
+  const printplan::PaperOrder onPaper(sheets, order);
+  size_t filled = sheets.size();  // the list page the layout holds
+  for (size_t n = 0; n < onPaper.count(); ++n) {
+    const size_t index = onPaper.SheetAt(n);
+    const printplan::Sheet& sheet = sheets[index];
     const int page = printplan::SheetPage(sheet, withFrontPage);
     if (sheet.frontPage) {
       front_.SetText(QStringLiteral("RepLabel6"), sheet.pageText);
       front_.Print(paper_, page);
     } else {
-      // Filling a page costs; one left out is not filled.
-      if (pages.contains(page)) list_.FillListPage(sheet.first, sheet.last, sheet.pageText, cell);
+      // Filling a page costs; one left out, or filled for the sheet before,
+      // is not filled again.
+      if (pages.contains(page) && filled != index) {
+        list_.FillListPage(sheet.first, sheet.last, sheet.pageText, cell);
+        filled = index;
+      }
       list_.Print(paper_, page);
     }
   }
@@ -89,19 +99,20 @@ void LogPrinter::PrintAll(int rows, const CellText& cell, QWidget* parent) {
     return;
   }
   FillFrontPage(parent);
-  int copies = copies_;
+  // Each copy a whole set (front page and every list page), unless the
+  // user chooses otherwise.
+  PrintCopies copies{copies_, true, false};
   if (!paper_.ChoosePrinter(copies, printplan::JobTitle(log_), parent)) {
     ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, parent);
     return;
   }
   PrintJobGuard job(paper_);
-  copies_ = copies;
+  copies_ = copies.count;
   FillListHead(QStringLiteral(" / "));
   pageCount_ = printplan::ListPageCount(rows);
   if (!AcceptPageLimit(false, parent)) return;
-  // Each copy is a whole set: front page and every list page.
-  const auto sheets = printplan::PlanRun(rows, pageCount_, withFrontPage_);
-  for (int copy = 0; copy < copies; ++copy) PrintSheets(sheets, cell);
+  PrintSheets(printplan::PlanRun(rows, pageCount_, withFrontPage_),
+              {copies.count, copies.collate, copies.lastFirst, false}, cell);
 }
 
 void LogPrinter::PrintMarkedRows(int listedRows, const std::vector<int>& markedRows, const CellText& cell,
@@ -112,13 +123,15 @@ void LogPrinter::PrintMarkedRows(int listedRows, const std::vector<int>& markedR
     return;
   }
   copies_ = 1;
-  int copies = 1;
+  // The front page once, then each list page as many times in a row as
+  // copies are chosen, unless the user chooses whole sets.
+  PrintCopies copies{1, false, false};
   if (!paper_.ChoosePrinter(copies, printplan::JobTitle(log_), parent)) {
     ShowMessage(MsgKind::Information, kCancelled, MsgButtons::Ok, parent);
     return;
   }
   PrintJobGuard job(paper_);
-  copies_ = copies;
+  copies_ = copies.count;
   // The marked rows into the staging grid, in grid order.
   staging_.SetRowCount(static_cast<int>(markedRows.size()) + 1);
   for (size_t i = 0; i < markedRows.size(); ++i)
@@ -128,14 +141,14 @@ void LogPrinter::PrintMarkedRows(int listedRows, const std::vector<int>& markedR
   markedRowCount_ = staging_.RowCount() - 1;
   pageCount_ = printplan::ListPageCount(markedRowCount_);
   if (!AcceptPageLimit(true, parent)) return;
-  // The front page once, each list page `copies` times in a row.
-  PrintSheets(printplan::PlanRun(markedRowCount_, pageCount_, withFrontPage_, copies),
+  PrintSheets(printplan::PlanRun(markedRowCount_, pageCount_, withFrontPage_),
+              {copies.count, copies.collate, copies.lastFirst, true},
               [this](int row, int column) { return staging_.Cell(row, column); });
 }
 
 void LogPrinter::SetUpPrinter(QWidget* parent) {
   // Chooses the printer for the following print runs; prints nothing.
-  int copies = copies_;
-  if (paper_.ChoosePrinter(copies, printplan::JobTitle(log_), parent)) copies_ = copies;
+  PrintCopies copies{copies_, true, false};
+  if (paper_.ChoosePrinter(copies, printplan::JobTitle(log_), parent)) copies_ = copies.count;
   paper_.EndJob();
 }

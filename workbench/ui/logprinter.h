@@ -41,11 +41,11 @@ class LogPrinter : private UsesDialogs {
   // page's fields. Prints nothing.
   void FillFrontPage(QWidget* parent);
   // "Alles drucken": `rows` listed rows (0 when the grid lists no entries),
-  // each copy a whole set of sheets.
+  // each copy a whole set of sheets unless the dialog says otherwise.
   void PrintAll(int rows, const CellText& cell, QWidget* parent);
   // "Markierte Zeilen drucken": `listedRows` as above; `markedRows` the rows
   // to print, in grid order. The front page once, each list page as many
-  // times in a row as copies were chosen.
+  // times in a row as copies were chosen, unless the dialog says otherwise.
   void PrintMarkedRows(int listedRows, const std::vector<int>& markedRows, const CellText& cell, QWidget* parent);
   // "Drucker einrichten": chooses the printer and copies; prints nothing.
   void SetUpPrinter(QWidget* parent);
@@ -63,7 +63,8 @@ class LogPrinter : private UsesDialogs {
  private:
   void FillListHead(const QString& dateSeparator);
   bool AcceptPageLimit(bool markedRows, QWidget* parent);
-  void PrintSheets(const std::vector<printplan::Sheet>& sheets, const CellText& cell);
+  void PrintSheets(const std::vector<printplan::Sheet>& sheets, const printplan::CopyOrder& order,
+                   const CellText& cell);
 
   PrintTarget& paper_;
   const ProgramState& st_;

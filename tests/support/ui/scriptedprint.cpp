@@ -13,7 +13,7 @@ PrintTarget*& InUse() {
 
 PageRange TestPaper::ChosenPages() const { return InUse() ? InUse()->ChosenPages() : PageRange(); }
 
-bool TestPaper::ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) {
+bool TestPaper::ChooseDestination(PrintCopies& copies, const QString& jobTitle, QWidget* parent) {
   return InUse() && InUse()->ChooseDestination(copies, jobTitle, parent);
 }
 
@@ -32,8 +32,8 @@ PaperInUse::~PaperInUse() { InUse() = previous_; }
 ScriptedPrintTarget::ScriptedPrintTarget(DialogService& dialogs, const QString& pdfPath)
     : QtPrintTarget(dialogs, pdfPath), toPdf_(!pdfPath.isEmpty()) {}
 
-bool ScriptedPrintTarget::ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) {
-  proposedCopies.push_back(copies);
+bool ScriptedPrintTarget::ChooseDestination(PrintCopies& copies, const QString& jobTitle, QWidget* parent) {
+  proposedCopies.push_back(copies.count);
   std::optional<int> answer = 1;
   if (!answers_.empty()) {
     answer = answers_.front();
@@ -42,10 +42,10 @@ bool ScriptedPrintTarget::ChooseDestination(int& copies, const QString& jobTitle
   if (!answer) return false;
   jobTitles.push_back(jobTitle);
   if (toPdf_) {
-    int ignored = 1;
+    PrintCopies ignored;
     QtPrintTarget::ChooseDestination(ignored, jobTitle, parent);
   }
-  copies = *answer;
+  copies.count = *answer;
   return true;
 }
 

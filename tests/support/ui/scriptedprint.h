@@ -19,7 +19,7 @@ class TestPaper : public PrintTarget {
   PageRange ChosenPages() const override;
 
  protected:
-  bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) override;
+  bool ChooseDestination(PrintCopies& copies, const QString& jobTitle, QWidget* parent) override;
   QString QueueName() const override;
   void PrintOneSheet(const ReportSheet& sheet) override;
   bool FinishJob() override;
@@ -39,7 +39,8 @@ class PaperInUse {
 };
 
 // Test stand-in: answers the print dialog from a queue (a number of copies,
-// or nothing = cancelled; an empty queue answers one copy), records every
+// or nothing = cancelled; an empty queue answers one copy; their order
+// stays as proposed), records every
 // sheet, and when given a path also writes the sheets into that PDF file
 // through the real printer path. `queue` names the printer that the dialog
 // chooses (empty: a file, which nobody asks about); `pages` the range
@@ -60,7 +61,7 @@ class ScriptedPrintTarget : public QtPrintTarget {
   PageRange pages;
 
  protected:
-  bool ChooseDestination(int& copies, const QString& jobTitle, QWidget* parent) override;
+  bool ChooseDestination(PrintCopies& copies, const QString& jobTitle, QWidget* parent) override;
   QString QueueName() const override { return queue; }
   void PrintOneSheet(const ReportSheet& sheet) override;
   bool FinishJob() override;

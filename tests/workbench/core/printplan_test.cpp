@@ -30,48 +30,32 @@ TEST(PrintPlanTest, RunsPrintTheirSheetsInOrder) {
     int rows;
     int pages;
     bool front;
-    int copies;
     std::vector<Sheet> sheets;
   } cases[] = {
       {"45 rows with the front page",
        45,
        2,
        true,
-       1,
        {Front("Seite 1 von 3"), List(1, 30, "Seite 2 von 3"), List(31, 45, "Seite 3 von 3")}},
-      {"exactly 30 rows", 30, 1, true, 1, {Front("Seite 1 von 2"), List(1, 30, "Seite 2 von 2")}},
-      {"31 rows without the front page",
-       31,
-       2,
-       false,
-       1,
-       {List(1, 30, "Seite 1 von 2"), List(31, 31, "Seite 2 von 2")}},
-      {"fewer rows than a page", 3, 1, false, 1, {List(1, 3, "Seite 1 von 1")}},
+      {"exactly 30 rows", 30, 1, true, {Front("Seite 1 von 2"), List(1, 30, "Seite 2 von 2")}},
+      {"31 rows without the front page", 31, 2, false, {List(1, 30, "Seite 1 von 2"), List(31, 31, "Seite 2 von 2")}},
+      {"fewer rows than a page", 3, 1, false, {List(1, 3, "Seite 1 von 1")}},
       {"five pages without the front page",
        150,
        5,
        false,
-       1,
        {List(1, 30, "Seite 1 von 5"), List(31, 60, "Seite 2 von 5"), List(61, 90, "Seite 3 von 5"),
         List(91, 120, "Seite 4 von 5"), List(121, 150, "Seite 5 von 5")}},
       {"200 rows cut to 5 pages",
        200,
        5,
        true,
-       1,
        {Front("Seite 1 von 6"), List(1, 30, "Seite 2 von 6"), List(31, 60, "Seite 3 von 6"),
         List(61, 90, "Seite 4 von 6"), List(91, 120, "Seite 5 von 6"), List(121, 150, "Seite 6 von 6")}},
-      {"marked rows, two copies of each list page",
-       40,
-       2,
-       true,
-       2,
-       {Front("Seite 1 von 3"), List(1, 30, "Seite 2 von 3"), List(1, 30, "Seite 2 von 3"),
-        List(31, 40, "Seite 3 von 3"), List(31, 40, "Seite 3 von 3")}},
-      {"page limit 0: the front page alone", 10, 0, true, 1, {Front("Seite 1 von 1")}},
+      {"page limit 0: the front page alone", 10, 0, true, {Front("Seite 1 von 1")}},
   };
   for (const auto& c : cases) {
-    const auto sheets = printplan::PlanRun(c.rows, c.pages, c.front, c.copies);
+    const auto sheets = printplan::PlanRun(c.rows, c.pages, c.front);
     ASSERT_EQ(sheets.size(), c.sheets.size()) << c.what;
     for (size_t i = 0; i < sheets.size(); ++i) {
       EXPECT_EQ(sheets[i].frontPage, c.sheets[i].frontPage) << c.what << " sheet " << i;
@@ -82,6 +66,51 @@ TEST(PrintPlanTest, RunsPrintTheirSheetsInOrder) {
       }
     }
   }
+}
+
+// The copies of a run come out as whole sets or sheet by sheet, first or
+// last sheet first; the marked rows print their front page once.
+TEST(PrintPlanTest, CopiesComeOutInTheChosenOrder) {
+  // F: the front page, 2 and 3: the list pages.
+  const std::vector<Sheet> withFront = printplan::PlanRun(40, 2, true);
+  const std::vector<Sheet> withoutFront = printplan::PlanRun(40, 2, false);
+  const std::vector<Sheet> frontAlone = printplan::PlanRun(10, 0, true);
+  const struct {
+    const char* what;
+    const std::vector<Sheet>& run;
+    printplan::CopyOrder order;
+    std::vector<size_t> sheets;
+  } cases[] = {
+      {"one copy", withFront, {1, true, false, false}, {0, 1, 2}},
+      {"whole sets", withFront, {2, true, false, false}, {0, 1, 2, 0, 1, 2}},
+      {"sheet by sheet", withFront, {2, false, false, false}, {0, 0, 1, 1, 2, 2}},
+      {"whole sets, last sheet first", withFront, {2, true, true, false}, {2, 1, 0, 2, 1, 0}},
+      {"sheet by sheet, last sheet first", withFront, {3, false, true, false}, {2, 2, 2, 1, 1, 1, 0, 0, 0}},
+      {"one copy, last sheet first", withFront, {1, false, true, false}, {2, 1, 0}},
+      {"marked rows: the front page once, each list page twice in a row",
+       withFront,
+       {2, false, false, true},
+       {0, 1, 1, 2, 2}},
+      {"marked rows in whole sets", withFront, {2, true, false, true}, {0, 1, 2, 1, 2}},
+      {"marked rows, last sheet first", withFront, {2, false, true, true}, {2, 2, 1, 1, 0}},
+      {"no front page to print once", withoutFront, {2, false, false, true}, {0, 0, 1, 1}},
+      {"the front page alone", frontAlone, {3, true, false, true}, {0}},
+      {"no copies counts as one", withoutFront, {0, true, false, false}, {0, 1}},
+  };
+  for (const auto& c : cases) {
+    const printplan::PaperOrder order(c.run, c.order);
+    std::vector<size_t> sheets;
+    for (size_t n = 0; n < order.count(); ++n) sheets.push_back(order.SheetAt(n));
+    EXPECT_EQ(sheets, c.sheets) << c.what;
+  }
+  // A thousand copies of 3334 pages: each sheet found at once.
+  const std::vector<Sheet> huge = printplan::PlanRun(100000, 3334, true);
+  const printplan::PaperOrder bySheet(huge, {1000, false, true, false});
+  EXPECT_EQ(bySheet.count(), 3335000u);
+  EXPECT_EQ(bySheet.SheetAt(0), 3334u);
+  EXPECT_EQ(bySheet.SheetAt(999), 3334u);
+  EXPECT_EQ(bySheet.SheetAt(1000), 3333u);
+  EXPECT_EQ(bySheet.SheetAt(3334999), 0u);
 }
 
 TEST(PrintPlanTest, PageLimitQuestionsNameTheLimit) {

@@ -1,36 +1,23 @@
 // Printing the whole list and the marked rows: dialogs, page limit, copies,
-// page texts and cell texts, the front page, and the sheets on paper (PDF).
+// page texts and cell texts, the front page, and the sheets on paper (PDF),
+// through the tests' print target.
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
-#include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFile>
 #include <QItemSelectionModel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPrintDialog>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QSpinBox>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <functional>
 
-#ifdef AC_TEST_HAVE_CUPS
-#include <cups/ipp.h>
-
 #include "tests/common/controls.h"
-#include "tests/common/cupsqueue.h"
 #include "tests/common/fileinfo_peer.h"
-#endif
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/ui/scriptedprint.h"
 #include "tests/workbench/ui/log_fixture.h"
+#include "tests/workbench/ui/print_fixture.h"
 #include "workbench/core/entrylist.h"
 #include "workbench/ui/fileinfo.h"
 #include "workbench/ui/logprinter.h"
@@ -42,33 +29,15 @@ using testutil::Control;
 
 using logtest::CrLf;
 using logtest::Header;
+using printtest::LogOf;
+using printtest::PdfPageCount;
+using printtest::PrintCommand;
+using printtest::PrintCommands;
 using testutil::EntryLineBuilder;
 
 const QString kCancelled = QStringLiteral("Druckauftrag abgebrochen!");
 const QString kEmpty = QStringLiteral("Leere Liste kann nicht gedruckt werden!");
 const QString kLegendQuestion = QStringLiteral("Legende mit ausdrucken?");
-
-// A log of `count` entries with distinct times (device order, oldest first).
-std::vector<std::string> LogOf(int count) {
-  std::vector<std::string> lines = {Header()};
-  for (int i = 0; i < count; ++i) {
-    char time[9];
-    std::snprintf(time, sizeof time, "%02d:%02d:%02d", (i / 3600) % 24, (i / 60) % 60, i % 60);
-    lines.push_back(EntryLineBuilder("102", "01.03.2024", time, "01", "000", "000").str());
-  }
-  return lines;
-}
-
-// The number of pages in a PDF file (its page objects).
-int PdfPageCount(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  const QByteArray data = f.readAll();
-  int count = 0;
-  for (qsizetype at = data.indexOf("/Type /Page"); at >= 0; at = data.indexOf("/Type /Page", at + 1))
-    if (data.mid(at + 11, 1) != "s") ++count;
-  return count;
-}
 
 class PrintTest : public logtest::MainWindowFixture {
  protected:
@@ -400,18 +369,6 @@ constexpr PrinterStatus kRefusing{true, false, false};
 constexpr PrinterStatus kStopped{true, true, true};
 constexpr PrinterStatus kGone{false, false, false};
 
-// The two list commands and the file-information sheet.
-struct PrintCommand {
-  const char* name;
-  std::function<void(MainWindow*)> run;
-};
-std::vector<PrintCommand> PrintCommands() {
-  return {
-      {"Alles drucken", [](MainWindow* f) { Control<QToolButton>(*f, "SpeedButton6")->click(); }},
-      {"Markierte Zeilen drucken", [](MainWindow* f) { Control<QAction>(*f, "MarkierungDrucken1")->trigger(); }},
-      {"File Information", [](MainWindow*) { FileInfoWindowTestPeer(*Windows().fileInfoWindow).printButton.click(); }}};
-}
-
 TEST_F(PrintTest, APrinterThatCannotPrintIsNamedBeforeTheJob) {
   OpenLog(45);
   printer.queue = QStringLiteral("PDF");
@@ -545,15 +502,15 @@ TEST_F(PrintTest, ChosenPagesWithoutAnySheetOfTheJobAreReported) {
   } cases[] = {
       {PrintCommands()[0],
        {7, 9},
-       QStringLiteral("Im gewählten Seitenbereich \"7-9\" liegt keine Seite des Ausdrucks (Seiten 1 bis 5),\r"
+       QStringLiteral("Im gewählten Seitenbereich \"7-9\"\rliegt keine Seite des Ausdrucks (Seiten 1 bis 5),\r"
                       "es wurde nichts gedruckt!")},
       {PrintCommands()[1],
        {6, 6},
-       QStringLiteral("Im gewählten Seitenbereich \"6\" liegt keine Seite des Ausdrucks (Seiten 1 bis 5),\r"
+       QStringLiteral("Im gewählten Seitenbereich \"6\"\rliegt keine Seite des Ausdrucks (Seiten 1 bis 5),\r"
                       "es wurde nichts gedruckt!")},
       {PrintCommands()[2],
        {2, 5},
-       QStringLiteral("Im gewählten Seitenbereich \"2-5\" liegt keine Seite des Ausdrucks (Seite 1),\r"
+       QStringLiteral("Im gewählten Seitenbereich \"2-5\"\rliegt keine Seite des Ausdrucks (Seite 1),\r"
                       "es wurde nichts gedruckt!")},
   };
   for (const auto& c : cases) {
@@ -573,255 +530,14 @@ TEST_F(PrintTest, ChosenPagesWithoutAnySheetOfTheJobAreReported) {
 TEST(PrintTargetTest, AFileThatCannotBeWrittenIsReportedOnce) {
   ScriptedDialogs dialogs;
   QtPrintTarget target(dialogs, QStringLiteral("/nonexistent-folder/blatt.pdf"));
-  int copies = 1;
+  PrintCopies copies;
   ASSERT_TRUE(target.ChoosePrinter(copies, QStringLiteral("blatt"), nullptr));
   ReportSheet sheet;
   target.PrintSheet(sheet, 1);
   target.PrintSheet(sheet, 2);
   EXPECT_FALSE(target.EndJob());
-  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Der Drucker konnte nicht angesprochen werden!")});
-}
-
-// The real print dialog and the real print target, as the program has them.
-
-// The print target of the program, recording the page text of each sheet it
-// puts on paper. In use on the test program's paper while it lives.
-class RecordingPrintTarget : public QtPrintTarget {
- public:
-  explicit RecordingPrintTarget(DialogService& dialogs) : QtPrintTarget(dialogs) {}
-  QStringList pages;
-
- protected:
-  void PrintOneSheet(const ReportSheet& sheet) override {
-    pages << (sheet.field(QStringLiteral("LegendHeading")) ? QStringLiteral("F ") : QString()) +
-                 (sheet.field(QStringLiteral("RepLabel6")) ? sheet.field(QStringLiteral("RepLabel6"))->text
-                                                           : QStringLiteral("File Information"));
-    QtPrintTarget::PrintOneSheet(sheet);
-  }
-
- private:
-  PaperInUse inUse_{*this};
-};
-
-// What the user chooses under "Seiten" in the print dialog.
-struct DialogPages {
-  enum How { AsOpened, All, FromTo, Typed } how = AsOpened;
-  int from = 0;
-  int to = 0;
-  QString typed;
-};
-
-// Which page choice the dialog showed when it opened.
-enum class Opened { All, FromTo, Typed, Other };
-void PrintTo(Opened o, std::ostream* os) {
-  *os << (o == Opened::All ? "Alle" : o == Opened::FromTo ? "Seiten von ... bis" : o == Opened::Typed ? "Seiten" : "?");
-}
-// Page texts, readable in failure output.
-std::string Joined(const QStringList& texts) { return texts.join(QStringLiteral(" | ")).toStdString(); }
-
-// Answers the next print dialog as a user would: chooses the printer (a
-// queue by name, or the file entry with a file name), the pages, and
-// presses "Drucken". Any other box that comes up is noted and closed, so
-// that a test never waits on it.
-class PrintDialogUser {
- public:
-  PrintDialogUser() {
-    timer_.setInterval(0);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
-  }
-  void Next(const QString& queue, const QString& file, const DialogPages& pages) {
-    queue_ = queue;
-    file_ = file;
-    pages_ = pages;
-    answered_ = false;
-    timer_.start();
-  }
-  // After the command: no dialog is left to answer.
-  void Done() { timer_.stop(); }
-
-  std::vector<Opened> openings;
-  QStringList unexpected;
-
- private:
-  void Look() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-      unexpected << box->windowTitle() + QStringLiteral(": ") + box->text();
-      box->reject();
-      return;
-    }
-    auto* dialog = qobject_cast<QPrintDialog*>(modal);
-    if (!dialog) return;
-    if (answered_) {  // still open after "Drucken": something refused
-      unexpected << QStringLiteral("the print dialog stayed open");
-      dialog->reject();
-      return;
-    }
-    answered_ = true;
-    Answer(dialog);
-  }
-
-  void Answer(QPrintDialog* dialog) {
-    auto* all = dialog->findChild<QRadioButton*>(QStringLiteral("printAll"));
-    auto* fromTo = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
-    auto* typed = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
-    auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
-    if (!all || !fromTo || !typed || !printers) {
-      unexpected << QStringLiteral("the print dialog lacks its page choices");
-      dialog->reject();
-      return;
-    }
-    openings.push_back(all->isChecked()      ? Opened::All
-                       : fromTo->isChecked() ? Opened::FromTo
-                       : typed->isChecked()  ? Opened::Typed
-                                             : Opened::Other);
-    // The file entry comes last.
-    const int index = file_.isEmpty() ? printers->findText(queue_) : printers->count() - 1;
-    if (index < 0) {
-      unexpected << QStringLiteral("no printer ") + queue_;
-      dialog->reject();
-      return;
-    }
-    printers->setCurrentIndex(index);
-    if (!file_.isEmpty()) dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(file_);
-    switch (pages_.how) {
-      case DialogPages::AsOpened:
-        break;
-      case DialogPages::All:
-        all->click();
-        break;
-      case DialogPages::FromTo:
-        fromTo->click();
-        dialog->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(pages_.from);
-        dialog->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(pages_.to);
-        break;
-      case DialogPages::Typed:
-        typed->click();
-        dialog->findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"))->setText(pages_.typed);
-        break;
-    }
-    auto* buttons = dialog->findChild<QDialogButtonBox*>();
-    for (QAbstractButton* b : buttons->buttons())
-      if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) {
-        b->click();
-        return;
-      }
-    unexpected << QStringLiteral("the print dialog has no print button");
-    dialog->reject();
-  }
-
-  QTimer timer_;
-  QString queue_;
-  QString file_;
-  DialogPages pages_;
-  bool answered_ = false;
-};
-
-class PrintDialogTest : public logtest::MainWindowFixture {
- protected:
-  void OpenLog(int entries) {
-    Open(Write(QStringLiteral("Liste.kvm"), CrLf(LogOf(entries))));
-    ASSERT_EQ(Doc().EntryLines().size(), static_cast<size_t>(entries));
-    dialogs.shown.clear();
-  }
-  void SelectAllGridRows() {
-    QAbstractItemModel* m = Grid()->model();
-    Grid()->selectionModel()->select(QItemSelection(m->index(0, 0), m->index(m->rowCount() - 1, 8)),
-                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  }
-  // Runs a print command with the dialog answered by `user`.
-  void Run(const PrintCommand& command, const QString& queue, const QString& file, const DialogPages& pages) {
-    printer.pages.clear();
-    user.Next(queue, file, pages);
-    command.run(f);
-    user.Done();
-  }
-
-  RecordingPrintTarget printer{dialogs};
-  PrintDialogUser user;
-};
-
-// Pages chosen for one job do not stay chosen for the next: every dialog
-// opens with the whole document.
-TEST_F(PrintDialogTest, EveryDialogOpensWithTheWholeDocument) {
-  OpenLog(95);  // front page and four list pages
-  SelectAllGridRows();
-  const auto commands = PrintCommands();
-  const struct {
-    PrintCommand command;
-    DialogPages pages;
-    QStringList printed;
-  } cases[] = {
-      {commands[0], {DialogPages::FromTo, 2, 3, {}}, {"Seite 2 von 5", "Seite 3 von 5"}},
-      {commands[1], {}, {"F Seite 1 von 5", "Seite 2 von 5", "Seite 3 von 5", "Seite 4 von 5", "Seite 5 von 5"}},
-      {commands[0], {DialogPages::FromTo, 3, 3, {}}, {"Seite 3 von 5"}},
-      {commands[2], {}, {"File Information"}},
-      {commands[0], {}, {"F Seite 1 von 5", "Seite 2 von 5", "Seite 3 von 5", "Seite 4 von 5", "Seite 5 von 5"}},
-  };
-  int n = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.command.name) + " " + std::to_string(n));
-    const QString pdf = PathOf(QStringLiteral("Ausdruck%1.pdf").arg(n++));
-    Run(c.command, {}, pdf, c.pages);
-    EXPECT_EQ(Joined(user.unexpected), "");
-    ASSERT_EQ(user.openings.size(), static_cast<size_t>(n));
-    EXPECT_EQ(user.openings.back(), Opened::All);
-    EXPECT_EQ(Joined(printer.pages), Joined(c.printed));
-    EXPECT_EQ(PdfPageCount(pdf), c.printed.size());
-    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
-  }
-}
-
-// The chosen pages are picked once, by the program: what reaches the queue
-// is the chosen sheets without a page range of its own, and the queue
-// prints every one of them.
-TEST_F(PrintDialogTest, ChosenPagesReachACupsQueueOnce) {
-#ifndef AC_TEST_HAVE_CUPS
-  GTEST_SKIP() << "built without libcups";
-#else
-  CupsPdfQueue queue;
-  if (!queue.problem().isEmpty()) GTEST_SKIP() << queue.problem().toStdString();
-  OpenLog(95);  // front page and four list pages
-  SelectAllGridRows();
-  const auto commands = PrintCommands();
-  const struct {
-    const char* name;
-    PrintCommand command;
-    DialogPages pages;
-    QStringList printed;
-  } cases[] = {
-      {"Seiten von 2 bis 3", commands[0], {DialogPages::FromTo, 2, 3, {}}, {"Seite 2 von 5", "Seite 3 von 5"}},
-      {"Seiten: 2", commands[0], {DialogPages::Typed, 0, 0, QStringLiteral("2")}, {"Seite 2 von 5"}},
-      {"Seiten: 1,4-5",
-       commands[1],
-       {DialogPages::Typed, 0, 0, QStringLiteral("1,4-5")},
-       {"F Seite 1 von 5", "Seite 4 von 5", "Seite 5 von 5"}},
-      {"Seiten: 1 (File Information)",
-       commands[2],
-       {DialogPages::Typed, 0, 0, QStringLiteral("1")},
-       {"File Information"}},
-      {"Alle",
-       commands[0],
-       {DialogPages::All, 0, 0, {}},
-       {"F Seite 1 von 5", "Seite 2 von 5", "Seite 3 von 5", "Seite 4 von 5", "Seite 5 von 5"}},
-  };
-  size_t jobs = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Run(c.command, queue.name(), {}, c.pages);
-    EXPECT_EQ(Joined(user.unexpected), "");
-    EXPECT_EQ(Joined(printer.pages), Joined(c.printed));
-    EXPECT_TRUE(dialogs.shown.empty()) << dialogs.texts().join(QStringLiteral("|")).toStdString();
-    ASSERT_TRUE(queue.WaitForJobs(++jobs, 60000)) << queue.Log().toStdString();
-    const CupsPdfQueue::Job job = queue.Jobs().back();
-    EXPECT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.stateReasons.toStdString() << "\n" << queue.Log().toStdString();
-    EXPECT_EQ(job.pageRanges, QString());
-    EXPECT_FALSE(printer.QueueOptions().contains(QStringLiteral("page-ranges"))) << Joined(printer.QueueOptions());
-    const QStringList files = queue.OutputFiles();
-    ASSERT_EQ(files.size(), static_cast<qsizetype>(jobs)) << queue.Log().toStdString();
-    EXPECT_EQ(PdfPages(files.back()), c.printed.size());
-  }
-#endif
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Der Ausdruck konnte nicht geschrieben werden!")});
+  EXPECT_FALSE(QFile::exists(QStringLiteral("/nonexistent-folder")));
 }
 
 }  // namespace

@@ -194,9 +194,9 @@ TEST(PrintTargetTest, PdfTargetPrintsOneA4PagePerSheet) {
   const QString pdf = dir.filePath(QStringLiteral("blatt.pdf"));
   ScriptedDialogs dialogs;
   QtPrintTarget target(dialogs, pdf, 2);
-  int copies = 1;
+  PrintCopies copies;
   ASSERT_TRUE(target.ChoosePrinter(copies, QStringLiteral("blatt"), nullptr));
-  EXPECT_EQ(copies, 2);
+  EXPECT_EQ(copies.count, 2);
   ReportSheet landscape;
   landscape.fields.push_back(ReportField{QStringLiteral("A"), QRectF(10, 10, 50, 5), QStringLiteral("quer")});
   ReportSheet portrait = landscape;
