@@ -9,6 +9,7 @@
 #include <array>
 
 #include "platform/core/dialogs.h"
+#include "platform/ui/keypreview.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ PasswordDialog::PasswordDialog(const UiServices& services, QWidget* parent)
   connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancel(); });
   // Enter in the edit is the default button, Escape the cancel button.
   connect(passwordEdit_, &QLineEdit::returnPressed, this, [this] { onOk(); });
+  // The gate sees every key first, whichever of its controls has the focus.
+  new KeyPreview(*this, [this](QWidget&, const QKeyEvent& key) { return onKeyDown(key.key()); });
 }
 
 void PasswordDialog::onActivate() {
@@ -83,12 +86,10 @@ void PasswordDialog::showEvent(QShowEvent* event) {
   onActivate();
 }
 
-void PasswordDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    onCancel();
-    return;
-  }
-  CompanionWindow::keyPressEvent(event);
+bool PasswordDialog::onKeyDown(int key) {
+  if (key != Qt::Key_Escape) return false;
+  onCancel();
+  return true;
 }
 
 void PasswordDialog::hideEvent(QHideEvent* event) { QWidget::hideEvent(event); }
