@@ -53,9 +53,10 @@ PasswordDialog::PasswordDialog(const UiServices& services, QWidget* parent)
 
   connect(okButton_, &QPushButton::clicked, this, [this] { onOk(); });
   connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancel(); });
-  // Enter in the edit is the default button, Escape the cancel button.
+  // Enter in the edit is the default button.
   connect(passwordEdit_, &QLineEdit::returnPressed, this, [this] { onOk(); });
-  // The gate sees every key first, whichever of its controls has the focus.
+  // Esc is the cancel button: the gate sees every key first, whichever of
+  // its controls has the focus.
   new KeyPreview(*this, [this](QWidget&, const QKeyEvent& key) { return onKeyDown(key.key()); });
 }
 
