@@ -14,6 +14,7 @@
 #include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
+#include "platform/ui/keypreview.h"
 #include "workbench/ui/progressgauge.h"
 
 namespace {
@@ -74,7 +75,6 @@ HardwareInfoWindow::HardwareInfoWindow(const UiServices& services, const LogDocu
 
   closeButton_ = new QPushButton(QStringLiteral("Schließen"), this);
   closeButton_->setObjectName(QStringLiteral("Button1"));
-  closeButton_->installEventFilter(this);
   connect(closeButton_, &QPushButton::clicked, this, [this] { onCloseButton(); });
 
   auto* top = new QHBoxLayout;
@@ -88,6 +88,8 @@ HardwareInfoWindow::HardwareInfoWindow(const UiServices& services, const LogDocu
   layout->addStretch(1);
   layout->addLayout(buttons);
   resize(440, 250);
+  // The window sees every key first, whichever of its controls has the focus.
+  new KeyPreview(*this, [this](QWidget&, const QKeyEvent& key) { return onKeyDown(key.key(), key.modifiers()); });
 }
 
 void HardwareInfoWindow::ShowFigures(const HardwareFigures& figures) {
@@ -152,20 +154,8 @@ void HardwareInfoWindow::onFlashSerialDoubleClicked() {
   QGuiApplication::clipboard()->setText(cp1252::ToQString(log_.Device().FlashSerial));
 }
 
-bool HardwareInfoWindow::event(QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    auto* ke = static_cast<QKeyEvent*>(e);
-    if (onKeyDown(ke->key(), ke->modifiers())) return true;
-  }
-  return CompanionWindow::event(e);
-}
-
 bool HardwareInfoWindow::eventFilter(QObject* watched, QEvent* e) {
-  // The window sees the keys before its controls.
-  if (e->type() == QEvent::KeyPress) {
-    auto* ke = static_cast<QKeyEvent*>(e);
-    if (onKeyDown(ke->key(), ke->modifiers())) return true;
-  } else if (e->type() == QEvent::MouseButtonDblClick && watched == flashSerialLabel_) {
+  if (e->type() == QEvent::MouseButtonDblClick && watched == flashSerialLabel_) {
     onFlashSerialDoubleClicked();
     return true;
   }

@@ -46,7 +46,6 @@ class HardwareInfoWindow : public CompanionWindow, private UsesDialogs {
   void ShowFigures(const HardwareFigures& figures);
 
  protected:
-  bool event(QEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
 

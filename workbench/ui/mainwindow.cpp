@@ -31,6 +31,7 @@
 #include "platform/core/dialogs.h"
 #include "platform/core/systeminfo.h"
 #include "platform/ui/companionwindow.h"
+#include "platform/ui/keypreview.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/guardserport.h"
 #include "serialport/ui/sercombobox.h"
@@ -80,13 +81,15 @@ MainWindow::MainWindow(const UiServices& services, ProgramState& state, LogDocum
   clockTimer_->setInterval(1000);
   connect(clockTimer_, &QTimer::timeout, this, &MainWindow::onClockTick);
   clockTimer_->start();
-  qApp->installEventFilter(this);
+  // The window sees every key first, whichever of its controls has the focus.
+  new KeyPreview(
+      *this, [this](QWidget&, const QKeyEvent& key) { return isEnabled() && onKeyDown(key.key(), key.modifiers()); });
   onCreate();
   SetUpPrinting();
   CreateDetailItems();
 }
 
-MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+MainWindow::~MainWindow() = default;
 
 void MainWindow::CreateActions() {
   QMenuBar* bar = menuBar();
@@ -534,15 +537,4 @@ bool MainWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
     return true;
   }
   return false;
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && isEnabled()) {
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (w && w->window() == this) {
-      auto* ke = static_cast<QKeyEvent*>(event);
-      if (onKeyDown(ke->key(), ke->modifiers())) return true;
-    }
-  }
-  return QMainWindow::eventFilter(watched, event);
 }

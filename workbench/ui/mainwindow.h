@@ -78,7 +78,6 @@ class MainWindow : public QMainWindow, private UsesDialogs, private GridCursor {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // Tests run the handlers whose own results no user event shows.

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "platform/core/dialogs.h"
+#include "platform/ui/keypreview.h"
 
 namespace {
 
@@ -52,8 +53,11 @@ PasswordDialog::PasswordDialog(const UiServices& services, QWidget* parent)
 
   connect(okButton_, &QPushButton::clicked, this, [this] { onOk(); });
   connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancel(); });
-  // Enter in the edit is the default button, Escape the cancel button.
+  // Enter in the edit is the default button.
   connect(passwordEdit_, &QLineEdit::returnPressed, this, [this] { onOk(); });
+  // Esc is the cancel button: the gate sees every key first, whichever of
+  // its controls has the focus.
+  new KeyPreview(*this, [this](QWidget&, const QKeyEvent& key) { return onKeyDown(key.key()); });
 }
 
 void PasswordDialog::onActivate() {
@@ -83,12 +87,10 @@ void PasswordDialog::showEvent(QShowEvent* event) {
   onActivate();
 }
 
-void PasswordDialog::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    onCancel();
-    return;
-  }
-  CompanionWindow::keyPressEvent(event);
+bool PasswordDialog::onKeyDown(int key) {
+  if (key != Qt::Key_Escape) return false;
+  onCancel();
+  return true;
 }
 
 void PasswordDialog::hideEvent(QHideEvent* event) { QWidget::hideEvent(event); }

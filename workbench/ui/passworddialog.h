@@ -23,8 +23,6 @@ class PasswordDialog : public CompanionWindow, private UsesDialogs {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  // Escape is the cancel button.
-  void keyPressEvent(QKeyEvent* event) override;
   // The gate closes back to the read-out window, not to the main window.
   void hideEvent(QHideEvent* event) override;
 
@@ -32,6 +30,8 @@ class PasswordDialog : public CompanionWindow, private UsesDialogs {
   void onActivate();
   void onOk();
   void onCancel();
+  // Escape is the cancel button; true when the key was used.
+  bool onKeyDown(int key);
 
   QLabel* promptLabel_ = nullptr;  // "Paßwort eingeben:"
   QLineEdit* passwordEdit_ = nullptr;

@@ -18,6 +18,7 @@
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
 #include "platform/core/eventguard.h"
+#include "platform/ui/keypreview.h"
 #include "serialport/core/serport.h"
 #include "serialport/ui/guardserport.h"
 #include "workbench/core/logfile.h"
@@ -125,9 +126,10 @@ ReadOutWindow::ReadOutWindow(const UiServices& services, const ProgramState& sta
         dialogs(), [this] { onCancel(); }, this);
   });
   connect(rangeCheck_, &QCheckBox::clicked, this, [this] { onRangeCheckClicked(); });
-  // Keys are seen by the window first, whichever control has the focus.
-  installEventFilter(this);
-  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  // The window sees every key first, whichever of its controls has the focus.
+  new KeyPreview(*this, [this](QWidget& receiver, const QKeyEvent& key) {
+    return onKeyDown(key.key(), key.modifiers()) || onRangeToKeyDown(receiver, key.key());
+  });
 }
 
 ReadOutWindow::~ReadOutWindow() {
@@ -226,17 +228,12 @@ bool ReadOutWindow::onKeyDown(int key, Qt::KeyboardModifiers shift) {
   return false;
 }
 
-bool ReadOutWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (onKeyDown(key->key(), key->modifiers())) return true;
-    const bool inToField = watched == rangeToEdit_ || (watched && watched->parent() == rangeToEdit_);
-    if (inToField && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-      startButton_->click();
-      return true;
-    }
-  }
-  return CompanionWindow::eventFilter(watched, event);
+bool ReadOutWindow::onRangeToKeyDown(const QWidget& receiver, int key) {
+  // The spin box or its edit field.
+  const bool inToField = &receiver == rangeToEdit_ || receiver.parent() == rangeToEdit_;
+  if (!inToField || (key != Qt::Key_Return && key != Qt::Key_Enter)) return false;
+  startButton_->click();
+  return true;
 }
 
 void ReadOutWindow::onRangeCheckClicked() {

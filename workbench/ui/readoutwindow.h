@@ -59,7 +59,6 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend struct ReadOutWindowTestPeer;
@@ -73,6 +72,9 @@ class ReadOutWindow : public CompanionWindow, private readout::Observer, private
   ReadOutMode Mode() const { return mode_; }
   // Key chords; true when the key was used (Ctrl+Shift+P: password gate).
   bool onKeyDown(int key, Qt::KeyboardModifiers shift);
+  // Enter in the to field of the range is "Start"; true when the key was
+  // used.
+  bool onRangeToKeyDown(const QWidget& receiver, int key);
   // Prepares a read-out; runs when the window is shown (not when the
   // password gate closes over it).
   void onActivate();

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/core/dialogs.h"
+#include "platform/ui/keypreview.h"
 #include "workbench/core/entrygridmodel.h"
 #include "workbench/core/gridsearch.h"
 #include "workbench/core/programstate.h"
@@ -75,10 +76,12 @@ SearchWindow::SearchWindow(const UiServices& services, ProgramState& state, Grid
   connect(searchTextEdit_, &QLineEdit::textChanged, this, [this] { onSearchTextChanged(); });
   connect(searchButton_, &QPushButton::clicked, this, [this] { onSearch(); });
   connect(cancelButton_, &QPushButton::clicked, this, [this] { onCancel(); });
-  // The box sees key presses before its controls.
-  for (QWidget* w : std::initializer_list<QWidget*>{searchTextEdit_, searchButton_, cancelButton_, optionsGroup_,
-                                                    eventOnlyRadio_, wholeListRadio_})
-    w->installEventFilter(this);
+  // The box sees every key first, whichever of its controls has the focus.
+  new KeyPreview(*this, [this](QWidget& receiver, const QKeyEvent& key) {
+    return onKeyDown(key.key()) || (&receiver == searchTextEdit_ && onSearchTextKeyDown(key.key()));
+  });
+  // Leaving the text field.
+  searchTextEdit_->installEventFilter(this);
 }
 
 void SearchWindow::ShowForSearch() {
@@ -182,16 +185,11 @@ void SearchWindow::ShowMainWindow() {
 
 bool SearchWindow::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) onActivate();
-  if (e->type() == QEvent::KeyPress && onKeyDown(static_cast<QKeyEvent*>(e)->key())) return true;
   return CompanionWindow::event(e);
 }
 
 bool SearchWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (e->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(e)->key();
-    if (onKeyDown(key)) return true;
-    if (watched == searchTextEdit_ && onSearchTextKeyDown(key)) return true;
-  } else if (e->type() == QEvent::FocusOut && watched == searchTextEdit_) {
+  if (e->type() == QEvent::FocusOut && watched == searchTextEdit_) {
     // Leaving the field for another control of the box; a change of the
     // active window does not count.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();

@@ -1,6 +1,5 @@
 #include "workbench/ui/settingsdialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -25,6 +24,7 @@
 #include "platform/core/bytes.h"
 #include "platform/core/cp1252.h"
 #include "platform/core/dialogs.h"
+#include "platform/ui/keypreview.h"
 #include "serialport/ui/sercombobox.h"
 #include "workbench/core/categories.h"
 #include "workbench/core/settings.h"
@@ -148,11 +148,13 @@ SettingsDialog::SettingsDialog(const UiServices& services, ProgramState& state, 
   main->setSizeConstraint(QLayout::SetFixedSize);
   BindControls();
 
-  // The window sees every key first.
-  qApp->installEventFilter(this);
+  // The window sees every key first, whichever of its controls has the focus.
+  new KeyPreview(*this, [this](QWidget&, const QKeyEvent& key) {
+    return isEnabled() && isVisible() && onKeyDown(key.key(), key.modifiers());
+  });
+  // Entering and leaving the mail password and the sender's address.
+  for (QLineEdit* field : {mailPasswordEdit_, senderEmailEdit_}) field->installEventFilter(this);
 }
-
-SettingsDialog::~SettingsDialog() { qApp->removeEventFilter(this); }
 
 void SettingsDialog::BindControls() {
   for (const SettingControl& c : settingsdialog::SettingControls()) {
@@ -513,14 +515,6 @@ bool SettingsDialog::onKeyDown(int key, Qt::KeyboardModifiers shift) {
 
 bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
-    case QEvent::KeyPress: {
-      auto* w = qobject_cast<QWidget*>(watched);
-      if (w && w->window() == this && isEnabled() && isVisible()) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (onKeyDown(ke->key(), ke->modifiers())) return true;
-      }
-      break;
-    }
     case QEvent::FocusIn:
       if (watched == mailPasswordEdit_) onMailPasswordEnter();
       break;

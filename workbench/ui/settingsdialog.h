@@ -64,7 +64,6 @@ class SettingsDialog : public CompanionWindow, private UsesDialogs {
   // `confirmation`: the reset question.
   SettingsDialog(const UiServices& services, ProgramState& state, TCustomSerPort& commandPort, QWidget& mainWindow,
                  ConfirmationDialog& confirmation, QWidget* parent = nullptr);
-  ~SettingsDialog() override;
 
   // The ports that the main window's scan found busy ("Belegte"); handed
   // in before the dialog is shown.

@@ -130,21 +130,13 @@ class FilterSearchTest : public ::testing::Test {
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w, &press);
   }
-  // Whether the main window takes a key pressed in its grid (the key then
-  // never reaches the grid).
+  // Whether the main window takes a key pressed in its grid: a key that
+  // neither the window nor the grid uses comes back unaccepted (the grid
+  // passes Enter and Esc on).
   bool MainWindowTakes(int key) {
-    struct Arrival : QObject {
-      bool seen = false;
-      bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) seen = true;
-        return false;
-      }
-    } arrival;
-    QTableView* grid = Grid();
-    grid->installEventFilter(&arrival);
-    Key(grid, key);
-    grid->removeEventFilter(&arrival);
-    return !arrival.seen;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(Grid(), &press);
+    return press.isAccepted();
   }
   QModelIndex Current() const { return Grid()->currentIndex(); }
   // Types a new text and presses Enter in the text field.

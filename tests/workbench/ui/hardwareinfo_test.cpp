@@ -15,6 +15,7 @@
 #include "platform/core/settingsstore.h"
 #include "tests/common/controls.h"
 #include "tests/common/hardwareinfo_peer.h"
+#include "tests/common/keys.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
@@ -148,6 +149,27 @@ TEST_F(HardwareInfoWindowTest, OnlyCtrlF10ShowsTheMessage) {
   QKeyEvent press(QEvent::KeyPress, Qt::Key_F10, Qt::ControlModifier);
   QCoreApplication::sendEvent(hardwareWindow, &press);
   EXPECT_EQ(dialogs.shown.size(), 1u);
+}
+
+TEST_F(HardwareInfoWindowTest, CtrlF10WorksWhicheverControlHasTheFocus) {
+  Open();
+  const QList<QWidget*> controls = testutil::FocusableControls(*hardwareWindow);
+  ASSERT_TRUE(controls.contains(CloseButton()));
+  for (QWidget* c : controls) {
+    SCOPED_TRACE(testutil::Describe(c));
+    dialogs.shown.clear();
+    Open();
+    testutil::PressOn(c, Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    hardwareWindow->close();
+  }
+}
+
+TEST_F(HardwareInfoWindowTest, CtrlF10InTheMainWindowIsNotTheWindows) {
+  testutil::PressOn(testutil::Control<QWidget>(*MainWin(), QStringLiteral("StringGrid1")), Qt::Key_F10,
+                    Qt::ControlModifier);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(HardwareInfoWindowTestPeer(*hardwareWindow).MemoryMessageShown());
 }
 
 TEST_F(HardwareInfoWindowTest, ADoubleClickOnTheFlashSerialCopiesIt) {

@@ -31,6 +31,7 @@
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/controls.h"
+#include "tests/common/keys.h"
 #include "tests/common/ptypair.h"
 #include "tests/common/readoutwindow_peer.h"
 #include "tests/common/testprogram.h"
@@ -319,6 +320,79 @@ TEST_F(ReadOutTest, CancellingTheGateKeepsTheMode) {
   // Ctrl+Alt+Shift+P is not the chord.
   EXPECT_FALSE(Peer(*readOut).KeyDown(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier));
   testutil::Control<QPushButton>(*readOut, "Button3")->click();
+}
+
+TEST_F(ReadOutTest, CtrlShiftPOpensTheGateWhicheverControlHasTheFocus) {
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
+  ASSERT_TRUE(readOut->isVisible());
+  testutil::Control<QCheckBox>(*readOut, "CheckBox1")->click();  // the range fields too
+  const QList<QWidget*> controls = testutil::FocusableControls(*readOut);
+  ASSERT_TRUE(controls.contains(testutil::Control<QSpinBox>(*readOut, "SpinEdit2")));
+  ASSERT_GE(controls.size(), 5);  // "Start", "Abbrechen", the range option and its two fields
+  for (QWidget* c : controls) {
+    SCOPED_TRACE(testutil::Describe(c));
+    bool shown = false;
+    QObject whileShown;  // the check runs in the gate's modal loop or not at all
+    QTimer::singleShot(0, &whileShown, [this, &shown] {
+      shown = passwordGate->isVisible();
+      passwordGate->close();
+    });
+    testutil::PressOn(c, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(shown);
+  }
+  EXPECT_EQ(Peer(*readOut).Mode(), ReadOutWindow::ReadOutMode::UserLog);
+  EXPECT_TRUE(dialogs.shown.empty());
+  testutil::Control<QPushButton>(*readOut, "Button3")->click();
+}
+
+TEST_F(ReadOutTest, EscInTheGateIsAbbrechenWhicheverControlHasTheFocus) {
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
+  ASSERT_TRUE(readOut->isVisible());
+  EnterPassword(QString::fromLatin1(kMasterPassword));
+  ASSERT_EQ(Peer(*readOut).Mode(), ReadOutWindow::ReadOutMode::MasterLog);
+  const QList<QWidget*> controls = testutil::FocusableControls(*passwordGate);
+  ASSERT_GE(controls.size(), 3);  // the password field, "OK", "Abbrechen"
+  for (QWidget* c : controls) {
+    SCOPED_TRACE(testutil::Describe(c));
+    bool closed = false;
+    QObject whileShown;  // the key goes in while the gate is shown
+    QTimer::singleShot(0, &whileShown, [this, c, &closed] {
+      testutil::Control<QLineEdit>(*passwordGate, "Edit1")->setText(QStringLiteral("falsch"));
+      testutil::PressOn(c, Qt::Key_Escape);
+      closed = !passwordGate->isVisible();
+      passwordGate->close();
+    });
+    testutil::PressOn(testutil::Control<QPushButton>(*readOut, "Button1"), Qt::Key_P,
+                      Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(Peer(*readOut).Mode(), ReadOutWindow::ReadOutMode::MasterLog);
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+  testutil::Control<QPushButton>(*readOut, "Button3")->click();
+}
+
+TEST_F(ReadOutTest, EnterInTheToFieldIsStart) {
+  testutil::Control<QToolButton>(*MainWin(), "SpeedButton4")->click();
+  testutil::Control<QCheckBox>(*readOut, "CheckBox1")->click();
+  testutil::Control<QSpinBox>(*readOut, "SpinEdit1")->setValue(50);
+  testutil::Control<QSpinBox>(*readOut, "SpinEdit2")->setValue(50);
+  testutil::PressOn(testutil::Control<QSpinBox>(*readOut, "SpinEdit2"), Qt::Key_Return);
+  EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Ungültige Eingabe!")});
+  EXPECT_EQ(sim.Count("at+logsize"), 0);
+  testutil::Control<QPushButton>(*readOut, "Button3")->click();
+}
+
+TEST_F(ReadOutTest, CtrlShiftPInTheMainWindowIsNotTheReadOutWindows) {
+  bool shown = false;
+  QObject whileShown;
+  QTimer::singleShot(0, &whileShown, [this, &shown] {
+    shown = passwordGate->isVisible();
+    passwordGate->close();
+  });
+  testutil::PressOn(testutil::Control<QTableView>(*MainWin(), "StringGrid1"), Qt::Key_P,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(shown);
+  EXPECT_FALSE(passwordGate->isVisible());
 }
 
 TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
