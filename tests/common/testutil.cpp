@@ -1,7 +1,5 @@
 #include "tests/common/testutil.h"
 
-#include <pthread.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -61,17 +59,6 @@ pid_t EndedProcessId() {
   if (!p.waitForStarted(30000)) return 0;
   const auto pid = static_cast<pid_t>(p.processId());
   return p.waitForFinished(30000) ? pid : 0;
-}
-
-RealTimeScope::RealTimeScope() {
-  if (pthread_getschedparam(pthread_self(), &policy_, &before_) != 0) return;
-  sched_param priority{};
-  priority.sched_priority = sched_get_priority_min(SCHED_RR);
-  raised_ = pthread_setschedparam(pthread_self(), SCHED_RR, &priority) == 0;
-}
-
-RealTimeScope::~RealTimeScope() {
-  if (raised_) pthread_setschedparam(pthread_self(), policy_, &before_);
 }
 
 }  // namespace testutil

@@ -84,7 +84,6 @@ class PortActivationTest : public ::testing::Test {
     }
   }
 
-  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
   testutil::PtyPair pty;
   std::vector<std::string> installed{pty.portName(), "ttyZ9"};
   ScopedSerPortLister lister{[this] { return installed; }};
