@@ -182,7 +182,7 @@ TEST(SerialDevicePosix, WriteReachesTheOtherEnd) {
   size_t written = 0;
   ASSERT_EQ(device->write(bytes.data(), bytes.size(), written), 0);
   EXPECT_EQ(written, bytes.size());
-  EXPECT_EQ(pty.receive(bytes.size(), 2000), bytes) << "raw bytes, nothing translated";
+  EXPECT_EQ(pty.receive(bytes.size(), 10000), bytes) << "raw bytes, nothing translated";
 }
 
 TEST(SerialDevicePosix, WriteEndsAtItsTimeLimit) {

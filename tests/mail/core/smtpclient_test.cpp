@@ -399,20 +399,24 @@ TEST_F(SmtpTest, SilentServerEndsAtTheReplyLimit) {
 
 // A server that falls silent is waited for once. The goodbye (QUIT) after
 // the silence, or after a sending that worked, is said, but its answer is
-// not awaited. The reply limit here lies far beyond the test's wait and
-// the whole exchange has a short one, which libcurl does not apply to the
-// goodbye: a client that waits for the answer to QUIT does not end.
+// not awaited. The reply limit here lies far beyond the test's wait; the
+// whole exchange has a limit of its own, which libcurl does not apply to
+// the goodbye: a client that waits for the answer to QUIT does not end.
+// Where the silence ends the sending, that limit is a few seconds (the
+// exchange before the silence takes far less, however busy the machine);
+// where the sending works, it lies beyond the test's wait as well.
 TEST_F(SmtpTest, StalledServerIsWaitedForOnce) {
   struct Case {
     const char* name;
     bool atData, afterDot, atQuit;
     const char* lastCommand;  // the last one the server saw
     bool delivered;
+    long totalMs;
   };
   const Case cases[] = {
-      {"stall at DATA", true, false, false, "DATA", false},
-      {"stall after the final dot", false, true, false, "QUIT", false},
-      {"stall at QUIT", false, false, true, "QUIT", true},
+      {"stall at DATA", true, false, false, "DATA", false, 5000},
+      {"stall after the final dot", false, true, false, "QUIT", false, 5000},
+      {"stall at QUIT", false, false, true, "QUIT", true, 600000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -425,8 +429,7 @@ TEST_F(SmtpTest, StalledServerIsWaitedForOnce) {
     SmtpServer s;
     s.Host = QStringLiteral("127.0.0.1");
     s.Port = server.port();
-    // About 2 s for each of the two failing cases.
-    CurlSmtpClient client(SmtpLimits{5000, 3600, 2000});
+    CurlSmtpClient client(SmtpLimits{5000, 3600, c.totalMs});
     std::atomic<bool> done{false};
     QString error;
     std::thread sender([&] {

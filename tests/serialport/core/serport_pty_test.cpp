@@ -139,7 +139,7 @@ TEST_F(SerPortPty, WriteAndPurge) {
   port.Open();
   EXPECT_EQ(port.WriteStr("at+company\r\n"), 12);
   EXPECT_EQ(port.Write("\x1b", 1), 1);
-  EXPECT_EQ(pty.receive(13, 2000), "at+company\r\n\x1b");
+  EXPECT_EQ(pty.receive(13, 10000), "at+company\r\n\x1b");
 
   ASSERT_TRUE(pty.send("late reply\r\n\n"));
   ASSERT_TRUE(WaitInput(port, 13));

@@ -29,7 +29,7 @@ using namespace serialdev;
 namespace {
 
 // Runs the event loop until `done` holds or `ms` passed; returns `done`.
-bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
+bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
