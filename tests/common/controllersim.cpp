@@ -174,7 +174,7 @@ std::vector<ControllerSim::Chunk> ControllerSim::LogSize(const std::string& log,
   return Reply(digits);
 }
 
-std::vector<ControllerSim::Chunk> ControllerSim::Stream(const std::string& log, const std::string& argument) {
+std::vector<ControllerSim::Chunk> ControllerSim::Stream(const std::string& log, const std::string& argument) const {
   size_t count = 0;
   for (char c : argument) {
     if (c < '0' || c > '9') return Reply(kUnknownCommand);
@@ -185,7 +185,7 @@ std::vector<ControllerSim::Chunk> ControllerSim::Stream(const std::string& log, 
   // the log's size minus k.
   std::vector<Chunk> chunks;
   for (size_t at = log.size() - count; at < log.size(); at += kLogChunkBytes)
-    chunks.push_back({log.substr(at, std::min(kLogChunkBytes, log.size() - at)), kLogChunkDelayMs});
+    chunks.push_back({log.substr(at, std::min(kLogChunkBytes, log.size() - at)), line_ ? 0 : kLogChunkDelayMs});
   return chunks;
 }
 

@@ -202,7 +202,11 @@ class ControllerSim {
   void SetMasterLog(std::string bytes);
   // One log record as the controller sends it: STX, text, ETX, CR, LF.
   static std::string Record(const std::string& text) { return "\x02" + text + "\x03\r\n"; }
-  // Bytes per chunk of a log transfer and the pause before each chunk.
+  // Bytes per chunk of a log transfer and the pause before each chunk on a
+  // pseudo-terminal. On the scripted line the chunks follow each other at
+  // once: the whole log waits in the port's input when the log command's
+  // write returns, so the reading never waits for the simulator's thread
+  // (a one-byte read that waits too long counts as an empty one).
   static constexpr size_t kLogChunkBytes = 64;
   static constexpr int kLogChunkDelayMs = 1;
 
@@ -276,7 +280,7 @@ class ControllerSim {
   bool WriteAll(const std::string& bytes);
   void Wake();
   std::vector<Chunk> LogSize(const std::string& log, bool master);
-  static std::vector<Chunk> Stream(const std::string& log, const std::string& argument);
+  std::vector<Chunk> Stream(const std::string& log, const std::string& argument) const;
 
   PtyPair* pty_ = nullptr;                   // the pseudo-terminal line, or
   serialdev::ScriptedPort* line_ = nullptr;  // the scripted line
