@@ -42,8 +42,8 @@
 //   own, which a busy machine may hold up for any time: the round trip has
 //   no upper bound, and an output purge on the program's side drops what
 //   the worker has not carried over yet (a command written just before
-//   it). Tests on this line therefore give the program's reads time-outs
-//   that a slow machine can only lengthen, never purge right after a write,
+//   it). Tests on this line therefore read each whole reply under a limit
+//   that no loaded machine reaches before the next command step purges,
 //   and do not rely on the controller's reply windows.
 //
 // It answers at once, and sends as fast as the line takes the bytes;
