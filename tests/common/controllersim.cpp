@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "tests/common/ptypair.h"
+#include "tests/support/serialdevice_scripted.h"
 
 namespace testutil {
 
@@ -34,7 +35,26 @@ std::string ControllerSim::SysInfo(const std::string& serial, const std::string&
   return out;
 }
 
-ControllerSim::ControllerSim(PtyPair& pty) : pty_(pty), master_(pty.masterFd()) {
+ControllerSim::ControllerSim(PtyPair& pty) : pty_(&pty), master_(pty.masterFd()) { Start(); }
+
+ControllerSim::ControllerSim(serialdev::ScriptedPort& line) : line_(&line) {
+  Start();
+  // The port object's calls reach the simulator on the port object's
+  // threads, as they happen.
+  serialdev::ScriptedPort::Peer peer;
+  peer.written = [this](std::string_view bytes) {
+    Take(bytes.data(), bytes.size());
+    SendDue();  // what is due at once is there before the write returns
+    Wake();     // the thread sleeps until the next piece that is due later
+  };
+  peer.purged = [this](uint32_t flags) {
+    if (flags & serialdev::kPurgeRxClear) Release(Manner::Moment::NextPurge);
+  };
+  peer.readEnded = [this](size_t) { Release(Manner::Moment::ReadEnded); };
+  line.attach(std::move(peer));
+}
+
+void ControllerSim::Start() {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
     wakeRead_ = fds[0];
@@ -87,14 +107,15 @@ ControllerSim::ControllerSim(PtyPair& pty) : pty_(pty), master_(pty.masterFd()) 
   thread_ = std::thread([this] { Run(); });
   // A controller is a device of its own, which a busy computer does not
   // hold up: where the system allows it, the simulator's thread runs at the
-  // lowest real-time priority, so it answers within the program's read
-  // time-outs however many other tests run. It sleeps while it waits.
+  // lowest real-time priority, so what it paces goes out in time however
+  // many other tests run. It sleeps while it waits.
   sched_param priority{};
   priority.sched_priority = sched_get_priority_min(SCHED_RR);
   pthread_setschedparam(thread_.native_handle(), SCHED_RR, &priority);
 }
 
 ControllerSim::~ControllerSim() {
+  if (line_) line_->detach();  // no hook runs any more
   stop_ = true;
   Wake();
   if (thread_.joinable()) thread_.join();
@@ -153,7 +174,7 @@ std::vector<ControllerSim::Chunk> ControllerSim::LogSize(const std::string& log,
   return Reply(digits);
 }
 
-std::vector<ControllerSim::Chunk> ControllerSim::Stream(const std::string& log, const std::string& argument) {
+std::vector<ControllerSim::Chunk> ControllerSim::Stream(const std::string& log, const std::string& argument) const {
   size_t count = 0;
   for (char c : argument) {
     if (c < '0' || c > '9') return Reply(kUnknownCommand);
@@ -164,16 +185,23 @@ std::vector<ControllerSim::Chunk> ControllerSim::Stream(const std::string& log, 
   // the log's size minus k.
   std::vector<Chunk> chunks;
   for (size_t at = log.size() - count; at < log.size(); at += kLogChunkBytes)
-    chunks.push_back({log.substr(at, std::min(kLogChunkBytes, log.size() - at)), kLogChunkDelayMs});
+    chunks.push_back({log.substr(at, std::min(kLogChunkBytes, log.size() - at)), line_ ? 0 : kLogChunkDelayMs});
   return chunks;
 }
 
+void ControllerSim::CheckManner(const Manner& manner) const {
+  if (manner.moment != Manner::Moment::Arrival && !line_)
+    throw std::invalid_argument("a reply after a purge or a read needs the scripted line");
+}
+
 void ControllerSim::SetManner(const std::string& command, Manner manner) {
+  CheckManner(manner);
   std::lock_guard<std::mutex> lock(mutex_);
   manners_[command] = std::move(manner);
 }
 
 void ControllerSim::QueueManner(const std::string& command, Manner manner) {
+  CheckManner(manner);
   std::lock_guard<std::mutex> lock(mutex_);
   queued_[command].push_back(std::move(manner));
 }
@@ -189,8 +217,12 @@ void ControllerSim::SetByteHandler(char byte, std::function<void()> handler) {
 }
 
 void ControllerSim::CancelPending() {
+  // A piece taken from the queue is written before this returns.
+  std::lock_guard<std::mutex> sending(sendMutex_);
   std::lock_guard<std::mutex> lock(mutex_);
   pending_.clear();
+  held_.clear();
+  changed_.notify_all();
 }
 
 void ControllerSim::SetLineRate(int baud) {
@@ -200,6 +232,10 @@ void ControllerSim::SetLineRate(int baud) {
 
 void ControllerSim::Hangup() {
   hangup_ = true;
+  if (line_) {
+    CancelPending();
+    line_->vanish(EIO);
+  }
   Wake();
 }
 
@@ -229,39 +265,20 @@ void ControllerSim::ClearReceived() {
 }
 
 bool ControllerSim::WaitForCommands(size_t n, int timeoutMs) const {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (commands_.size() >= n) return true;
-    }
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return commands_.size() >= n; });
 }
 
 bool ControllerSim::WaitForReceived(const std::string& bytes, int timeoutMs) const {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (received_.find(bytes) != std::string::npos) return true;
-    }
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return received_.find(bytes) != std::string::npos; });
 }
 
 bool ControllerSim::WaitUntilSent(int timeoutMs) const {
-  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (pending_.empty() && writing_ == 0) return true;
-    }
-    if (Clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return pending_.empty() && writing_ == 0; });
 }
 
 // --- the thread --------------------------------------------------------------------
@@ -272,10 +289,11 @@ void ControllerSim::Run() {
     if (hangup_ && master_ >= 0) {
       // Only this thread uses the descriptor, so it closes it.
       master_ = -1;
-      pty_.closeMaster();
+      pty_->closeMaster();
       CancelPending();
     }
-    // Sleep until a byte comes, the next piece is due or the test wakes us.
+    // Sleep until a byte comes (on a pseudo-terminal), the next piece is
+    // due or we are woken.
     std::chrono::nanoseconds timeout = std::chrono::milliseconds(50);
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -311,31 +329,27 @@ void ControllerSim::Take(const char* data, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     const char c = data[i];
     std::function<void()> byteHandler;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      received_ += c;
-      if (line_.empty()) {
-        const auto it = byteHandlers_.find(c);
-        if (it != byteHandlers_.end()) byteHandler = it->second;
-      }
-      if (!byteHandler) line_ += c;
-    }
-    if (byteHandler) {
-      byteHandler();
-      continue;
-    }
     std::string line;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (line_.size() >= 2 && line_.compare(line_.size() - 2, 2, "\r\n") == 0) {
-        line = line_.substr(0, line_.size() - 2);
-        line_.clear();
+      received_ += c;
+      changed_.notify_all();
+      if (command_.empty()) {
+        const auto it = byteHandlers_.find(c);
+        if (it != byteHandlers_.end()) byteHandler = it->second;
+      }
+      if (!byteHandler) {
+        command_ += c;
+        if (command_.size() < 2 || command_.compare(command_.size() - 2, 2, "\r\n") != 0) continue;
+        line = command_.substr(0, command_.size() - 2);
+        command_.clear();
         commands_.push_back(line);
-      } else {
-        continue;
       }
     }
-    Dispatch(line);
+    if (byteHandler)
+      byteHandler();
+    else
+      Dispatch(line);
   }
 }
 
@@ -374,7 +388,16 @@ void ControllerSim::Dispatch(const std::string& line) {
   if (chunks.empty()) return;
 
   std::lock_guard<std::mutex> lock(mutex_);
-  auto due = arrived + std::chrono::milliseconds(manner.delayMs);
+  if (hangup_) return;
+  if (manner.moment != Manner::Moment::Arrival) {
+    held_.push_back({manner.moment, manner.delayMs, std::move(chunks)});
+    return;
+  }
+  ScheduleLocked(arrived, manner.delayMs, std::move(chunks));
+}
+
+void ControllerSim::ScheduleLocked(Clock::time_point start, int delayMs, std::vector<Chunk> chunks) {
+  auto due = start + std::chrono::milliseconds(delayMs);
   for (Chunk& chunk : chunks) {
     due += std::chrono::milliseconds(chunk.delayMs);
     // After every piece due no later (the pieces of one answer keep their
@@ -382,6 +405,26 @@ void ControllerSim::Dispatch(const std::string& line) {
     auto at = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.due > due; });
     pending_.insert(at, Pending{due, std::move(chunk.bytes)});
   }
+}
+
+void ControllerSim::Release(Manner::Moment moment) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const auto now = Clock::now();
+    bool any = false;
+    for (auto it = held_.begin(); it != held_.end();) {
+      if (it->moment != moment) {
+        ++it;
+        continue;
+      }
+      ScheduleLocked(now, it->delayMs, std::move(it->chunks));
+      it = held_.erase(it);
+      any = true;
+    }
+    if (!any) return;
+  }
+  SendDue();
+  Wake();
 }
 
 std::vector<ControllerSim::Chunk> ControllerSim::Answer(const std::string& name, const std::string& argument) {
@@ -399,12 +442,13 @@ void ControllerSim::SendDue() {
   // With a line rate, a few bytes at a time, each piece when the line has
   // carried the one before.
   constexpr size_t kPacedPiece = 8;
+  std::lock_guard<std::mutex> sending(sendMutex_);
   for (;;) {
     std::string bytes;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       const auto now = Clock::now();
-      if (master_ < 0 || pending_.empty() || pending_.front().due > now) return;
+      if ((pty_ && master_ < 0) || pending_.empty() || pending_.front().due > now) return;
       if (baud_ > 0) {
         if (lineFree_ > now) return;
         // An idle line starts anew; a busy one keeps its schedule, so the
@@ -422,10 +466,19 @@ void ControllerSim::SendDue() {
       }
       ++writing_;  // taken from the queue, not yet written
     }
-    WriteAll(bytes);
+    Deliver(bytes);
     std::lock_guard<std::mutex> lock(mutex_);
     --writing_;
+    changed_.notify_all();
   }
+}
+
+bool ControllerSim::Deliver(const std::string& bytes) {
+  if (line_) {
+    line_->receive(bytes);  // nobody listens while the port is closed
+    return true;
+  }
+  return WriteAll(bytes);
 }
 
 bool ControllerSim::WriteAll(const std::string& bytes) {

@@ -31,7 +31,18 @@ PtyPair::~PtyPair() {
   if (keeper_ >= 0) ::close(keeper_);
 }
 
+bool PtyPair::ok() const {
+  std::lock_guard lock(mutex_);
+  return master_ >= 0;
+}
+
+int PtyPair::masterFd() const {
+  std::lock_guard lock(mutex_);
+  return master_;
+}
+
 void PtyPair::closeMaster() {
+  std::lock_guard lock(mutex_);
   if (master_ < 0) return;
   // The terminal side is taken through the master. Where the port under
   // test holds it exclusively this needs the right to override that (root,
@@ -43,6 +54,7 @@ void PtyPair::closeMaster() {
 }
 
 int PtyPair::waitingAtTerminal() const {
+  std::lock_guard lock(mutex_);
   if (master_ < 0) return -1;
   const int fd = ioctl(master_, TIOCGPTPEER, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
@@ -53,6 +65,7 @@ int PtyPair::waitingAtTerminal() const {
 }
 
 bool PtyPair::send(std::string_view bytes) {
+  std::lock_guard lock(mutex_);
   size_t done = 0;
   while (master_ >= 0 && done < bytes.size()) {
     const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
@@ -73,6 +86,7 @@ std::string PtyPair::receive(size_t count, int timeoutMs) {
   const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
   std::string out;
   char buffer[4096];
+  std::lock_guard lock(mutex_);
   while (master_ >= 0 && out.size() < count) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
     if (left <= 0) break;

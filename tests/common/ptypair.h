@@ -2,7 +2,13 @@
 // A pseudo-terminal pair for tests of the serial port: the program opens
 // the terminal side by its port name (the path below /dev, such as
 // "pts/5"); the test plays the other end of the cable through the master.
+// Sending, receiving and closing may come from different threads (a
+// handler on the port's event thread pulls the cable while the test thread
+// still sends): each takes the master for as long as it uses it, so a close
+// waits until a send or receive in progress is done, and after it they do
+// nothing.
 
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -15,13 +21,16 @@ class PtyPair {
   PtyPair(const PtyPair&) = delete;
   PtyPair& operator=(const PtyPair&) = delete;
 
-  bool ok() const { return master_ >= 0; }
+  bool ok() const;
   // The port name to open ("pts/5") and the full path ("/dev/pts/5").
   const std::string& portName() const { return portName_; }
   const std::string& path() const { return path_; }
-  int masterFd() const { return master_; }
+  // The master's descriptor, for a peer that works on it from a thread of
+  // its own (the controller simulator) and closes it through closeMaster.
+  int masterFd() const;
 
-  // Sends bytes to the port; false when not all could be written.
+  // Sends bytes to the port; false when not all could be written (the
+  // master is closed, or the port side took nothing for a second).
   bool send(std::string_view bytes);
   // Receives what the port wrote: waits until `count` bytes came or
   // `timeoutMs` passed, and returns what came.
@@ -40,6 +49,7 @@ class PtyPair {
   void closeMaster();
 
  private:
+  mutable std::mutex mutex_;  // held while the master is used or closed
   int master_ = -1;
   int keeper_ = -1;  // a terminal-side descriptor that keeps the number
   std::string portName_;

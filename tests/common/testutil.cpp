@@ -107,15 +107,4 @@ pid_t EndedProcessId() {
   return p.waitForFinished(30000) ? pid : 0;
 }
 
-RealTimeScope::RealTimeScope() {
-  if (pthread_getschedparam(pthread_self(), &policy_, &before_) != 0) return;
-  sched_param priority{};
-  priority.sched_priority = sched_get_priority_min(SCHED_RR);
-  raised_ = pthread_setschedparam(pthread_self(), SCHED_RR, &priority) == 0;
-}
-
-RealTimeScope::~RealTimeScope() {
-  if (raised_) pthread_setschedparam(pthread_self(), policy_, &before_);
-}
-
 }  // namespace testutil

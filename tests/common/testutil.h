@@ -1,7 +1,6 @@
 #pragma once
 // Small helpers shared by the tests.
 
-#include <sched.h>
 #include <sys/types.h>
 
 #include <QString>
@@ -46,25 +45,5 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // The id of a process that has ended and was reaped (as a left-over folder
 // of a killed run names it); 0 when none could be started.
 pid_t EndedProcessId();
-
-// While it lives, the thread that made it runs at the lowest real-time
-// priority, where the system allows that, and so do the threads it starts
-// meanwhile (they inherit it): the port's own reader thread, for one. A
-// test that exchanges bytes with the controller simulator within the
-// controller's reply windows keeps one, so that a busy computer does not
-// hold up its side of the line any more than the simulator's. The thread
-// sleeps while it waits, so it takes no time from the others.
-class RealTimeScope {
- public:
-  RealTimeScope();
-  ~RealTimeScope();
-  RealTimeScope(const RealTimeScope&) = delete;
-  RealTimeScope& operator=(const RealTimeScope&) = delete;
-
- private:
-  bool raised_ = false;
-  int policy_ = SCHED_OTHER;
-  sched_param before_{};
-};
 
 }  // namespace testutil

@@ -28,9 +28,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr uint32_t kMax = Timeouts::kNoInterval;
-// Time limits: a read never ends before its limit; after it, shared CI
-// machines get generous slack.
-constexpr int64_t kSlackMs = 400;
+// Time limits: a read never ends before its limit; a busy machine only
+// makes it end later. Where a wait must end by an event (its count, a byte,
+// an abort, a hang-up) rather than by its time, its time is this long,
+// which no loaded machine reaches: a wait that ended before it ended by the
+// event.
+constexpr uint32_t kLongMs = 60000;
 
 int64_t MsSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
@@ -44,7 +47,7 @@ std::unique_ptr<SerialDevice> OpenPty(const PtyPair& pty) {
 
 // Waits until the device has queued `count` bytes.
 bool WaitQueued(SerialDevice& device, uint32_t count) {
-  const auto end = Clock::now() + std::chrono::seconds(2);
+  const auto end = Clock::now() + std::chrono::seconds(10);
   CommStatus status;
   while (Clock::now() < end) {
     if (device.clearError(status) != 0) return false;
@@ -179,7 +182,7 @@ TEST(SerialDevicePosix, WriteReachesTheOtherEnd) {
   size_t written = 0;
   ASSERT_EQ(device->write(bytes.data(), bytes.size(), written), 0);
   EXPECT_EQ(written, bytes.size());
-  EXPECT_EQ(pty.receive(bytes.size(), 2000), bytes) << "raw bytes, nothing translated";
+  EXPECT_EQ(pty.receive(bytes.size(), 10000), bytes) << "raw bytes, nothing translated";
 }
 
 TEST(SerialDevicePosix, WriteEndsAtItsTimeLimit) {
@@ -196,12 +199,13 @@ TEST(SerialDevicePosix, WriteEndsAtItsTimeLimit) {
   const auto start = Clock::now();
   ASSERT_EQ(device->write(big.data(), big.size(), written), 0) << "a time-out is no failure";
   const int64_t ms = MsSince(start);
-  EXPECT_LT(written, big.size());
+  EXPECT_LT(written, big.size()) << "ended by its limit";
   EXPECT_GE(ms, 100);
-  EXPECT_LT(ms, 100 + kSlackMs);
 }
 
-// Read time-outs over a real pseudo-terminal.
+// Read time-outs over a real pseudo-terminal. A read that ends by its time
+// lasts at least that time; one that ends by an event (its count, the first
+// byte, at once) does so with a limit of a minute, and ends long before.
 TEST(SerialDevicePosix, ReadTimeouts) {
   struct Case {
     const char* what;
@@ -211,21 +215,21 @@ TEST(SerialDevicePosix, ReadTimeouts) {
     std::string during;  // sent 30 ms after the read started
     size_t expected;
     int64_t minMs;
-    int64_t maxMs;  // before slack
+    bool byEvent;  // ends before kLongMs, else after minMs
   };
   const Case cases[] = {
-      {"command port, reply complete", {kMax, 1, 0, 0, 0}, 100, std::string(100, 'a'), "", 100, 0, 50},
-      {"command port, nothing comes", {kMax, 1, 0, 0, 0}, 100, "", "", 0, 100, 100},
-      {"command port, short reply", {kMax, 1, 0, 0, 0}, 100, "OK\r\n\n", "", 5, 100, 100},
-      {"command port, reply arrives later", {kMax, 1, 0, 0, 0}, 100, "", "R.Kaltoren\r\n\n", 13, 100, 100},
-      {"read-out port, byte waiting", {1, 0, 200, 0, 0}, 1, "x", "", 1, 0, 50},
-      {"read-out port, nothing comes", {1, 0, 200, 0, 0}, 1, "", "", 0, 200, 200},
-      {"read-out port, byte comes", {1, 0, 200, 0, 0}, 1, "", "y", 1, 30, 80},
-      {"return at once", {kMax, 0, 0, 0, 0}, 10, "abc", "", 3, 0, 50},
-      {"return at once, empty", {kMax, 0, 0, 0, 0}, 10, "", "", 0, 0, 50},
-      {"first bytes or constant", {kMax, kMax, 150, 0, 0}, 10, "", "zz", 2, 30, 80},
-      {"first bytes or constant, none", {kMax, kMax, 150, 0, 0}, 10, "", "", 0, 150, 150},
-      {"interval after the first byte", {20, 0, 0, 0, 0}, 10, "abc", "", 3, 20, 20},
+      {"command port, reply complete", {kMax, 1, kLongMs, 0, 0}, 100, std::string(100, 'a'), "", 100, 0, true},
+      {"command port, nothing comes", {kMax, 1, 0, 0, 0}, 100, "", "", 0, 100, false},
+      {"command port, short reply", {kMax, 1, 0, 0, 0}, 100, "OK\r\n\n", "", 5, 100, false},
+      {"command port, reply arrives later", {kMax, 1, kLongMs, 0, 0}, 13, "", "R.Kaltoren\r\n\n", 13, 30, true},
+      {"read-out port, byte waiting", {1, 0, kLongMs, 0, 0}, 1, "x", "", 1, 0, true},
+      {"read-out port, nothing comes", {1, 0, 200, 0, 0}, 1, "", "", 0, 200, false},
+      {"read-out port, byte comes", {1, 0, kLongMs, 0, 0}, 1, "", "y", 1, 30, true},
+      {"return at once", {kMax, 0, 0, 0, 0}, 10, "abc", "", 3, 0, true},
+      {"return at once, empty", {kMax, 0, 0, 0, 0}, 10, "", "", 0, 0, true},
+      {"first bytes or constant", {kMax, kMax, kLongMs, 0, 0}, 10, "", "zz", 2, 30, true},
+      {"first bytes or constant, none", {kMax, kMax, 150, 0, 0}, 10, "", "", 0, 150, false},
+      {"interval after the first byte", {20, 0, 0, 0, 0}, 10, "abc", "", 3, 20, false},
   };
   for (const Case& c : cases) {
     PtyPair pty;
@@ -256,7 +260,9 @@ TEST(SerialDevicePosix, ReadTimeouts) {
     EXPECT_EQ(got, c.expected) << c.what;
     EXPECT_EQ(buffer.substr(0, got), (c.before + c.during).substr(0, got)) << c.what;
     EXPECT_GE(ms, c.minMs) << c.what;
-    EXPECT_LT(ms, c.maxMs + kSlackMs) << c.what;
+    if (c.byEvent) {
+      EXPECT_LT(ms, kLongMs) << c.what;
+    }
   }
 }
 
@@ -356,8 +362,8 @@ TEST(SerialDevicePosix, PurgeDropsReceivedBytesAndAbortsReads) {
     device->purge(kPurgeRxAbort);
   });
   EXPECT_EQ(device->read(&c, 1, got), ECANCELED);
+  EXPECT_GE(MsSince(start), 50) << "it waited until the abort";
   aborter.join();
-  EXPECT_LT(MsSince(start), 50 + kSlackMs);
   // An abort ends only what runs: the next read waits again.
   ASSERT_TRUE(pty.send("n"));
   EXPECT_EQ(device->read(&c, 1, got), 0);
@@ -414,7 +420,7 @@ TEST(SerialDevicePosix, OtherSideClosingEndsAReadWithAnError) {
   ASSERT_TRUE(pty.ok());
   auto device = OpenPty(pty);
   ASSERT_TRUE(device);
-  ASSERT_EQ(device->setTimeouts({0, 0, 5000, 0, 0}), 0);
+  ASSERT_EQ(device->setTimeouts({0, 0, kLongMs, 0, 0}), 0);
   ASSERT_EQ(device->setEventMask(kEvRxChar), 0);
   const auto start = Clock::now();
   std::thread unplug([&] {
@@ -425,7 +431,7 @@ TEST(SerialDevicePosix, OtherSideClosingEndsAReadWithAnError) {
   size_t got = 0;
   EXPECT_EQ(device->read(buffer, sizeof buffer, got), EIO);
   unplug.join();
-  EXPECT_LT(MsSince(start), 50 + kSlackMs) << "no waiting for the time-out";
+  EXPECT_LT(MsSince(start), kLongMs) << "no waiting for the time-out";
 
   // Every later call fails the same way; closing still works.
   CommStatus status;

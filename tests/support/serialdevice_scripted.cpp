@@ -1,6 +1,8 @@
 #include "tests/support/serialdevice_scripted.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 #include "platform/core/serialqueue.h"
@@ -19,6 +21,7 @@ class ScriptedSerialDevice final : public QueuedSerialDevice {
     std::lock_guard lock(port_.mutex_);
     port_.calls_.push_back(DeviceCall::Close);
     port_.device_ = nullptr;
+    port_.called_.notify_all();
   }
 
   int setLineState(const LineState& state) override {
@@ -75,6 +78,7 @@ class ScriptedSerialDevice final : public QueuedSerialDevice {
       port_.purges_.push_back(flags);
     }
     purgeQueue(flags);
+    port_.tellPurged(flags);
     return 0;
   }
 
@@ -111,7 +115,9 @@ class ScriptedSerialDevice final : public QueuedSerialDevice {
   int read(char* buffer, size_t count, size_t& got) override {
     got = 0;
     if (int e = port_.enter(DeviceCall::Read)) return e;
-    return QueuedSerialDevice::read(buffer, count, got);
+    const int e = QueuedSerialDevice::read(buffer, count, got);
+    if (e == 0) port_.tellReadEnded(got);
+    return e;
   }
 
   int write(const char* buffer, size_t count, size_t& written) override {
@@ -124,6 +130,7 @@ class ScriptedSerialDevice final : public QueuedSerialDevice {
     }
     written = count;
     if (count > 0) raiseEvents(kEvTxEmpty);
+    if (count > 0) port_.tellWritten(std::string_view(buffer, count));
     return 0;
   }
 
@@ -142,6 +149,7 @@ class ScriptedSerialDevice final : public QueuedSerialDevice {
 int ScriptedPort::enter(DeviceCall call) {
   std::lock_guard lock(mutex_);
   calls_.push_back(call);
+  called_.notify_all();
   if (vanished_) return vanished_;
   auto it = failures_.find(call);
   return it == failures_.end() ? 0 : it->second;
@@ -202,6 +210,37 @@ void ScriptedPort::clearRecord() {
   calls_.clear();
   purges_.clear();
   written_.clear();
+}
+
+bool ScriptedPort::waitForCall(DeviceCall call, int timeoutMs) const {
+  std::unique_lock lock(mutex_);
+  return called_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                          [&] { return std::find(calls_.begin(), calls_.end(), call) != calls_.end(); });
+}
+
+void ScriptedPort::attach(Peer peer) {
+  std::lock_guard lock(peerMutex_);
+  peer_ = std::move(peer);
+}
+
+void ScriptedPort::detach() {
+  std::lock_guard lock(peerMutex_);
+  peer_ = {};
+}
+
+void ScriptedPort::tellWritten(std::string_view bytes) {
+  std::lock_guard lock(peerMutex_);
+  if (peer_.written) peer_.written(bytes);
+}
+
+void ScriptedPort::tellPurged(uint32_t flags) {
+  std::lock_guard lock(peerMutex_);
+  if (peer_.purged) peer_.purged(flags);
+}
+
+void ScriptedPort::tellReadEnded(size_t got) {
+  std::lock_guard lock(peerMutex_);
+  if (peer_.readEnded) peer_.readEnded(got);
 }
 
 void ScriptedPort::receive(const std::string& bytes) {
@@ -295,6 +334,7 @@ int ScriptedSerialPorts::open(const std::string& portName, std::unique_ptr<Seria
   {
     std::lock_guard lock(port.mutex_);
     port.calls_.push_back(DeviceCall::Open);
+    port.called_.notify_all();
     if (port.vanished_) return ENOENT;
     if (auto f = port.failures_.find(DeviceCall::Open); f != port.failures_.end()) return f->second;
     if (port.device_) return EBUSY;

@@ -11,11 +11,13 @@
 // were opened through it.
 
 #include <cerrno>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/serialdevice.h"
@@ -56,6 +58,26 @@ class ScriptedPort {
   std::string written() const;
   std::vector<DeviceCall> calls() const;
   void clearRecord();  // forgets calls, purges and written bytes
+  // Waits until the port object has made a call of this kind since the
+  // record was cleared, from any of its threads (the event thread's first
+  // wait, for one); false after `timeoutMs`.
+  bool waitForCall(DeviceCall call, int timeoutMs = 5000) const;
+
+  // The other end of the line: a peer that answers what the port object
+  // does (the controller simulator). Each hook runs on the thread of the
+  // port object's call, once the call has done its work and before it
+  // returns: `written` with the bytes of every write, `purged` with the
+  // flags of every purge, `readEnded` after every read (with the bytes it
+  // got, or none when its time ran out). A hook may feed the line
+  // (receive, vanish) but not attach or detach.
+  struct Peer {
+    std::function<void(std::string_view bytes)> written;
+    std::function<void(uint32_t flags)> purged;
+    std::function<void(size_t got)> readEnded;
+  };
+  void attach(Peer peer);
+  // Removes the peer; when it returns, no hook runs any more.
+  void detach();
 
   // What the line does.
   void receive(const std::string& bytes);  // bytes arrive (the port must be open)
@@ -81,9 +103,15 @@ class ScriptedPort {
   friend class ScriptedSerialDevice;
   friend class ScriptedSerialPorts;
   int enter(DeviceCall call);  // records the call; its scripted failure or 0
+  void tellWritten(std::string_view bytes);
+  void tellPurged(uint32_t flags);
+  void tellReadEnded(size_t got);
 
   const std::string name_;
   mutable std::mutex mutex_;
+  mutable std::condition_variable called_;  // a call was recorded
+  std::mutex peerMutex_;                    // held while a hook runs
+  Peer peer_;
   ScriptedSerialDevice* device_ = nullptr;
   int opens_ = 0;
   LineState lineState_;

@@ -1,12 +1,13 @@
 // The command channel against the controller simulator: the real port
-// object over a pseudo-terminal, the simulator at the other end of it.
+// object over the scripted line, the simulator at the other end of it, so
+// that each step follows the one it answers (a write, a purge, a read). The
+// simulator over a real line (a pseudo-terminal) at the end.
 #include "controller/core/commandchannel.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "serialport/core/serport.h"
 #include "tests/common/commandport.h"
@@ -14,6 +15,7 @@
 #include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/serialdevice_scripted.h"
 
 namespace {
 
@@ -26,35 +28,17 @@ const QString kWrongFirmware =
     QStringLiteral("Falsche Firmware Version,\rKeine Kommunikation mit Ablaufchronistik möglich!");
 const QString kDeleteNoReply = QStringLiteral("Keine Rückmeldung vom Ablaufchronistik!");
 const QString kFlashNoReply = QStringLiteral("Keine Rückmeldung auf Befehl!");
-// Late enough to miss a read of 100 bytes (100 ms) by far, also when a
-// busy machine holds up the program or the controller for a while.
-constexpr int kTooLateMs = 1500;
-// The controller takes this long to delete its log. The program reads the
-// reply after a pause of 10 ms, a purge and the command delay; the delete
-// tests use a long command delay, so the reply comes well after the purge
-// and well before the read, however busy the machine is.
-constexpr int kDeleteReplyMs = 250;
-constexpr int32_t kDeleteCommandDelay = 500;
+// A controller that deletes its log slowly: the reply comes only after the
+// program has purged its input once more.
+const Manner kSlowDelete = Manner::Normal().AfterPurge();
 
-// The command port as the main window sets it up, open on the terminal
-// side of the pair; the simulator plays the controller on the other side.
+// The command port as the main window sets it up, open on the scripted
+// line; the simulator plays the controller on the other end.
 class CommandChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(pty.ok());
-    testutil::OpenCommandPort(port, pty);
-  }
+  void SetUp() override { testutil::OpenCommandPort(port, line.name()); }
 
   std::vector<std::string> Commands() const { return sim.Commands(); }
-  // Waits until `count` bytes wait in the port's input (five seconds at most).
-  bool WaitForInput(int32_t count) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (port.InputCount() < count) {
-      if (std::chrono::steady_clock::now() >= end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   std::vector<std::string> Commands(std::initializer_list<const char*> list) const {
     return std::vector<std::string>(list.begin(), list.end());
   }
@@ -65,9 +49,9 @@ class CommandChannelTest : public ::testing::Test {
     EXPECT_EQ(dialogs.shown[0].buttons, MsgButtons::Ok);
   }
 
-  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
-  testutil::PtyPair pty;
-  ControllerSim sim{pty};
+  serialdev::ScriptedSerialPorts ports;
+  serialdev::ScriptedPort& line = ports.add("ttyS0");
+  ControllerSim sim{line};
   TSerPort port;
   ScriptedDialogs dialogs;
   CommandChannel channel{port, 0, dialogs};
@@ -107,18 +91,23 @@ TEST_F(CommandChannelTest, TheSimulatorIsToldHowToAnswer) {
   EXPECT_EQ(channel.Exchange("at\r\n"), "ERROR\r\n\n");
   EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n");
   EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n\n");  // the queue is used up
-  sim.SetManner("at", Manner::Late(kTooLateMs));
+  sim.SetManner("at", Manner::Normal().AfterRead());
   EXPECT_EQ(channel.Exchange("at\r\n"), "");
-  ASSERT_TRUE(WaitForInput(5));
   EXPECT_EQ(channel.Read(5), "OK\r\n\n");  // it came after all
+  sim.SetManner("at", Manner::Normal().AfterPurge());
+  channel.Send("at\r\n");
+  EXPECT_EQ(port.InputCount(), 0);
+  channel.PurgeAndPause();
+  EXPECT_EQ(channel.Read(5), "OK\r\n\n");  // after the purge
 }
 
 TEST_F(CommandChannelTest, TheSimulatorTakesHandlersForMoreCommandsAndSingleBytes) {
   // Records framed by STX and ETX, followed by CR LF.
   const auto record = [](const std::string& text) { return "\x02" + text + "\x03\r\n"; };
   const std::string first = record("a7");
+  // The second record would come after a minute.
   sim.SetHandler("at+logtype", [record](const std::string& argument) {
-    return std::vector<ControllerSim::Chunk>{{record("a" + argument), 0}, {record("b"), 5000}};
+    return std::vector<ControllerSim::Chunk>{{record("a" + argument), 0}, {record("b"), 60000}};
   });
   std::atomic<bool> escaped{false};
   sim.SetByteHandler('\x1b', [&] {
@@ -126,9 +115,10 @@ TEST_F(CommandChannelTest, TheSimulatorTakesHandlersForMoreCommandsAndSingleByte
     sim.CancelPending();
   });
   port.WriteStr("at+logtype 7\r\n");
-  ASSERT_TRUE(WaitForInput(static_cast<int32_t>(first.size())));
+  EXPECT_EQ(port.InputCount(), static_cast<int32_t>(first.size()));
+  EXPECT_FALSE(sim.WaitUntilSent(0));
   port.WriteStr("\x1b");
-  ASSERT_TRUE(sim.WaitUntilSent(2000));  // the second record was dropped
+  EXPECT_TRUE(sim.WaitUntilSent(0));  // the second record was dropped
   EXPECT_TRUE(escaped);
   EXPECT_EQ(channel.Read(static_cast<int32_t>(first.size()) + 1), first);
   EXPECT_EQ(sim.Received(), "at+logtype 7\r\n\x1b");
@@ -138,27 +128,45 @@ TEST_F(CommandChannelTest, TheSimulatorTakesHandlersForMoreCommandsAndSingleByte
 // --- the command step ---------------------------------------------------------------
 
 TEST_F(CommandChannelTest, TheCommandStepPurgesWhatWaitedBeforeItWrites) {
-  ASSERT_TRUE(pty.send("stale bytes"));
-  ASSERT_TRUE(WaitForInput(11));
+  line.receive("stale bytes");
+  ASSERT_EQ(port.InputCount(), 11);
   EXPECT_EQ(channel.Exchange("at\r\n"), "OK\r\n\n");
   EXPECT_EQ(sim.Received(), "at\r\n");
+  EXPECT_EQ(line.purges(), std::vector<uint32_t>{serialdev::kPurgeRxClear | serialdev::kPurgeTxClear});
 }
 
-TEST_F(CommandChannelTest, TheCommandStepPausesTheCommandDelayBeforeItWrites) {
+// The pause lies between the purge and the write (a slow machine only
+// makes it longer).
+TEST(CommandStepTest, TheCommandStepPausesTheCommandDelayBeforeItWrites) {
+  using Clock = std::chrono::steady_clock;
+  serialdev::ScriptedSerialPorts ports;
+  serialdev::ScriptedPort& line = ports.add("ttyS0");
+  Clock::time_point purged{};
+  Clock::time_point written{};
+  serialdev::ScriptedPort::Peer watch;
+  watch.purged = [&](uint32_t) { purged = Clock::now(); };
+  watch.written = [&](std::string_view) { written = Clock::now(); };
+  line.attach(watch);
+  TSerPort port;
+  testutil::OpenCommandPort(port, line.name());
+  ScriptedDialogs dialogs;
   CommandChannel slow(port, 60, dialogs);
-  const auto start = std::chrono::steady_clock::now();
   slow.Send("at\r\n");
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(60));
-  ASSERT_TRUE(sim.WaitForCommands(1, 2000));
+  EXPECT_EQ(line.written(), "at\r\n");
+  ASSERT_NE(purged, Clock::time_point{});
+  ASSERT_NE(written, Clock::time_point{});
+  EXPECT_GE(written - purged, std::chrono::milliseconds(60));
+  line.detach();
 }
 
+// The read of a reply ends with its time-out, 1 ms a byte: what came
+// within it is the reply; what comes later waits in the input.
 TEST_F(CommandChannelTest, AReplyIsWhatCameWithinTheReadTimeOut) {
-  sim.SetManner("at", Manner::Late(kTooLateMs));
+  sim.SetManner("at", Manner::Normal().AfterRead());
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(channel.Exchange("at\r\n"), "");
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_GE(took, std::chrono::milliseconds(95));
-  EXPECT_LT(took, std::chrono::milliseconds(kTooLateMs));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_EQ(port.InputCount(), 5) << "the reply after the read";
 }
 
 // --- reply tables ---------------------------------------------------------------------
@@ -187,8 +195,6 @@ TEST_F(CommandChannelTest, AnUnansweredAtIsSentTwiceThenNoAnswerIsReported) {
   sim.SetManner("at", Manner::Silent());
   EXPECT_FALSE(controller::ProbeDevice(channel));
   ExpectOneBox(MsgKind::Error, kNoAnswer);
-  // Unanswered, the second "at" may still be on its way.
-  ASSERT_TRUE(sim.WaitForCommands(2, 2000));
   EXPECT_EQ(Commands(), Commands({"at", "at"}));
 }
 
@@ -208,9 +214,10 @@ TEST_F(CommandChannelTest, AWrongOrLateAnswerToAtCountsAsNoAnswer) {
   EXPECT_FALSE(controller::ProbeDevice(channel));
   ExpectOneBox(MsgKind::Error, kNoAnswer);
   dialogs.shown.clear();
-  sim.SetManner("at", Manner::Late(kTooLateMs));
+  sim.SetManner("at", Manner::Normal().AfterRead());
   EXPECT_FALSE(controller::ProbeDevice(channel));
   ExpectOneBox(MsgKind::Error, kNoAnswer);
+  EXPECT_EQ(sim.Count("at"), 6);
   EXPECT_EQ(sim.Count("at+company"), 0);
 }
 
@@ -455,8 +462,8 @@ TEST(ReplyTableTest, EveryDeleteAndFlashChangeReplyHasItsMessage) {
 }
 
 TEST_F(CommandChannelTest, TheDeleteReplyIsReadAfterAPurge) {
-  sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-  CommandChannel deleting(port, kDeleteCommandDelay, dialogs);
+  sim.SetManner("at+logdelete", kSlowDelete);
+  CommandChannel deleting(port, 20, dialogs);
   deleting.Send(controller::kCmdLogDelete);
   controller::CheckDeleteReply(deleting);
   ExpectOneBox(MsgKind::Information, QStringLiteral("Ablaufchronistik wurde gelöscht!"));
@@ -472,16 +479,16 @@ TEST_F(CommandChannelTest, TheDeleteReplyIsReadAfterAPurge) {
 
 TEST_F(CommandChannelTest, ADeleteReplyFasterThanThePurgeIsLost) {
   channel.Send(controller::kCmdLogDelete);  // answered at once
-  ASSERT_TRUE(WaitForInput(5));
+  ASSERT_EQ(port.InputCount(), 5);
   controller::CheckDeleteReply(channel);
   ExpectOneBox(MsgKind::Error, kDeleteNoReply);
   EXPECT_FALSE(sim.UserLogPresent());  // deleted all the same
 }
 
 TEST_F(CommandChannelTest, ADeleteReplyThatMatchesNoEntryCountsAsNoAnswer) {
-  CommandChannel deleting(port, kDeleteCommandDelay, dialogs);
-  for (const Manner& manner : {Manner::Raw("OK\r\n").After(kDeleteReplyMs),
-                               Manner::Raw("OK\r\n\n\n").After(kDeleteReplyMs), Manner::Silent()}) {
+  CommandChannel deleting(port, 20, dialogs);
+  for (const Manner& manner :
+       {Manner::Raw("OK\r\n").AfterPurge(), Manner::Raw("OK\r\n\n\n").AfterPurge(), Manner::Silent()}) {
     SCOPED_TRACE(manner.text);
     dialogs.shown.clear();
     sim.SetManner("at+logdelete", manner);
@@ -536,6 +543,29 @@ TEST(ConfirmTwiceTest, BothQuestionsMustBeAnsweredYes) {
   EXPECT_FALSE(controller::ConfirmTwice(dialogs, controller::kAskRestart1, controller::kAskRestart2, nullptr));
   EXPECT_EQ(dialogs.texts(), (QStringList{QStringLiteral("Tagebuch neu starten ?"),
                                           QStringLiteral("Sind Sie sicher?\rDas Tagebuch wird neu gestartet!")}));
+}
+
+// --- over a real line ------------------------------------------------------------------
+
+// The simulator and the port on a pseudo-terminal. The kernel carries the
+// bytes over in its own time, so each read here waits for the whole reply
+// as long as it takes (a slow machine only makes it wait longer), and each
+// purge comes after the reply to the command before.
+TEST(CommandChannelOverAPseudoTerminal, CommandsAndRepliesGoThrough) {
+  testutil::PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  ControllerSim sim{pty};
+  TSerPort port;
+  testutil::OpenCommandPort(port, pty);
+  port.Timeouts().SetReadTotalMultiplier(0);
+  port.Timeouts().SetReadTotalConstant(60000);
+  ScriptedDialogs dialogs;
+  CommandChannel channel{port, 0, dialogs};
+  EXPECT_EQ(channel.Exchange("at\r\n", 5), "OK\r\n\n");
+  EXPECT_EQ(channel.Exchange("at+company\r\n", 13), "R.Kaltoren\r\n\n");
+  EXPECT_EQ(channel.Exchange("at+sysinfo\r\n", 63), std::string(ControllerSim::kDefaultSysInfo) + "\r\n\n");
+  EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"at", "at+company", "at+sysinfo"}));
+  EXPECT_THROW(sim.SetManner("at", Manner::Normal().AfterPurge()), std::invalid_argument);
 }
 
 }  // namespace

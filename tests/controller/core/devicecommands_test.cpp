@@ -13,9 +13,9 @@
 #include "tests/common/commandport.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/devicetexts.h"
-#include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/serialdevice_scripted.h"
 
 namespace {
 
@@ -24,11 +24,9 @@ using testutil::ControllerSim;
 using Manner = ControllerSim::Manner;
 
 using namespace devicetexts;
-// The controller takes this long to delete its log; the delete tests use a
-// long command delay, so the reply comes well after the purge and well
-// before the read, however busy the machine is.
-constexpr int kDeleteReplyMs = 250;
-constexpr int32_t kDeleteCommandDelay = 500;
+// A controller that deletes its log slowly: the reply comes only after the
+// program has purged its input once more.
+const Manner kSlowDelete = Manner::Normal().AfterPurge();
 
 // A box as the tests expect it: its text, kind and buttons.
 struct Box {
@@ -57,20 +55,19 @@ std::string Show(const controller::SystemInfoFields& f) {
          "|" + std::to_string(f.MasterLogSize);
 }
 
+// The command port on the scripted line, the simulator at its other end:
+// each reply follows the write, purge or read it answers.
 class DeviceCommandsCoreTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(pty.ok());
-    testutil::OpenCommandPort(port, pty);
-  }
+  void SetUp() override { testutil::OpenCommandPort(port, line.name()); }
   std::vector<std::string> List(std::initializer_list<const char*> items) const { return {items.begin(), items.end()}; }
   void SysInfoSizes(const std::string& memory, const std::string& userLog, const std::string& masterLog) {
     sim.SetSysInfo(ControllerSim::SysInfo("0815", memory, "V 4.12", "FS00012345", userLog, masterLog, "FR00000042"));
   }
 
-  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
-  testutil::PtyPair pty;
-  ControllerSim sim{pty};
+  serialdev::ScriptedSerialPorts ports;
+  serialdev::ScriptedPort& line = ports.add("ttyS0");
+  ControllerSim sim{line};
   TSerPort port;
   // What the settings say when a command starts.
   controller::DeviceCommandSettings settings{0, {100, 0, false}};
@@ -153,8 +150,6 @@ TEST_F(DeviceCommandsCoreTest, TheProbeTellsWhetherTheControllerAnswersAsItShoul
     EXPECT_EQ(device.Probe(), c.ok);
     EXPECT_EQ(device.ProbeOk(), c.ok);
     ExpectBoxes(dialogs, c.boxes);
-    // Unanswered, the second "at" may still be on its way.
-    ASSERT_TRUE(sim.WaitForCommands(c.commands.size(), 2000));
     EXPECT_EQ(sim.Commands(), c.commands);
   }
 }
@@ -272,8 +267,7 @@ TEST_F(DeviceCommandsCoreTest, DeleteAsksTwiceThenDeletesAndReportsTheReply) {
     SCOPED_TRACE(c.name);
     sim.SetUserLogPresent(true);
     sim.SetManner("at", Manner::Normal());
-    sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
-    settings.commandDelay = c.sent ? kDeleteCommandDelay : 0;
+    sim.SetManner("at+logdelete", kSlowDelete);
     dialogs.shown.clear();
     for (MsgResult r : c.answers) dialogs.answer(r);
     c.controller(sim);
@@ -318,7 +312,6 @@ TEST_F(DeviceCommandsCoreTest, RestartAsksTwiceAndSendsTheCommandWithoutReadingA
     device.RestartLog();
     ExpectBoxes(dialogs, c.boxes);
     if (c.sent) {
-      ASSERT_TRUE(sim.WaitForCommands(3, 2000));
       EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+reset"}));
     } else {
       EXPECT_EQ(sim.Commands(), List({"at", "at+company"}));
@@ -457,8 +450,6 @@ TEST_F(DeviceCommandsCoreTest, AFailedProbeStopsEveryCommandBeforeItAsksOrSends)
     ASSERT_EQ(dialogs.shown.size(), static_cast<size_t>(c.questionsFirst + 1))
         << dialogs.texts().join(" | ").toStdString();
     EXPECT_EQ(dialogs.shown.back().text, kNoAnswer);
-    // Unanswered, the second "at" may still be on its way.
-    ASSERT_TRUE(sim.WaitForCommands(2, 2000));
     EXPECT_EQ(sim.Commands(), List({"at", "at"}));
   }
 }

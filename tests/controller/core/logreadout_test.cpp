@@ -1,5 +1,6 @@
-// The read-out without a window: the real port object on the terminal side
-// of a pseudo-terminal pair, the controller simulator on the other side.
+// The read-out without a window: the real port object on the scripted line,
+// the controller simulator at its other end (each reply follows the command
+// it answers; a log streams from the simulator's thread).
 #include "controller/core/logreadout.h"
 
 #include <gtest/gtest.h>
@@ -14,9 +15,9 @@
 #include "controller/core/controllerline.h"
 #include "serialport/core/serport.h"
 #include "tests/common/controllersim.h"
-#include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/serialdevice_scripted.h"
 
 namespace {
 
@@ -73,12 +74,11 @@ class Watcher : public readout::Observer {
 class LogReadOutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pty.ok());
     ApplyControllerLineSettings(port);
     port.Timeouts().SetReadInterval(1);
     port.Timeouts().SetReadTotalMultiplier(0);
     port.Timeouts().SetReadTotalConstant(200);
-    port.SetPort(pty.portName());
+    port.SetPort(line.name());
     port.Open();
     reader.SetObserver(&watcher);
     reader.SetSettings(settings);
@@ -98,9 +98,9 @@ class LogReadOutTest : public ::testing::Test {
     return static_cast<int>(std::count(r.begin(), r.end(), '\x1b'));
   }
 
-  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
-  testutil::PtyPair pty;
-  ControllerSim sim{pty};
+  serialdev::ScriptedSerialPorts ports;
+  serialdev::ScriptedPort& line = ports.add("ttyS0");
+  ControllerSim sim{line};
   TSerPort port;
   ScriptedDialogs dialogs;
   Watcher watcher;
@@ -215,17 +215,21 @@ TEST_F(LogReadOutTest, ASilentLineEndsTheReadingAndKeepsWhatCame) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// The controller has sent three records and part of a fourth when the
+// cable is pulled (once the display shows two of them): the bytes that came
+// are read, the line's failure ends the reading (not the watchdog).
 TEST_F(LogReadOutTest, APulledCableEndsTheReadingAndKeepsWhatCame) {
   const std::vector<std::string> texts = Texts(200);
   readout::Request r = UserLog(Framed(texts));
-  sim.SetLineRate(115200);
+  sim.SetHandler("at+logtype", [texts](const std::string&) {
+    return std::vector<ControllerSim::Chunk>{{Framed({texts[0], texts[1], texts[2]}) + "\x02R3", 0}};
+  });
   watcher.onProgress = [this](const readout::Progress& p) {
     if (p.records >= 2) sim.Hangup();
   };
   EXPECT_EQ(reader.Run(r, records), Outcome::ConnectionLost);
-  ASSERT_GE(records.size(), 2u);
-  EXPECT_LT(records.size(), texts.size());
-  EXPECT_EQ(Lines(records), std::vector<std::string>(texts.begin(), texts.begin() + records.size()));
+  EXPECT_EQ(Lines(records), std::vector<std::string>(texts.begin(), texts.begin() + 3));
+  EXPECT_LT(reader.IdleTicks(), readout::kIdleTickLimit);
 }
 
 TEST_F(LogReadOutTest, ARangeAsksForTheRestAndStopsWithTwoEscapes) {
@@ -278,10 +282,17 @@ TEST_F(LogReadOutTest, ARangeOutsideTheLogIsRefusedBeforeAnythingIsSent) {
 }
 
 // "Abbrechen" while the log comes in, pressed twice: one ESC, and the line
-// is quiet afterwards, so the next command gets its own reply.
+// is quiet afterwards, so the next command gets its own reply. The
+// controller sends ten records at the line's rate, and the rest a minute
+// later unless the ESC stops it.
 TEST_F(LogReadOutTest, AnAbortStopsTheControllerAndLeavesAQuietLine) {
-  const std::vector<std::string> texts = Texts(2000);  // about four seconds at the line rate
+  const std::vector<std::string> texts = Texts(2000);
   readout::Request r = UserLog(Framed(texts));
+  sim.SetHandler("at+logtype", [texts](const std::string&) {
+    const std::vector<std::string> first(texts.begin(), texts.begin() + 10);
+    const std::vector<std::string> rest(texts.begin() + 10, texts.end());
+    return std::vector<ControllerSim::Chunk>{{Framed(first), 0}, {Framed(rest), 60000}};
+  });
   sim.SetLineRate(115200);
   watcher.onProgress = [this](const readout::Progress& p) {
     if (p.records < 3) return;
@@ -291,15 +302,15 @@ TEST_F(LogReadOutTest, AnAbortStopsTheControllerAndLeavesAQuietLine) {
   EXPECT_EQ(reader.Run(r, records), Outcome::Aborted);
   EXPECT_TRUE(reader.UserAbortRequested());
   EXPECT_GE(records.size(), 3u);
-  EXPECT_LT(records.size(), texts.size());
-  EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
+  EXPECT_LE(records.size(), 10u);
+  EXPECT_TRUE(sim.WaitUntilSent(0)) << "the controller is still sending";
+  EXPECT_EQ(port.InputCount(), 0);
 
   port.WriteStr("at\r\n");
   std::string reply;
   port.ReadStr(reply, 100);
   EXPECT_EQ(reply, "OK\r\n\n");
-  // Everything before the "at" has come too.
-  ASSERT_TRUE(sim.WaitForCommands(2, 5000));
+  EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"at+logsize 1", "at+logtype 48000", "at"}));
   EXPECT_EQ(Escapes(), 1);
 }
 

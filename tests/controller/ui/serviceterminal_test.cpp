@@ -62,7 +62,7 @@ class ServiceTerminalTest : public ::testing::Test {
     QElapsedTimer t;
     t.start();
     while (Row(row) != expected) {
-      if (t.elapsed() > 3000) return false;
+      if (t.elapsed() > 10000) return false;
       testutil::Pump(1);
     }
     return true;

@@ -2,6 +2,7 @@
 // controller sent before the cable was pulled still reaches the links.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -26,6 +27,35 @@ bool PortHasFailed(TCustomSerPort& port) {
   } catch (const ESerPort&) {
     return true;
   }
+}
+
+// The cable is pulled on one thread while another still sends through it:
+// every send either goes out whole before the close or finds the line
+// closed, and none comes after the close (nor reaches a descriptor that
+// the closed one's number was given to meanwhile).
+TEST(SerPortHangUp, TheTestLineClosesSafelyWhileAnotherThreadSends) {
+  PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  std::atomic<bool> closed{false};
+  std::thread puller([&] {
+    pty.closeMaster();
+    closed = true;
+  });
+  bool refused = false;
+  for (int i = 0; i < 200; ++i) {
+    const bool closedBefore = closed;
+    const bool sent = pty.send("x");
+    if (closedBefore) {
+      EXPECT_FALSE(sent) << i;
+    }
+    if (refused) {
+      EXPECT_FALSE(sent) << i << ": sent again after a refusal";
+    }
+    refused = refused || !sent;
+  }
+  puller.join();
+  EXPECT_FALSE(pty.send("x"));
+  EXPECT_FALSE(pty.ok());
 }
 
 // The first delivery to the link is slow (a repaint). Meanwhile the

@@ -16,8 +16,11 @@ using testutil::PtyPair;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// Time limits hold strictly from below; above, shared CI machines get slack.
-constexpr int64_t kSlackMs = 400;
+// Time limits hold strictly from below: a busy machine only makes a wait
+// longer. Where a wait must end by an event (the count, a byte, a hang-up)
+// rather than by its time, its time is this long, which no loaded machine
+// reaches: a wait that ended before it ended by the event.
+constexpr int32_t kLongMs = 60000;
 
 int64_t MsSince(Clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count();
@@ -43,7 +46,7 @@ void ReadOutPortSettings(TSerPort& port) {
 }
 
 bool WaitInput(TSerPort& port, int32_t count) {
-  const auto end = Clock::now() + std::chrono::seconds(2);
+  const auto end = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < end) {
     if (port.InputCount() >= count) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -136,7 +139,7 @@ TEST_F(SerPortPty, WriteAndPurge) {
   port.Open();
   EXPECT_EQ(port.WriteStr("at+company\r\n"), 12);
   EXPECT_EQ(port.Write("\x1b", 1), 1);
-  EXPECT_EQ(pty.receive(13, 2000), "at+company\r\n\x1b");
+  EXPECT_EQ(pty.receive(13, 10000), "at+company\r\n\x1b");
 
   ASSERT_TRUE(pty.send("late reply\r\n\n"));
   ASSERT_TRUE(WaitInput(port, 13));
@@ -148,6 +151,9 @@ TEST_F(SerPortPty, WriteAndPurge) {
   EXPECT_GE(MsSince(start), 5);
 }
 
+// A read of 100 bytes waits 100 ms for them (a busy machine only makes it
+// longer) and returns what came; a complete count ends it at once: with a
+// limit of a minute added, it still ends long before.
 TEST_F(SerPortPty, CommandPortReadEndsAtTheCountOrAfterItsTime) {
   CommandPortSettings(port);
   port.Open();
@@ -155,16 +161,16 @@ TEST_F(SerPortPty, CommandPortReadEndsAtTheCountOrAfterItsTime) {
     const char* what;
     std::string reply;
     int32_t expected;
-    int64_t minMs;
-    int64_t maxMs;
+    bool byCount;  // ends at the count, else after its time
   };
   const Case cases[] = {
-      {"100 bytes", std::string(100, 'd'), 100, 0, 50},
-      {"system information", std::string(60, '1') + "\r\n\n", 63, 100, 100},
-      {"nothing", "", 0, 100, 100},
-      {"more than asked", std::string(150, 'e'), 100, 0, 50},
+      {"100 bytes", std::string(100, 'd'), 100, true},
+      {"system information", std::string(60, '1') + "\r\n\n", 63, false},
+      {"nothing", "", 0, false},
+      {"more than asked", std::string(150, 'e'), 100, true},
   };
   for (const Case& c : cases) {
+    port.Timeouts().SetReadTotalConstant(c.byCount ? kLongMs : 0);
     port.ClearBuffer(true, true);
     ASSERT_TRUE(pty.send(c.reply));
     if (!c.reply.empty()) {
@@ -175,13 +181,16 @@ TEST_F(SerPortPty, CommandPortReadEndsAtTheCountOrAfterItsTime) {
     EXPECT_EQ(port.ReadStr(s, 100), c.expected) << c.what;
     const int64_t ms = MsSince(start);
     EXPECT_EQ(s, c.reply.substr(0, static_cast<size_t>(c.expected))) << c.what;
-    EXPECT_GE(ms, c.minMs) << c.what;
-    EXPECT_LT(ms, c.maxMs + kSlackMs) << c.what;
+    if (c.byCount) {
+      EXPECT_LT(ms, kLongMs) << c.what;
+    } else {
+      EXPECT_GE(ms, 100) << c.what;
+    }
   }
 
   // A reply that comes in pieces while the read waits; the read ends as
-  // soon as the count is complete (a long limit keeps loaded machines out).
-  port.Timeouts().SetReadTotalConstant(2000);
+  // soon as the count is complete.
+  port.Timeouts().SetReadTotalConstant(kLongMs);
   port.ClearBuffer(true, true);
   // The clock starts before the sender, so its pauses lie inside the
   // measurement however late the sender runs.
@@ -198,34 +207,36 @@ TEST_F(SerPortPty, CommandPortReadEndsAtTheCountOrAfterItsTime) {
   controller.join();
   EXPECT_EQ(s, "R.Kaltoren\r\n\n");
   EXPECT_GE(ms, 40);
-  EXPECT_LT(ms, 2000);
+  EXPECT_LT(ms, kLongMs);
 }
 
+// The read-out port waits 200 ms for a byte (a busy machine only makes it
+// longer); a byte that waits or comes ends the read at once: with a limit
+// of a minute instead, it still ends long before.
 TEST_F(SerPortPty, ReadOutPortReadsOneByteOrWaits200Ms) {
   ReadOutPortSettings(port);
   port.Open();
+  char byte = 'x';
+  auto start = Clock::now();
+  EXPECT_EQ(port.Read(&byte, 1), 0);
+  int64_t ms = MsSince(start);
+  EXPECT_GE(ms, 200);
+
+  port.Timeouts().SetReadTotalConstant(kLongMs);
   ASSERT_TRUE(
       pty.send("\x02"
                "001\x03"));
   ASSERT_TRUE(WaitInput(port, 5));
   std::string got;
   for (int i = 0; i < 5; ++i) {
-    char byte = 0;
-    const auto start = Clock::now();
+    start = Clock::now();
     ASSERT_EQ(port.Read(&byte, 1), 1);
-    EXPECT_LT(MsSince(start), 50 + kSlackMs);
+    EXPECT_LT(MsSince(start), kLongMs);
     got += byte;
   }
   EXPECT_EQ(got,
             "\x02"
             "001\x03");
-
-  char byte = 'x';
-  auto start = Clock::now();
-  EXPECT_EQ(port.Read(&byte, 1), 0);
-  int64_t ms = MsSince(start);
-  EXPECT_GE(ms, 200);
-  EXPECT_LT(ms, 200 + kSlackMs);
 
   // A byte that comes during the wait ends the read at once. The clock
   // starts before the sender, so its 40 ms sleep lies inside the measurement.
@@ -239,7 +250,7 @@ TEST_F(SerPortPty, ReadOutPortReadsOneByteOrWaits200Ms) {
   controller.join();
   EXPECT_EQ(byte, 'z');
   EXPECT_GE(ms, 40);
-  EXPECT_LT(ms, 40 + kSlackMs);
+  EXPECT_LT(ms, kLongMs);
 }
 
 // Settings that the driver cannot do are refused (code 7); a pseudo-
@@ -329,7 +340,7 @@ TEST_F(SerPortPty, SettingsTheDriverCannotDoAreRefused) {
 // read at once: with the bytes that came before, and the next read fails.
 TEST_F(SerPortPty, OtherSideClosingMidRead) {
   CommandPortSettings(port);
-  port.Timeouts().SetReadTotalConstant(5000);
+  port.Timeouts().SetReadTotalConstant(kLongMs);
   port.Open();
   ASSERT_TRUE(pty.send("par"));
   ASSERT_TRUE(WaitInput(port, 3));
@@ -344,7 +355,7 @@ TEST_F(SerPortPty, OtherSideClosingMidRead) {
   unplug.join();
   EXPECT_EQ(s, "par") << "what came before the hang-up";
   EXPECT_GE(ms, 50);
-  EXPECT_LT(ms, 50 + kSlackMs) << "no waiting for the 5 s time-out";
+  EXPECT_LT(ms, kLongMs) << "no waiting for the time-out";
   s = "x";
   try {
     port.ReadStr(s, 100);

@@ -295,7 +295,9 @@ TEST_F(SerPortTest, EqualValuesDoNothingNewValuesApplyOnce) {
   EXPECT_EQ(Calls(), closing) << "a new name closes the old device";
   EXPECT_TRUE(ports.port("ttyS1").isOpen());
 
-  // Events are stored only, effective at the next opening.
+  // Events are stored only, effective at the next opening. The new event
+  // thread's first call (its wait) is in the record before it is cleared.
+  ASSERT_TRUE(ports.port("ttyS1").waitForCall(DeviceCall::WaitEvent));
   ports.port("ttyS1").clearRecord();
   port.SetEvents({evRxChar});
   EXPECT_TRUE(ports.port("ttyS1").calls().empty());

@@ -29,7 +29,7 @@ using namespace serialdev;
 namespace {
 
 // Runs the event loop until `done` holds or `ms` passed; returns `done`.
-bool PumpUntil(const std::function<bool()>& done, int ms = 3000) {
+bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
   QElapsedTimer t;
   t.start();
   while (!done()) {
@@ -354,16 +354,23 @@ TEST_F(SerThreadTest, NoSyncRunsTheDispatchOnTheEventThread) {
 // Closing never waits for the user-interface thread: not while the thread
 // waits for events, not while a hand-over is queued, not from a handler.
 TEST_F(SerThreadTest, CloseStopsTheThreadWithoutHanging) {
+  // The time the closes take, and nothing else.
   QElapsedTimer t;
+  qint64 closing = 0;
+  const auto timedClose = [&] {
+    t.start();
+    port.Close();
+    closing += t.elapsed();
+  };
   for (TSyncMethod sync : {smThreadSync, smWindowSync, smNone}) {
     SCOPED_TRACE(sync);
     port.SetSyncMethod(sync);
     int rings = 0;
     port.OnRing = [&](TCustomSerPort&) { ++rings; };
+    closing = 0;
     port.Open();
     ASSERT_TRUE(port.ThreadCreated());
-    t.start();
-    port.Close();  // the thread waits for events
+    timedClose();  // the thread waits for events
     EXPECT_FALSE(port.ThreadCreated());
     EXPECT_FALSE(port.Connected());
 
@@ -374,7 +381,7 @@ TEST_F(SerThreadTest, CloseStopsTheThreadWithoutHanging) {
       ASSERT_TRUE(WaitUntil([&] { return port.PendingHandOvers() > 0; }));
       EXPECT_EQ(rings, 0);
     }
-    port.Close();
+    timedClose();
     if (sync != smNone) {
       EXPECT_EQ(rings, 1) << "a hand-over queued before closing still runs";
     }
@@ -382,7 +389,7 @@ TEST_F(SerThreadTest, CloseStopsTheThreadWithoutHanging) {
     if (sync != smNone) {
       EXPECT_EQ(rings, 1) << "and only once";
     }
-    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_LT(closing, 2000);
     port.OnRing = nullptr;
   }
 

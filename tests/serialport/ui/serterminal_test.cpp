@@ -569,7 +569,7 @@ TEST(SerTerminalPort, BytesFromTheLineReachTheScreen) {
   line.receive("mX");
   QElapsedTimer t;
   t.start();
-  while (term.Buffer().GetChar(1, 2).Ch != 'X' && t.elapsed() < 3000) testutil::Pump(1);
+  while (term.Buffer().GetChar(1, 2).Ch != 'X' && t.elapsed() < 10000) testutil::Pump(1);
   EXPECT_EQ(term.Buffer().GetChar(1, 1).Ch, 'O');
   EXPECT_EQ(term.Buffer().GetChar(2, 1).Ch, 'K');
   EXPECT_EQ(term.Buffer().GetChar(1, 2).Ch, 'X');

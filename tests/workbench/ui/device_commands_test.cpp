@@ -1,8 +1,9 @@
 // What the main window adds to the controller commands, against the
 // controller simulator: the tool buttons, menu items and key chords that
 // start them, the log header fields, the hardware window and the error box.
-// The main window's own port runs over a pseudo-terminal, opened by the
-// activation as at start, the simulator at the cable's other end. The
+// The main window's own port runs over the scripted line, opened by the
+// activation as at start, the simulator at the line's other end (each reply
+// follows the write, purge or read it answers). The
 // commands' own questions, replies and fallbacks are tested without windows
 // with the device commands.
 #include <gtest/gtest.h>
@@ -22,10 +23,10 @@
 #include "tests/common/controllersim.h"
 #include "tests/common/controls.h"
 #include "tests/common/devicetexts.h"
-#include "tests/common/ptypair.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/serialdevice_scripted.h"
 #include "workbench/ui/hardwareinfo.h"
 #include "workbench/ui/mainwindow.h"
 #include "workbench/ui/progressgauge.h"
@@ -39,24 +40,21 @@ using Manner = ControllerSim::Manner;
 
 using namespace devicetexts;
 const QString kIncomplete = QStringLiteral("Hardwareinformation nicht vollständig,\rVorgang wurde abbgebrochen!");
-// The controller takes this long to delete its log; the delete tests use a
-// long command delay, so the reply comes well after the purge and well
-// before the read, however busy the machine is.
-constexpr int kDeleteReplyMs = 250;
-constexpr int32_t kDeleteCommandDelay = 500;
+// A controller that deletes its log slowly: the reply comes only after the
+// program has purged its input once more.
+const Manner kSlowDelete = Manner::Normal().AfterPurge();
 
 std::vector<std::string> List(std::initializer_list<const char*> items) { return {items.begin(), items.end()}; }
 
 class DeviceCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pty.ok());
     QFile::remove(SettingsStore::filePath());
     StartProgram(dialogs);
     ASSERT_NE(MainWin(), nullptr);
     State().Settings.CommandDelay = 0;
     State().Settings.SystemInfoDelay = 0;
-    State().Settings.PortName = QString::fromStdString(pty.portName());
+    State().Settings.PortName = QString::fromStdString(line.name());
     MainPeer().onActivate();
     ASSERT_TRUE(CommandPort().Connected());
     dialogs.shown.clear();  // the first-start warning
@@ -75,10 +73,10 @@ class DeviceCommandsTest : public ::testing::Test {
   QLabel* HardwareLabel(const char* name) const { return Control<QLabel>(*hardwareWindow, QString::fromLatin1(name)); }
   ProgressGauge* Gauge() const { return Control<ProgressGauge>(*hardwareWindow, QStringLiteral("Gauge1")); }
 
-  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
-  testutil::PtyPair pty;
-  ControllerSim sim{pty};
-  ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
+  serialdev::ScriptedSerialPorts ports;
+  serialdev::ScriptedPort& line = ports.add("ttyS0");
+  ControllerSim sim{line};
+  ScopedSerPortLister lister{[this] { return std::vector<std::string>{line.name()}; }};
   ScriptedDialogs dialogs;
   HardwareInfoWindow* hardwareWindow = nullptr;
 };
@@ -127,8 +125,7 @@ TEST_F(DeviceCommandsTest, TheFieldsHoldTheirStartValuesWhileTheQueryRuns) {
 // --- delete ----------------------------------------------------------------------------------
 
 TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
-  State().Settings.CommandDelay = kDeleteCommandDelay;
-  sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
+  sim.SetManner("at+logdelete", kSlowDelete);
   Control<QToolButton>(*MainWin(), "SpeedButton5")->click();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskDelete1, kAskDelete2, kDeleted}));
   EXPECT_EQ(dialogs.shown[0].kind, MsgKind::Confirmation);
@@ -141,9 +138,8 @@ TEST_F(DeviceCommandsTest, DeleteAsksTwiceThenDeletesAndReports) {
 }
 
 TEST_F(DeviceCommandsTest, TheDeleteMenuItemDeletesToo) {
-  State().Settings.CommandDelay = kDeleteCommandDelay;
   sim.SetUserLogPresent(false);
-  sim.SetManner("at+logdelete", Manner::Late(kDeleteReplyMs));
+  sim.SetManner("at+logdelete", kSlowDelete);
   Control<QAction>(*MainWin(), "Lschen1")->trigger();
   EXPECT_EQ(dialogs.texts(),
             (QStringList{kAskDelete1, kAskDelete2,
@@ -157,7 +153,6 @@ TEST_F(DeviceCommandsTest, RestartAsksTwiceAndSendsTheCommandWithoutReading) {
   Control<QAction>(*MainWin(), "agebuchneustarten1")->trigger();
   EXPECT_EQ(dialogs.texts(), (QStringList{kAskRestart1, kAskRestart2}));
   EXPECT_EQ(dialogs.shown[1].buttons, MsgButtons::YesNo);
-  ASSERT_TRUE(sim.WaitForCommands(3, 2000));
   EXPECT_EQ(sim.Commands(), List({"at", "at+company", "at+reset"}));
 }
 

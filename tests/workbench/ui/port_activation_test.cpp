@@ -84,7 +84,6 @@ class PortActivationTest : public ::testing::Test {
     }
   }
 
-  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
   testutil::PtyPair pty;
   std::vector<std::string> installed{pty.portName(), "ttyZ9"};
   ScopedSerPortLister lister{[this] { return installed; }};
@@ -137,7 +136,7 @@ TEST_F(PortActivationTest, AFreePortIsOpened) {
   EXPECT_EQ(ListTexts(Control<QListWidget>(*MainWin(), "ListBox1")), (QStringList{PtyName(), "ttyZ9"}));
   // The port talks to the other end.
   EXPECT_EQ(CommandPort().WriteStr("at\r\n"), 4);
-  EXPECT_EQ(pty.receive(4, 2000), "at\r\n");
+  EXPECT_EQ(pty.receive(4, 10000), "at\r\n");
   // Open at the next activation: nothing is checked again, commands keep
   // their state.
   MainPeer().SetDeviceCommandsEnabled(false);

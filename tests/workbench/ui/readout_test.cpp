@@ -1,6 +1,7 @@
 // The log read-out against the controller simulator: the main window hands
 // its port over to the read-out window, which reads the records and hands
-// them back with a header in front.
+// them back with a header in front. The port runs over the scripted line,
+// the simulator at its other end.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemModel>
@@ -32,12 +33,12 @@
 #include "tests/common/controllersim.h"
 #include "tests/common/controls.h"
 #include "tests/common/keys.h"
-#include "tests/common/ptypair.h"
 #include "tests/common/readoutwindow_peer.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/scriptedfiledialogs.h"
+#include "tests/support/serialdevice_scripted.h"
 #include "tests/workbench/ui/log_fixture.h"
 #include "workbench/core/programinfo.h"
 #include "workbench/ui/mainwindow.h"
@@ -90,7 +91,6 @@ ControllerSim::Handler SendsOnly(std::string bytes) {
 class ReadOutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(pty.ok());
     QFile::remove(SettingsStore::filePath());
     StartProgram(dialogs, files);
     ASSERT_NE(MainWin(), nullptr);
@@ -99,9 +99,9 @@ class ReadOutTest : public ::testing::Test {
     s.SystemInfoDelay = 0;
     s.ReadOutSizeDelay = 0;
     s.DefaultFilterIndex = 0;  // every entry listed
-    s.PortName = QString::fromStdString(pty.portName());
+    s.PortName = QString::fromStdString(line.name());
     MainPeer().onActivate();
-    ASSERT_TRUE(CommandPort().Connected()) << dialogs.texts().join(" | ").toStdString() << " port " << pty.portName();
+    ASSERT_TRUE(CommandPort().Connected()) << dialogs.texts().join(" | ").toStdString();
     dialogs.shown.clear();  // the first-start warning
     readOut = Windows().readOutWindow;
     passwordGate = Windows().passwordDialog;
@@ -172,10 +172,10 @@ class ReadOutTest : public ::testing::Test {
     return static_cast<int>(std::count(r.begin(), r.end(), '\x1b'));
   }
 
-  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
-  testutil::PtyPair pty;
-  ControllerSim sim{pty};
-  ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
+  serialdev::ScriptedSerialPorts ports;
+  serialdev::ScriptedPort& line = ports.add("ttyS0");
+  ControllerSim sim{line};
+  ScopedSerPortLister lister{[this] { return std::vector<std::string>{line.name()}; }};
   // The windows show their boxes and file dialogs through these.
   ScriptedDialogs dialogs;
   ScriptedFileDialogs files;
@@ -411,7 +411,7 @@ TEST_F(ReadOutTest, AbbrechenSendsEscAndAsksWhetherToKeepWhatCame) {
     ReadOut();
 
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
-    EXPECT_TRUE(sim.WaitForReceived("\x1b", 5000));
+    EXPECT_EQ(EscapesReceived(), 1);
     EXPECT_FALSE(readOut->isVisible());
     EXPECT_TRUE(MainWin()->isEnabled());
     if (keep) {
@@ -534,7 +534,8 @@ TEST_F(ReadOutTest, ARangeStopsTheTransferWithTwoEscapes) {
   testutil::Control<QPushButton>(*readOut, "Button1")->click();
   EXPECT_EQ(sim.Commands().back(), "at+logtype 900");
   EXPECT_EQ(Peer(*readOut).Reader().ReceivedByteCount(), 200);
-  EXPECT_TRUE(sim.WaitForReceived("at+logtype 900\r\n\x1b\x1b", 5000)) << testing::PrintToString(sim.Received());
+  EXPECT_NE(sim.Received().find("at+logtype 900\r\n\x1b\x1b"), std::string::npos)
+      << testing::PrintToString(sim.Received());
   EXPECT_FALSE(readOut->isVisible());
 }
 
@@ -573,7 +574,7 @@ TEST_F(ReadOutTest, AbbrechenBeforeStartGivesThePortBack) {
   EXPECT_FALSE(MainWin()->isEnabled());
   EXPECT_FALSE(CommandPort().Connected());
   EXPECT_TRUE(Peer(*readOut).ReadPort().Connected());
-  EXPECT_EQ(Peer(*readOut).ReadPort().Port(), pty.portName());
+  EXPECT_EQ(Peer(*readOut).ReadPort().Port(), line.name());
   testutil::Control<QPushButton>(*readOut, "Button3")->click();
   EXPECT_FALSE(readOut->isVisible());
   EXPECT_FALSE(Peer(*readOut).ReadPort().Connected());
@@ -662,7 +663,9 @@ TEST_F(ReadOutTest, AShortSystemInformationStillGivesAWholeHeaderLine) {
 }
 
 // Closing the window while the log comes in is "Abbrechen": the controller
-// is told to stop (one ESC), so the next command finds a quiet line.
+// is told to stop (one ESC), so the next command finds a quiet line. The
+// controller sends ten records at the line's rate and the rest of its log a
+// minute later, unless the ESC stops it.
 TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
   const struct {
     const char* name;
@@ -673,10 +676,13 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    // About five seconds of log at the real line rate.
     std::string log;
     while (log.size() < 60000) log += Framed(logtest::Entries());
     UserLog(log);
+    const std::string first = Framed(logtest::Entries()) + Framed(logtest::Entries());
+    sim.SetHandler("at+logtype", [first, log](const std::string&) {
+      return std::vector<ControllerSim::Chunk>{{first, 0}, {log.substr(first.size()), 60000}};
+    });
     sim.SetLineRate(115200);
     sim.ClearReceived();
     dialogs.shown.clear();
@@ -686,7 +692,8 @@ TEST_F(ReadOutTest, ClosingTheWindowWhileReadingStopsTheController) {
     EXPECT_EQ(dialogs.texts(), QStringList{kAskAdopt});
     EXPECT_FALSE(readOut->isVisible());
     EXPECT_GE(Doc().RawLines().size(), 4u);
-    EXPECT_TRUE(sim.WaitUntilSent(2000)) << "the controller is still sending";
+    EXPECT_LE(Doc().RawLines().size(), 11u);
+    EXPECT_TRUE(sim.WaitUntilSent(0)) << "the controller is still sending";
 
     ASSERT_TRUE(TakesItsPortBack());
     dialogs.shown.clear();

@@ -22,11 +22,11 @@
 #include "serialport/core/portlist.h"
 #include "tests/common/controllersim.h"
 #include "tests/common/controls.h"
-#include "tests/common/ptypair.h"
 #include "tests/common/readoutwindow_peer.h"
 #include "tests/common/testprogram.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/serialdevice_scripted.h"
 #include "tests/workbench/xcb/xserver.h"
 
 namespace {
@@ -72,7 +72,6 @@ class CloseRequestTest : public ::testing::Test {
   void SetUp() override {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
       GTEST_SKIP() << "no X server: Xvfb could not be started";
-    ASSERT_TRUE(pty.ok());
     ASSERT_TRUE(close.ok());
     QFile::remove(SettingsStore::filePath());
     StartProgram(dialogs);
@@ -81,7 +80,7 @@ class CloseRequestTest : public ::testing::Test {
     s.SystemInfoDelay = 0;
     s.ReadOutSizeDelay = 0;
     s.DefaultFilterIndex = 0;
-    s.PortName = QString::fromStdString(pty.portName());
+    s.PortName = QString::fromStdString(line.name());
     main = ShownWindow(*MainWin());
     ASSERT_TRUE(testutil::PumpUntil([] { return CommandPort().Connected(); }, 30000))
         << dialogs.texts().join(" | ").toStdString();
@@ -106,10 +105,10 @@ class CloseRequestTest : public ::testing::Test {
     close.Send(markerWindow);
   }
 
-  testutil::RealTimeScope realTime;  // first: the line's threads inherit it
-  testutil::PtyPair pty;
-  ControllerSim sim{pty};
-  ScopedSerPortLister lister{[this] { return std::vector<std::string>{pty.portName()}; }};
+  serialdev::ScriptedSerialPorts ports;
+  serialdev::ScriptedPort& line = ports.add("ttyS0");
+  ControllerSim sim{line};
+  ScopedSerPortLister lister{[this] { return std::vector<std::string>{line.name()}; }};
   ScriptedDialogs dialogs;
   xtest::WindowManagerClose close;
   uint32_t main = 0;
