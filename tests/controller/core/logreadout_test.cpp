@@ -14,7 +14,9 @@
 
 #include "controller/core/controllerline.h"
 #include "serialport/core/serport.h"
+#include "tests/common/commandport.h"
 #include "tests/common/controllersim.h"
+#include "tests/common/ptypair.h"
 #include "tests/common/testutil.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/serialdevice_scripted.h"
@@ -341,6 +343,39 @@ TEST_F(LogReadOutTest, TheDisplayIsToldNowAndThenNotForEveryByte) {
   EXPECT_LE(reports, 2 + elapsed / readout::kDisplayIntervalMs + 1);
   EXPECT_GE(reports, 2);
   EXPECT_EQ(watcher.last.received, static_cast<int32_t>(bytes.size()));
+}
+
+// The whole read-out over a pseudo-terminal: the kernel carries the command
+// and the log in its own time. Each read waits up to a minute for its byte,
+// so a slow machine only makes the reading take longer.
+TEST(LogReadOutOverAPseudoTerminal, TheWholeLogArrives) {
+  testutil::PtyPair pty;
+  ASSERT_TRUE(pty.ok());
+  ControllerSim sim{pty};
+  const std::vector<std::string> texts = Texts(300, 40);
+  const std::string bytes = Framed(texts);
+  sim.SetUserLog(bytes);
+  TSerPort port;
+  testutil::OpenCommandPort(port, pty);
+  port.Timeouts().SetReadInterval(50);
+  port.Timeouts().SetReadTotalMultiplier(0);
+  port.Timeouts().SetReadTotalConstant(60000);
+  ScriptedDialogs dialogs;
+  readout::LogReadOut reader{port, dialogs};
+  readout::Settings settings;
+  settings.commandDelay = 0;
+  settings.sizeDelay = 0;
+  reader.SetSettings(settings);
+  readout::Request request;
+  request.logSizeText = Digits10(bytes.size());
+  request.logSize = static_cast<int64_t>(bytes.size());
+  Records records;
+  EXPECT_EQ(reader.Run(request, records), Outcome::Complete);
+  EXPECT_EQ(Lines(records), texts);
+  EXPECT_EQ(reader.ReceivedByteCount(), static_cast<int32_t>(bytes.size()));
+  EXPECT_EQ(reader.EmptyReadCount(), 0);
+  EXPECT_EQ(sim.Commands(), (std::vector<std::string>{"at+logsize 1", "at+logtype " + std::to_string(bytes.size())}));
+  EXPECT_TRUE(dialogs.shown.empty());
 }
 
 }  // namespace
