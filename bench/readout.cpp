@@ -82,12 +82,7 @@ void BM_ReadOutAtLineRate(benchmark::State& state) {
   ScopedSerPortLister lister([&pty] { return std::vector<std::string>{pty.portName()}; });
   ScriptedDialogs dialogs;
   StartProgram(dialogs);
-  ProgramSettings& s = State().Settings;
-  s.CommandDelay = 0;
-  s.SystemInfoDelay = 0;
-  s.ReadOutSizeDelay = 0;
-  s.DefaultFilterIndex = 0;
-  s.PortName = QString::fromStdString(pty.portName());
+  SetQuickReadOut(pty.portName());
   MainWin()->show();
   MainPeer().onActivate();
   auto* readOut = Windows().readOutWindow;

@@ -5,6 +5,7 @@
 // program prints to the test's paper: the scripted print target in use.
 
 #include <memory>
+#include <string>
 
 #include "controller/core/devicecommands.h"
 #include "controller/ui/serviceterminal.h"
@@ -78,3 +79,12 @@ inline TSerPort& CommandPort() { return testprogram::Current()->commandPort(); }
 inline LogPrinter& Printer() { return testprogram::Current()->printer(); }
 // What the grid's pop-up commands left for the detail windows.
 inline const entrydetails::DetailValues& Details() { return testprogram::Current()->details(); }
+// A read-out without pauses on the named port, every entry listed.
+inline void SetQuickReadOut(const std::string& portName) {
+  ProgramSettings& s = State().Settings;
+  s.CommandDelay = 0;
+  s.SystemInfoDelay = 0;
+  s.ReadOutSizeDelay = 0;
+  s.DefaultFilterIndex = 0;
+  s.PortName = QString::fromStdString(portName);
+}

@@ -94,12 +94,7 @@ class ReadOutTest : public ::testing::Test {
     QFile::remove(SettingsStore::filePath());
     StartProgram(dialogs, files);
     ASSERT_NE(MainWin(), nullptr);
-    ProgramSettings& s = State().Settings;
-    s.CommandDelay = 0;
-    s.SystemInfoDelay = 0;
-    s.ReadOutSizeDelay = 0;
-    s.DefaultFilterIndex = 0;  // every entry listed
-    s.PortName = QString::fromStdString(line.name());
+    SetQuickReadOut(line.name());
     MainPeer().onActivate();
     ASSERT_TRUE(CommandPort().Connected()) << dialogs.texts().join(" | ").toStdString();
     dialogs.shown.clear();  // the first-start warning

@@ -75,12 +75,7 @@ class CloseRequestTest : public ::testing::Test {
     ASSERT_TRUE(close.ok());
     QFile::remove(SettingsStore::filePath());
     StartProgram(dialogs);
-    ProgramSettings& s = State().Settings;
-    s.CommandDelay = 0;
-    s.SystemInfoDelay = 0;
-    s.ReadOutSizeDelay = 0;
-    s.DefaultFilterIndex = 0;
-    s.PortName = QString::fromStdString(line.name());
+    SetQuickReadOut(line.name());
     main = ShownWindow(*MainWin());
     ASSERT_TRUE(testutil::PumpUntil([] { return CommandPort().Connected(); }, 30000))
         << dialogs.texts().join(" | ").toStdString();
